@@ -1,0 +1,52 @@
+// Unit WinSys, second half: registry (an INI store), OS facts, administrator test,
+// special folders (XDG), drive types, user language, error-mode suppression.
+#pragma once
+
+#include <string>
+
+#include "foundation/basetypes.h"
+
+enum class RegRoot { CurrentUser, LocalMachine };
+
+extern const char* const RegistryVRNPath;  // "\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlanBible"
+extern bool gIsWinNT, gIsAdministrator, gIsWin2000, gIsWinXP;
+extern int gOSMajorVersion, gOSMinorVersion;
+
+std::string RegistryRead(const std::string& valueName);
+std::string RegistryReadA(const std::string& valueName, const std::string& key, RegRoot root);
+RegRoot RegistryRootKey();
+bool RegistryWrite(const std::string& valueName, const std::string& value, bool useRoot);
+bool RegistryWriteA(const std::string& valueName, const std::string& value, const std::string& key, RegRoot root);
+bool RegistryDelete(const std::string& key, bool machine);
+std::string GetInstallPath();
+std::string GetFontRegistryKey();
+bool IsFontInstalled(const std::string& fontName, const std::string& fileName);
+bool AddFontToRegistry(const std::string& fontName, const std::string& fileName);
+
+bool IsNTSystem();
+bool IsWinNT();
+bool IsWin2000();
+bool IsWinXP();
+bool IsLinux();
+bool IsWin9x();
+bool Is_Administrator();
+bool IsAdministrator();
+std::string GetLogonUserName();
+bool SysGetDriveType(char driveLetter);
+int SysGetLanguageId();
+void SysSetErrorMode(bool on);
+
+std::string WindowsDirectory();
+std::string WindowsSystemDirectory();
+std::string WindowsTempDirectory();
+std::string WindowsFontDirectory();
+std::string WindowsProgramFilesDirectory();
+std::string WindowsCommonDataFilesDirectory();
+std::string WindowsDeskTopDirectory();
+std::string WindowsProgramLinkDirectory();
+std::string WindowsUserApplicationDataFilesDirectory();
+std::string WindowsUserDataFilesDirectory();
+
+// Unit start and end of WinSys (the first start routine of the program).
+void InitialWinSys();
+void FinalWinSys();
