@@ -1,6 +1,8 @@
 // Unit WinSys, first half: files, paths, file times, window list, processes and the
 // logged system-call wrappers. Paths are native POSIX paths (UTF-8); folders end in '/'.
-// Every routine answers without raising.
+// A name is found without regard to letter case when the exact spelling is missing, and a
+// drive path ("d:\x") stands for the mount point of that drive. Every routine answers
+// without raising.
 #pragma once
 
 #include <cstdint>
@@ -44,3 +46,142 @@ bool SaveToFile(const TStringList& list, const std::string& name, bool showMessa
 bool SendToRecycleBin(const std::string& path);
 std::string GetShortDirectoryName(const std::string& path);
 std::string SysQueryDosDevice(const std::string& path);
+void* PtrAdd(void* pointer, std::intptr_t offset);
+
+// A file or folder name held in 8-bit text (module data, a desktop title) as a path, and a
+// path written back into such text. A name the code page cannot hold is refused: false,
+// the result untouched, and a SignalContinue naming it.
+bool CodePageNameToPath(const std::string& name, int codePage, std::string& path);
+bool PathToCodePageName(const std::string& path, int codePage, std::string& name);
+
+// ---- Windows and processes ----------------------------------------------------------------
+
+struct TWindowListItem {
+  std::string ClassName;
+  std::string Caption;
+  std::intptr_t Handle = 0;
+};
+using TWindowList = std::vector<TWindowListItem>;
+
+// The enumeration step of GetWindowList: lists the window unless an entry of the same class
+// and caption (case-sensitive, each cut to 255 characters) is already there. Always true
+// (go on).
+bool EnumWindowsProc(const std::string& className, const std::string& caption, std::intptr_t handle,
+                     TWindowList& list);
+void GetWindowList(TWindowList& list);
+// The first top-level window of that class and caption, without regard to case; an empty
+// caption (or class) matches any. 0 when none.
+std::intptr_t SysFindWindow(const std::string& className, const std::string& caption);
+
+// Starts the program with these arguments (never through a shell) in the working folder
+// ("" keeps the current one) and waits until it ends. `hidden` 1 asks for no window. True
+// when the program was started; otherwise the log gets "WinExecuteWait failed with error: "
+// + the error code + " " + the command with its arguments.
+bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
+                    const std::string& workingFolder);
+
+// ---- Logged system calls ------------------------------------------------------------------
+// The last error is errno; its text is strerror's.
+
+void ClearError();
+void ProcessWindowsErrorMessage(const std::string& name);
+void ProcessWindowsErrorMessageDisplay(const std::string& name, const std::string& text);
+
+// Process handles are process ids; 0 is none.
+struct TProcessInformation {
+  std::intptr_t hProcess = 0;
+  std::int32_t dwProcessId = 0;
+};
+// Starts program + argv in the working folder ("" keeps ours); `hidden` as WinExecuteWait.
+// Nonzero on success with `info` filled; a failure is reported as "CreateProcess".
+int SysCreateProcess(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingFolder, int hidden, TProcessInformation& info);
+
+inline constexpr std::uint32_t INFINITE = 0xFFFFFFFFu;
+inline constexpr std::uint32_t WAIT_OBJECT_0 = 0;
+inline constexpr std::uint32_t WAIT_TIMEOUT = 258;
+inline constexpr std::uint32_t WAIT_FAILED = 0xFFFFFFFFu;
+// Waits for a process handle of SysCreateProcess: WAIT_OBJECT_0 when it ended, WAIT_TIMEOUT,
+// or WAIT_FAILED (reported as "WaitForSingleObject").
+std::uint32_t SysWaitForSingleObject(std::intptr_t handle, std::uint32_t milliseconds);
+// The exit code of an ended process; false while it runs or for an unknown handle.
+bool SysGetExitCodeProcess(std::intptr_t handle, std::int32_t& exitCode);
+
+// Starts program + argv without waiting. Above 31 on success; 0, 2 (file not found),
+// 3 (path not found), 5 (access denied) or 11 (bad format) on failure, reported as "WinExec".
+int SysWinExec(const std::string& program, const std::vector<std::string>& args, int show,
+               const std::string& workingFolder = "");
+
+std::uint32_t SysGetTickCount();
+
+inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
+struct TOSVersionInfo {
+  std::uint32_t dwOSVersionInfoSize = 0;
+  std::uint32_t dwMajorVersion = 0;
+  std::uint32_t dwMinorVersion = 0;
+  std::uint32_t dwBuildNumber = 0;
+  std::uint32_t dwPlatformId = 0;
+  char szCSDVersion[128] = {};
+};
+// The program presents itself as NT version 6.0. Nonzero on success.
+int SysGetVersionEx(TOSVersionInfo& info);
+
+struct TMemoryStatus {
+  std::uint32_t dwLength = 0;
+  std::uint32_t dwMemoryLoad = 0;  // percent of physical memory in use
+  std::uint64_t dwTotalPhys = 0;
+  std::uint64_t dwAvailPhys = 0;
+  std::uint64_t dwTotalPageFile = 0;
+  std::uint64_t dwAvailPageFile = 0;
+  std::uint64_t dwTotalVirtual = 0;
+  std::uint64_t dwAvailVirtual = 0;
+};
+void SysGlobalMemoryStatus(TMemoryStatus& status);
+
+// Movable global memory: a handle that is locked to get its address.
+using HGLOBAL = void*;
+HGLOBAL SysGlobalAlloc(std::size_t bytes);
+HGLOBAL SysGlobalFree(HGLOBAL handle);  // nullptr on success
+void* SysGlobalLock(HGLOBAL handle);
+bool SysGlobalUnlock(HGLOBAL handle);  // true while still locked
+
+// The program's message box (type 0 error, 1 warning, 2 information, 3 question); answers
+// 6 (Yes/OK) or 7 (No/Cancel); 0 is reported as "MessageBox".
+int SysMessageBox(const std::string& text, const std::string& caption, int type);
+// Posts a message to the main window; false is reported as "PostMessage".
+bool SysPostMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+// Asks for at least n file handles; answers how many are available ("SetHandleCount" when fewer).
+int SysSetHandleCount(int n);
+// Sleeps; an alertable sleep ends early on a signal and answers 0xC0, otherwise 0.
+std::uint32_t SysSleep(std::uint32_t milliseconds, bool alertable = false);
+
+// ---- SendMessage: message names and success tests -----------------------------------------
+
+namespace winmsg {
+inline constexpr unsigned WM_FONTCHANGE = 0x001D;
+inline constexpr unsigned WM_KEYDOWN = 0x0100;
+inline constexpr unsigned WM_KEYUP = 0x0101;
+inline constexpr unsigned WM_VSCROLL = 0x0115;
+inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+inline constexpr unsigned WM_LBUTTONUP = 0x0202;
+inline constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr unsigned WM_USER = 0x0400;
+inline constexpr unsigned WM_APP = 0x8000;
+inline constexpr unsigned EM_SCROLLCARET = 0x00B7;
+inline constexpr unsigned EM_GETLINECOUNT = 0x00BA;
+inline constexpr unsigned EM_LINEINDEX = 0x00BB;
+inline constexpr unsigned EM_LINEFROMCHAR = 0x00C9;
+inline constexpr unsigned EM_GETFIRSTVISIBLELINE = 0x00CE;
+inline constexpr unsigned EM_POSFROMCHAR = 0x00D6;
+inline constexpr unsigned EM_CHARFROMPOS = 0x00D7;
+inline constexpr unsigned EM_SETEVENTMASK = WM_USER + 69;
+inline constexpr unsigned CM_ChildTRichEditWideCaret = WM_APP + 1001;
+}  // namespace winmsg
+
+// "WM_FONTCHANGE", "EM_SCROLLCARET", ... or "Unknown(" + decimal number + ")".
+std::string SysSendMessageName(unsigned message);
+// Whether a send of this message succeeded with this result.
+bool SysSendMessageSucceeded(unsigned message, std::intptr_t result);
+// For the widget side's SysSendMessage: reports a failed send as "SendMessage(" + name + ")".
+// Answers the result unchanged.
+std::intptr_t SysSendMessageCheck(unsigned message, std::intptr_t result);
