@@ -1,17 +1,67 @@
 // Unit iolib: file control blocks, the folder iterator and folder operations.
+//
+// A file control block is opened by VBOpen in one of six modes and stays registered in
+// gOpenFiles until VBClose; VBCloseAll closes whatever is left at shutdown.
+//   0 read text          1 read binary          2 write text ("PRN": the line printer)
+//   3 write binary       4 read and write binary 5 append text
+// Modes 2 and 3 write to a temporary file beside the target and replace the target only
+// when VBClose finds every write complete; a failed write keeps the old file. Writers
+// (modes 2 to 5) hold an exclusive advisory lock; readers may share the file with them.
+// Text is written with CR LF; GetLine accepts CR LF, LF and CR.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/basetypes.h"
 #include "foundation/errors.h"
 
-struct TFileRec;  // defined in iolib.cpp
+namespace plat {
+class AtomicWriter;
+}
 
-extern std::vector<TFileRec*> gOpenFiles;
-extern std::int32_t gIOStatus;
+inline constexpr std::uint8_t kTextBlock = 1;
+inline constexpr std::uint8_t kBinaryBlock = 0;
+inline constexpr std::size_t kTextBufferSize = 4096;
+
+// One file control block, made by VBOpen and freed by VBClose.
+struct TFileRec {
+  // Text stream (modes 0, 2, 5): a descriptor, or the line printer, buffered in TextBuffer.
+  int textFd = -1;
+  bool printer = false;
+  bool textWriting = false;
+  std::size_t textPos = 0;  // next byte to hand out (reading)
+  std::size_t textLen = 0;  // bytes held in TextBuffer
+  // Binary stream (modes 1, 3, 4): unbuffered.
+  int binFd = -1;
+  std::int32_t IOStatus = 0;  // result of the last operation: 0 or an errno value
+  std::uint8_t Kind = kTextBlock;
+  std::string Name;  // the name the block was opened with
+  std::unique_ptr<char[]> TextBuffer;
+  // Modes 2 and 3: the new content goes here until VBClose replaces the target.
+  std::unique_ptr<plat::AtomicWriter> replacement;
+  int lockFd = -1;           // holds the exclusive lock on an existing target of modes 2, 3
+  bool writeFailed = false;  // a write of this block failed; the target must not be replaced
+  int mode = 0;
+
+  TFileRec();
+  ~TFileRec();
+  TFileRec(const TFileRec&) = delete;
+  TFileRec& operator=(const TFileRec&) = delete;
+};
+
+extern std::vector<TFileRec*> gOpenFiles;  // the open-file table, in opening order
+extern std::int32_t gIOStatus;             // the pending I/O result last read by TClear
+// The names ReadDir has still to hand out; empty (no value) while no iteration runs.
+extern std::optional<std::deque<std::string>> gReadDirList;
+// The setup messages of the chosen language (27 entries, filled by the setup subsystem);
+// entry 12 is the text for a folder that cannot be created or written.
+extern TStringList gSetupMessages;
 
 bool VBOpen(const std::string& name, int mode, TFileRec*& block);
 void VBClose(TFileRec*& block);
@@ -23,9 +73,13 @@ bool PutRec(const void* buffer, int count, TFileRec* block);
 TWord GetWord(TFileRec* block);
 bool PutWord(TWord value, TFileRec* block);
 bool IOSeek(std::int64_t position, TFileRec* block);
+// Raises unless the block is registered and of the kind (kTextBlock, kBinaryBlock).
+void TCheck(TFileRec* block, std::uint8_t kind, const std::string& operation);
 int IsValidFileCB(TFileRec* block);
 void TClear();
 void InitialIOLib();
+// Unit end: closes what is still open and ends any ReadDir iteration.
+void FinalIOLib();
 bool IsMacFormatTextFile(const std::string& name);
 bool IsWindowsPrinter(const std::string& name);
 
