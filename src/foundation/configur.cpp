@@ -1,0 +1,219 @@
+#include "foundation/configur.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "foundation/help.h"
+#include "foundation/inifile.h"
+#include "foundation/jaws.h"
+#include "foundation/msgs.h"
+#include "foundation/shellrtns.h"
+#include "foundation/tools.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_system.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+
+std::uint8_t gAdministratorState = 0;
+bool gConfigScreenReader = false, gConfigInstallAudioCD2HD = false, gConfigInstallVrnCD2HD = false,
+     gConfigInstallSupplementaryCD = false, gConfigDoNotShowSplashMenu = false, gConfigDoNotShowTutorialMenu = false;
+
+namespace {
+
+constexpr const char* kRegistry = "Registry";
+constexpr const char* kRunNumber = "RunNumber";
+constexpr const char* kInstall = "Install";
+constexpr const char* kConfigure = "Configure";
+
+// More than 1024 KB free on the program drive.
+bool RoomOnProgramDrive() { return FreeHardDriveSpace(gProgramPath) > 1024; }
+
+// Replaces target by a complete copy of source: the bytes go through a temporary file that
+// is renamed over the target only when all of them were written, so a failed copy leaves
+// the old target whole. Unlike FileCopy it never skips a target of equal length and date.
+bool ReplaceWithCopy(const std::string& source, const std::string& target) {
+  const std::string from = plat::ResolvePath(source);
+  if (from.empty()) return false;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  plat::AtomicWriter out;
+  bool ok = out.Open(target, plat::AtomicWriter::ReadOnlyTarget::Replace);
+  char buffer[8192];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    ok = n > 0 && out.Write(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(in);
+  return ok && out.Commit();
+}
+
+void CopyConfiguration(const char* routine, const std::string& from, const std::string& to) {
+  if (!ReplaceWithCopy(from, to))
+    MessageBox(std::string(routine) + ": From: " + from + " To: " + to, kMsgError, kMsgStylePlain, "Configure");
+}
+
+bool AlwaysWritten(const std::string& key) {
+  for (const char* k : {"AdministratorName", "LoadDefaultDesktop", "RebuildSystemLibrary", "RebuildSystemDictionary"})
+    if (Tools::FoldLower(key) == Tools::FoldLower(k)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string AdministratorConfigurationFileName() { return gProgramPath + "User.Ini"; }
+std::string UserConfigurationFileName() { return gUserDataPath + "User.Ini"; }
+std::string GetRegistryPath(int which) {
+  return which == 1 ? UserConfigurationFileName() : AdministratorConfigurationFileName();
+}
+
+std::string IniRegistryRead(const std::string& key, int which) {
+  return TIniFile(GetRegistryPath(which)).ReadString(kRegistry, key, "");
+}
+
+void IniRegistryWrite(const std::string& key, const std::string& value) {
+  if (IniRegistryRead(key, 1) == value && !AlwaysWritten(key) && !IsVrnAdministrator()) return;
+  TIniFile(UserConfigurationFileName()).WriteString(kRegistry, key, value);
+  SetAdministratorRunNumber();
+}
+
+void InitialVrnAdministrator() {
+  gAdministratorState = IsAdministrator() ? 2 : 1;
+  if (gAdministratorState != 2) return;
+  // The name recorded is compared with the account name of the operating system, which a
+  // user cannot choose the way a folder name can be chosen.
+  const std::string name = IniRegistryRead("AdministratorName", 0);
+  if (!name.empty() && !IsWin9x()) {
+    if (name != GetLogonUserName()) gAdministratorState = 1;
+  } else if (!gUserDataPath.empty()) {
+    IniRegistryWrite("AdministratorName", GetLogonUserName());
+    UpdateAdministratorConfiguration();
+  }
+}
+
+bool IsVrnAdministrator() { return gAdministratorState == 2; }
+
+std::string GetAdministratorDirectoryPath() {
+  if (gAdministratorState == 0) InitialVrnAdministrator();
+  if (!IsVrnAdministrator()) return {};
+  return TIniFile(AdministratorConfigurationFileName()).ReadString(kRunNumber, "AdministratorDirectory", "");
+}
+
+std::string GetSharedDirectoryPath() {
+  return TIniFile(AdministratorConfigurationFileName()).ReadString(kRunNumber, "SharedDirectory", gSharedPath);
+}
+
+void LoadUserConfiguration() {
+  const bool room = RoomOnProgramDrive();
+  const TIniFile ini(UserConfigurationFileName());
+  gConfigScreenReader = ini.ReadBool(kInstall, "ScreenReader", JawsScreenReaderExists());
+  gConfigInstallAudioCD2HD =
+      ini.ReadBool(kInstall, "InstallAudioCD2HD", room && plat::hooksExt().audio->AudioBibleOnCDDrive());
+  gConfigInstallVrnCD2HD = ini.ReadBool(kInstall, "InstallVrnCD2HD", room);
+  gConfigInstallSupplementaryCD = ini.ReadBool(kInstall, "InstallSupplementryCDMaterial", false);
+  gConfigDoNotShowSplashMenu = ini.ReadBool(kConfigure, "DoNotShowSplashMenu", false);
+  gConfigDoNotShowTutorialMenu = ini.ReadBool(kConfigure, "DoNotShowTutorialMenu", false);
+}
+
+void SaveUserConfiguration() {
+  TIniFile ini(UserConfigurationFileName());
+  ini.EraseSection(kConfigure);
+  ini.EraseSection(kInstall);
+  ini.WriteBool(kInstall, "ScreenReader", gConfigScreenReader);
+  ini.WriteBool(kInstall, "InstallAudioCD2HD", gConfigInstallAudioCD2HD);
+  ini.WriteBool(kInstall, "InstallVrnCD2HD", gConfigInstallVrnCD2HD);
+  ini.WriteBool(kInstall, "InstallSupplementryCDMaterial", gConfigInstallSupplementaryCD);
+  ini.WriteBool(kConfigure, "DoNotShowSplashMenu", gConfigDoNotShowSplashMenu);
+  ini.WriteBool(kConfigure, "DoNotShowTutorialMenu", gConfigDoNotShowTutorialMenu);
+}
+
+void SetUserRunNumber(std::int32_t number) {
+  TIniFile ini(UserConfigurationFileName());
+  ini.EraseSection(kRunNumber);
+  ini.WriteInteger(kRunNumber, "ReconfigurationRunNumber", number);
+  ini.WriteString(kRunNumber, "SharedDirectory", gSharedPath);
+  ini.WriteString(kRunNumber, "AdministratorDirectory", gUserDataPath);
+}
+
+void SetAdministratorRunNumber() {
+  if (!IsVrnAdministrator() || !plat::hooks().mainWindow->Exists()) return;
+  SetUserRunNumber(plat::hooksExt().mainFields->RunNumber());
+  UpdateAdministratorConfiguration();
+}
+
+bool ReconfigureSystem() {
+  const std::int32_t administrator =
+      TIniFile(AdministratorConfigurationFileName()).ReadInteger(kRunNumber, "ReconfigurationRunNumber", -1);
+  const std::int32_t user =
+      TIniFile(UserConfigurationFileName()).ReadInteger(kRunNumber, "ReconfigurationRunNumber", -1);
+  if (administrator == user) return false;
+  if (IsVrnAdministrator()) {
+    plat::hooksExt().mainFields->SetAdministratorRunNumberPending(true);
+    return false;
+  }
+  SetUserRunNumber(administrator);
+  plat::hooksExt().install->RegisterVorlanBible();
+  return true;
+}
+
+void UpdateAdministratorConfiguration() {
+  CopyConfiguration("UpdateAdministratorConfiguration", UserConfigurationFileName(),
+                    AdministratorConfigurationFileName());
+}
+
+void UpdateUserConfiguration() {
+  CopyConfiguration("UpdateUserConfiguration", AdministratorConfigurationFileName(), UserConfigurationFileName());
+  LoadUserConfiguration();
+}
+
+void ConfigureUserSystemFormShow(TConfigureUserSystemState& form) {
+  std::string skipped;
+  GetMessage(160, form.caption);
+  GetMessage(0, form.OptScreenReaderMode.caption);
+  GetMessage(0, form.OptInstallAudioCD2HD.caption);
+  GetMessage(0, form.OptInstallVrnCD2HD.caption);
+  GetMessage(0, skipped);
+  GetMessage(0, form.OptInstallSupplementryCDMaterial.caption);
+
+  LoadUserConfiguration();
+  form.OptScreenReaderMode.checked = gConfigScreenReader;
+  form.OptInstallAudioCD2HD.checked = gConfigInstallAudioCD2HD;
+  form.OptInstallVrnCD2HD.checked = gConfigInstallVrnCD2HD;
+  form.OptInstallSupplementryCDMaterial.checked = gConfigInstallSupplementaryCD;
+
+  if (gCDPath.empty()) {
+    form.OptInstallVrnCD2HD.checked = false;
+    form.OptInstallVrnCD2HD.enabled = false;
+    IniRegistryWrite("ScanForAudioCD", "0");
+    IniRegistryWrite("ScanForVrnCD", "0");
+  } else if (RoomOnProgramDrive()) {
+    form.OptInstallVrnCD2HD.checked = StrToBool(IniRegistryRead("ScanForVrnCD", 1));
+    if (!StrToBool(IniRegistryRead("ScanForAudioCD", 1))) form.OptInstallAudioCD2HD.checked = false;
+  }
+  if (plat::hooksExt().engine->GetCdType() == 4) {
+    form.OptInstallSupplementryCDMaterial.enabled = false;
+    form.OptInstallAudioCD2HD.enabled = false;
+    form.OptScreenReaderMode.enabled = false;
+  }
+}
+
+void ConfigureUserSystemCmdOKClick(const TConfigureUserSystemState& form) {
+  gConfigScreenReader = form.OptScreenReaderMode.checked;
+  gConfigInstallAudioCD2HD = form.OptInstallAudioCD2HD.checked;
+  gConfigInstallVrnCD2HD = form.OptInstallVrnCD2HD.checked;
+  gConfigInstallSupplementaryCD = form.OptInstallSupplementryCDMaterial.checked;
+  IniRegistryWrite("ScanForAudioCD", plat::hooksExt().audio->AudioBibleOnHardDrive() ? "0" : "1");
+  IniRegistryWrite("ScanForVrnCD", !gCDPath.empty() || form.OptInstallVrnCD2HD.checked ? "1" : "0");
+  SaveUserConfiguration();
+}
+
+void ConfigureUserSystemCmdCancelClick() { plat::hooksExt().mainFields->SetConfigurationCancelled(true); }
+
+void ConfigureUserSystemCmdHelpClick() { TB_Help(22, ""); }
+
+void ResetConfigur() {
+  gAdministratorState = 0;
+  gConfigScreenReader = gConfigInstallAudioCD2HD = gConfigInstallVrnCD2HD = false;
+  gConfigInstallSupplementaryCD = gConfigDoNotShowSplashMenu = gConfigDoNotShowTutorialMenu = false;
+}

@@ -1,0 +1,129 @@
+#include "foundation/shellrtns.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/common.h"
+#include "foundation/iolib.h"
+#include "foundation/msgs.h"
+#include "foundation/startuplog.h"
+#include "foundation/tools.h"
+#include "foundation/winsys_files.h"
+#include "foundation/winsys_system.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+
+namespace {
+
+constexpr const char* kDriveSearchOrder = "cdefghijklmnoprstuvwxzqy";
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return s.substr(b, e - b);
+}
+
+// A drive path through the drive table, a native one found without case; absolute.
+std::string NativePath(const std::string& path) {
+  const std::string resolved = plat::ResolvePath(path);
+  if (resolved.empty()) return {};
+  std::error_code ec;
+  return std::filesystem::absolute(resolved, ec).lexically_normal().string();
+}
+
+// Hands an existing file or folder to the opener, unless it is a program file.
+void OpenWithDesktop(const std::string& path, const char* routine) {
+  const std::string native = NativePath(path);
+  struct stat st;
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode) && IsProgramFile(native)) {
+    StartupLog(std::string(routine) + " - Program file not opened: " + native);
+    return;
+  }
+  plat::hooksExt().documents->Open(native);
+}
+
+}  // namespace
+
+bool IsProgramFile(const std::string& path) {
+  const std::string native = NativePath(path);
+  const std::string name = std::filesystem::path(native).filename().string();
+  if (name.size() >= 8 && Tools::FoldLower(name.substr(name.size() - 8)) == ".desktop") return true;
+  std::ifstream in(native, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  const std::streamsize n = in.gcount();
+  if (n >= 2 && head[0] == '#' && head[1] == '!') return true;
+  return n == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+}
+
+void LinkToDocument(const std::string& path) {
+  std::string p = path;
+  if (p.size() >= 2 && p[0] == '?' && p[1] == ':') {
+    SysSetErrorMode(true);
+    auto* progress = plat::hooks().progress;
+    progress->Begin(1, "");
+    for (const char* d = kDriveSearchOrder; *d; ++d) {
+      if (!SysGetDriveType(*d)) continue;
+      const std::string candidate = std::string(1, *d) + p.substr(1);
+      progress->Status(candidate);
+      if (File_Exists(candidate)) {
+        p = candidate;
+        break;
+      }
+    }
+    progress->End(1);
+    SysSetErrorMode(false);
+  }
+  p = GetShortDirectoryName(p);
+  if (File_Exists(p)) OpenWithDesktop(p, "LinkToDocument");
+}
+
+void LinkToWindowsExplorer(const std::string& path) { OpenWithDesktop(path, "LinkToWindowsExplorer"); }
+
+std::int64_t FreeHardDriveSpace(const std::string& path) {
+  std::string folder;
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+    if (!plat::IsUsableDriveType(plat::DriveType(letter))) return 0;
+    folder = plat::MapDrivePath(std::string(1, letter) + ":/");
+    if (folder.empty()) return 0;
+  } else {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path.empty() ? std::string(".") : path, ec);
+    if (ec) return 0;
+    // The nearest folder that exists holds the path's file system.
+    while (!std::filesystem::is_directory(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+    folder = p.string();
+  }
+  struct statvfs vfs;
+  if (::statvfs(folder.c_str(), &vfs) != 0) return 0;
+  return static_cast<std::int64_t>(static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize / 1024);
+}
+
+void SaveDefaultDirectory(const std::string& folder) {
+  if (plat::hooks().mainWindow->Exists() && !IsFloppyDrive(folder))
+    plat::hooksExt().mainFields->SetDefaultDirectory(folder);
+}
+
+void SetDefaultDirectory() {
+  if (plat::hooks().mainWindow->Exists()) SetPath(plat::hooksExt().mainFields->DefaultDirectory());
+}
+
+void ShutDownProgram() {
+  if (plat::hooks().mainWindow->Exists()) SysPostMessage(plat::CMShutDown, 0, 0);
+}
+
+void DoClick(void*) { SysPostMessage(plat::CMExecuteDictionary, 0, 0); }
+
+void WinError(const std::string& text) {
+  MessageBox(text + " - Dll Error Message <" + Trim(plat::hooksExt().engine->Parserr()) + ">", kMsgError,
+             kMsgStylePlain, "Window's Error");
+}
