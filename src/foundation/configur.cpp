@@ -92,6 +92,10 @@ void InitialVrnAdministrator() {
   }
 }
 
+bool IniRegistryBool(const std::string& text) {
+  return !text.empty() && (text[0] == '1' || text[0] == 'T' || text[0] == 't');
+}
+
 bool IsVrnAdministrator() { return gAdministratorState == 2; }
 
 std::string GetAdministratorDirectoryPath() {
@@ -188,8 +192,8 @@ void ConfigureUserSystemFormShow(TConfigureUserSystemState& form) {
     IniRegistryWrite("ScanForAudioCD", "0");
     IniRegistryWrite("ScanForVrnCD", "0");
   } else if (RoomOnProgramDrive()) {
-    form.OptInstallVrnCD2HD.checked = StrToBool(IniRegistryRead("ScanForVrnCD", 1));
-    if (!StrToBool(IniRegistryRead("ScanForAudioCD", 1))) form.OptInstallAudioCD2HD.checked = false;
+    form.OptInstallVrnCD2HD.checked = IniRegistryBool(IniRegistryRead("ScanForVrnCD", 1));
+    if (!IniRegistryBool(IniRegistryRead("ScanForAudioCD", 1))) form.OptInstallAudioCD2HD.checked = false;
   }
   if (plat::hooksExt().engine->GetCdType() == 4) {
     form.OptInstallSupplementryCDMaterial.enabled = false;

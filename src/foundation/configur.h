@@ -27,6 +27,10 @@ bool IsVrnAdministrator();
 std::string GetAdministratorDirectoryPath();
 std::string GetSharedDirectoryPath();
 
+// A Boolean of section "Registry": true when the text begins with "1", "T" or "t" (the
+// rule of the engine's StrToBool, which lies above this unit).
+bool IniRegistryBool(const std::string& text);
+
 void LoadUserConfiguration();
 void SaveUserConfiguration();
 

@@ -142,7 +142,3 @@ bool TIniFile::DeleteKey(const std::string& section, const std::string& key) {
 }
 
 bool TIniFile::Save() { return SaveToFile(lines_, fileName_, false); }
-
-bool StrToBool(const std::string& text) {
-  return !text.empty() && (text[0] == '1' || text[0] == 'T' || text[0] == 't');
-}

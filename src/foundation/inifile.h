@@ -46,6 +46,3 @@ class TIniFile {
   std::string fileName_;
   TStringList lines_;
 };
-
-// The Boolean reading of a text setting: true when its first character is "1", "T" or "t".
-bool StrToBool(const std::string& text);
