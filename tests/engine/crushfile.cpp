@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/crc.h"
 #include "engine/crush.h"
 #include "support/sandbox.h"
 
@@ -135,6 +136,18 @@ TEST(CrushFile, MissingSourceAndDamagedFiles) {
     EXPECT_NE(vrntest::Sandbox::Read(out), Pseudo(50000, 5));
   }
   EXPECT_FALSE(ExpandCrushedFile(box.root() + "missing", out));
+}
+
+// A crushed file written before (the text of Genesis, one verse a line) still expands.
+TEST(CrushFile, CheckedInStreamStaysReadable) {
+  vrntest::Sandbox box;
+  const std::string out = box.root() + "genesis.tsv";
+  ASSERT_TRUE(ExpandCrushedFile(std::string(VRN_TEST_DATA_DIR) + "/engine/kjv-genesis.vrn", out));
+  const std::string text = vrntest::Sandbox::Read(out);
+  EXPECT_EQ(text.size(), 215697u);
+  EXPECT_EQ(crc(text.data(), static_cast<int>(text.size()), 0), 0x97FD);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1533);
+  EXPECT_EQ(text.substr(0, 30), "1\tGen\t1\t1\tIn the beginning God");
 }
 
 TEST(CompressImages, CrushesBitmapsOfTheFolder) {

@@ -1,0 +1,45 @@
+// Developer tool for the engine's codecs and tables (not shipped):
+//   vrntool crush IN OUT    crush IN into the crushed-file OUT (IN is deleted, as CrushFile does)
+//   vrntool expand IN OUT   expand the crushed file IN into OUT
+//   vrntool verse N         book, chapter and verse of verse N of the standard Bible
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/crushfile.h"
+#include "engine/dbcontrol.h"
+#include "engine/versification.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if ((command == "crush" || command == "expand") && argc == 4) {
+    const bool ok = command == "crush" ? CrushFile(argv[2], argv[3]) : ExpandCrushedFile(argv[2], argv[3]);
+    if (!ok) std::fprintf(stderr, "vrntool: %s %s failed\n", command.c_str(), argv[2]);
+    return ok ? 0 : 1;
+  }
+  if (command == "verse" && argc == 3) {
+    char* end = nullptr;
+    const long n = std::strtol(argv[2], &end, 10);
+    TDBControl bible;
+    bible.VersionStd.ModuleCode = 0;
+    TVerseRef ref;
+    if (end == argv[2] || *end != '\0' || n < 1 || n > kBibleVerseCount ||
+        !VerseToRef(bible, static_cast<TInt>(n), ref)) {
+      std::fprintf(stderr, "vrntool: no verse %s in the standard Bible (1..%d)\n", argv[2], kBibleVerseCount);
+      return 1;
+    }
+    std::printf("%s %d:%d\n", bible.GetBooks(ref.Book).c_str(), ref.Chapter, ref.Verse);
+    return 0;
+  }
+  return Usage();
+}
