@@ -1,5 +1,5 @@
 // The start-up log: every diagnostic line of the program, in memory and in
-// <user data folder>/Startup.Log.
+// <user data folder>/Startup.Log. No levels, no time stamps; the writer's tag starts the line.
 #pragma once
 
 #include <string>
@@ -7,5 +7,20 @@
 
 extern std::string gStartupLogPath;               // folder with trailing '/'; empty = logging off
 extern std::vector<std::string> gStartupLogList;  // the in-memory log
+// Characters of a line that reach the file; CR LF always follows them, so a long line never
+// runs into the next entry. The memory copy keeps the whole line.
+extern std::size_t gStartupLogLineLimit;  // 1022
 
+// Appends one line to memory and to the file. Dropped while no folder is set; a missing or
+// locked file only loses the file's copy.
 void StartupLog(const std::string& line);
+// Sends the log to a folder: unless keep is set the memory copy starts empty; an existing
+// Startup.Log there replaces it; the list is then written back (creating the file). When
+// that fails, logging stays off.
+void SetStartupLogPath(const std::string& folder, bool keep);
+// Copies the user data folder's Startup.Log into the private temporary folder (for
+// support). A link or other non-file in the way is removed, never written through.
+bool SaveStartupLogFile();
+// Appends the heading and every line of the user's User.Ini to the log file (not to the
+// memory copy). Nothing when the log cannot be opened.
+void UserIniLog(const std::string& heading);

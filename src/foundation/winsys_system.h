@@ -11,6 +11,11 @@ enum class RegRoot { CurrentUser, LocalMachine };
 extern const char* const RegistryVRNPath;  // "\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlanBible"
 extern bool gIsWinNT, gIsAdministrator, gIsWin2000, gIsWinXP;
 extern int gOSMajorVersion, gOSMinorVersion;
+// The process's error mode and the one saved by SysSetErrorMode(true). No system box ever
+// appears here; the flags are kept so that suppression and restore pair up as callers expect.
+inline constexpr unsigned kSemFailCriticalErrors = 0x0001;
+inline constexpr unsigned kSemNoOpenFileErrorBox = 0x8000;
+extern unsigned gErrorMode, gSavedErrorMode;
 
 std::string RegistryRead(const std::string& valueName);
 std::string RegistryReadA(const std::string& valueName, const std::string& key, RegRoot root);
@@ -47,6 +52,7 @@ std::string WindowsProgramLinkDirectory();
 std::string WindowsUserApplicationDataFilesDirectory();
 std::string WindowsUserDataFilesDirectory();
 
-// Unit start and end of WinSys (the first start routine of the program).
+// Unit start and end of WinSys (the first start routine of the program). The start also
+// puts this unit's globals back to their start values, so tests call it as their reset.
 void InitialWinSys();
 void FinalWinSys();
