@@ -11,7 +11,6 @@
 
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/inistore.h"
 #include "support/recorders.h"
