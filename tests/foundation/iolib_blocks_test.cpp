@@ -1,11 +1,9 @@
 // labels: unit foundation
 // File control blocks: the six open modes, line/record/word rules, the error texts, atomic
 // replacement and the sharing locks.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +15,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "support/filesizelimit.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -45,26 +44,6 @@ class IoLibBlocks : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-};
-
-// Lets writes fail beyond `bytes` per file (EFBIG instead of SIGXFSZ) for the scope.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_)(int) = nullptr;
 };
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -230,7 +209,7 @@ TEST_F(IoLibBlocks, AFailedWriteInModes2And3KeepsTheOldFileAndSaysSo) {
     const std::string chunk(1000, 'x');
     bool failed = false;
     {
-      FileSizeLimit limit(64 * 1024);
+      vrntest::FileSizeLimit limit(64 * 1024);
       for (int i = 0; i < 200 && !failed; ++i) {
         if (mode == 3) {
           failed = !PutRec(chunk.data(), static_cast<int>(chunk.size()), block);

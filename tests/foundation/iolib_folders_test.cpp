@@ -2,12 +2,10 @@
 // Folder iterator and folder operations of unit iolib: listings and dot files, MakeDir,
 // the tree routines and links, renames across file systems, the current folder.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/drives.h"
+#include "support/filesizelimit.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -74,25 +73,6 @@ class OtherFileSystem {
 
  private:
   std::string root_;
-};
-
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_)(int) = nullptr;
 };
 
 // ---- Listings ------------------------------------------------------------------------------
@@ -319,7 +299,7 @@ TEST_F(IoLibFolders, AFailedMoveAcrossFileSystemsRemovesOnlyWhatItMade) {
   fs::create_directories(other.root() + "target");  // there before, empty: it stays
   bool moved;
   {
-    FileSizeLimit limit(64 * 1024);
+    vrntest::FileSizeLimit limit(64 * 1024);
     moved = DirectoryRename(Path("mod/"), other.root() + "target/");
   }
   EXPECT_FALSE(moved);
