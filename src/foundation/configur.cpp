@@ -26,8 +26,7 @@ constexpr const char* kRunNumber = "RunNumber";
 constexpr const char* kInstall = "Install";
 constexpr const char* kConfigure = "Configure";
 
-// More than 1024 KB free on the program drive.
-bool RoomOnProgramDrive() { return FreeHardDriveSpace(gProgramPath) > 1024; }
+bool RoomOnProgramDrive() { return HasRoomForCDCopy(FreeHardDriveSpace(gProgramPath)); }
 
 // Replaces target by a complete copy of source: the bytes go through a temporary file that
 // is renamed over the target only when all of them were written, so a failed copy leaves
@@ -91,6 +90,8 @@ void InitialVrnAdministrator() {
     UpdateAdministratorConfiguration();
   }
 }
+
+bool HasRoomForCDCopy(std::int64_t freeKilobytes) { return freeKilobytes > 1024; }
 
 bool IniRegistryBool(const std::string& text) {
   return !text.empty() && (text[0] == '1' || text[0] == 'T' || text[0] == 't');

@@ -31,6 +31,9 @@ std::string GetSharedDirectoryPath();
 // rule of the engine's StrToBool, which lies above this unit).
 bool IniRegistryBool(const std::string& text);
 
+// Whether a drive with this many free kilobytes takes a copy of a CD: more than 1024.
+bool HasRoomForCDCopy(std::int64_t freeKilobytes);
+
 void LoadUserConfiguration();
 void SaveUserConfiguration();
 

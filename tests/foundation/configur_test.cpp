@@ -230,6 +230,9 @@ TEST_F(Configuration, FlagsAndTheirDefaults) {
   ext.screenReader.running = true;
   LoadUserConfiguration();
   EXPECT_TRUE(gConfigScreenReader);
+  EXPECT_FALSE(HasRoomForCDCopy(1024));
+  EXPECT_TRUE(HasRoomForCDCopy(1025));
+  EXPECT_TRUE(HasRoomForCDCopy(std::int64_t{3} << 31));  // beyond 32 bits of kilobytes
   // A program drive that does not exist has no room.
   gProgramPath = "q:/prog/";
   LoadUserConfiguration();
