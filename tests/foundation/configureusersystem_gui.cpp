@@ -17,6 +17,7 @@
 #include "foundation/ui/configureusersystem.h"
 #include "foundation/ui/showfreespace.h"
 #include "foundation/vrntypes.h"
+#include "platform/qt/desktop_services.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
@@ -197,9 +198,18 @@ TEST_F(ConfigureDialog, FreeSpaceLabel) {
   EXPECT_TRUE(label.text().startsWith("Free: ") && label.text().endsWith(" MB")) << label.text().toStdString();
 }
 
+// Without a session bus no screen reader can be reported, and asking does not wait.
+TEST(DesktopServices, NoSessionBusNoScreenReader) {
+  plat::AccessibilityBusProbe probe;
+  EXPECT_FALSE(probe.ScreenReaderRunning());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The probe test needs a process without a session bus.
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::unsetenv("DISPLAY");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
