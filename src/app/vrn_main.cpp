@@ -1,7 +1,21 @@
 // The program block of Vrn: the exception reporter, the unit starts built so far, shutdown.
 #include <cstdio>
 
+#include "foundation/dlltypes.h"
+#include "foundation/iolib.h"
+#include "foundation/reporter.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_system.h"
+
 int main(int argc, char** argv) {
-  std::printf("Vrn: unit start-up complete\n");
-  return 0;
+  return RunGuarded([] {
+    InitialWinSys();
+    InitialVRNTypes();
+    InitialDLLTypes();
+    InitialIOLib();
+    std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
+    VBCloseAll();
+    FinalWinSys();
+    return 0;
+  });
 }

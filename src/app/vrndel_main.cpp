@@ -1,7 +1,17 @@
-// The program block of VrnDel.
+// The program block of VrnDel: the same Windows layer and file blocks as Vrn.
 #include <cstdio>
 
+#include "foundation/iolib.h"
+#include "foundation/reporter.h"
+#include "foundation/winsys_system.h"
+
 int main(int argc, char** argv) {
-  std::printf("VrnDel: unit start-up complete\n");
-  return 0;
+  return RunGuarded([] {
+    InitialWinSys();
+    InitialIOLib();
+    std::printf("VrnDel: unit start-up complete\n");
+    VBCloseAll();
+    FinalWinSys();
+    return 0;
+  });
 }
