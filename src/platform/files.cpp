@@ -159,7 +159,6 @@ std::int64_t Ns(const timespec& ts) { return static_cast<std::int64_t>(ts.tv_sec
 
 struct FolderListing {
   std::int64_t mtimeNs = 0;
-  bool trusted = false;
   std::unordered_map<std::string, std::string> firstByFold;  // folded name -> first name in byte order
 };
 
@@ -178,51 +177,56 @@ constexpr std::size_t kCacheFolders = 64;
 // the change time as it was.
 constexpr std::int64_t kSettledNs = 2'000'000'000;
 
-std::shared_ptr<const FolderListing> ReadListing(const std::string& dir, const struct stat& dirSt) {
+bool ReadNames(const std::string& dir, std::vector<std::string>& names) {
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return nullptr;
-  std::vector<std::string> names;
+  if (!d) return false;
   while (dirent* e = ::readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     names.emplace_back(e->d_name);
   }
   ::closedir(d);
-  std::sort(names.begin(), names.end());
-  auto listing = std::make_shared<FolderListing>();
-  listing->mtimeNs = Ns(dirSt.st_mtim);
-  listing->trusted = NowNs() - listing->mtimeNs >= kSettledNs;
-  listing->firstByFold.reserve(names.size());
-  for (std::string& n : names) listing->firstByFold.emplace(FoldName(n), std::move(n));
-  return listing;
-}
-
-std::shared_ptr<const FolderListing> Listing(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  const FolderKey key{st.st_dev, st.st_ino};
-  {
-    std::lock_guard<std::mutex> lock(gCacheMutex);
-    if (gCacheEnabled) {
-      auto it = gFolderCache.find(key);
-      if (it != gFolderCache.end() && it->second->trusted && it->second->mtimeNs == Ns(st.st_mtim)) return it->second;
-    }
-  }
-  auto listing = ReadListing(dir, st);
-  if (!listing) return nullptr;
-  std::lock_guard<std::mutex> lock(gCacheMutex);
-  if (gCacheEnabled) {
-    if (gFolderCache.size() >= kCacheFolders) gFolderCache.clear();
-    gFolderCache[key] = listing;
-  }
-  return listing;
+  return true;
 }
 
 // The first entry of the folder (names in byte order) equal to name under the fold; "" when none.
 std::string FindCaseVariant(const std::string& folder, const std::string& name) {
-  auto listing = Listing(DirOrDot(folder));
-  if (!listing) return {};
-  auto it = listing->firstByFold.find(FoldName(name));
-  return it == listing->firstByFold.end() ? std::string() : it->second;
+  const std::string dir = DirOrDot(folder);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  const FolderKey key{st.st_dev, st.st_ino};
+  const std::string folded = FoldName(name);
+  bool cache;
+  {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    cache = gCacheEnabled;
+    auto it = cache ? gFolderCache.find(key) : gFolderCache.end();
+    if (it != gFolderCache.end() && it->second->mtimeNs == Ns(st.st_mtim)) {
+      auto hit = it->second->firstByFold.find(folded);
+      return hit == it->second->firstByFold.end() ? std::string() : hit->second;
+    }
+  }
+  std::vector<std::string> names;
+  if (!ReadNames(dir, names)) return {};
+  const std::int64_t mtimeNs = Ns(st.st_mtim);
+  if (!cache || NowNs() - mtimeNs < kSettledNs) {
+    // Not worth keeping: one pass. The fold keeps the length in bytes, so only names of the
+    // same length need folding.
+    std::string best;
+    for (const std::string& n : names)
+      if (n.size() == folded.size() && (best.empty() || n < best) && FoldName(n) == folded) best = n;
+    return best;
+  }
+  std::sort(names.begin(), names.end());
+  auto listing = std::make_shared<FolderListing>();
+  listing->mtimeNs = mtimeNs;
+  listing->firstByFold.reserve(names.size());
+  for (std::string& n : names) listing->firstByFold.emplace(FoldName(n), std::move(n));
+  auto hit = listing->firstByFold.find(folded);
+  std::string found = hit == listing->firstByFold.end() ? std::string() : hit->second;
+  std::lock_guard<std::mutex> lock(gCacheMutex);
+  if (gFolderCache.size() >= kCacheFolders) gFolderCache.clear();
+  gFolderCache[key] = std::move(listing);
+  return found;
 }
 
 // ---- DOS wildcard matching over folded characters -----------------------------------------

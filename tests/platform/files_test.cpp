@@ -64,11 +64,29 @@ TEST_F(FilesTest, ResolvesEachComponentExactFirstThenFirstMatchInNameOrder) {
 
 TEST_F(FilesTest, ResolutionSeesChangesMadeSinceTheLastLookUp) {
   const std::string d = box.Dir("cache");
-  EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "NEW.TXT");
-  box.Write("cache/new.txt", "");
-  EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "new.txt");
-  fs::rename(d + "new.txt", d + "New.txt");
-  EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "New.txt");
+  // A folder that changed long ago has its listing kept; the change time tells when to read
+  // it again.
+  auto settle = [&](std::time_t ago) {
+    const timespec t[2] = {{std::time(nullptr) - ago, 0}, {std::time(nullptr) - ago, 0}};
+    ::utimensat(AT_FDCWD, d.c_str(), t, 0);
+  };
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached);
+    plat::SetFolderCacheEnabled(cached);
+    fs::remove_all(d);
+    box.Dir("cache");
+    settle(3600);
+    EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "NEW.TXT");
+    box.Write("cache/new.txt", "");
+    settle(7200);
+    EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "new.txt");
+    EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "new.txt");
+    fs::rename(d + "new.txt", d + "New.txt");
+    EXPECT_EQ(plat::ResolvePath(d + "NEW.TXT"), d + "New.txt");
+    box.Write("cache/NEW.txt", "");  // sorts first
+    EXPECT_EQ(plat::ResolvePath(d + "new.TXT"), d + "NEW.txt");
+  }
+  plat::SetFolderCacheEnabled(true);
 }
 
 TEST_F(FilesTest, ExactCaseCreationRenamesAVariantAndNeverMakesASecond) {
