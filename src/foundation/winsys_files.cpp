@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"

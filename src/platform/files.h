@@ -165,7 +165,9 @@ inline bool IsConfined(const std::string& root, std::string_view relative) {
 
 // Names in 8-bit text (module data, desktop titles, message files) become paths through
 // these. Both refuse (nullopt) rather than mangle: a byte sequence the code page does not
-// define, invalid UTF-8, or a character the code page cannot hold.
+// define, invalid UTF-8, or a character the code page cannot hold. (Windows-1252's five
+// unassigned bytes stand for the C1 controls of the same value, as Windows reads them, so
+// every 1252 name converts and converts back unchanged.)
 std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage = 1252);
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8, int codePage = 1252);
 // For messages and log lines only: characters the code page cannot hold become '?'.
