@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -294,6 +295,38 @@ TEST(CrushCoder, FullDictionaryRecycles) {
   const Expanded e = Expand(dest);
   EXPECT_EQ(e.result, kCrushDone);
   EXPECT_TRUE(e.data == input);
+}
+
+// The expander mirrors every state change of the compressor: after the same stream both
+// dictionaries agree field by field (width raised at the same items, same recycling).
+TEST(CrushCoder, BothSidesEndInTheSameState) {
+  std::mt19937 gen(11);
+  std::string ab;
+  while (ab.size() < 50000) ab += (gen() & 1) ? "ab" : "ba";
+  for (const Bytes& input : {WordText(250000, 8, 64), ToBytes(ab), RandomBytes(60000, 9)}) {
+    auto cw = std::make_unique<TCrushWork>();
+    initCrush(*cw);
+    Bytes packed(input.size() * 2 + 64);
+    int n = static_cast<int>(input.size()), room = static_cast<int>(packed.size());
+    ASSERT_EQ(crush(input.data(), n, packed.data(), room, *cw, true), kCrushDone);
+    auto xw = std::make_unique<TExpandWork>();
+    initExpandCrush(*xw);
+    Bytes out(input.size());
+    int m = room, outRoom = static_cast<int>(out.size());
+    ASSERT_EQ(expandCrush(packed.data(), m, out.data(), outRoom, *xw, true), kCrushDone);
+    EXPECT_EQ(m, room);  // the end mark is in the last byte
+    const TCrushDict &a = cw->dict, &b = xw->dict;
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.limit, b.limit);
+    EXPECT_EQ(a.lastCode, b.lastCode);
+    EXPECT_EQ(a.recycle, b.recycle);
+    EXPECT_EQ(a.hits, b.hits);
+    EXPECT_EQ(a.formB, b.formB);
+    EXPECT_EQ(0, std::memcmp(a.prefix, b.prefix, sizeof a.prefix));
+    EXPECT_EQ(0, std::memcmp(a.suffix, b.suffix, sizeof a.suffix));
+    EXPECT_EQ(0, std::memcmp(a.age, b.age, sizeof a.age));
+    EXPECT_TRUE(out == input);
+  }
 }
 
 // Recycling must not hand prev (or an entry on its prefix chain) the prefix prev.
