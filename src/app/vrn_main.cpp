@@ -1,6 +1,8 @@
 // The program block of Vrn: the exception reporter, the unit starts built so far, shutdown.
 #include <cstdio>
 
+#include "editor/editmsgcheck.h"
+#include "foundation/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     InitialVRNTypes();
     InitialDLLTypes();
     InitialIOLib();
+    InitialVrnAdministrator();
+    InstallEditorMessageFileCheck();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();
     FinalWinSys();
