@@ -322,6 +322,14 @@ std::uint32_t TakeBits(TExpandWork& x, int count) {
 // Writes out the unwound string through the run-length decoder.
 void Drain(TExpandWork& x, std::uint8_t* dest, int destLength, int& written) {
   while (written < destLength && (x.rle.pending > 0 || x.stackTop > 0)) {
+    // Plain bytes go straight out; the run-length decoder takes over at an escape.
+    if (x.rle.pending == 0 && !x.rle.escape) {
+      while (x.stackTop > 0 && written < destLength && x.stack[x.stackTop - 1] != kRleEscape) {
+        x.rle.last = x.stack[--x.stackTop];
+        dest[written++] = x.rle.last;
+      }
+      if (x.stackTop == 0 || written == destLength) continue;
+    }
     int inUsed = 0, outUsed = 0;
     if (x.rle.pending > 0) {
       RleDecode(x.rle, nullptr, 0, inUsed, dest + written, destLength - written, outUsed);
