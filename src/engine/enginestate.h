@@ -71,6 +71,7 @@ struct TMds {
   TInt ModuleHandle = -1;
   TNoteType NoteType = 12;
   TNotePtr NotePtr = -1;
+  std::unique_ptr<TStringList> ReplaceList;  // Replace.Lst in SortCompare order; null when none
 };
 
 extern TRef gRef;

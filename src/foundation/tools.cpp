@@ -44,8 +44,8 @@ std::string FoldUpper(const std::string& text) {
   return out;
 }
 
-std::string Token(const std::string& text, int n) {
-  if (n < 1) return {};
+bool TokenSpan(const std::string& text, int n, std::size_t& start, std::size_t& length) {
+  if (n < 1) return false;
   const std::size_t len = text.size();
   std::size_t i = 0;
   int count = 0;
@@ -54,25 +54,34 @@ std::string Token(const std::string& text, int n) {
       ++i;
       continue;
     }
-    std::string token;
+    std::size_t from, size;
     if (text[i] == '"') {
-      std::size_t start = i + 1;
-      std::size_t close = text.find('"', start);
+      from = i + 1;
+      std::size_t close = text.find('"', from);
       if (close == std::string::npos) {
-        token = text.substr(start);
+        size = len - from;
         i = len;
       } else {
-        token = text.substr(start, close - start);
+        size = close - from;
         i = close + 1;  // the next token may start right after the closing quote
       }
     } else {
-      std::size_t start = i;
+      from = i;
       while (i < len && !IsSeparator(text[i])) ++i;
-      token = text.substr(start, i - start);
+      size = i - from;
     }
-    if (++count == n) return token;
+    if (++count == n) {
+      start = from;
+      length = size;
+      return true;
+    }
   }
-  return {};
+  return false;
+}
+
+std::string Token(const std::string& text, int n) {
+  std::size_t start = 0, length = 0;
+  return TokenSpan(text, n, start, length) ? text.substr(start, length) : std::string();
 }
 
 std::string Translate(const std::string& text, const std::string& toSet, const std::string& fromSet) {

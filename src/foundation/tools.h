@@ -6,6 +6,7 @@
 // arguments), and unit common has a global PosText of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Tools {
@@ -14,6 +15,10 @@ namespace Tools {
 // begins with a double quote runs to the next double quote (or the end), quotes removed.
 // Empty when n < 1 or there are fewer than n tokens.
 std::string Token(const std::string& text, int n);
+// The scanner behind Token, shared with the engine's token routines: where the n-th token's
+// text starts (0-based; after the opening quote of a quoted token) and how long it is.
+// False when n < 1 or there are fewer than n tokens.
+bool TokenSpan(const std::string& text, int n, std::size_t& start, std::size_t& length);
 
 // Every character of the text found in fromSet becomes the character at the position of
 // its first occurrence there in toSet; each character is looked at once.

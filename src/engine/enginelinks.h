@@ -1,0 +1,62 @@
+// What the character tables, the engine string routines and the associated-version look-up
+// ask of units that sit beside them: the module catalogue (gBibleCtl), the data-set layer
+// (SetMdsPtr) and the main window's run-time state. Each is a small interface with a
+// default that finds nothing, selects nothing and keeps its list in memory; the catalogue
+// and data-set units install adapters over themselves, the shell its UI state, tests fakes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/basetypes.h"
+
+using TNoteType = std::uint8_t;
+
+// The catalogue queries used here, with the catalogue's own names and cursor rules: a
+// Find... selects an entry, the getters read the selected one, EndAccess ends the selection.
+class TCatalogueQueries {
+ public:
+  virtual ~TCatalogueQueries() = default;
+  virtual bool FindModuleType(TNoteType noteType, TNotePtr notePtr) = 0;
+  // The hypertext unit's look-up by abbreviation: the user-compiled twin first, then the name.
+  virtual bool FindActiveModule(const std::string& abbreviation) = 0;
+  virtual void EndAccess() = 0;
+  virtual std::string GetModuleAbr() = 0;
+  virtual std::string GetModuleTitle() = 0;
+  virtual std::string GetModuleAssociatedBibleVersion() = 0;
+  virtual std::string GetModuleNoteControlPath() = 0;
+  virtual std::string GetModuleFontName() = 0;
+  virtual TFontCharSet GetModuleFontCharSet() = 0;
+  virtual std::uint8_t GetModuleCodePage() = 0;
+  virtual std::uint8_t GetModuleDBCode() = 0;
+  virtual std::uint8_t GetModuleFontTranslate() = 0;
+  virtual TNotePtr GetModuleNotePtr() = 0;
+};
+
+// The data-set layer's selection: makes the module's data set current (opening it, which
+// builds its character tables); a negative caller keeps a failure quiet.
+class TDataSetSelector {
+ public:
+  virtual ~TDataSetSelector() = default;
+  virtual bool SetMdsPtr(TNoteType noteType, TNotePtr notePtr, int options, int caller) = 0;
+};
+
+// Run-time state of the main window that the engine reads or keeps there.
+class TEngineUiState {
+ public:
+  virtual ~TEngineUiState() = default;
+  // The texts of missing associated versions already reported in this run.
+  virtual bool IsAssociationReported(const std::string& text) = 0;
+  virtual void AddReportedAssociation(const std::string& text) = 0;
+};
+
+struct TEngineLinks {
+  TCatalogueQueries* catalogue;
+  TDataSetSelector* dataSets;
+  TEngineUiState* uiState;
+};
+
+// The installed links; never null.
+TEngineLinks& engineLinks();
+// Puts every link back to its default and empties the default's reported list (tests).
+void ResetEngineLinks();
