@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "editor/editmsgcheck.h"
+#include "engine/engstrings.h"
 #include "foundation/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/iolib.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     InitialIOLib();
     InitialVrnAdministrator();
     InstallEditorMessageFileCheck();
+    InstallEngineModuleTextServices();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();
     FinalWinSys();

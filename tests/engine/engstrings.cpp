@@ -12,18 +12,12 @@
 #include "platform/hooks.h"
 #include "support/enginefakes.h"
 #include "support/recorders.h"
+#include "support/raised.h"
 #include "support/sandbox.h"
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 const std::string kQuoted = "alpha \"beta gamma\" delta";
 

@@ -18,9 +18,12 @@
 #include "support/enginefakes.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
+#include "support/raised.h"
 #include "support/sandbox.h"
 
 namespace {
+
+using vrntest::RaisedText;
 
 using vrntest::FakeModule;
 
@@ -34,15 +37,6 @@ FakeModule Module(TNoteType noteType, TNotePtr notePtr, const std::string& abr, 
   m.title = title;
   m.association = association;
   return m;
-}
-
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
 }
 
 class CharTables : public ::testing::Test {
@@ -424,6 +418,11 @@ class ReplaceList : public CharTables {
  protected:
   TMds set;
   ReplaceList() { gCurrentMds = &set; }
+  static std::string Replaced(const std::string& word, int flag) {
+    std::string result = "(untouched)";
+    ReplaceWord(word, flag, result);
+    return result;
+  }
 };
 
 TEST_F(ReplaceList, SortedInMemoryAndTheFileKeepsItsBytesAndTime) {
@@ -438,11 +437,7 @@ TEST_F(ReplaceList, SortedInMemoryAndTheFileKeepsItsBytesAndTime) {
     const char* word;
     const char* result;
   } cases[] = {{"alpha", "A"}, {"zeta", "Z"}, {"beta", "beta"}, {"alphabet", "alphabet"}, {"", ""}, {"zz", "zz"}};
-  for (const auto& c : cases) {
-    std::string result;
-    ReplaceWord(c.word, 1, result);
-    EXPECT_EQ(result, c.result) << c.word;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Replaced(c.word, 1), c.result) << c.word;
   EXPECT_EQ(vrntest::Sandbox::Read(file), bytes);
   struct stat after {};
   ASSERT_EQ(stat(file.c_str(), &after), 0);
@@ -459,17 +454,9 @@ TEST_F(ReplaceList, BinarySearchOverManyLines) {
   LoadReplaceList(sandbox.root() + "rep/");
   for (char c = 'a'; c <= 'y'; ++c) {
     if (c == 'm') continue;
-    std::string result;
-    ReplaceWord(std::string(3, c), 0, result);
-    EXPECT_EQ(result, std::string(1, static_cast<char>(c - 32))) << c;
+    EXPECT_EQ(Replaced(std::string(3, c), 0), std::string(1, static_cast<char>(c - 32))) << c;
   }
-  std::string result;
-  ReplaceWord("mmm", 1, result);
-  EXPECT_EQ(result, "mmm");
-  ReplaceWord("zzz", 1, result);
-  EXPECT_EQ(result, "zzz");
-  ReplaceWord("aa", 1, result);
-  EXPECT_EQ(result, "aa");
+  for (const char* word : {"mmm", "zzz", "aa", "mm", "mmmm"}) EXPECT_EQ(Replaced(word, 1), word);
 }
 
 TEST_F(ReplaceList, StarLineMarksEveryWord) {
@@ -477,13 +464,9 @@ TEST_F(ReplaceList, StarLineMarksEveryWord) {
   LoadReplaceList(sandbox.root() + "rep/");
   ASSERT_NE(set.ReplaceList, nullptr);
   EXPECT_EQ(set.ReplaceList->front(), "*");
-  std::string result;
-  ReplaceWord("beta", 1, result);
-  EXPECT_EQ(result, "B*");
-  ReplaceWord("gamma", 1, result);
-  EXPECT_EQ(result, "gamma*");
-  ReplaceWord("gamma", 0, result);
-  EXPECT_EQ(result, "gamma");
+  EXPECT_EQ(Replaced("beta", 1), "B*");
+  EXPECT_EQ(Replaced("gamma", 1), "gamma*");
+  EXPECT_EQ(Replaced("gamma", 0), "gamma");
 }
 
 TEST_F(ReplaceList, MissingFileOrNoDataSet) {
@@ -492,13 +475,11 @@ TEST_F(ReplaceList, MissingFileOrNoDataSet) {
   ASSERT_NE(set.ReplaceList, nullptr);
   LoadReplaceList(sandbox.Dir("none"));  // the old list goes
   EXPECT_EQ(set.ReplaceList, nullptr);
-  std::string result;
-  ReplaceWord("a", 1, result);
-  EXPECT_EQ(result, "a");
+  EXPECT_EQ(Replaced("a", 1), "a");
   gCurrentMds = nullptr;
-  ReplaceWord("a", 1, result);
-  EXPECT_EQ(result, "a");
-  LoadReplaceList(sandbox.root() + "rep/");
+  EXPECT_EQ(Replaced("a", 1), "a");
+  LoadReplaceList(sandbox.root() + "rep/");  // no data set: nothing to load into
+  EXPECT_EQ(set.ReplaceList, nullptr);
 }
 
 TEST(SortCompare, BlankPaddedUnsignedBytes) {
