@@ -3,12 +3,15 @@
 // versification queries that answer from the module's own tables or from the built-in ones.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/basetypes.h"
+
+static_assert(std::endian::native == std::endian::little, "Version.Dat is the little-endian image of TVersionStd");
 
 #pragma pack(push, 1)
 // Version.Dat, little-endian, packed. Signed 32-bit integers throughout. The packed integer
@@ -80,6 +83,14 @@ struct TVersionExt {
   std::vector<TInt> VersesPerChapter;  // NumberOfChapters entries
 };
 
+inline constexpr std::size_t kVersionStdSize = sizeof(TVersionStd);
+inline constexpr TInt kFirstHotToken = 5, kLastHotToken = 127;
+inline constexpr std::size_t kHotTokenLength = 9;
+
+// The record as the 1424 bytes of Version.Dat, and back (exactly 1424 bytes, else false).
+std::string VersionStdImage(const TVersionStd& record);
+bool VersionStdFromImage(const std::string& bytes, TVersionStd& record);
+
 class TDBControl {
  public:
   TVersionStd VersionStd{};
@@ -93,6 +104,37 @@ class TDBControl {
   // Empties the names, people, categories and tables; Creator and the font fields stay.
   void VersionExtClear();
   void VersionClear();
+
+  // Loads the header of the module in dataFolder (Version.Ext from extFolder; both end in
+  // '/'). The same data folder twice reads nothing. A folder without Version.Ext holds an
+  // older header, converted in memory and queued for migration.
+  bool VersionLoad(const std::string& dataFolder, const std::string& extFolder);
+  // Both files, replaced together: either both are new or both keep their old bytes.
+  bool VersionSave(const std::string& folder);
+  // Version.Dat alone. A file shorter than the record is damaged: "Damaged Version.Dat File
+  // - <folder>. Recompile Module." and false; so is one that sets both token-size flags.
+  bool VersionStdLoad(const std::string& folder);
+  bool VersionStdSave(const std::string& folder);
+  // Version.Ext: false when the file cannot be read; a malformed file raises.
+  bool VersionExtLoad(const std::string& folder);
+  // Reduces the tables (VersionOptimizeStructures), then replaces the file.
+  bool VersionExtSave(const std::string& folder);
+  // The 17-line text of Version.Ext from the fields as they are (no reduction); CR and LF
+  // inside a value become blanks.
+  TStringList VersionExtLines() const;
+  std::string VersionExtText() const;  // the lines, each ended by CR LF
+  // Fills the Version.Ext fields from the lines; raises on a malformed text.
+  void VersionExtFromLines(const TStringList& lines, const std::string& fileName);
+  // The categories in their external text form.
+  std::string GetCategoriesStr() const;
+
+  // Hot token n (5..127): up to 9 characters; a range error outside.
+  std::string GetHotTokens(TInt n) const;
+  void SetHotTokens(TInt n, const std::string& text);  // a longer text is cut to 9
+  bool GetHotTokensCase(TInt n) const;                 // n 0..127
+  void SetHotTokensCase(TInt n, bool keepsCase);
+  void SetTotalBooks(TInt n) { VersionStd.NumberOfBooks = n; }
+  void SetTotalChapters(TInt n) { VersionStd.NumberOfChapters = n; }
 
   // Versification queries: n is a 0-based book, c a 1-based absolute chapter. The own table
   // answers when it is not empty, else the built-in one of the module code; codes without a
@@ -114,6 +156,18 @@ class TDBControl {
   // Books of the answering versification; 0 when there is none.
   TInt BookCount() const;
 };
+
+// Drops the tables that equal the built-in ones of the header's module code, and the
+// categories where the code does not use them.
+void VersionOptimizeStructures(TDBControl& header);
+
+// Whether the first `count` names (or abbreviations) of an own table equal the built-in ones
+// of the module code's versification; false without one or when either table is shorter.
+bool IsBuiltInBookTable(const std::vector<std::string>& own, std::uint8_t moduleCode, TInt count,
+                        bool abbreviations);
+
+// True when the current data set's header has code page 3, 11 or 12.
+bool IsUnicode();
 
 // The built-in abbreviation of book n for the current data set's versification, or the
 // header's own one when its code has none; "" when no data set is current.

@@ -1,0 +1,38 @@
+// Unit Migrate, least form: the queue of modules whose older header was converted on load
+// (a migration run opens it and takes the names), and the module-owner table that names
+// the owner index of an older header and the "ModuleOwner" ids of version definitions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "foundation/basetypes.h"
+
+extern TStringList gMigrateQueue;
+extern bool gMigrateQueueOpen;
+
+// Opens the queue empty; names are taken while it is open.
+void OpenMigrateQueue();
+// Closes it; its names stay until the next open.
+void CloseMigrateQueue();
+// Appends the name while the queue is open; an empty name or a user-compiled text module's
+// ("_" first) is reported as "Migrate:AddModuleToMigrate - Invalid Module" and still queued.
+void AddModuleToMigrate(const std::string& name);
+// Closes and empties the queue (tests).
+void ResetMigrate();
+
+struct TModuleOwner {
+  std::string_view Id;    // 1 to 4 characters; empty for a row not assigned
+  std::string_view Name;
+};
+inline constexpr int kModuleOwnerCount = 76;
+inline constexpr int kUnknownOwner = 15;  // "?": every version-6 header's owner
+// Rows 0 "PD" Public Domain, 1 "USER" User Generated Module, 15 "?" Unknown; the owners of
+// particular publishers are not assigned.
+extern const std::array<TModuleOwner, kModuleOwnerCount> gModuleOwners;
+
+// The owner name of an index; "" outside 0..75 and for a row not assigned.
+std::string ModuleOwnerName(int index);
+// The row whose id equals the text without case; -1 when none.
+int FindModuleOwner(const std::string& id);

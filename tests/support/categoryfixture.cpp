@@ -1,0 +1,23 @@
+#include "support/categoryfixture.h"
+
+#include "engine/categories.h"
+#include "foundation/msgs.h"
+#include "foundation/vrntypes.h"
+#include "support/msgfixture.h"
+
+namespace vrntest {
+
+void LoadCategoryMessages(const std::string& folder) {
+  TMessageBodies bodies = StandardMessageBodies();
+  bodies[17] = {"005 Bibles", "012 Commentaries", "100 History", "200 Dictionaries", "900 Undefined", "/*"};
+  LoadMessages(WriteMessageFile(folder + "Messages.TST", MessageFileLines(bodies)));
+}
+
+void ResetCategoryState() {
+  FinalBibleDat();
+  ResetMsgs();
+  gProgramPath.clear();
+  gPowerUser = false;
+}
+
+}  // namespace vrntest
