@@ -50,7 +50,7 @@ TEST(Spawn, FailuresGiveTheErrno) {
 
 TEST(Spawn, WaitForAnswersStillRunningThenCollects) {
   int error = 0;
-  const pid_t pid = plat::Spawn({"/bin/sh", {"-c", "exec sleep 60"}, ""}, error);
+  const pid_t pid = plat::Spawn({"sleep", {"60"}, ""}, error);
   ASSERT_GT(pid, 0);
   int code = -1;
   EXPECT_EQ(plat::WaitFor(pid, 0, code), 0);
