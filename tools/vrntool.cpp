@@ -2,18 +2,23 @@
 //   vrntool crush IN OUT    crush IN into the crushed-file OUT (IN is deleted, as CrushFile does)
 //   vrntool expand IN OUT   expand the crushed file IN into OUT
 //   vrntool verse N         book, chapter and verse of verse N of the standard Bible
+//   vrntool catalog FOLDER  the Zuvur.Evu lines of the catalogue stored in FOLDER
+//   vrntool notesctl FILE   the notes control file FILE as read and converted
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/biblectl.h"
 #include "engine/crushfile.h"
 #include "engine/dbcontrol.h"
+#include "engine/notesctl.h"
 #include "engine/versification.h"
+#include "foundation/errors.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N\n");
+  std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N | catalog FOLDER | notesctl FILE\n");
   return 2;
 }
 
@@ -39,6 +44,42 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s %d:%d\n", bible.GetBooks(ref.Book).c_str(), ref.Chapter, ref.Verse);
+    return 0;
+  }
+  if (command == "catalog" && argc == 3) {
+    std::string folder = argv[2];
+    if (folder.back() != '/') folder += '/';
+    std::vector<TBibleControlEntry> entries;
+    std::vector<TBibleControlV> strings;
+    if (!ReadCatalogueFiles(folder, entries, strings)) {
+      std::fprintf(stderr, "vrntool: no readable catalogue in %s\n", folder.c_str());
+      return 1;
+    }
+    // The files are in save order, which is the order of the listing.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::string line;
+      try {
+        FileSaveBibleControlEntry(entries[i], strings[i], line);
+      } catch (const VrnError&) {
+        continue;  // the listing has no line for a damaged entry either
+      }
+      std::printf("%s\n", line.c_str());
+    }
+    return 0;
+  }
+  if (command == "notesctl" && argc == 3) {
+    TNoteControl record;
+    if (!LoadNotesCtl(argv[2], record)) {
+      std::fprintf(stderr, "vrntool: %s is not a readable notes control file\n", argv[2]);
+      return 1;
+    }
+    try {
+      for (const std::string& line : NotesCtlLines(record)) std::printf("%s\n", line.c_str());
+    } catch (const VrnError& e) {
+      std::fprintf(stderr, "vrntool: %s\n", e.what());
+      return 1;
+    }
+    std::printf("FontTranslate=%d\n", record.FontTranslate);
     return 0;
   }
   return Usage();
