@@ -13,14 +13,6 @@
 
 namespace {
 
-// The class library's Trim: every character up to the blank goes at both ends.
-std::string Trim(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
-
 // A value never spans lines: CR and LF inside it would shift every later line.
 std::string OneLine(std::string value) {
   std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
@@ -77,14 +69,24 @@ bool AllZero(const std::vector<TInt>& table) {
 
 }  // namespace
 
+std::string TrimHeaderText(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
 TStringList TDBControl::VersionExtLines() const {
   const TVersionExt& e = VersionExt;
   TStringList out;
   for (const std::string* value : {&e.ModuleShortTitle, &e.AssociatedBibleVersion, &e.ModuleTitle, &e.Author,
                                    &e.CopyrightHolder, &e.Creator, &e.CreationDatePlace})
     out.push_back(OneLine(*value));
-  out.push_back(std::to_string(e.Categories.size()));
-  if (!e.Categories.empty()) out.push_back(GetCategoriesStr());
+  // The count is that of the numbers written: an invalid category is left out of both.
+  const std::string categories = GetCategoriesStr();
+  const std::size_t written = categories.empty() ? 0 : (categories.size() + 1) / 4;
+  out.push_back(std::to_string(written));
+  if (written != 0) out.push_back(categories);
   PutTable(out, e.BookNames);
   PutTable(out, e.BookAbbreviations);
   PutTable(out, e.BookIndex);
@@ -107,8 +109,8 @@ void TDBControl::VersionExtFromLines(const TStringList& lines, const std::string
   TVersionExt e = VersionExt;
   e.ModuleShortTitle = in.Line();
   e.AssociatedBibleVersion = in.Line();
-  e.ModuleTitle = Trim(in.Line());
-  e.Author = Trim(in.Line());
+  e.ModuleTitle = TrimHeaderText(in.Line());
+  e.Author = TrimHeaderText(in.Line());
   e.CopyrightHolder = in.Line();
   e.Creator = in.Line();
   e.CreationDatePlace = in.Line();

@@ -83,6 +83,16 @@ TEST_F(VersionExtFile, WrittenTextAndItsRoundTrip) {
                                   "2",     "012 100", "0", "0", "0", "0", "0", "Gentium", "Greek", "Mono"};
   EXPECT_EQ(vrntest::Sandbox::Read(folder + "Version.Ext"), Joined(topicLines, "\r\n"));
 
+  // An invalid category is left out of the count and of the text.
+  topic.VersionExt.Categories = {12, 777, 100};
+  ASSERT_TRUE(topic.VersionExtSave(folder));
+  EXPECT_EQ(vrntest::Sandbox::Read(folder + "Version.Ext"), Joined(topicLines, "\r\n"));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(hooks.messages.shown[0].text, "Invalid Module Category: Own <777>");
+  topic.VersionExt.Categories = {777};
+  EXPECT_EQ(topic.VersionExtLines()[7], "0");
+  EXPECT_EQ(topic.VersionExtLines()[8], "0");  // the book-name count follows at once
+
   // Read back with each kind of line end.
   for (const char* end : {"\r\n", "\n", "\r"}) {
     sandbox.Write("mod/Version.Ext", Joined(expected, end));
