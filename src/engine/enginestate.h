@@ -12,6 +12,7 @@
 
 #include "engine/dbcontrol.h"
 #include "engine/markup.h"
+#include "engine/mds.h"
 #include "foundation/basetypes.h"
 
 using TNoteType = std::uint8_t;
@@ -62,16 +63,6 @@ struct TTextArea {
   TVerseData VerseData;
   TVerseMarkers VerseMarkers;  // 1 marks a verse (a search hit to highlight)
   std::uint8_t Buffer[1024] = {};
-};
-
-// The data set of one open module database.
-struct TMds {
-  TInt UseCount = 1;
-  std::unique_ptr<TDBControl> DBControl = std::make_unique<TDBControl>();
-  TInt ModuleHandle = -1;
-  TNoteType NoteType = 12;
-  TNotePtr NotePtr = -1;
-  std::unique_ptr<TStringList> ReplaceList;  // Replace.Lst in SortCompare order; null when none
 };
 
 extern TRef gRef;
