@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/biblectl.h"
 #include "engine/dbcontrol.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
@@ -22,17 +23,6 @@ namespace {
 bool gCategoriesLoaded = false;
 constexpr std::uint8_t kDictionaryCode = 8;
 
-// Module abbreviations compare with one ASCII case fold, whatever the locale.
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(AsciiLower(a[i]));
-    const unsigned char y = static_cast<unsigned char>(AsciiLower(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 std::string Abbreviation(const std::string& line) { return Tools::Token(line, 1); }
 
@@ -65,7 +55,7 @@ void ValidateCategoryList() {
   for (std::size_t i = 0; i < gCategoryList.size(); ++i) {
     const std::string& line = gCategoryList[i];
     const std::string abbreviation = Abbreviation(line);
-    if (i > 0 && CompareNoCase(abbreviation, previous) == 0)
+    if (i > 0 && CompareModuleAbr(abbreviation, previous) == 0)
       SignalContinue("Duplicate Entry for (" + abbreviation + ")");
     previous = abbreviation;
     const std::string categories = Tools::Token(line, 4);
@@ -91,7 +81,7 @@ int FindCategoryLine(const std::string& abbreviation) {
   int lo = 0, hi = n - 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    const int c = CompareNoCase(abbreviation, Abbreviation(gCategoryList[mid]));
+    const int c = CompareModuleAbr(abbreviation, Abbreviation(gCategoryList[mid]));
     if (c == 0) return mid;
     if (c < 0)
       hi = mid;
@@ -99,8 +89,8 @@ int FindCategoryLine(const std::string& abbreviation) {
       lo = mid;
   }
   int found = -1;
-  if (CompareNoCase(abbreviation, Abbreviation(gCategoryList[lo])) == 0) found = lo;
-  if (CompareNoCase(abbreviation, Abbreviation(gCategoryList[hi])) == 0) found = hi;
+  if (CompareModuleAbr(abbreviation, Abbreviation(gCategoryList[lo])) == 0) found = lo;
+  if (CompareModuleAbr(abbreviation, Abbreviation(gCategoryList[hi])) == 0) found = hi;
   return found;
 }
 
@@ -123,8 +113,8 @@ void InitialCategories() {
     for (std::string& line : lines)
       if (!AllBlank(line)) gCategoryList.push_back(std::move(line));
   std::stable_sort(gCategoryList.begin(), gCategoryList.end(), [](const std::string& a, const std::string& b) {
-    const int c = CompareNoCase(Abbreviation(a), Abbreviation(b));
-    return c != 0 ? c < 0 : CompareNoCase(a, b) < 0;
+    const int c = CompareModuleAbr(Abbreviation(a), Abbreviation(b));
+    return c != 0 ? c < 0 : CompareModuleAbr(a, b) < 0;
   });
   if (gPowerUser) {
     const auto end = std::unique(gCategoryList.begin(), gCategoryList.end());
@@ -219,7 +209,7 @@ bool GetModuleAuthorAndCategories(std::string& abbreviation, std::string& author
     categories = {kDictionaryCategory};
     if (author.empty()) author = abbreviation;
   }
-  if (CompareNoCase(abbreviation, "SysDct") != 0) {
+  if (CompareModuleAbr(abbreviation, "SysDct") != 0) {
     if ((author.empty() || categories.empty()) && abbreviation.find('_') == std::string::npos &&
         std::find(gUndefinedModules.begin(), gUndefinedModules.end(), abbreviation) == gUndefinedModules.end())
       gUndefinedModules.push_back(abbreviation);

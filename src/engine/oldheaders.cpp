@@ -5,8 +5,11 @@
 #include <set>
 #include <string_view>
 
+#include "engine/biblectl.h"
 #include "engine/categories.h"
+#include "engine/mds.h"
 #include "engine/migrate.h"
+#include "engine/modulepaths.h"
 #include "engine/stagedfiles.h"
 #include "engine/vocabulary.h"
 #include "foundation/common.h"
@@ -43,17 +46,6 @@ struct TVersion7Correction {
 };
 constexpr std::array<TVersion7Correction, 0> kVersion7Corrections{};
 
-// The six system modules whose names carry a language: generic name and prefix.
-struct TLanguageModule {
-  std::string_view Generic, Prefix;
-};
-constexpr std::array<TLanguageModule, 6> kLanguageModules = {{{"Greek", "Grk"},
-                                                              {"Hebrew", "Heb"},
-                                                              {"Topics", "Tpc"},
-                                                              {"3Topics", "3Tp"},
-                                                              {"4Topics", "4Tp"},
-                                                              {"Image", "Img"}}};
-
 constexpr int kDosEdition = 7;
 constexpr std::uint8_t kOwnVersificationCode = 1;
 
@@ -79,33 +71,16 @@ std::string LastComponent(std::string folder) {
   return slash == std::string::npos ? folder : folder.substr(slash + 1);
 }
 
-std::string Trim(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
-
 void RefuseObsolete(const std::string& folder, int format) {
   if (!gObsoleteReported.insert(folder).second) return;
   SignalContinue("Obsolete Version " + std::to_string(format) + " Module - " + folder + ". Recompile Module.");
 }
 
-// Module abbreviations compare with one ASCII case fold.
-bool SameAbr(const std::string& a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // The program CD's edition and date as the catalogue records them.
-int ProgramCdEdition() { return gProgramCdFacts ? gProgramCdFacts().Edition : 8; }
-std::string ProgramCdDate() { return gProgramCdFacts ? gProgramCdFacts().Date : std::string(); }
+int ProgramCdEdition() { return gBibleCtl ? gBibleCtl->GetCdType() : kNoProgramCd; }
+std::string ProgramCdDate() { return gBibleCtl ? gBibleCtl->GetCDDate() : std::string(); }
 
 }  // namespace
-
-std::function<TProgramCdFacts()> gProgramCdFacts;
 
 std::string TVersion7::Str(std::size_t at, std::size_t capacity) const {
   const std::size_t length = std::min<std::size_t>(Bytes[at], capacity);
@@ -163,7 +138,7 @@ void Version6Load(const std::string& fileName, TVersion7& record) {
   record.SetStr(oldhdr::ModuleShortTitle, oldhdr::ModuleShortTitleLength,
                 Version6FixModuleAbr(Tools::Token(words, 1), folder));
   if (record.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength).empty())
-    record.SetStr(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength, Trim(name) + " (Obsolete Version 6 Module)");
+    record.SetStr(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength, TrimHeaderText(name) + " (Obsolete Version 6 Module)");
   record.SetU8(oldhdr::Owner, kUnknownOwner);
   if (PathContains(folder, "\\gnt")) record.SetU8(oldhdr::CodePage, 4);
   std::uint8_t language = kNoLanguage;
@@ -180,10 +155,10 @@ std::string Version6FixModuleAbr(const std::string& name, const std::string& fol
   std::replace_if(abbreviation.begin(), abbreviation.end(), [](char c) { return c == ' ' || c == '-'; }, '_');
   if (!kApocryphaAbbreviation.empty() && PathContains(folder, "apcryph"))
     abbreviation = std::string(kApocryphaAbbreviation);
-  if (!kNonDosRename.Old.empty() && SameAbr(abbreviation, kNonDosRename.Old) && ProgramCdEdition() != kDosEdition)
+  if (!kNonDosRename.Old.empty() && CompareModuleAbr(abbreviation, std::string(kNonDosRename.Old)) == 0 && ProgramCdEdition() != kDosEdition)
     abbreviation = std::string(kNonDosRename.New);
   for (const TAbrRename& row : kVersion6Renames)
-    if (SameAbr(abbreviation, row.Old)) {
+    if (CompareModuleAbr(abbreviation, std::string(row.Old)) == 0) {
       abbreviation = std::string(row.New);
       break;
     }
@@ -241,33 +216,8 @@ void Version7FixModuleAbr(TVersion7& record, const std::string& folder) {
 void Version7FixSmartScrollingFlag(TVersion7& record) {
   const std::string abbreviation = record.Str(oldhdr::ModuleShortTitle, oldhdr::ModuleShortTitleLength);
   for (std::string_view name : kSmartScrollingModules)
-    if (SameAbr(abbreviation, name))
+    if (CompareModuleAbr(abbreviation, std::string(name)) == 0)
       record.SetU8(oldhdr::Flags, record.U8(oldhdr::Flags) | oldhdr::SmartScrollingBit);
-}
-
-std::string ModifyModuleAbr(const std::string& abbreviation, std::uint8_t languageCode, const std::string& folder) {
-  std::string language;
-  if (languageCode < kNoLanguage) {
-    language = std::string(gLanguageAbbreviations[languageCode]);
-  } else {
-    const std::string key = PathKey(folder);
-    const std::size_t at = key.find("/vrn/bible");
-    if (at == std::string::npos) {
-      language = gOpt.Language;
-    } else {
-      const std::size_t from = at + 10;
-      const std::size_t end = std::min(folder.find_first_of("/\\", from), from + 3);
-      language = end == from || from >= folder.size() ? "ENG" : folder.substr(from, end - from);
-    }
-  }
-  const bool userLanguage = Tools::FoldLower(language) == Tools::FoldLower(gOpt.Language);
-  for (const TLanguageModule& row : kLanguageModules) {
-    if (SameAbr(abbreviation, row.Generic))
-      return userLanguage ? abbreviation : std::string(row.Prefix) + language;
-    if (SameAbr(abbreviation, std::string(row.Prefix) + language))
-      return userLanguage ? std::string(row.Generic) : abbreviation;
-  }
-  return abbreviation;
 }
 
 void ConvertVersion7BookAbr(const TVersion7& record, TInt count, std::vector<std::string>& names,
@@ -338,7 +288,8 @@ bool ConvertVersion7ToVersionStd(const TVersion7& r, TVersionStd& s, TVersionExt
 
   e.ModuleShortTitle = r.Str(oldhdr::ModuleShortTitle, oldhdr::ModuleShortTitleLength);
   e.AssociatedBibleVersion = r.Str(oldhdr::AssociatedBibleVersion, oldhdr::AssociatedBibleVersionLength);
-  e.ModuleTitle = r.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength);
+  // Trimmed as Version.Ext gives it back.
+  e.ModuleTitle = TrimHeaderText(r.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength));
   e.Author = e.CopyrightHolder = ModuleOwnerName(r.U8(oldhdr::Owner));
   e.BookNames.clear();
   e.BookAbbreviations.clear();

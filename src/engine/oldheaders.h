@@ -89,10 +89,6 @@ void ConvertVersion7BookIndex(const TVersion7& record, TInt count, std::vector<T
 // The two encodings of the table are not known: always false with an empty table.
 bool ConvertVersion7VersesPerChapter(const TVersion7& record, TInt chapters, std::vector<TInt>& versesPerChapter);
 
-// The name under which one of the six language-dependent system modules is known for a
-// language ("Greek" in German is "GrkGER"); any other abbreviation comes back unchanged.
-std::string ModifyModuleAbr(const std::string& abbreviation, std::uint8_t languageCode, const std::string& folder);
-
 // A catalogue module of database code 1 whose folder holds no Version.Ext.
 bool IsVersion7Module(const std::string& abbreviation);
 // Rewrites a module's header in the current form under the new abbreviation, with its
@@ -102,14 +98,6 @@ bool MigrateToVersion8(const std::string& abbreviation, const std::string& newAb
 bool Version7CacheUpdateSave(const std::string& folder, int format);
 // The bytes Version7CacheUpdateSave writes for a folder.
 std::string Version7CacheImage(const std::string& folder);
-
-// The program CD's edition (8: none) and date, which some corrections depend on; the
-// catalogue fills it in.
-struct TProgramCdFacts {
-  int Edition = 8;
-  std::string Date;
-};
-extern std::function<TProgramCdFacts()> gProgramCdFacts;
 
 // Forgets which folders were reported as obsolete (tests).
 void ResetOldHeaders();
