@@ -16,7 +16,6 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/tools.h"
-#include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Version.Dat: the fixed record of a module header, its hot tokens, loading (with the
 // hand-over of older headers to their converter) and saving.
+#include <algorithm>
 #include <cstring>
 
-#include "engine/categories.h"
 #include "engine/dbcontrol.h"
 #include "engine/enginestate.h"
 #include "engine/migrate.h"

@@ -16,6 +16,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/bytehelpers.h"
+#include "support/oldheaderfixture.h"
 #include "support/categoryfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
@@ -25,24 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace vrntest;
-
-std::string Version6Record() {
-  std::string b(kOldHeaderSize, '\0');
-  PutU8(b, oldhdr::Format, 6);
-  PutU8(b, oldhdr::Revision, 4);
-  PutU16(b, oldhdr::NumberOfBooks, 66);
-  PutU16(b, oldhdr::NumberOfChapters, 1189);
-  PutU16(b, oldhdr::EncodingOffset, 5);
-  PutI32(b, oldhdr::NumberOfVerses, 31102);
-  PutStr(b, oldhdr::HotTokenTexts, "the", 9);
-  for (std::size_t i = 0; i < 66; ++i) {
-    PutStr(b, oldhdr::BookNames + 16 * i, std::string(gBibleBooks[i].BookName), 15);
-    std::string abr(gBibleBooks[i].BookAbr);
-    abr.resize(4, ' ');
-    b.replace(oldhdr::BookAbbreviations + 4 * i, 4, abr);
-  }
-  return b;
-}
 
 // A cache table with two entries.
 std::string CacheTable() {

@@ -14,6 +14,7 @@
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
 #include "support/bytehelpers.h"
+#include "support/oldheaderfixture.h"
 #include "support/categoryfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
@@ -21,25 +22,6 @@
 namespace {
 
 using namespace vrntest;
-
-// A format-6 record of a standard Bible with the built-in book tables.
-std::string Version6Record() {
-  std::string b(kOldHeaderSize, '\0');
-  PutU8(b, oldhdr::Format, 6);
-  PutU8(b, oldhdr::Revision, 4);
-  PutU16(b, oldhdr::FirstNTVerse, 23146);
-  PutU16(b, oldhdr::NumberOfBooks, 66);
-  PutU16(b, oldhdr::NumberOfChapters, 1189);
-  PutU16(b, oldhdr::EncodingOffset, 5);
-  PutI32(b, oldhdr::NumberOfVerses, 31102);
-  for (std::size_t i = 0; i < 66; ++i) {
-    PutStr(b, oldhdr::BookNames + 16 * i, std::string(gBibleBooks[i].BookName), 15);
-    std::string abr(gBibleBooks[i].BookAbr);
-    abr.resize(4, ' ');
-    b.replace(oldhdr::BookAbbreviations + 4 * i, 4, abr);
-  }
-  return b;
-}
 
 class OldHeaders : public ::testing::Test {
  protected:

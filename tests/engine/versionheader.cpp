@@ -13,21 +13,14 @@
 #include "engine/stagedfiles.h"
 #include "foundation/errors.h"
 #include "support/bytehelpers.h"
+#include "support/raised.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using vrntest::GetLE;
-
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 class VersionHeader : public ::testing::Test {
  protected:
@@ -278,6 +271,19 @@ TEST_F(VersionHeader, SaveReplacesBothFilesOrNeither) {
   EXPECT_FALSE(h.VersionStdSave(folder));
   EXPECT_EQ(vrntest::Sandbox::Read(folder + "Version.Ext"), before);
   ::chmod((folder + "Version.Dat").c_str(), 0644);
+}
+
+TEST_F(VersionHeader, SaveReplacesALinkInsteadOfWritingThroughIt) {
+  const std::string outside = sandbox.Write("elsewhere/precious.txt", "keep me");
+  ASSERT_EQ(::symlink(outside.c_str(), (folder + "Version.Dat").c_str()), 0);
+  TDBControl h;
+  h.VersionStd.NumberOfVerses = 5;
+  ASSERT_TRUE(h.VersionStdSave(folder));
+  EXPECT_EQ(vrntest::Sandbox::Read(outside), "keep me");
+  struct stat st;
+  ASSERT_EQ(::lstat((folder + "Version.Dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(vrntest::Sandbox::Read(folder + "Version.Dat"), VersionStdImage(h.VersionStd));
 }
 
 TEST_F(VersionHeader, IsUnicodeFollowsTheCurrentDataSet) {
