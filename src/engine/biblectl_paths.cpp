@@ -82,6 +82,7 @@ std::string TBibleCtl::GetModuleCDPath() const {
 }
 
 void TBibleCtl::SetModuleCDPath(const std::string& path) {
+  RangeCheck("ModuleCDPath");
   std::string value = path.empty() ? std::string("*") : NoTrailingDelimiter(path);
   if (value != "*") {
     if (IsOnCDRom(value)) value = kCdPlaceholder + RestAfter(value, gCDPath);
@@ -93,7 +94,6 @@ void TBibleCtl::SetModuleCDPath(const std::string& path) {
         (IsOnUserHardDrive(value) || (value.compare(0, 4, kCdPlaceholder) != 0 && !IsOnUserHardDrive(own))))
       value = "*";
   }
-  RangeCheck("ModuleCDPath");
   SetField(Strings[ModuleHandle].ModuleCDPath, value);
 }
 
@@ -103,9 +103,9 @@ std::string TBibleCtl::GetModuleAlias() const {
 }
 
 void TBibleCtl::SetModuleAlias(const std::string& alias) {
-  if (!IsValidAlias(Text("ModuleAlias").ModuleAbr, alias)) return;
   RangeCheck("ModuleAlias");
   const TInt handle = ModuleHandle;
+  if (!IsValidAlias(Strings[handle].ModuleAbr, alias)) return;
   // Only a module that can be looked up gets a second name to be looked up by.
   if (Entries[handle].ModuleHeader != 1) return;
   const bool known = FindModule(alias);

@@ -171,7 +171,9 @@ std::vector<std::string> CdScanFolders() {
 
 // ---- Location tests ------------------------------------------------------------------------------
 
-bool IsOnCDRom(const std::string& name) { return !gCDPath.empty() && StartsWithNoCase(Candidate(name), gCDPath); }
+bool IsOnCDRom(const std::string& name) {
+  return !gCDPath.empty() && !name.empty() && StartsWithNoCase(name.back() == '/' ? name : name + "/", gCDPath);
+}
 
 bool IsOnHardDrive(const std::string& name) {
   if (gProgramPath.empty() || name.empty()) return false;

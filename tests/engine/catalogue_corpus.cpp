@@ -20,13 +20,17 @@ bool Feed(Body body, const std::string& bytes) {
 }
 
 void Replay(const char* folder, Body body, int atLeast) {
+  vrntest::Sandbox sandbox;
   vrntest::RecordingHooks hooks;
+  catfuzz::UseFolder(sandbox.Dir("fuzz"));
   int seeds = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(VRN_TEST_DATA_DIR) / "catalogue" / folder)) {
     EXPECT_TRUE(Feed(body, vrntest::Sandbox::Read(entry.path().string()))) << entry.path();
     ++seeds;
   }
   EXPECT_GE(seeds, atLeast) << folder;
+  catfuzz::UseFolder("");
+  gUserDataPath.clear();
 }
 
 TEST(CatalogueCorpus, FileLoadSeeds) { Replay("corpus-fileload", catfuzz::FileLoadSplit, 10); }
@@ -36,6 +40,7 @@ TEST(CatalogueCorpus, OurOwnFiles) {
   vrntest::Sandbox sandbox;
   vrntest::RecordingHooks hooks;
   const std::string folder = sandbox.Dir("user");
+  catfuzz::UseFolder(sandbox.Dir("fuzz"));
   gUserDataPath = folder;
   TBibleCtl ctl;
   const char* names[] = {"KJV", "Greek", "_Mine", "Notes", "&CD", "Topics"};
@@ -61,6 +66,7 @@ TEST(CatalogueCorpus, OurOwnFiles) {
   record.Categories = {12};
   ASSERT_TRUE(SaveNotesCtl(folder + "n00/v03000", record));
   EXPECT_TRUE(Feed(catfuzz::NotesCtlLoad, vrntest::Sandbox::Read(folder + "n00/v03000")));
+  catfuzz::UseFolder("");
   gUserDataPath.clear();
 }
 

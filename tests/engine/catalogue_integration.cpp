@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <utime.h>
 
 #include "catalogue_support.h"
 #include "foundation/inifile.h"
@@ -17,17 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using cattest::CatalogueTest;
+using cattest::SetDay;
 
-void SetDay(const std::string& path, int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  const std::time_t when = std::mktime(&t);
-  const utimbuf times{when, when};
-  ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
-}
 
 // Runs a program with its arguments (no shell) and answers its exit code, stdout in `out`.
 int RunTool(const std::vector<std::string>& argv, const std::string& outFile, std::string& out) {

@@ -2,7 +2,6 @@
 // Look-up by abbreviation (the sorted list, its cache and aliases) and by note type and note
 // pointer (the fast index), and the queries built on them.
 #include <sys/stat.h>
-#include <utime.h>
 
 #include "catalogue_support.h"
 #include "engine/enginestate.h"
@@ -10,6 +9,7 @@
 namespace {
 
 using cattest::CatalogueTest;
+using cattest::SetDay;
 
 TEST(CatalogueCompare, AsciiFoldOnly) {
   const struct {
@@ -212,16 +212,6 @@ TEST_F(CatalogueTest, OldestDataSet) {
   ctl().States[0].ModuleDatabasePtr = ctl().States[2].ModuleDatabasePtr = nullptr;
 }
 
-void SetDay(const std::string& path, int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  const std::time_t when = std::mktime(&t);
-  const utimbuf times{when, when};
-  ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
-}
 
 TEST_F(CatalogueTest, LastAccessDates) {
   gUserDataPath = sandbox.Dir("user");

@@ -3,7 +3,6 @@
 // location tests, the derived paths, the command line, and the program CD over a fake mount
 // list and sandboxed CD trees.
 #include <sys/stat.h>
-#include <utime.h>
 
 #include <fstream>
 
@@ -16,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using cattest::CatalogueTest;
+using cattest::SetDay;
 
 class CataloguePaths : public CatalogueTest {
  protected:
@@ -219,16 +219,6 @@ TEST_F(CataloguePaths, StartFindsTheProgramAndUserFolders) {
 
 // ---- The program CD ------------------------------------------------------------------------
 
-void SetDay(const std::string& path, int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  const std::time_t when = std::mktime(&t);
-  const utimbuf times{when, when};
-  ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
-}
 
 TEST_F(CataloguePaths, EditionFromTheMarkers) {
   const struct {

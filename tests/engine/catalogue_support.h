@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,18 +30,24 @@
 #include "platform/screenfacts.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
+#include "support/raised.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
 
 namespace cattest {
 
-inline std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
+using vrntest::RaisedText;
+
+// Gives a file the modification time of noon on that day.
+inline void SetDay(const std::string& path, int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  const std::time_t when = std::mktime(&t);
+  const utimbuf times{when, when};
+  ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
 }
 
 struct Projector final : eng::UiState {

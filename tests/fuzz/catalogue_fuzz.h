@@ -20,15 +20,24 @@
 
 namespace catfuzz {
 
-// A private folder for the files of one input, made once per process.
-inline const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/vrn-catfuzz-XXXXXX";
-    const char* made = ::mkdtemp(name);
-    return made ? std::string(made) + "/" : std::string("/nonexistent/");
-  }();
+inline std::string& FolderSlot() {
+  static std::string folder;
   return folder;
 }
+
+// The folder for the files of one input: the one a test gives (UseFolder), else a private
+// temporary folder made once per process.
+inline const std::string& Folder() {
+  std::string& folder = FolderSlot();
+  if (folder.empty()) {
+    char name[] = "/tmp/vrn-catfuzz-XXXXXX";
+    const char* made = ::mkdtemp(name);
+    folder = made ? std::string(made) + "/" : std::string("/nonexistent/");
+  }
+  return folder;
+}
+
+inline void UseFolder(const std::string& folder) { FolderSlot() = folder; }
 
 inline void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
