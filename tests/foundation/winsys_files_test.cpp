@@ -15,7 +15,7 @@
 #include "foundation/startuplog.h"
 #include "platform/drives.h"
 #include "platform/files.h"
-#include "support/filesize_limit.h"
+#include "support/filesizelimit.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/filesize_limit.h"
+#include "support/filesizelimit.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
