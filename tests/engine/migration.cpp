@@ -9,6 +9,8 @@
 
 #include "engine/biblectl.h"
 #include "engine/cachetable.h"
+#include "engine/fontcontrol.h"
+#include "engine/mds.h"
 #include "engine/migrate.h"
 #include "engine/oldheaders.h"
 #include "engine/stagedfiles.h"
@@ -18,6 +20,7 @@
 #include "support/bytehelpers.h"
 #include "support/oldheaderfixture.h"
 #include "support/categoryfixture.h"
+#include "support/modulebytes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -174,6 +177,47 @@ TEST_F(Migration, AFailureAtAnyStepChangesNothing) {
   }
   ASSERT_TRUE(MigrateToVersion8("King", "KJV"));
   EXPECT_FALSE(IsVersion7Module("King"));
+}
+
+// A whole module of the older generation: the data set opens it before and after migration;
+// left with its unreadable old cache, the current format would refuse it.
+TEST_F(Migration, TheModuleOpensBeforeAndAfter) {
+  modbytes::ModuleFiles files = modbytes::FixtureModule().Files();
+  TVersionStd current{};
+  ASSERT_TRUE(VersionStdFromImage(files["Version.Dat"], current));
+  std::string b = Version6Record();
+  PutU8(b, oldhdr::Flags, oldhdr::StrongsNumbersBit | oldhdr::WindowsCharSetBit | oldhdr::FoldAllCapsBit);
+  PutU16(b, oldhdr::StrongsBase, static_cast<std::uint16_t>(current.StrongsBase));
+  PutU16(b, oldhdr::FirstNTVerse, static_cast<std::uint16_t>(current.FirstNTVerse));
+  PutU16(b, oldhdr::NumberOfBooks, static_cast<std::uint16_t>(current.NumberOfBooks));
+  PutU16(b, oldhdr::NumberOfChapters, static_cast<std::uint16_t>(current.NumberOfChapters));
+  PutI32(b, oldhdr::NumberOfVerses, current.NumberOfVerses);
+  PutI32(b, oldhdr::CompileToolsVersion, current.CompileToolsVersion);
+  b.replace(oldhdr::HotTokenTexts, sizeof current.HotTokenTexts, files["Version.Dat"].substr(13, 1230));
+  files["Version.Dat"] = b;
+  files.erase("Version.Ext");
+  files["TextOpt.Dat"] = std::string(11650, '\x33');
+  const std::string module = sandbox.Dir("whole");
+  ASSERT_TRUE(modbytes::WriteFolder(module, files));
+  gBibleCtl->AddModuleWithModuleCode("Whole", 0);
+  gBibleCtl->SetModulePath(module);
+  gBibleCtl->SetModuleDBCode(1);
+  gBibleCtl->EndAccess();
+
+  auto open = [&module] {
+    ResetDataSets();
+    gCurrentMds = MDSCreate(-1);
+    const int code = DoInit(5, 0, module);
+    const int format = gCurrentMds->DBControl->HeaderFormat;
+    MDSDestroy(-1);
+    FreeFontControlList();
+    return std::make_pair(code, format);
+  };
+  EXPECT_EQ(open(), std::make_pair(0, 6));
+  ASSERT_TRUE(MigrateToVersion8("Whole", "Whole"));
+  EXPECT_EQ(open(), std::make_pair(0, 8));
+  sandbox.Write("whole/TextOpt.Dat", std::string(11650, '\x33'));
+  EXPECT_EQ(open().first, 302);
 }
 
 TEST_F(Migration, Refusals) {
