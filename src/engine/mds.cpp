@@ -28,7 +28,7 @@ std::string TMds::SlotPath(int slot) const { return Folder + gSlotFileNames[slot
 
 namespace {
 
-TMds& Current(const char* routine) {
+TMds& CurrentSet(const char* routine) {
   if (gCurrentMds == nullptr) Signal(std::string("DllVrsn:") + routine + " - No Current Data Set");
   return *gCurrentMds;
 }
@@ -123,7 +123,7 @@ TInt MDSGetMdsID() { return gCurrentMds != nullptr ? gCurrentMds->ModuleHandle :
 // ---- Slots -----------------------------------------------------------------------------------
 
 bool DLLOpen(int slot, const std::string& fileName) {
-  TMds& m = Current("DLLOpen");
+  TMds& m = CurrentSet("DLLOpen");
   CloseSlot(m, slot);
   if (gMdsOpenFault && gMdsOpenFault(fileName)) {
     errno = EMFILE;
@@ -144,7 +144,7 @@ bool DLLOpen(int slot, const std::string& fileName) {
 }
 
 void Cache(int slot, std::int64_t size) {
-  TMds& m = Current("Cache");
+  TMds& m = CurrentSet("Cache");
   if (!m.SlotOpen[slot] || m.SlotHandle[slot] < 0) return;
   bool allowed = size >= 0 && size <= kMdsLargestCopy && (!gMdsAllocate || gMdsAllocate(slot, size));
   std::vector<std::uint8_t> copy;
@@ -165,14 +165,14 @@ void Cache(int slot, std::int64_t size) {
   m.SlotCache[slot] = std::move(copy);
 }
 
-void DLLClose(int slot) { CloseSlot(Current("DLLClose"), slot); }
+void DLLClose(int slot) { CloseSlot(CurrentSet("DLLClose"), slot); }
 
 void DoEnd() {
   if (gCurrentMds != nullptr) CloseSlots(*gCurrentMds);
 }
 
 void DRead(int slot, TInt count, void* buffer, std::int64_t offset) {
-  TMds& m = Current("DRead");
+  TMds& m = CurrentSet("DRead");
   if (count <= 0) return;
   auto* out = static_cast<std::uint8_t*>(buffer);
   if (!m.SlotOpen[slot]) {
@@ -195,7 +195,7 @@ void DRead(int slot, TInt count, void* buffer, std::int64_t offset) {
 // ---- Opening ---------------------------------------------------------------------------------
 
 int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
-  TMds& m = Current("DoInit");
+  TMds& m = CurrentSet("DoInit");
   const std::string folder = MakePath(directory);
   m.Folder = folder;
   m.NoteType = noteType;
@@ -244,7 +244,7 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
 }
 
 int VRNOpn(TNoteType noteType, TNotePtr notePtr, TInt handle) {
-  TMds& m = Current("VRNOpn");
+  TMds& m = CurrentSet("VRNOpn");
   m.ModuleHandle = handle;
   if (!ValidHandle(handle)) Signal("DllVrsn:VRNOpn - Invalid Module Handle " + std::to_string(handle));
   gBibleCtl->SetModuleHandle(handle);
