@@ -7,6 +7,7 @@
 
 #include "foundation/startuplog.h"
 #include "foundation/winsys_files.h"
+#include "support/loggedsandbox.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -22,20 +23,7 @@ std::vector<std::string> EchoArgs(const std::string& arg, const std::string& out
   return args;
 }
 
-class WinSysSpawn : public ::testing::Test {
- protected:
-  void SetUp() override {
-    box.Write("Startup.Log", "");
-    gStartupLogPath = box.root();
-    gStartupLogList.clear();
-  }
-  void TearDown() override {
-    gStartupLogPath.clear();
-    gStartupLogList.clear();
-  }
-  vrntest::Sandbox box;
-  vrntest::RecordingHooks hooks;
-};
+class WinSysSpawn : public vrntest::LoggedSandboxTest {};
 
 TEST_F(WinSysSpawn, WinExecuteWaitPassesEachArgumentWholeAndWaits) {
   const std::string out = box.root() + "out.txt";

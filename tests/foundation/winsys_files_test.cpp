@@ -16,6 +16,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "support/filesizelimit.h"
+#include "support/loggedsandbox.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -40,20 +41,7 @@ std::time_t Mtime(const std::string& path) {
 }
 
 // A sandbox with recorders and the start-up log going to its root.
-class WinSysFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    box.Write("Startup.Log", "");
-    gStartupLogPath = box.root();
-    gStartupLogList.clear();
-  }
-  void TearDown() override {
-    gStartupLogPath.clear();
-    gStartupLogList.clear();
-  }
-  vrntest::Sandbox box;
-  vrntest::RecordingHooks hooks;
-};
+class WinSysFiles : public vrntest::LoggedSandboxTest {};
 
 // ---- names and folders ----
 
