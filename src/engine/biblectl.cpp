@@ -220,25 +220,13 @@ void TBibleCtl::CheckReadable(const char* property) const {
            " ModuleHandle: " + std::to_string(ModuleHandle));
 }
 
-TBibleControlEntry& TBibleCtl::Entry(const char* property) {
-  CheckReadable(property);
-  return Entries[ModuleHandle];
-}
 const TBibleControlEntry& TBibleCtl::Entry(const char* property) const {
   CheckReadable(property);
   return Entries[ModuleHandle];
 }
-TBibleControlV& TBibleCtl::Text(const char* property) {
-  CheckReadable(property);
-  return Strings[ModuleHandle];
-}
 const TBibleControlV& TBibleCtl::Text(const char* property) const {
   CheckReadable(property);
   return Strings[ModuleHandle];
-}
-TBibleControlState& TBibleCtl::State(const char* property) {
-  CheckReadable(property);
-  return States[ModuleHandle];
 }
 const TBibleControlState& TBibleCtl::State(const char* property) const {
   CheckReadable(property);

@@ -287,11 +287,9 @@ class TBibleCtl {
   bool ModuleOnCDRom(TNoteType noteType, TNotePtr notePtr);
 
  private:
-  TBibleControlEntry& Entry(const char* property);
+  // The current entry's parts for a getter; a handle outside the arrays is a range error.
   const TBibleControlEntry& Entry(const char* property) const;
-  TBibleControlV& Text(const char* property);
   const TBibleControlV& Text(const char* property) const;
-  TBibleControlState& State(const char* property);
   const TBibleControlState& State(const char* property) const;
   void CheckReadable(const char* property) const;
   // Selects without the 0..Count-1 check (the entry being added).
