@@ -3,6 +3,7 @@
 
 #include "editor/editmsgcheck.h"
 #include "engine/engstrings.h"
+#include "engine/mds.h"
 #include "foundation/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/iolib.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     InitialVrnAdministrator();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
+    InstallDataSetSelector();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();
     FinalWinSys();
