@@ -18,3 +18,5 @@ void SysLogOpen();
 void SysLogClose();
 // Status line: time of day, a blank and the text.
 void SysStatus(const std::string& text);
+// One-line summary of the machine's memory (header lines).
+std::string MemoryStatusLine();
