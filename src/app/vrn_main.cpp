@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "editor/editmsgcheck.h"
+#include "engine/biblectl_queries.h"
 #include "engine/engstrings.h"
 #include "engine/mds.h"
 #include "foundation/configur.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
+    InstallCatalogueQueries();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();
     FinalWinSys();
