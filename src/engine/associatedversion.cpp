@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/enginehooks.h"
 #include "engine/enginelinks.h"
 #include "engine/enginestate.h"
 #include "engine/vocabulary.h"
@@ -16,7 +17,7 @@ constexpr int kMsgAssociatedBibleNotFound = 33;
 void ReportMissingAssociation(TNoteType noteType, TNotePtr notePtr, const std::string& association,
                               const std::string& title) {
   const std::string text = "[" + association + "] / " + title;
-  TEngineUiState& state = *engineLinks().uiState;
+  eng::UiState& state = *eng::engineHooks().uiState;
   if (state.IsAssociationReported(text)) return;
   state.AddReportedAssociation(text);
   std::string shown;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/basetypes.h"
 
@@ -17,6 +18,9 @@ class UiState {
   virtual ~UiState() = default;
   // The projector options are applied (the main window's projector mode).
   virtual bool ProjectorMode() const = 0;
+  // The texts of missing associated versions already reported in this run.
+  virtual bool IsAssociationReported(const std::string& text) = 0;
+  virtual void AddReportedAssociation(const std::string& text) = 0;
 };
 
 // Facts of a compiled module that need its data set selected.
@@ -34,6 +38,7 @@ struct EngineHooks {
 };
 
 EngineHooks& engineHooks();
+// Puts every hook back to its default and empties the default's reported list (tests).
 void ResetEngineHooks();
 
 }  // namespace eng

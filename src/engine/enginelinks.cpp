@@ -1,7 +1,5 @@
 #include "engine/enginelinks.h"
 
-#include <algorithm>
-
 namespace {
 
 class NoCatalogue final : public TCatalogueQueries {
@@ -26,28 +24,16 @@ class NoDataSets final : public TDataSetSelector {
   bool SetMdsPtr(TNoteType, TNotePtr, int, int) override { return false; }
 };
 
-// Without a main window the reported texts are still kept for the run.
-class MemoryUiState final : public TEngineUiState {
- public:
-  TStringList reported;
-  bool IsAssociationReported(const std::string& text) override {
-    return std::find(reported.begin(), reported.end(), text) != reported.end();
-  }
-  void AddReportedAssociation(const std::string& text) override { reported.push_back(text); }
-};
-
 NoCatalogue gNoCatalogue;
 NoDataSets gNoDataSets;
-MemoryUiState gMemoryUiState;
 
 }  // namespace
 
 TEngineLinks& engineLinks() {
-  static TEngineLinks links{&gNoCatalogue, &gNoDataSets, &gMemoryUiState};
+  static TEngineLinks links{&gNoCatalogue, &gNoDataSets};
   return links;
 }
 
 void ResetEngineLinks() {
-  gMemoryUiState.reported.clear();
-  engineLinks() = TEngineLinks{&gNoCatalogue, &gNoDataSets, &gMemoryUiState};
+  engineLinks() = TEngineLinks{&gNoCatalogue, &gNoDataSets};
 }

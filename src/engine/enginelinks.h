@@ -1,8 +1,8 @@
 // What the character tables, the engine string routines and the associated-version look-up
-// ask of units that sit beside them: the module catalogue (gBibleCtl), the data-set layer
-// (SetMdsPtr) and the main window's run-time state. Each is a small interface with a
-// default that finds nothing, selects nothing and keeps its list in memory; the catalogue
-// and data-set units install adapters over themselves, the shell its UI state, tests fakes.
+// ask of units that sit beside them: the module catalogue (gBibleCtl) and the data-set layer
+// (SetMdsPtr). Each is a small interface with a default that finds nothing and selects
+// nothing; the catalogue and data-set units install adapters over themselves, tests fakes.
+// The main window's run-time state is eng::UiState (engine/enginehooks.h).
 #pragma once
 
 #include <cstdint>
@@ -41,22 +41,12 @@ class TDataSetSelector {
   virtual bool SetMdsPtr(TNoteType noteType, TNotePtr notePtr, int options, int caller) = 0;
 };
 
-// Run-time state of the main window that the engine reads or keeps there.
-class TEngineUiState {
- public:
-  virtual ~TEngineUiState() = default;
-  // The texts of missing associated versions already reported in this run.
-  virtual bool IsAssociationReported(const std::string& text) = 0;
-  virtual void AddReportedAssociation(const std::string& text) = 0;
-};
-
 struct TEngineLinks {
   TCatalogueQueries* catalogue;
   TDataSetSelector* dataSets;
-  TEngineUiState* uiState;
 };
 
 // The installed links; never null.
 TEngineLinks& engineLinks();
-// Puts every link back to its default and empties the default's reported list (tests).
+// Puts every link back to its default (tests).
 void ResetEngineLinks();

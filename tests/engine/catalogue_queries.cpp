@@ -95,6 +95,21 @@ TEST_F(CatalogueQueriesTest, InactiveAssociationIsReportedWithTheCataloguesNames
   EXPECT_EQ(ctl().GetModuleHandle(), -1);  // access ended after the report
 }
 
+// The reported texts are kept in the installed UI state: one the main window already holds is
+// not shown again.
+TEST_F(CatalogueQueriesTest, ReportedTextsLiveInTheInstalledUiState) {
+  cattest::Projector state;
+  state.reported = {"[Gone] / Orphan title"};
+  eng::engineHooks().uiState = &state;
+  bool substituted = false;
+  EXPECT_EQ(Look("Orphan", substituted), 7);
+  EXPECT_TRUE(hooks.messages.shown.empty());
+  state.reported.clear();
+  EXPECT_EQ(Look("Orphan", substituted), 7);
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(state.reported, TStringList{"[Gone] / Orphan title"});
+}
+
 TEST_F(CatalogueQueriesTest, NothingIsFoundWithoutACatalogue) {
   const auto [noteType, notePtr] = Key("Study");
   delete gBibleCtl;

@@ -52,7 +52,12 @@ inline void SetDay(const std::string& path, int year, int month, int day) {
 
 struct Projector final : eng::UiState {
   bool on = false;
+  TStringList reported;
   bool ProjectorMode() const override { return on; }
+  bool IsAssociationReported(const std::string& text) override {
+    return std::find(reported.begin(), reported.end(), text) != reported.end();
+  }
+  void AddReportedAssociation(const std::string& text) override { reported.push_back(text); }
 };
 
 class CatalogueTest : public ::testing::Test {

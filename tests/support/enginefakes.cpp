@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/enginehooks.h"
 #include "engine/fontcontrol.h"
 #include "foundation/errors.h"
 #include "foundation/tools.h"
@@ -65,6 +66,7 @@ bool FakeDataSets::SetMdsPtr(TNoteType noteType, TNotePtr notePtr, int options, 
 
 EngineLinksScope::EngineLinksScope() {
   ResetEngineLinks();
+  eng::ResetEngineHooks();
   engineLinks().catalogue = &catalogue;
   engineLinks().dataSets = &dataSets;
 }
@@ -73,6 +75,7 @@ EngineLinksScope::~EngineLinksScope() {
   gCurrentMds = nullptr;
   FreeFontControlList();
   ResetEngineLinks();
+  eng::ResetEngineHooks();
 }
 
 }  // namespace vrntest

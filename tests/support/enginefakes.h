@@ -74,8 +74,8 @@ class FakeDataSets : public TDataSetSelector {
   std::map<std::pair<int, int>, std::unique_ptr<TMds>> sets_;
 };
 
-// Installs the fakes, and on leaving puts back the default links, frees the character
-// tables and clears the current data set.
+// Installs the fakes over the default engine hooks, and on leaving puts back the default
+// links and hooks, frees the character tables and clears the current data set.
 class EngineLinksScope {
  public:
   FakeCatalogue catalogue;
