@@ -24,6 +24,7 @@ TMds* gCurrentMds = nullptr;
 void InitialDLLInit() { Initial(); }
 
 void Initial() {
+  gCurrentMds = MDSCreate(0);  // the work-slot data set (entry 0's when there is a catalogue)
   gRef = TRef{};
   gTokenState = TTokenState{};
   gNotes = TNotes{};
@@ -113,4 +114,6 @@ void ReleaseEngineState() {
   gNoteText.clear();
   gTokenState = TTokenState{};
   gWordSound = TWordSound{};
+  // MDSDestroy also clears the catalogue entry that holds the set.
+  if (gCurrentMds != nullptr) MDSDestroy(-1);
 }

@@ -82,7 +82,7 @@ extern TMds* gCurrentMds;
 
 // The unit start: runs Initial.
 void InitialDLLInit();
-// Sets up every engine global (the work-slot data set comes with the data-set code).
+// Sets up every engine global, first the work-slot data set (MDSCreate(0), made current).
 void Initial();
 // Resets the search work area and its counters and clears the verse marks.
 void ListInit();
@@ -95,6 +95,7 @@ void MarkRst();
 void ParaMInt();
 // True when the map marks the verse (1-based) as a paragraph start.
 bool IsParagraphStart(TInt verse);
-// Frees the work area, the exegesis buffer, the paragraph map and the verse arrays, and
-// empties the records (the engine end calls it; tests use it as the reset).
+// Frees the work area, the exegesis buffer, the paragraph map and the verse arrays, destroys
+// the current data set and empties the records (the engine end calls it; tests use it as the
+// reset).
 void ReleaseEngineState();

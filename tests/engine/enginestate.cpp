@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
 #include "support/sandbox.h"
@@ -45,6 +46,9 @@ TEST_F(EngineState, InitialAndListInit) {
   EXPECT_EQ(gFontControlList, nullptr);
   EXPECT_EQ(gSearch.MarksSet, 0);
   EXPECT_TRUE(gSearch.QueryText.empty());
+  // The work-slot data set, current and empty; without a catalogue it belongs to no entry.
+  ASSERT_NE(gCurrentMds, nullptr);
+  EXPECT_EQ(gCurrentMds->DBControl->VersionExt.ModuleTitle, "????????");
 
   // A search leaves its traces; ListInit puts the area back.
   gSearchArea[0] = 7;
@@ -133,10 +137,27 @@ TEST_F(EngineState, ShippedParagraphMap) {
 
 TEST_F(EngineState, ReleaseFreesTheBuffers) {
   ReleaseEngineState();
+  EXPECT_EQ(gCurrentMds, nullptr);
   EXPECT_TRUE(gSearchArea.empty());
   EXPECT_TRUE(gExegesisMarks.empty());
   EXPECT_TRUE(gTextArea.VerseMarkers.empty());
   EXPECT_TRUE(gParagraphMap.empty());
+}
+
+// With a catalogue the set is entry 0's; the release frees it and leaves the entry clear.
+TEST_F(EngineState, WorkSlotSetOfCatalogueEntryZero) {
+  ReleaseEngineState();
+  gBibleCtl = new TBibleCtl;
+  gBibleCtl->AddModuleWithModuleCode("KJV", 0);
+  gBibleCtl->EndAccess();
+  Initial();
+  ASSERT_NE(gCurrentMds, nullptr);
+  gBibleCtl->SetModuleHandle(0);
+  EXPECT_EQ(gBibleCtl->GetModuleDatabasePtr(), gCurrentMds);
+  ReleaseEngineState();
+  EXPECT_EQ(gCurrentMds, nullptr);
+  EXPECT_EQ(gBibleCtl->GetModuleDatabasePtr(), nullptr);
+  ResetBibleCtl();
 }
 
 }  // namespace
