@@ -102,6 +102,9 @@ void SysLogClose() {
   st->ToolsLog = st->ToolsErr = nullptr;
 }
 
+// Header lines go to the files only: the box of a run shows what the run did.
+static void Header(const std::string& message, int severity) { SysLogWrite(TimeOfDay() + " " + message, severity); }
+
 void SysLogOpen() {
   TSystemTools* st = gSystemTools;
   if (!st) return;
@@ -112,13 +115,13 @@ void SysLogOpen() {
   }
   if (st->FirstShow) {
     st->FirstShow = false;
-    SysLog("*** Tools Program Date: June 21, 2006", kSysHeader);
-    if (Userlevel(1)) SysLog(MemoryStatusLine(), kSysHeader);
+    Header("*** Tools Program Date: June 21, 2006", kSysHeader);
+    if (Userlevel(1)) Header(MemoryStatusLine(), kSysHeader);
   }
   if (!st->ModuleName.empty()) {
-    SysLog(" ", kSysInfo);
-    SysLog("===================================================== ", kSysHeader);
-    SysLog("**** " + st->ModuleName + " " + Format("%Y/%m/%d - %H:%M:%S"), kSysHeader);
+    Header(" ", kSysInfo);
+    Header("===================================================== ", kSysHeader);
+    Header("**** " + st->ModuleName + " " + Format("%Y/%m/%d - %H:%M:%S"), kSysHeader);
   }
 }
 

@@ -40,6 +40,7 @@ struct TSystemTools {
   // The form's boxes: source, destination, working, control parameters, control path.
   std::string SourcePath, DestinationPath, WorkingPath, ControlParms, ControlPath;
   std::string Caption;
+  std::array<std::vector<std::string>, 4> PathHistories;  // slots 12 to 15
   std::vector<std::string> SystemLog;  // the log box, at most 101 lines
   std::string RunStatus;               // the status line
   bool Running = false;                // a run is on the stack

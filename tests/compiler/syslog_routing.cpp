@@ -93,6 +93,7 @@ TEST_F(SysLogTest, HeaderLinesOnOpening) {
   EXPECT_EQ(Log(), T() + "*** Tools Program Date: June 21, 2006\r\n" + T() + " \r\n" + moduleLines + T() +
                        " \r\n" + moduleLines);
   EXPECT_FALSE(tools.FirstShow);
+  EXPECT_TRUE(tools.SystemLog.empty());
 }
 
 TEST_F(SysLogTest, AFailedWriteClosesOnlyThatFileUntilTheNextOpening) {
