@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "compiler/buildmodule.h"
 #include "compiler/syslog.h"
 #include "compiler/toolhooks.h"
 #include "engine/biblectl.h"
@@ -298,11 +299,7 @@ void Show(TSystemTools& st) {
   gSystemTools = &st;
   SysLogOpen();
   st.FirstShow = true;
-  for (std::FILE*& f : st.SortFiles)
-    if (f) {
-      std::fclose(f);
-      f = nullptr;
-    }
+  CloseSortFiles();
   st.WorkingPath = WindowsTempDirectory();
   st.Cancelled = false;
 }
@@ -356,11 +353,7 @@ bool Run() {
   st.Cancelled = false;
   st.WordRecordCount = st.TotalRecordCount = st.HotRecordCount = 0;
   st.LineNumber = st.VerseLine = st.CurrentVerse = 0;
-  for (std::FILE*& f : st.SortFiles)
-    if (f) {
-      std::fclose(f);
-      f = nullptr;
-    }
+  CloseSortFiles();
   // 6
   if (st.DestinationPath.empty()) st.DestinationPath = st.SourcePath;
   if (st.ControlPath.empty()) st.ControlPath = st.SourcePath;
@@ -407,6 +400,7 @@ bool Run() {
   }
   // 11 (the work folder, holding the file named after the module, goes with `work`)
   st.WorkList.clear();
+  CloseSortFiles();
   h.engine->FreeCompileDataSet();
   SysLogClose();
   SysLog("Process Completed", kSysInfo);

@@ -1,15 +1,13 @@
 #include "compiler/systemtools.h"
 
 #include "compiler/syslog.h"
+#include "foundation/iolib.h"
 
 TSystemTools* gSystemTools = nullptr;
 
 TSystemTools::~TSystemTools() {
-  for (std::FILE*& f : SortFiles)
-    if (f) {
-      std::fclose(f);
-      f = nullptr;
-    }
+  for (TFileRec*& f : SortFiles)
+    if (f) VBClose(f);
   if (ToolsLog) std::fclose(ToolsLog);
   if (ToolsErr) std::fclose(ToolsErr);
   ToolsLog = ToolsErr = nullptr;

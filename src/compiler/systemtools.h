@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct TFileRec;
+
 struct TSystemTools {
   bool AutoRun = false;
   std::uint8_t RequestedTool = 0;
@@ -30,7 +32,7 @@ struct TSystemTools {
   std::string SourceDir, DestinationDir, WorkingDir, ControlDir;
   std::string ModuleName;
   std::string ControlParameters;
-  std::array<std::FILE*, 12> SortFiles{};  // slots 1 to 11 are used
+  std::array<TFileRec*, 12> SortFiles{};  // slots 1 to 11 are used
   std::vector<std::string> WorkList;
   std::int32_t LineNumber = 0, VerseLine = 0;
   std::int32_t CurrentVerse = 0;
