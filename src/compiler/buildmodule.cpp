@@ -1,5 +1,6 @@
 #include "compiler/buildmodule.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compiler/syslog.h"
@@ -75,3 +76,45 @@ BuildPasses& buildPasses() {
 }
 void SetBuildPasses(std::unique_ptr<BuildPasses> passes) { Passes() = std::move(passes); }
 void ResetBuildPasses() { Passes().reset(); }
+
+#include "foundation/msgs.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+#include "platform/files.h"
+
+namespace {
+
+// Copies one named file when the folder holds it (any letter case); the copy lands under a
+// temporary name and is renamed, so a link planted in the destination is replaced, not written through.
+bool CopyIfPresent(const std::string& from, const std::string& destination, const std::string& name) {
+  std::string source = plat::ResolvePath(from + name);
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!FileCopy(source, destination + name)) {
+    SysLog("Unable to Copy " + source, kSysError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FileSetup(const std::string& from, const std::string& destination, const std::string& moduleName) {
+  for (const std::string& name : {std::string("Fonts.Map"), std::string("Fonts.Win"), moduleName + ".Doc",
+                                  std::string("Copyrite.Dat")})
+    CopyIfPresent(from, destination, name);
+}
+
+void CopyFonts(const std::string& fontsFolder, const std::string& destination) {
+  gFontsAdded = 0;
+  CopyIfPresent(fontsFolder, destination, "Fonts.Map");
+  bool load = CopyIfPresent(fontsFolder, destination, "Fonts.Win");
+  for (const plat::DirEntry& e : plat::ListFolder(plat::ResolvePath(fontsFolder), "*.ttf"))
+    if (!e.isDir && CopyIfPresent(fontsFolder, destination, e.name)) load = true;
+  if (!load) return;
+  compiler::toolHooks().fonts->FontLoad(destination);
+  if (gFontsAdded) {
+    std::string shown;
+    ErrMsgRtn(324, "", shown);
+  }
+}

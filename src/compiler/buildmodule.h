@@ -34,3 +34,11 @@ class BuildPasses {
 BuildPasses& buildPasses();
 void SetBuildPasses(std::unique_ptr<BuildPasses> passes);
 void ResetBuildPasses();
+
+// Copies Fonts.Map, Fonts.Win, the module's ".Doc" file and Copyrite.Dat from a folder into the
+// destination, each when present.
+void FileSetup(const std::string& from, const std::string& destination, const std::string& moduleName);
+// Copies Fonts.Map, Fonts.Win and every "*.ttf" of the fonts folder into the destination; when
+// Fonts.Win or a font came, loads the destination's fonts and, when that added fonts to the
+// system, shows message 324.
+void CopyFonts(const std::string& fontsFolder, const std::string& destination);

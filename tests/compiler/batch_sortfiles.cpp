@@ -75,3 +75,39 @@ TEST_F(SortFilesTest, PassesNotInstalledFailAndSayWhich) {
 }
 
 }  // namespace
+
+namespace {
+
+class CompanionFilesTest : public vrntest::CompilerFixture {};
+
+TEST_F(CompanionFilesTest, FileSetupCopiesOnlyWhatIsThere) {
+  std::string from = box.Dir("from");
+  std::string to = box.Dir("to");
+  box.Write("from/fonts.map", "map");
+  box.Write("from/KJV.Doc", "doc");
+  box.Write("from/Other.Doc", "other");
+  std::string victim = box.Write("victim", "keep");
+  ASSERT_EQ(::symlink(victim.c_str(), (to + "KJV.Doc").c_str()), 0);
+  FileSetup(from, to, "KJV");
+  EXPECT_EQ(Read(to + "Fonts.Map"), "map");
+  EXPECT_EQ(Read(to + "KJV.Doc"), "doc");
+  EXPECT_EQ(Read(victim), "keep");  // the planted link was replaced, not written through
+  EXPECT_FALSE(fs::exists(to + "Other.Doc"));
+  EXPECT_FALSE(fs::exists(to + "Copyrite.Dat"));
+  EXPECT_FALSE(fs::exists(to + "Fonts.Win"));
+}
+
+TEST_F(CompanionFilesTest, CopyFontsLoadsOnlyWhenFontsCame) {
+  std::string from = box.Dir("from");
+  std::string to = box.Dir("to");
+  box.Write("from/Fonts.Map", "map");
+  CopyFonts(from, to);
+  EXPECT_EQ(Read(to + "Fonts.Map"), "map");
+  EXPECT_TRUE(hooks.rec.fontLoads.empty());
+  box.Write("from/Greek.ttf", "font");
+  CopyFonts(from, to);
+  EXPECT_EQ(Read(to + "Greek.ttf"), "font");
+  EXPECT_EQ(hooks.rec.fontLoads, std::vector<std::string>{to});
+}
+
+}  // namespace
