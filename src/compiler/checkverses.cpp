@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "compiler/makeversion.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
@@ -21,29 +22,6 @@ const std::array<char, 16> kBracketChars = {'<', '>', '\x01', '\x02', '[', ']', 
 const std::array<const char*, 16> kBracketNames = {"<", ">", "[[", "]]", "[", "]", "(", ")",
                                                    "\"", "\"", "{", "}", "\xAB", "\xBB", "|", "|"};
 constexpr std::array<bool, 8> kVerseLevel = {false, false, true, false, false, true, false, true};
-
-std::vector<std::string> ReadLines(const std::string& path, bool& ok) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return lines;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 std::string ReplaceAll(std::string text, const std::string& from, char to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
@@ -135,7 +113,7 @@ bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const s
 
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters) {
   bool ok = false;
-  const std::vector<std::string> lines = ReadLines(file, ok);
+  const std::vector<std::string> lines = ReadTextLines(file, ok);
   if (!ok) {
     SysLog("File Not Found - <" + file + ">", kSysError);
     return false;
@@ -204,7 +182,7 @@ bool CheckVerses(const TDBControl& header) {
   }
   if (!list.empty()) {
     bool ok = false;
-    const std::vector<std::string> files = ReadLines(list, ok);
+    const std::vector<std::string> files = ReadTextLines(list, ok);
     if (!ok) {
       SysLog("Unable to Open " + list, kSysError);
       passed = false;

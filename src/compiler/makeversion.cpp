@@ -346,6 +346,8 @@ std::string ListBookName(const std::vector<std::string>& tokens) {
   return name;
 }
 
+}  // namespace
+
 std::vector<std::string> ReadTextLines(const std::string& path, bool& ok) {
   std::vector<std::string> lines;
   std::ifstream in(path, std::ios::binary);
@@ -368,8 +370,6 @@ std::vector<std::string> ReadTextLines(const std::string& path, bool& ok) {
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
-
-}  // namespace
 
 bool ValidASCII(const std::string& line) {
   for (char c : line) {

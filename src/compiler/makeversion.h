@@ -40,6 +40,9 @@ bool ReadLine(const TDefLines& lines, std::size_t& index, std::string& line);
 bool ValidASCII(const std::string& line);
 // The line's tokens: blank separated, a double-quoted run one token (without its quotes).
 std::vector<std::string> DefTokens(const std::string& line);
+
+// The lines of a text file, any of CR LF, LF or CR ending a line; ok is false when it cannot be read.
+std::vector<std::string> ReadTextLines(const std::string& path, bool& ok);
 // The list file to use for a module: its localized variant in the note control path, then
 // in the user data folder, then the plain name there and finally in the user data folder.
 std::string GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const std::string& listFileName);
