@@ -10,17 +10,11 @@
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
 #include "support/sandbox.h"
+#include "support/raised.h"
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 class EngineState : public ::testing::Test {
  protected:

@@ -7,17 +7,11 @@
 
 #include "engine/enginestate.h"
 #include "foundation/errors.h"
+#include "support/raised.h"
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 std::string Str(const std::string& line) {
   std::string out;

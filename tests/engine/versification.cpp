@@ -8,17 +8,11 @@
 #include "engine/dbcontrol.h"
 #include "engine/enginestate.h"
 #include "foundation/errors.h"
+#include "support/raised.h"
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 TDBControl Header(std::uint8_t moduleCode) {
   TDBControl h;

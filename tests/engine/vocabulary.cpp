@@ -7,17 +7,11 @@
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
 #include "support/sandbox.h"
+#include "support/raised.h"
 
 namespace {
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VrnError& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using vrntest::RaisedText;
 
 TEST(Vocabulary, NoteTypes) {
   struct Case {
