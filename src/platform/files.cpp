@@ -387,15 +387,23 @@ bool RenameToExactCase(const std::string& existing, const std::string& path) {
   return ::rename(existing.c_str(), path.c_str()) == 0;
 }
 
-bool CreateExactCase(const std::string& path) {
+// Splits a file path into its resolved folder and its name; false (errno set) when the path
+// names no file.
+static bool ResolveFileTarget(const std::string& path, std::string& folder, std::string& name) {
   const std::string p = Native(path);
-  std::string folderPart, name;
+  std::string folderPart;
   SplitLast(p, folderPart, name);
   if (p.empty() || name.empty() || name == "." || name == "..") {
     errno = p.empty() ? ENOENT : EISDIR;
     return false;
   }
-  const std::string folder = folderPart.empty() ? std::string() : ResolvePath(folderPart);
+  folder = folderPart.empty() ? std::string() : ResolvePath(folderPart);
+  return true;
+}
+
+bool CreateExactCase(const std::string& path) {
+  std::string folder, name;
+  if (!ResolveFileTarget(path, folder, name)) return false;
   const std::string exact = folder + name;
   struct stat st;
   if (Lstat(exact, st)) {
@@ -568,14 +576,8 @@ bool AtomicWriter::Open(const std::string& target, ReadOnlyTarget readOnly) {
   Abort();
   hadTarget_ = replaceReadOnly_ = false;
   variant_.clear();
-  const std::string p = Native(target);
-  std::string folderPart, name;
-  SplitLast(p, folderPart, name);
-  if (p.empty() || name.empty() || name == "." || name == "..") {
-    errno = p.empty() ? ENOENT : EISDIR;
-    return false;
-  }
-  const std::string folder = folderPart.empty() ? std::string() : ResolvePath(folderPart);
+  std::string folder, name;
+  if (!ResolveFileTarget(target, folder, name)) return false;
   target_ = folder + name;
   struct stat st;
   std::string existing;
