@@ -1,16 +1,20 @@
 #include "compiler/checkverses.h"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "compiler/makeversion.h"
+#include "compiler/refs.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
 #include "engine/engstrings.h"
-#include "engine/versification.h"
+#include "engine/vocabulary.h"
+#include "foundation/notefolders.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -29,34 +33,53 @@ std::string ReplaceAll(std::string text, const std::string& from, char to) {
   return text;
 }
 
-// The book's standard abbreviation: the built-in one of the versification, else the header's.
-std::string StandardAbbreviation(const TDBControl& header, TInt book) {
-  const TBuiltInVersification* builtIn = BuiltInVersification(header.VersionStd.ModuleCode);
-  if (builtIn != nullptr && book < builtIn->Table->BookCount) return std::string(builtIn->Table->Books[book].BookAbr);
-  return header.GetBookAbr(book);
+// The text-module codes whose sources are verse-keyed notes.
+constexpr std::uint8_t kBibleText = 20, kApocryphaText = 23, kKoranText = 24;
+
+bool Digits(const std::string& text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
 }
 
-// The verse of "c:v" in the book; 0 when chapter or verse is out of range.
-TInt KeyToVerse(const TDBControl& header, TInt book, const std::string& key) {
-  const std::size_t colon = key.find(':');
-  const std::size_t end = key.find(':', colon + 1);
-  TVerseRef ref;
-  ref.Book = book;
-  try {
-    ref.Chapter = std::stoi(key.substr(0, colon));
-    ref.Verse = std::stoi(key.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1));
-  } catch (const std::exception&) {
-    return 0;
-  }
-  const TInt verse = RefToVerse(header, ref);
-  return verse < 0 ? 0 : verse;
+TNotePtr ReferenceVersion() { return gSystemTools != nullptr ? gSystemTools->ReferenceVersion : 0; }
+
+// The note number of a note header line (its first five characters digits); -1 otherwise.
+TInt NoteNumber(const std::string& line) {
+  if (line.size() < 5 || !Digits(line.substr(0, 5))) return -1;
+  return std::stoi(line.substr(0, 5));
 }
 
 bool Cancelled() { return gSystemTools != nullptr && gSystemTools->Cancelled; }
 
 }  // namespace
 
+bool IsVerseKeyedTextModule(const TDBControl& header) {
+  const std::uint8_t code = header.VersionStd.ModuleCode;
+  return code == kBibleText || code == kApocryphaText || code == kKoranText;
+}
+
+TInt NoteToVerse(TInt note) {
+  const TDBControl* reference = compiler::references().Header(ntVSN, ReferenceVersion());
+  if (reference == nullptr) return 0;
+  const TInt total = reference->VersionStd.NumberOfVerses;
+  const TInt firstNT = reference->VersionStd.FirstNTVerse;
+  const TInt newTestament = total - firstNT + 1;  // notes 1 to this are the New Testament
+  if (note < 1 || note > total || newTestament < 0) return 0;
+  return note <= newTestament ? note + firstNT - 1 : note - newTestament;
+}
+
 bool CheckVerse(std::string& key, const std::string& line) {
+  const TDBControl* compiled = compiler::CompileHeader();
+  if (compiled != nullptr && IsVerseKeyedTextModule(*compiled)) {
+    const TInt note = NoteNumber(line);
+    if (note < 0) return false;
+    // A number that names no verse (note 0 holds the copyright text) keeps its digits.
+    const std::string reference =
+        compiler::references().VrsToRef(ntVSN, ReferenceVersion(), NoteToVerse(note), compiler::kRefStyleKey);
+    key = reference.empty() ? line.substr(0, 5) : reference;
+    return true;
+  }
   std::string token = DllMisc::Token(line, 1);
   if (!token.empty() && token.back() == '.') token.pop_back();
   const std::size_t colon = token.find(':');
@@ -112,16 +135,19 @@ bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const s
 }
 
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters) {
+  const compiler::CompileHeaderScope compiling(header);
   bool ok = false;
   const std::vector<std::string> lines = ReadTextLines(file, ok);
   if (!ok) {
     SysLog("File Not Found - <" + file + ">", kSysError);
     return false;
   }
-  counters.fill(0);
+  const bool notes = IsVerseKeyedTextModule(header);
+  if (!notes) counters.fill(0);
   TInt previous = header.GetBookIndex(bookIndex) - 1;
   const TInt expected = header.GetBookIndex(bookIndex + 1) - header.GetBookIndex(bookIndex);
-  const std::string abbreviation = StandardAbbreviation(header, bookIndex);
+  // Notes have no book of their own: the file names them in the messages.
+  const std::string abbreviation = notes ? file : compiler::StandardBookAbbreviation(header, bookIndex);
   std::string position = file + " FirstLine";
   TInt counted = 0;
   bool passed = true;
@@ -134,9 +160,16 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
       // An unbalanced verse is an error like a missing one: the book fails.
       if (CheckBrackets(header, counters, key, "", position)) passed = false;
       CheckBrackets(header, counters, "", line, position);
+      if (notes) {
+        // Later messages name the note they follow.
+        const std::string reference = compiler::references().VrsToRef(
+            ntVSN, ReferenceVersion(), NoteToVerse(NoteNumber(line)), compiler::kRefStyleStandard);
+        position = reference.empty() ? file + " " + key : reference;
+        continue;
+      }
       ++counted;
       position = abbreviation + " " + key;
-      TInt verse = KeyToVerse(header, bookIndex, key);
+      TInt verse = compiler::references().RefToVrs(compiler::kCompileNoteType, compiler::kCompileNotePtr, position);
       if (verse == 0) {
         SysLog("~Invalid Verse " + position, kSysError);
         passed = false;
@@ -154,6 +187,7 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
       }
     }
   }
+  if (notes) return passed;
   if (CheckBrackets(header, counters, "1:1", "", position)) passed = false;
   if (counted == expected) {
     SysStatus("Correct Verse Count for " + abbreviation);
@@ -166,20 +200,74 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
   return passed;
 }
 
+// The books.inp a check reads: the work folder's, then the control path's.
+static std::string BooksInputList() {
+  std::error_code ec;
+  if (gSystemTools != nullptr)
+    for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
+      if (!folder.empty() && std::filesystem::exists(folder + "books.inp", ec)) return folder + "books.inp";
+  return {};
+}
+
+bool BuildInputFile(const TDBControl& header) {
+  if (!IsVerseKeyedTextModule(header)) return true;
+  if (gSystemTools == nullptr || gSystemTools->WorkingDir.empty()) return false;
+  const std::string list = gSystemTools->WorkingDir + "books.inp";
+  const std::string prefix = gSystemTools->SourceDir + CreateNoteDirectory(gSystemTools->ModuleName, -1);
+  std::string text, file;
+  bool first = true;
+  int folder = 0;
+  while (GetNextFileName(first, "v?????", file, folder, prefix)) text += file + "\r\n";
+  plat::AtomicWriter out;
+  if (!out.Open(list) || !out.Write(text) || !out.Commit()) {
+    SysLog("Unable to Create " + list, kSysError);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Keeps the work folder's books.inp (the build's own list) aside while the check's list
+// stands in its place, and puts it back on every way out.
+class BooksInputAside {
+ public:
+  BooksInputAside() {
+    if (gSystemTools == nullptr || gSystemTools->WorkingDir.empty()) return;
+    list_ = gSystemTools->WorkingDir + "books.inp";
+    aside_ = gSystemTools->WorkingDir + "books.tmp";
+    std::error_code ec;
+    moved_ = std::filesystem::exists(list_, ec) && (std::filesystem::rename(list_, aside_, ec), !ec);
+  }
+  ~BooksInputAside() {
+    if (list_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(list_, ec);
+    if (moved_) std::filesystem::rename(aside_, list_, ec);
+  }
+  BooksInputAside(const BooksInputAside&) = delete;
+  BooksInputAside& operator=(const BooksInputAside&) = delete;
+
+ private:
+  std::string list_, aside_;
+  bool moved_ = false;
+};
+
+}  // namespace
+
 bool CheckVerses(const TDBControl& header) {
+  const compiler::CompileHeaderScope compiling(header);
   SysLog("CheckVerses Started", kSysInfo);
   const std::string source = gSystemTools != nullptr ? gSystemTools->SourceDir : std::string();
+  const bool notes = IsVerseKeyedTextModule(header);
+  std::optional<BooksInputAside> aside;
   TBracketCounters counters{};
   bool passed = true;
-  std::string list;
-  std::error_code ec;
-  if (gSystemTools != nullptr) {
-    for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
-      if (!folder.empty() && std::filesystem::exists(folder + "books.inp", ec)) {
-        list = folder + "books.inp";
-        break;
-      }
+  if (notes) {
+    aside.emplace();
+    if (!BuildInputFile(header)) passed = false;
   }
+  const std::string list = BooksInputList();
   if (!list.empty()) {
     bool ok = false;
     const std::vector<std::string> files = ReadTextLines(list, ok);
@@ -189,10 +277,11 @@ bool CheckVerses(const TDBControl& header) {
     }
     for (std::size_t b = 0; ok && b < files.size() && !Cancelled(); ++b)
       if (!CheckBook(header, files[b], static_cast<TInt>(b), counters)) passed = false;
-  } else {
+  } else if (!notes) {
     for (TInt b = 0; b < header.VersionStd.NumberOfBooks && !Cancelled(); ++b)
-      if (!CheckBook(header, source + StandardAbbreviation(header, b), b, counters)) passed = false;
+      if (!CheckBook(header, source + compiler::StandardBookAbbreviation(header, b), b, counters)) passed = false;
   }
+  if (notes && CheckBrackets(header, counters, "1:1", "", "Mal 4:6")) passed = false;
   SysLog("CheckVerses Completed", kSysInfo);
   return passed && !Cancelled();
 }

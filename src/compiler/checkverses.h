@@ -14,7 +14,9 @@ using TBracketCounters = std::array<TInt, 16>;
 
 // Every book of the header from its source file; true when all passed. The source files are
 // named by the run's source path and each book's standard abbreviation, unless a books.inp
-// (the work folder's first, then the control path's) lists them. A cancel fails the check.
+// (the work folder's first, then the control path's) lists them. Verse-keyed text modules
+// check the note files BuildInputFile lists, their brackets running on from file to file.
+// The header is the compile header (note type 12, pointer -1) meanwhile. A cancel fails.
 bool CheckVerses(const TDBControl& header);
 // One book's file; true when it passed.
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters);
@@ -22,6 +24,19 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
 // answers true when an error was logged. Without (key empty): counts the line's characters.
 bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const std::string& key,
                    const std::string& line, const std::string& position);
-// Token 1 of the line is a verse key "c:v" (digits and colons, one character on each side of
-// the first colon, an optional trailing "." removed into key).
+// Whether the line starts a verse; key gets the normalised key. For the module being compiled
+// (compiler::CompileHeader()) of code BibleText, ApocryphaText or KoranText: the line's first
+// five characters are digits, a note number, and the key is the reference ("c:v") of the verse
+// it names in the reference version, or the five digits when it names none. Otherwise token 1
+// is the key "c:v" (digits and colons, one character on each side of the first colon, an
+// optional trailing "." removed).
 bool CheckVerse(std::string& key, const std::string& line);
+// Modules of code BibleText, ApocryphaText and KoranText: their sources are verse-keyed notes.
+bool IsVerseKeyedTextModule(const TDBControl& header);
+// The verse of the reference version a note number names (the New Testament first: notes 1 to
+// T - F + 1 are verses F to T, the following ones verses 1 to F - 1); 0 when none.
+TInt NoteToVerse(TInt note);
+// For verse-keyed text modules: writes books.inp in the run's work folder with the paths of the
+// files "v?????" in the module's numbered note folders under the source path, in folder order.
+// True when written (or not needed); false when it could not be.
+bool BuildInputFile(const TDBControl& header);

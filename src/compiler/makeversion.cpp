@@ -27,6 +27,10 @@ constexpr TNoteType kBibleVersionType = 5;
 constexpr std::uint8_t kUndefinedModuleCode = 9;
 constexpr int kDefineContents = 19;
 
+// Commentary modules that scroll with the Bible text; the same (still empty) list as the
+// engine's correction of older headers.
+constexpr std::array<std::string_view, 0> kSmartScrollingModules{};
+
 const std::array<std::string_view, 38> kKeywords = {
     "NumberOfBooks",    "NumberOfVerses", "NumberOfChapters", "FirstNTVerse",     "FootnotesFlag",
     "AlternateFlag",    "StrongsBase",    "CaseSensitive",    "ReverseDisplay",   "VersionID",
@@ -599,6 +603,13 @@ bool UpdateBookNames(TDBControl& header, const std::string& bookNamesPath) {
   return true;
 }
 
+bool IsOnSmartScrollingList(const std::string& abbreviation, std::span<const std::string_view> list) {
+  if (abbreviation.empty()) return false;
+  for (std::string_view name : list)
+    if (CompareModuleAbr(abbreviation, std::string(name)) == 0) return true;
+  return false;
+}
+
 bool MakeVersion(const TDefLines& lines, TDBControl& header, std::uint8_t& options, bool compileDialogRun,
                  bool batchRun, std::int32_t& referenceVersion, const std::string& controlPath) {
   SysLog("MakeVersion Starting", kSysInfo);
@@ -617,6 +628,7 @@ bool MakeVersion(const TDefLines& lines, TDBControl& header, std::uint8_t& optio
   TVersionStd& v = header.VersionStd;
   if (batchRun || !compileDialogRun) options |= kOptOrphanCheck;
   if (v.CodePage == 1 || v.CodePage == 3) v.CaseSensitive = 1;
+  if (IsOnSmartScrollingList(header.VersionExt.ModuleShortTitle, kSmartScrollingModules)) v.SmartScrolling = 1;
 
   const auto fail = [] {
     SysLog("*** Error *** Incompleted. Process aborted.", kSysError);

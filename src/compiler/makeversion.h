@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dbcontrol.h"
@@ -24,6 +26,9 @@ bool CreateVersionFile(TDBControl& header, const std::string& controlPath, const
 // the run.
 bool MakeVersion(const TDefLines& lines, TDBControl& header, std::uint8_t& options, bool compileDialogRun,
                  bool batchRun, std::int32_t& referenceVersion, const std::string& controlPath);
+// Whether the list names the module (abbreviations compared as the catalogue compares them);
+// such a module gets the smart-scrolling flag whatever its definition says.
+bool IsOnSmartScrollingList(const std::string& abbreviation, std::span<const std::string_view> list);
 // Reads the book list from lines[index] on; true when it is consistent. dosCharSet maps each
 // line from the DOS to the Windows character set first.
 bool LoadBooks(TDBControl& header, const TDefLines& lines, std::size_t& index, bool dosCharSet);

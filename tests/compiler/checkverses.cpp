@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "compiler/makeversion.h"
+#include "compiler/refs.h"
 #include "compiler/systemtools.h"
+#include "engine/fontcontrol.h"
+#include "foundation/dlltypes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -157,6 +162,119 @@ TEST_F(CheckVersesTest, WholeModule) {
   std::filesystem::remove(list);
   tools.Cancelled = true;
   EXPECT_FALSE(CheckVerses(header));
+}
+
+// A BibleText module: its sources are notes numbered New Testament first, checked against the
+// reference version (here the standard Bible, as no catalogue gives another).
+class NoteCheckTest : public ::testing::Test {
+ protected:
+  vrntest::Sandbox sandbox;
+  vrntest::RecordingHooks hooks;
+  TSystemTools tools;
+  TDBControl header;
+
+  NoteCheckTest() {
+    InitialDLLTypes();
+    FreeFontControlList();
+    compiler::ResetReferences();
+    gSystemTools = &tools;
+    tools.SourceDir = sandbox.Dir("source");
+    tools.ControlDir = sandbox.Dir("control");
+    tools.WorkingDir = sandbox.Dir("work");
+    tools.ModuleName = "Nts";
+    header.VersionStd.ModuleCode = 20;  // BibleText
+    header.VersionStd.NumberOfBooks = 66;
+    header.VersionStd.NumberOfVerses = 31102;
+  }
+  ~NoteCheckTest() override {
+    gSystemTools = nullptr;
+    compiler::ResetReferences();
+    FreeFontControlList();
+  }
+  std::string Status() const {
+    const std::size_t blank = tools.RunStatus.find(' ');
+    return blank == std::string::npos ? tools.RunStatus : tools.RunStatus.substr(blank + 1);
+  }
+};
+
+TEST_F(NoteCheckTest, NoteNumbersCountTheNewTestamentFirst) {
+  struct Case {
+    TInt note, verse;
+  } cases[] = {{1, 23146}, {7957, 31102}, {7958, 1}, {31102, 23145}, {0, 0}, {31103, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(NoteToVerse(c.note), c.verse) << c.note;
+}
+
+TEST_F(NoteCheckTest, NoteKeys) {
+  struct Case {
+    std::string line;
+    bool key;
+    std::string normalised;
+  } cases[] = {
+      {"00001", true, "1:1"},       {"07957 text", true, "22:21"}, {"07958", true, "1:1"},
+      {"31102", true, "4:6"},       {"00000", true, "00000"},      {"99999", true, "99999"},
+      {"1234 x", false, ""},        {"3:16 text", false, ""},      {" 00001", false, ""},
+  };
+  const compiler::CompileHeaderScope compiling(header);
+  for (const auto& c : cases) {
+    std::string key;
+    EXPECT_EQ(CheckVerse(key, c.line), c.key) << c.line;
+    EXPECT_EQ(key, c.normalised) << c.line;
+  }
+  // Bible versions keep the chapter-and-verse form.
+  TDBControl bible;
+  const compiler::CompileHeaderScope version(bible);
+  std::string key;
+  EXPECT_FALSE(CheckVerse(key, "00001"));
+  EXPECT_TRUE(CheckVerse(key, "3:16 text"));
+}
+
+TEST_F(NoteCheckTest, BuildInputFileListsTheNoteFilesInFolderOrder) {
+  const std::string a = sandbox.Write("source/Nts00/v00001", "00001\r\n text\r\n");
+  const std::string b = sandbox.Write("source/Nts03/v07958", "07958\r\n text\r\n");
+  sandbox.Write("source/Nts03/x00001", "not a note file\r\n");
+  sandbox.Write("source/Nts01/v00002", "not a numbered note folder\r\n");
+  ASSERT_TRUE(BuildInputFile(header));
+  bool ok = false;
+  EXPECT_EQ(ReadTextLines(tools.WorkingDir + "books.inp", ok), (std::vector<std::string>{a, b}));
+  // Bible versions need none.
+  std::filesystem::remove(tools.WorkingDir + "books.inp");
+  TDBControl bible;
+  EXPECT_TRUE(BuildInputFile(bible));
+  EXPECT_FALSE(std::filesystem::exists(tools.WorkingDir + "books.inp"));
+  // Without a work folder the list cannot be made.
+  tools.WorkingDir.clear();
+  EXPECT_FALSE(BuildInputFile(header));
+}
+
+TEST_F(NoteCheckTest, CheckVersesOverTheNoteFiles) {
+  sandbox.Write("source/Nts00/v00001", "00001\r\n a [b]\r\n00002\r\n c\r\n");
+  const std::string last = sandbox.Write("source/Nts03/v31102", "31102\r\n d\r\n");
+  const std::string own = sandbox.Write("work/books.inp", tools.WorkingDir + "Nts\r\n");
+  const std::string user = sandbox.Write("control/books.inp", "user's list\r\n");
+  EXPECT_TRUE(CheckVerses(header)) << tools.RunStatus;
+  // The build's own list is back, the user's untouched.
+  bool ok = false;
+  EXPECT_EQ(ReadTextLines(own, ok), (std::vector<std::string>{tools.WorkingDir + "Nts"}));
+  EXPECT_EQ(ReadTextLines(user, ok), (std::vector<std::string>{"user's list"}));
+  EXPECT_FALSE(std::filesystem::exists(tools.WorkingDir + "books.tmp"));
+
+  // "[" left open in note 1 is reported at the next note, by note 1's reference.
+  sandbox.Write("source/Nts00/v00001", "00001\r\n a [b\r\n00002\r\n c\r\n");
+  EXPECT_FALSE(CheckVerses(header));
+  EXPECT_EQ(Status(), "Unmatched Punctuation/Brackets [...] Before Chapter: Mt 1:1");
+  // In the last note it is found by the closing comparison.
+  sandbox.Write("source/Nts00/v00001", "00001\r\n a [b]\r\n00002\r\n c\r\n");
+  sandbox.Write("source/Nts03/v31102", "31102\r\n d [\r\n");
+  std::filesystem::remove(own);
+  tools.RunStatus.clear();
+  EXPECT_FALSE(CheckVerses(header));
+  EXPECT_EQ(Status(), "Unmatched Punctuation/Brackets [...] Before Chapter: Mal 4:6");
+  // Without a list of its own the build is left with none.
+  EXPECT_FALSE(std::filesystem::exists(own));
+  // A note file starting with text fails.
+  sandbox.Write("source/Nts03/v31102", "heading\r\n31102\r\n d\r\n");
+  EXPECT_FALSE(CheckVerses(header));
+  EXPECT_EQ(Status(), "Invalid text before first verse in Book " + last);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <functional>
 
 #include "compiler/systemtools.h"
@@ -353,6 +355,24 @@ TEST_F(MakeVersionTest, CreateVersionFileReadsTheDefinition) {
   ASSERT_TRUE(CreateVersionFile(header, control, "TB"));
   EXPECT_EQ(tools.Options & (2 | 4), 2 | 4);
   EXPECT_EQ(header.VersionExt.ModuleTitle, "Test Bible");
+}
+
+TEST(SmartScrollingList, NamesModulesWithoutCase) {
+  constexpr std::array<std::string_view, 2> list{"Cmt", "Notes2"};
+  struct Case {
+    std::string abbreviation;
+    bool listed;
+  } cases[] = {{"Cmt", true}, {"CMT", true}, {"notes2", true}, {"Cm", false}, {"CmtX", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsOnSmartScrollingList(c.abbreviation, list), c.listed) << c.abbreviation;
+  EXPECT_FALSE(IsOnSmartScrollingList("Cmt", {}));
+}
+
+TEST_F(MakeVersionTest, SmartScrollingOnlyWhenGivenOrListed) {
+  ASSERT_TRUE(Make(kMinimal));
+  EXPECT_EQ(header.VersionStd.SmartScrolling, 0);  // the program's list names no module
+  ASSERT_TRUE(Make(With({"SmartScrolling"})));
+  EXPECT_EQ(header.VersionStd.SmartScrolling, 1);
+  EXPECT_TRUE(Logged("Smart Scrolling for Notes Module"));
 }
 
 }  // namespace
