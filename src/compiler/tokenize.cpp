@@ -1,0 +1,731 @@
+#include "compiler/tokenize.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "compiler/buildmodule.h"
+#include "compiler/checkverses.h"
+#include "compiler/formatline.h"
+#include "compiler/makeversion.h"
+#include "compiler/syslog.h"
+#include "compiler/systemtools.h"
+#include "engine/dbcontrol.h"
+#include "engine/engstrings.h"
+#include "engine/fontcontrol.h"
+#include "engine/stripper.h"
+#include "engine/versification.h"
+#include "engine/vocabulary.h"
+#include "foundation/dlltypes.h"
+#include "foundation/errors.h"
+#include "foundation/iolib.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr TNoteType kCompileType = 12;
+constexpr TNotePtr kCompilePtr = -1;
+constexpr std::uint8_t kCodeBibleText = 20, kCodeApocryphaText = 23, kCodeKoranText = 24;
+constexpr std::uint8_t kArabic = 1, kChinese = 3, kGreek = 4, kHebrew = 5, kSpecial = 7, kKorean = 10;
+constexpr std::uint8_t kOptionDosSource = 32;
+constexpr std::uint8_t kFlagCapital = 1, kFlagFootnote = 2, kFlagVariant1 = 4, kFlagVariant2 = 8;
+constexpr char kNever = '\x01';  // stands for a double quote during a line, so never a bracket
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+// One sort file's records not yet handed to its block.
+struct SortBuffer {
+  TFileRec* block = nullptr;
+  std::string data;
+};
+
+// Where the book's tokens stand; kept across lines.
+struct BookState {
+  std::string verseText = kNoVerseYet;
+  int footDepth = 0;
+  int variantCounter = 0;
+  std::string variantPending;
+  std::uint8_t variantState = 0;
+  std::uint8_t flag = 0;
+  int verseNumberState = 0;  // internal verse number "(1-1)": 5 down to 1 while it is read
+  bool strayReported = false;
+};
+
+struct Unit {
+  const TDBControl* header = nullptr;  // of the module being tokenised; for ErrorLog's form
+  std::string reference;               // of the current verse or note; empty when none
+  std::array<SortBuffer, 12> buffers;
+  bool writeFailed = false;
+};
+
+Unit& unit() {
+  static Unit u;
+  return u;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
+std::uint8_t ClassOf(char c) { return IsCharType(c, kCompileType, kCompilePtr); }
+
+bool IsTextModule(const TDBControl& h) { return h.VersionStd.NoteText != 0; }
+bool IsVerseKeyedText(const TDBControl& h) {
+  const std::uint8_t code = h.VersionStd.ModuleCode;
+  return code == kCodeBibleText || code == kCodeApocryphaText || code == kCodeKoranText;
+}
+bool IsNotesModule(const TDBControl& h) {
+  return IsTextModule(h) && ModuleCodeToNoteType(h.VersionStd.ModuleCode) == ntNTS;
+}
+bool Unsplit(const TDBControl& h) { return h.VersionStd.CodePage == kChinese || h.VersionStd.CodePage == kKorean; }
+
+// The book's standard abbreviation: the built-in one of the versification, else the header's.
+std::string StandardAbbreviation(const TDBControl& header, TInt book) {
+  const TBuiltInVersification* builtIn = BuiltInVersification(header.VersionStd.ModuleCode);
+  if (builtIn != nullptr && book < builtIn->Table->BookCount) return std::string(builtIn->Table->Books[book].BookAbr);
+  return header.GetBookAbr(book);
+}
+
+std::string VerseReference(const TDBControl& header, TInt verse) {
+  TVerseRef ref;
+  if (verse < 1 || !VerseToRef(header, verse, ref)) return "";
+  return StandardAbbreviation(header, ref.Book) + " " + std::to_string(ref.Chapter) + ":" + std::to_string(ref.Verse);
+}
+
+// The standard versification, standing for the reference version of a notes module.
+const TDBControl& StandardVersion() {
+  static const TDBControl standard = [] {
+    TDBControl h;
+    h.VersionStd.ModuleCode = kModuleCodeBible;
+    h.VersionStd.NumberOfBooks = 66;
+    h.VersionStd.NumberOfChapters = 1189;
+    h.VersionStd.NumberOfVerses = 31102;
+    h.VersionStd.FirstNTVerse = 23146;
+    return h;
+  }();
+  return standard;
+}
+
+// Verse notes count the New Testament first: notes 1 to T - F + 1 are verses F to T, the
+// following ones verses 1 to F - 1. Note 0 (the copyright text) has no reference.
+std::string NoteReference(const TDBControl& header, TInt note) {
+  const TDBControl& version = IsVerseKeyedText(header) ? header : StandardVersion();
+  const TInt total = version.VersionStd.NumberOfVerses, firstNT = version.VersionStd.FirstNTVerse;
+  if (note < 1) return "";
+  TInt verse = note;
+  if (firstNT > 1 && total >= firstNT)
+    verse = note <= total - firstNT + 1 ? note + firstNT - 1 : note - (total - firstNT + 2) + 1;
+  return VerseReference(version, verse);
+}
+
+// A note header: at least five characters, not starting with a blank, 0x1C or 0xFF, whose
+// first five characters are a whole number, or the line "@@@@@".
+bool IsNoteHeader(const std::string& line, TInt& number) {
+  number = 0;
+  if (line.size() < 5 || line[0] == ' ' || line[0] == '\x1C' || line[0] == '\xFF') return false;
+  if (line == "@@@@@") return true;
+  std::string_view head(line.data(), 5);
+  std::size_t i = head[0] == '-' ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < head.size() && head[i] == ' ') ++i;
+  for (; i < head.size() && IsDigit(head[i]); ++i) ++digits;
+  while (i < head.size() && head[i] == ' ') ++i;
+  if (digits == 0 || i != head.size()) return false;
+  number = std::stoi(std::string(head));
+  return true;
+}
+
+// The verse of key "c:v" in the book; 0 when there is none.
+TInt KeyVerse(const TDBControl& header, TInt book, const std::string& key) {
+  const std::size_t colon = key.find(':');
+  const std::size_t end = key.find(':', colon + 1);
+  const std::string chapter = key.substr(0, colon);
+  const std::string verse = key.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+  if (!AllDigits(chapter) || !AllDigits(verse) || chapter.size() > 6 || verse.size() > 6) return 0;
+  TVerseRef ref;
+  ref.Book = book;
+  ref.Chapter = std::stoi(chapter);
+  ref.Verse = std::stoi(verse);
+  const TInt n = RefToVerse(header, ref);
+  return n < 0 ? 0 : n;
+}
+
+std::string FileNameWithoutExtension(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+// Blank, CR and LF separate tokens; double quotes stand as 0x01 meanwhile, so no run is quoted.
+std::vector<std::string_view> SplitTokens(const std::string& line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (i < n) {
+    while (i < n && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n')) ++i;
+    const std::size_t start = i;
+    while (i < n && line[i] != ' ' && line[i] != '\r' && line[i] != '\n') ++i;
+    if (i > start) out.emplace_back(line.data() + start, i - start);
+  }
+  return out;
+}
+
+// A piece whose text (after its two marker characters) begins with "!!".
+bool PieceAllowsInvalid(const std::string& piece) { return piece.size() >= 4 && piece.compare(2, 2, "!!") == 0; }
+
+bool MixedCaseAfterFirst(const std::string& word) {
+  bool lower = false, upper = false;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    if (IsLower(kCompileType, kCompilePtr, word[i])) lower = true;
+    if (IsUpper(kCompileType, kCompilePtr, word[i])) upper = true;
+  }
+  return lower && upper;
+}
+
+bool OnlyValidNumberCharacters(const std::string& word) {
+  static constexpr std::string_view allowed = "0123456789,./-#\x1E\x96\x97";
+  return std::all_of(word.begin(), word.end(), [](char c) { return allowed.find(c) != std::string_view::npos; });
+}
+
+bool OrphanAllowed(const std::string& suffix) {
+  static constexpr std::string_view allowed = "\x14\x1C\x1D\x1E'-.:[]\x96\x97";
+  const std::string rest = suffix.substr(2);
+  return rest.empty() || allowed.find(rest[0]) != std::string_view::npos || rest == "..." ||
+         rest.rfind("!!", 0) == 0 || rest.rfind("\\&", 0) == 0;
+}
+
+bool StartsWith(const std::string& text, std::string_view head) { return text.compare(0, head.size(), head) == 0; }
+
+const char* const kMinorErrors[] = {"Token Truncated <",           "Token Starts with $FF <",
+                                    "~Mixed Case in Token <",      "~Invalid Token Characters <",
+                                    "~Orphan Token Characters <<", "~Trailing Characters After <"};
+
+// Sets the position of a new verse or note after the checks of the previous one.
+void StartVerse(const TDBControl& header, BookState& book, TInt bookIndex, TInt verse, const std::string& reference,
+                bool& ok) {
+  TSystemTools& st = *gSystemTools;
+  if (bookIndex > 38) SysStatus("Processing Note No. " + reference);
+  if (book.footDepth != 0) {
+    ErrorLog(header, "Runaway FootNote ");
+    book.footDepth = 0;
+    ok = false;
+  }
+  if (book.variantCounter % 3 != 0 || book.variantState % 3 != 0) {
+    ErrorLog(header, "Runaway Variant ");
+    ok = false;
+  }
+  book.variantCounter = 0;
+  book.variantState = 0;
+  book.variantPending.clear();
+  book.flag = 0;
+  st.CurrentVerse = verse;
+  st.VerseLine = st.LineNumber;
+  unit().reference = reference;
+  book.verseText = FmtDec(verse);
+}
+
+// The internal verse number pattern "(1-1)" of Strong's modules: checks the token at the
+// current state; false (the pattern ended) on a mismatch.
+bool FollowsVerseNumberPattern(int state, const std::string& word, const std::string& prefix,
+                               const std::string& suffix) {
+  const std::string join = std::string(" +") + kJoinMark;
+  switch (state) {
+    case 5: return AllDigits(word) && prefix == " -(";
+    case 4:
+    case 2: return suffix == join;
+    case 3: return suffix == " +-" || suffix == " +:";
+    case 1: return (AllDigits(word) && suffix == "  )") || (!word.empty() && IsDigit(word[0]));
+    default: return true;
+  }
+}
+
+}  // namespace
+
+int SortRecordSize(int n) { return n >= 11 ? 38 : n + 7; }
+
+void ErrorLog(const std::string& message) {
+  if (unit().header != nullptr) {
+    ErrorLog(*unit().header, message);
+    return;
+  }
+  TDBControl bible;
+  ErrorLog(bible, message);
+}
+
+void ErrorLog(const TDBControl& header, const std::string& message) {
+  TSystemTools* st = gSystemTools;
+  if (st == nullptr) {
+    SysLog(message, kSysError);
+    return;
+  }
+  ++st->ErrorCount;
+  for (const char* minor : kMinorErrors)
+    if (StartsWith(message, minor)) ++st->ErrorCount;
+  const std::int32_t lineInNote = st->LineNumber - st->VerseLine;
+  std::string text = message;
+  if (!IsTextModule(header)) {
+    const std::string& reference = unit().reference;
+    text += " At - File: " + st->SourceFileName + "-" + std::to_string(st->LineNumber);
+    if (!reference.empty()) text += "; " + reference;
+  } else if (IsNotesModule(header)) {
+    const std::string reference = NoteReference(header, st->CurrentVerse);
+    text += " At -  Line: " + std::to_string(lineInNote);
+    if (!reference.empty()) {
+      text += "; " + reference;
+      AddEditError(st->CurrentVerse, lineInNote, message);
+    }
+  } else {
+    text += " At -  Note: " + std::to_string(st->CurrentVerse) + "-" + std::to_string(lineInNote);
+    AddEditError(st->CurrentVerse, lineInNote, message);
+  }
+  SysLog(text, kSysError);
+}
+
+namespace Tokeniser {
+
+bool WriteToken(std::uint8_t kind, std::uint8_t flag, const std::string& token, const std::string& verseText) {
+  if (verseText.size() != 5 || !AllDigits(verseText)) Signal("Inavlid Verse Id - <" + verseText + ">");
+  if (token.empty() || gSystemTools == nullptr) return token.empty();
+  const std::size_t length = std::min(token.size(), kMaxTokenLength);
+  const int n = length > 10 ? 11 : static_cast<int>(length);
+  SortBuffer& buffer = unit().buffers[n];
+  TFileRec* block = gSystemTools->SortFiles[n];
+  if (block == nullptr) return false;
+  if (buffer.block != block) {
+    buffer.block = block;
+    buffer.data.clear();
+    buffer.data.reserve(kFlushSize + 64);
+  }
+  buffer.data.push_back(static_cast<char>(kind));
+  buffer.data.append(token, 0, length);
+  if (n == 11) buffer.data.append(kMaxTokenLength - length, ' ');
+  buffer.data.append(verseText);
+  buffer.data.push_back(static_cast<char>(flag));
+  ++gSystemTools->TotalRecordCount;
+  if (kind != kTokenStrongs) ++gSystemTools->WordRecordCount;
+  if (buffer.data.size() >= kFlushSize) {
+    const bool written = PutRec(buffer.data.data(), static_cast<int>(buffer.data.size()), block);
+    buffer.data.clear();
+    if (!written) {
+      unit().writeFailed = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FlushTokens() {
+  bool ok = !unit().writeFailed;
+  for (int n = 1; n <= 11; ++n) {
+    SortBuffer& buffer = unit().buffers[n];
+    if (buffer.data.empty()) continue;
+    TFileRec* block = gSystemTools != nullptr ? gSystemTools->SortFiles[n] : nullptr;
+    if (block == nullptr || block != buffer.block ||
+        !PutRec(buffer.data.data(), static_cast<int>(buffer.data.size()), block))
+      ok = false;
+    buffer.data.clear();
+  }
+  unit().writeFailed = false;
+  return ok;
+}
+
+void ResetTokeniser() {
+  Unit& u = unit();
+  u.header = nullptr;
+  u.reference.clear();
+  for (SortBuffer& b : u.buffers) {
+    b.block = nullptr;
+    b.data.clear();
+    b.data.shrink_to_fit();
+  }
+  u.writeFailed = false;
+}
+
+bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIndex) {
+  TSystemTools& st = *gSystemTools;
+  Unit& u = unit();
+  u.header = &header;
+  u.reference.clear();
+  st.SourceFileName = FileNameWithoutExtension(file);
+  st.LineNumber = 0;
+  st.VerseLine = 0;
+  bool readable = false;
+  const std::vector<std::string> lines = ReadTextLines(file, readable);
+  if (!readable) {
+    ErrorLog(header, "File Not Found - <" + file + ">");
+    return false;
+  }
+  const TVersionStd& v = header.VersionStd;
+  const bool text = IsTextModule(header);
+  const bool strongs = v.StrongsNumbers != 0;
+  const bool unsplit = Unsplit(header);
+  const char openChar = !text || v.FootnotesFlag ? '{' : kNever;
+  const char closeChar = !text || v.FootnotesFlag ? '}' : kNever;
+  const char variantChar = !text || v.AlternateFlag ? '|' : kNever;
+  const std::string join(1, kJoinMark);
+  BookState book;
+  bool ok = true;
+
+  for (const std::string& raw : lines) {
+    ++st.LineNumber;
+    std::string line = raw;
+    InsertThaiSoftSpaces(header, line);
+    ProcessMixedCaseTokens(line, st.Options);
+    bool starts = false;
+    TInt verse = 0;
+    std::string reference;
+    if (text) {
+      std::replace(line.begin(), line.end(), '"', kNever);
+      TInt note = 0;
+      if (IsNoteHeader(line, note)) {
+        starts = true;
+        if (IsNotesModule(header)) {
+          verse = note;
+          reference = NoteReference(header, note);
+        } else {
+          verse = note - 1;
+          reference = std::to_string(note);
+        }
+        line.resize(5);
+      }
+      if (st.LineNumber % 500 == 0) SysStatus("Processing Note No. " + (starts ? reference : u.reference));
+      if (IsVerseKeyedText(header)) {
+        if (v.AlternateFlag) {
+          std::string spaced;
+          spaced.reserve(line.size() + 8);
+          for (char c : line) {
+            if (c == '|')
+              spaced += " | ";
+            else
+              spaced += c;
+          }
+          line.swap(spaced);
+          FormatVariantLine(line, book.variantPending, book.variantState);
+        }
+        FormatLine(header, line);
+      }
+    } else {
+      if (line.empty()) continue;
+      if (line.find('\x7F') != std::string::npos) ErrorLog(header, "DataLine contains with $7F <" + line + "> ");
+      if (st.Options & kOptionDosSource)
+        for (char& c : line) c = static_cast<char>(gDosToWinMap[static_cast<std::uint8_t>(c)]);
+      for (char& c : line) {
+        if (c == '"')
+          c = kNever;
+        else if (c == '\xFF')
+          c = '\x7F';
+      }
+      if (v.AlternateFlag) FormatVariantLine(line, book.variantPending, book.variantState);
+      std::string key;
+      if (CheckVerse(key, line)) {
+        starts = true;
+        reference = StandardAbbreviation(header, bookIndex) + " " + key;
+        verse = KeyVerse(header, bookIndex, key);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos) line[colon] = '0';
+      }
+      FormatLine(header, line);
+    }
+
+    if (starts) {
+      StartVerse(header, book, bookIndex, verse, reference, ok);
+      if (!text && verse == 0) {
+        ErrorLog(header, "~Invalid Verse " + reference);
+        ok = false;
+      }
+    }
+
+    const std::vector<std::string_view> tokens = SplitTokens(line);
+    std::size_t first = starts ? 1 : 0;
+    if (first >= tokens.size()) continue;
+    if (book.verseText == kNoVerseYet) {
+      // Text before the first verse key or note header has no verse to be filed under.
+      if (!book.strayReported) ErrorLog(header, std::string("Inavlid Verse Id - <") + kNoVerseYet + ">");
+      book.strayReported = true;
+      ok = false;
+      continue;
+    }
+    bool previousJoin = false;
+    for (std::size_t t = first; t < tokens.size(); ++t) {
+      std::string token(tokens[t]);
+      std::replace(token.begin(), token.end(), kNever, '"');
+      const std::string rawToken = token;
+      std::string prefix, suffix;
+      if (!unsplit) {
+        Stripper(token, prefix, suffix, closeChar, openChar);
+        if (!token.empty() && ClassOf(token[0]) > 7 && token != "@@")
+          ErrorLog(header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
+        if (!prefix.empty() && prefix[0] != ' ')
+          ErrorLog(header, "Invalid FirstChars from Stripper: <" + prefix + "> from <" + rawToken + ">");
+        if (!suffix.empty() && suffix[0] != ' ')
+          ErrorLog(header, "Invalid LastChars from Stripper: <" + suffix + "> from <" + rawToken + ">");
+      }
+      std::string& word = token;
+      for (std::string* piece : {&word, &prefix, &suffix}) {
+        if (piece->size() > kMaxTokenLength) {
+          ErrorLog(header, "Token Truncated <" + *piece + "> ");
+          piece->resize(kMaxTokenLength);
+        }
+      }
+
+      if (strongs) {
+        const bool nextIsJoin = t + 1 < tokens.size() && tokens[t + 1] == join;
+        if (AllDigits(word) && prefix == " -(" && suffix.empty() && nextIsJoin)
+          book.verseNumberState = 5;
+        else if (book.verseNumberState > 0)
+          --book.verseNumberState;
+        const int state = book.verseNumberState;
+        if (state >= 1 && !FollowsVerseNumberPattern(state, word, prefix, suffix)) {
+          const int shown = state == 4 ? 5 : state;
+          ErrorLog(header, "Invalid (" + std::to_string(shown) + ") Internal Verse Number Format eg. (1-1): <" +
+                               word + "> ");
+          book.verseNumberState = 0;
+          ok = false;
+        }
+      }
+
+      if (!prefix.empty()) {
+        WriteToken(kTokenPunctuation, 0, prefix, book.verseText);
+        if (prefix.find(openChar) != std::string::npos) {
+          ++book.footDepth;
+          book.flag |= kFlagFootnote;
+        }
+      }
+
+      // "#" marks reference numbers (#3:#16): those stay words.
+      if (strongs && book.verseNumberState < 1 && AllDigits(word) && prefix.find('#') == std::string::npos) {
+        const std::size_t digits = word.find_first_not_of('0');
+        const std::string value = digits == std::string::npos ? "" : word.substr(digits);
+        const TInt number = value.empty() ? 0 : value.size() > 5 ? kHighestStrongsNumber + 1 : std::stoi(value);
+        if (number >= 1 && number <= kHighestStrongsNumber) {
+          WriteToken(kTokenStrongs, 0, FmtDec(number).substr(1), book.verseText);
+        } else if (number != 0) {
+          ErrorLog(header, "Invalid Strongs Number <" + word + "> ");
+          ok = false;
+        }
+      } else if (!word.empty()) {
+        book.flag &= static_cast<std::uint8_t>(~kFlagCapital);
+        if (!unsplit) {
+          if (text && word[0] == '\xFF' && word.size() > 1) ErrorLog(header, "Token Starts with $FF <" + word + "> ");
+          if (v.CodePage != kHebrew && v.CodePage != kSpecial && word.find('#') == std::string::npos &&
+              MixedCaseAfterFirst(word))
+            ErrorLog(header, "~Mixed Case in Token <" + word + ">");
+          const bool capital = IsUpper(kCompileType, kCompilePtr, word[0]);
+          if (!v.CaseSensitive) {
+            word[0] = ToUpper(kCompileType, kCompilePtr, word[0]);
+            for (std::size_t i = 1; i < word.size(); ++i) word[i] = ToLower(kCompileType, kCompilePtr, word[i]);
+          }
+          if (capital) book.flag |= kFlagCapital;
+          const bool hasOther = std::any_of(word.begin(), word.end(), [](char c) { return ClassOf(c) == kClassOther; });
+          if (hasOther && !previousJoin && !PieceAllowsInvalid(prefix) && !PieceAllowsInvalid(suffix) && !text) {
+            const bool strayKey = t == 0 && !starts && AllDigits(std::string(1, rawToken[0])) &&
+                                  rawToken.find_first_not_of("0123456789:.") == std::string::npos;
+            if (!strayKey && !OnlyValidNumberCharacters(word) && word.find('@') == std::string::npos)
+              ErrorLog(header, "~Invalid Token Characters <" + word + ">");
+          }
+        }
+        if (static_cast<std::uint8_t>(word[0]) < static_cast<std::uint8_t>(kJoinMark)) {
+          ErrorLog(header, "Token Contains System Control Codes - <" + word + ">");
+          ok = false;
+        }
+        WriteToken(kTokenWord, book.flag, word, book.verseText);
+      }
+
+      if (!suffix.empty()) {
+        if (suffix.find(variantChar) != std::string::npos) {
+          book.variantCounter = (book.variantCounter + 1) % 3;
+          book.flag &= static_cast<std::uint8_t>(~(kFlagVariant1 | kFlagVariant2));
+          if (book.variantCounter == 1) book.flag |= kFlagVariant1;
+          if (book.variantCounter == 2) book.flag |= kFlagVariant2;
+        } else {
+          if (!text && v.CodePage != kArabic && v.CodePage != kGreek && v.CodePage != kHebrew &&
+              StartsWith(suffix, " +") && !OrphanAllowed(suffix)) {
+            ErrorLog(header, "~Orphan Token Characters <<" + suffix + ">>");
+            SysLog("~<<" + raw + ">>", kSysError);
+          }
+          const std::size_t close = suffix.find(closeChar);
+          if (close != std::string::npos) {
+            --book.footDepth;
+            book.flag &= static_cast<std::uint8_t>(~kFlagFootnote);
+            if (close + 1 != suffix.size()) {
+              ErrorLog(header, "~Trailing Characters After <" + suffix + ">");
+              ok = false;
+            }
+          }
+          WriteToken(kTokenPunctuation, 0, suffix, book.verseText);
+        }
+      }
+      previousJoin = rawToken == join;
+    }
+  }
+  return ok && !u.writeFailed;
+}
+
+}  // namespace Tokeniser
+
+namespace {
+
+// books.inp as the verse checker finds it: the work folder's, then the control path's.
+std::string BookListPath() {
+  std::error_code ec;
+  for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
+    if (!folder.empty() && std::filesystem::exists(folder + "books.inp", ec)) return folder + "books.inp";
+  return "";
+}
+
+// Flushes and forgets the collected records whatever way the pass ends.
+struct TokeniserRun {
+  explicit TokeniserRun(const TDBControl& header) { unit().header = &header; }
+  ~TokeniserRun() { Tokeniser::ResetTokeniser(); }
+};
+
+}  // namespace
+
+bool Tokenize(const TDBControl& header) {
+  if (gSystemTools == nullptr) return false;
+  TSystemTools& st = *gSystemTools;
+  SysLog("Tokenizing Starting", kSysInfo);
+  TokeniserRun run(header);
+  if (!OpenSortFiles(3)) {
+    CloseSortFiles();
+    return false;
+  }
+  bool ok = true;
+  const std::string list = BookListPath();
+  if (!list.empty()) {
+    bool readable = false;
+    const std::vector<std::string> files = ReadTextLines(list, readable);
+    if (!readable) {
+      SysLog("Unable to Open " + list, kSysError);
+      ok = false;
+    }
+    for (std::size_t i = 0; readable && i < files.size(); ++i) {
+      if (SysBreak()) {
+        ok = false;
+        break;
+      }
+      SysStatus("Processing " + files[i]);
+      if (!Tokeniser::TokenizeBook(header, files[i], static_cast<TInt>(i))) ok = false;
+    }
+  } else {
+    for (TInt b = 0; b < header.VersionStd.NumberOfBooks; ++b) {
+      if (SysBreak()) {
+        ok = false;
+        break;
+      }
+      const std::string abbreviation = StandardAbbreviation(header, b);
+      SysStatus("Processing " + abbreviation);
+      if (!Tokeniser::TokenizeBook(header, st.SourceDir + abbreviation, b)) ok = false;
+    }
+  }
+  if (!Tokeniser::FlushTokens()) {
+    SysLog("Out of Disk Space", kSysError);
+    ok = false;
+  }
+  CloseSortFiles();
+  SysLog("Word  Record Count - " + std::to_string(st.WordRecordCount), kSysInfo);
+  SysLog("Total Record Count - " + std::to_string(st.TotalRecordCount), kSysInfo);
+  if (st.WordRecordCount == 0) {
+    SysLog("No Tokens written", kSysError);
+    return false;
+  }
+  SysLog("Tokenizing Finished", kSysInfo);
+  return ok;
+}
+
+// ---- FileSort ------------------------------------------------------------------------------
+
+namespace {
+
+bool ReadWhole(int fd, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileSort(const std::string& fileName, int recordSize) {
+  struct stat st {};
+  if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT) return true;
+  SysLog("Sort Starting - Record Size " + std::to_string(recordSize), kSysInfo);
+  // Work files are plain files of the run's own folder: a link there is not followed.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || recordSize < 1) {
+    if (fd >= 0) ::close(fd);
+    SysLog("Sort File Not Found " + fileName, kSysError);
+    return false;
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  const std::size_t record = static_cast<std::size_t>(recordSize);
+  const std::size_t count = size / record;
+  if (size % record != 0) {
+    ::close(fd);
+    SysLog("Sort Read Failed for " + fileName, kSysError);
+    return false;
+  }
+  if (count < 2) {
+    ::close(fd);
+    SysLog("Sort Ending - Record Count - " + std::to_string(count), kSysInfo);
+    return true;
+  }
+  std::vector<char> data;
+  std::vector<const unsigned char*> order;
+  try {
+    data.resize(size);
+    order.resize(count);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
+    return false;
+  }
+  const bool read = ReadWhole(fd, data.data(), size);
+  ::close(fd);
+  if (!read) {
+    SysLog("Sort Read Failed for " + fileName, kSysError);
+    return false;
+  }
+  const auto* base = reinterpret_cast<const unsigned char*>(data.data());
+  for (std::size_t i = 0; i < count; ++i) order[i] = base + i * record;
+  std::sort(order.begin(), order.end(),
+            [record](const unsigned char* a, const unsigned char* b) { return std::memcmp(a, b, record) < 0; });
+  std::vector<char> sorted;
+  try {
+    sorted.resize(size);
+  } catch (const std::bad_alloc&) {
+    SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
+    return false;
+  }
+  for (std::size_t i = 0; i < count; ++i) std::memcpy(sorted.data() + i * record, order[i], record);
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    if (std::memcmp(sorted.data() + i * record, sorted.data() + (i + 1) * record, record) > 0) {
+      SysLog("Sort: Sort Sequence Error At Record" + std::to_string(i + 2), kSysError);
+      if (gSystemTools != nullptr) gSystemTools->Cancelled = true;
+      return false;
+    }
+  }
+  plat::AtomicWriter writer;
+  if (!writer.Open(fileName, plat::AtomicWriter::ReadOnlyTarget::Refuse)) {
+    SysLog("Unable to Write Sorted File " + fileName, kSysError);
+    return false;
+  }
+  if (!writer.Write(sorted.data(), sorted.size()) || !writer.Commit()) {
+    writer.Abort();
+    SysLog("Sort Write Failed for " + fileName, kSysError);
+    return false;
+  }
+  SysLog("Sort Ending - Record Count - " + std::to_string(count), kSysInfo);
+  return true;
+}
