@@ -188,6 +188,8 @@ bool TMergeFile::Write(const void* data, std::size_t size) {
   return buffer_.size() < kOutBuffer || Flush();
 }
 
+bool TMergeFile::Complete() { return open_ && Flush(); }
+
 bool TMergeFile::WriteU24(std::int64_t value) { return Write(U24(value)); }
 
 bool TMergeFile::Commit() {
@@ -368,27 +370,24 @@ bool SetSizeClass(TDBControl& header, TInt tokens, TInt strongs) {
 
 namespace {
 
-// Completes and puts the files in place, or drops them all.
+// Completes every file, then puts them in place; a failed write drops them all, so the old
+// files stay as they were.
 bool CloseOutput(TMergeOutput& out, bool ok, bool strongsIndex) {
-  if (!ok) {
-    for (TMergeFile* f : {&out.Tokens, &out.Xref, &out.XrefNdx, &out.XrefNdxs, &out.HotTokens}) f->Abort();
-    return false;
-  }
+  TMergeFile* const all[] = {&out.Tokens, &out.Xref, &out.XrefNdx, &out.XrefNdxs, &out.HotTokens};
   if (!strongsIndex) out.XrefNdxs.Abort();
-  for (TMergeFile* f : {&out.Tokens, &out.Xref, &out.XrefNdx})
-    if (!f->Commit()) {
+  if (out.HotTokens.Offset() == 0) out.HotTokens.Abort();  // an empty Hotokens.Txt is not kept
+  if (ok) {
+    for (TMergeFile* f : all)
+      if (f->IsOpen() && !f->Complete()) ok = false;
+    if (!ok) SysLog("Out of Disk Space", kSysError);
+  }
+  for (TMergeFile* f : all) {
+    if (!f->IsOpen()) continue;
+    if (ok && !f->Commit()) {
       SysLog("Out of Disk Space", kSysError);
       ok = false;
     }
-  if (strongsIndex && !out.XrefNdxs.Commit()) {
-    SysLog("Out of Disk Space", kSysError);
-    ok = false;
-  }
-  if (out.HotTokens.Offset() == 0) {
-    out.HotTokens.Abort();  // an empty Hotokens.Txt is not kept
-  } else if (!out.HotTokens.Commit()) {
-    SysLog("Out of Disk Space", kSysError);
-    ok = false;
+    f->Abort();
   }
   return ok;
 }

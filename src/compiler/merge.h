@@ -63,6 +63,8 @@ class TMergeFile {
   std::int64_t Offset() const { return offset_; }
   bool Failed() const { return failed_; }
   bool IsOpen() const { return open_; }
+  // Writes out what the buffer holds; false when a write failed.
+  bool Complete();
   // Flushes and puts the file in place; false (and nothing replaced) when a write failed.
   bool Commit();
   void Abort();

@@ -18,6 +18,7 @@
 #include "engine/mds.h"
 #include "support/bytehelpers.h"
 #include "support/compilerrecorders.h"
+#include "support/filesizelimit.h"
 
 namespace {
 
@@ -455,6 +456,13 @@ TEST_F(MergeTest, AnUnsortedFileEndsTheMergeWithTheSequenceError) {
   EXPECT_TRUE(Logged("Merge - Sort Sequence Error Previous Token: \"2Zebra\" at Record No. 2 Sortkey: \"2Apple\""));
   EXPECT_FALSE(fs::exists(dest + "Tokens.Dat"));
   for (int n = 1; n <= 11; ++n) EXPECT_FALSE(fs::exists(GetSortFileName(n))) << n;
+  // After a token holding the byte 0x1C a smaller key is no sequence error.
+  tools.SystemLog.clear();
+  WriteSortFiles({{2, "Zb\x1C" "c", 1, 1}, {2, "Abcd", 1, 1}}, false);
+  EXPECT_FALSE(Merge(header));
+  EXPECT_TRUE(Logged("Merge - Module too small to compile correctly"));
+  EXPECT_TRUE(std::none_of(tools.SystemLog.begin(), tools.SystemLog.end(),
+                          [](const std::string& l) { return l.find("Sequence Error") != std::string::npos; }));
 }
 
 TEST_F(MergeTest, AMissingSortFileOrAnUncreatableFileFails) {
@@ -474,6 +482,24 @@ TEST_F(MergeTest, AMissingSortFileOrAnUncreatableFileFails) {
 }
 
 // ---- Files -----------------------------------------------------------------------------------
+
+TEST_F(MergeTest, AFailedWriteKeepsEveryOldFile) {
+  header.VersionStd.StrongsNumbers = 0;
+  header.VersionStd.NumberOfVerses = 99999;
+  for (const char* f : {"Tokens.Dat", "Xref.Dat", "XrefNdx.Dat"}) box.Write(std::string("dest/") + f, "old");
+  std::vector<Rec> records;
+  for (TInt v = 1; v <= 25000; ++v) records.push_back({2, "Often", v, 1});  // a 25,002-byte list
+  AddFillers(records, 300);
+  WriteSortFiles(records);
+  {
+    vrntest::FileSizeLimit limit(20000);
+    EXPECT_FALSE(Merge(header));
+  }
+  EXPECT_TRUE(Logged("Out of Disk Space"));
+  for (const char* f : {"Tokens.Dat", "Xref.Dat", "XrefNdx.Dat"}) EXPECT_EQ(Read(dest + f), "old") << f;
+  EXPECT_FALSE(fs::exists(tools.WorkingDir + "Hotokens.Txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dest), fs::directory_iterator()), 3);  // no temporary file left
+}
 
 TEST_F(MergeTest, LinksAtTheTargetNamesAreReplacedNotWrittenThrough) {
   const std::string victim = box.Write("victim", "keep");
