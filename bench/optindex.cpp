@@ -65,16 +65,24 @@ const Inputs& BibleInputs() {
   return inputs;
 }
 
-struct Folders {
+// A destination and a working folder, with the System Tools state of a run pointing at them.
+struct Run {
   std::string root, work, dest;
-  Folders() {
+  TSystemTools tools;
+  Run() {
     root = (std::filesystem::temp_directory_path() / ("vrn-bench-optindex-" + std::to_string(::getpid()))).string() + "/";
     work = root + "work/";
     dest = root + "dest/";
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(dest);
+    tools.WorkingDir = work;
+    tools.DestinationDir = dest;
+    gSystemTools = &tools;
   }
-  ~Folders() { std::filesystem::remove_all(root); }
+  ~Run() {
+    gSystemTools = nullptr;
+    std::filesystem::remove_all(root);
+  }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dest + name, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -82,11 +90,7 @@ struct Folders {
 
 void BM_OptXrefIndex(benchmark::State& state) {
   const Inputs& in = BibleInputs();
-  Folders f;
-  TSystemTools tools;
-  tools.WorkingDir = f.work;
-  tools.DestinationDir = f.dest;
-  gSystemTools = &tools;
+  Run f;
   TDBControl header;
   f.Write("Xref.Dat", std::string(1 << 20, '\x81'));
   for (auto _ : state) {
@@ -94,7 +98,7 @@ void BM_OptXrefIndex(benchmark::State& state) {
     f.Write("Tokens.Dat", in.tokens);
     f.Write("XrefNdx.Dat", in.xrefNdx);
     f.Write("XrefNdxs.Dat", in.xrefNdxs);
-    tools.SystemLog.clear();
+    f.tools.SystemLog.clear();
     state.ResumeTiming();
     if (!OptXrefIndex(header)) state.SkipWithError("OptXrefIndex failed");
   }
@@ -102,27 +106,21 @@ void BM_OptXrefIndex(benchmark::State& state) {
                                                        std::filesystem::file_size(f.dest + "Tokens.Dat") +
                                                        std::filesystem::file_size(f.dest + "XrefNdxs.Dat"));
   state.counters["input_bytes"] = static_cast<double>(in.tokens.size() + in.xrefNdx.size() + in.xrefNdxs.size());
-  gSystemTools = nullptr;
 }
 BENCHMARK(BM_OptXrefIndex)->Unit(benchmark::kMillisecond);
 
 void BM_OptTextIndex(benchmark::State& state) {
   const Inputs& in = BibleInputs();
-  Folders f;
-  TSystemTools tools;
-  tools.WorkingDir = f.work;
-  tools.DestinationDir = f.dest;
-  gSystemTools = &tools;
+  Run f;
   for (auto _ : state) {
     state.PauseTiming();
     f.Write("TextNdx.Dat", in.textNdx);
-    tools.SystemLog.clear();
+    f.tools.SystemLog.clear();
     state.ResumeTiming();
     if (!OptTextIndex()) state.SkipWithError("OptTextIndex failed");
   }
   state.counters["packed_bytes"] = static_cast<double>(std::filesystem::file_size(f.dest + "TextNdx.Dat"));
   state.counters["input_bytes"] = static_cast<double>(in.textNdx.size());
-  gSystemTools = nullptr;
 }
 BENCHMARK(BM_OptTextIndex)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/datafiles.h"
 #include "engine/dbcontrol.h"
 #include "engine/engstrings.h"
+#include "foundation/winsys_files.h"
 
 namespace {
 
@@ -44,24 +44,26 @@ void Set32(std::string& b, std::size_t at, std::int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(u >> (8 * i) & 0xFF);
 }
 
-// The whole file; false when it cannot be opened or read. A planted link is not followed.
+// The whole file; false when it cannot be opened or read.
 bool ReadAll(const std::string& path, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = F_Open(path, 0);
   if (fd < 0) return false;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size <= 0x7FFFFFFF;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    ok = F_Read(fd, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
   }
-  ::close(fd);
-  return true;
+  F_Close(fd);
+  return ok;
+}
+
+// ReadAll that logs the message when the file cannot be read.
+bool ReadInput(const std::string& path, std::string& bytes, const std::string& message) {
+  if (ReadAll(path, bytes)) return true;
+  SysLog(message, kSysError);
+  return false;
 }
 
 // A new file of that name: whatever stood there (a stale work file, a link) is removed, never
@@ -71,17 +73,7 @@ int CreateNew(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-bool WriteAll(int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
+bool WriteAll(int fd, const std::string& bytes) { return F_Write(fd, bytes.data(), static_cast<int>(bytes.size())); }
 
 // Closes and reports whether the data reached the file system.
 bool CloseFile(int fd) { return ::close(fd) == 0; }
@@ -286,10 +278,7 @@ bool OptIndex(bool allow8, const std::string& input, const std::string& output) 
 bool OptSplit() {
   const std::string work = Work();
   std::string records;
-  if (!ReadAll(Dest() + "XrefNdx.Dat", records)) {
-    SysLog("Unable to Open file XrefNdx.Dat", kSysError);
-    return false;
-  }
+  if (!ReadInput(Dest() + "XrefNdx.Dat", records, "Unable to Open file XrefNdx.Dat")) return false;
   const std::size_t count = records.size() / 7;
   std::string a, b, c;
   a.reserve(3 * count);
@@ -313,18 +302,9 @@ bool OptTokens(bool caseSensitive) {
   SysLog("Optimizing Tokens", kSysInfo);
   const std::string work = Work(), dest = Dest();
   std::string lengths, index, tokens;
-  if (!ReadAll(work + "ixb.dat", lengths)) {
-    SysLog("OptTok Unable to Open file ixb.dat", kSysError);
-    return false;
-  }
-  if (!ReadAll(work + "ixc.opt", index)) {
-    SysLog("OptTok Unable to Open file ixc.opt", kSysError);
-    return false;
-  }
-  if (!ReadAll(dest + "Tokens.Dat", tokens)) {
-    SysLog("OptTok Unable to Open file Tokens.Dat", kSysError);
-    return false;
-  }
+  if (!ReadInput(work + "ixb.dat", lengths, "OptTok Unable to Open file ixb.dat")) return false;
+  if (!ReadInput(work + "ixc.opt", index, "OptTok Unable to Open file ixc.opt")) return false;
+  if (!ReadInput(dest + "Tokens.Dat", tokens, "OptTok Unable to Open file Tokens.Dat")) return false;
   if (index.size() < 2 || !IsBlockSize(static_cast<std::uint8_t>(index[1])) ||
       index.size() < static_cast<std::uint8_t>(index[1])) {
     SysLog("OptTok End of File Reading ixc.opt", kSysError);
@@ -427,14 +407,8 @@ bool OptTokens(bool caseSensitive) {
 bool OptJoin() {
   const std::string work = Work(), dest = Dest();
   std::string lists, words;
-  if (!ReadAll(work + "ixa.opt", lists)) {
-    SysLog("Unable to Open Output file ixa.opt", kSysError);
-    return false;
-  }
-  if (!ReadAll(work + "ixc.opt", words)) {
-    SysLog("Unable to Open Output file ixc.opt", kSysError);
-    return false;
-  }
+  if (!ReadInput(work + "ixa.opt", lists, "Unable to Open Output file ixa.opt")) return false;
+  if (!ReadInput(work + "ixc.opt", words, "Unable to Open Output file ixc.opt")) return false;
   if (lists.size() < 2) {
     SysLog("Premature EndofFile on ixa.opt", kSysError);
     return false;
@@ -497,10 +471,7 @@ bool OptTextIndex() {
   const std::string index = dest + "TextNdx.Dat", big = dest + "textndx.big", opt = dest + "textndx.opt";
   if (!IsFile(index)) return false;
   std::string bytes;
-  if (!ReadAll(index, bytes)) {
-    SysLog("TextNdx.Dat - File Note Found", kSysError);
-    return false;
-  }
+  if (!ReadInput(index, bytes, "TextNdx.Dat - File Note Found")) return false;
   // 3-byte entries, each verse below 64 KB: otherwise the 4-byte form stays.
   std::string three;
   three.reserve(bytes.size() / 4 * 3);

@@ -302,6 +302,33 @@ TEST_F(OptIndexTest, EveryOutOfOrderWordIsReportedAndPackingGoesOn) {
   ExpectWordsReadBack(m);
 }
 
+TEST_F(OptIndexTest, AWordOverThirtyOneCharactersIsCutWithAMessage) {
+  const std::string longWord = "Abcdefghijklmnopqrstuvwxyzabcdefghi";  // 35 characters
+  std::string ndx;
+  for (auto [length, text] : {std::pair<unsigned, unsigned>{35, 0}, {3, 35}, {0, 38}}) {
+    u24(ndx, 0);
+    u8(ndx, length);
+    u24(ndx, text);
+  }
+  WriteDest({{"XrefNdx.Dat", ndx}, {"Tokens.Dat", longWord + "Zed"}, {"Xref.Dat", ""}});
+  ASSERT_TRUE(OptXrefIndex(header));
+  EXPECT_TRUE(Logged("OptTok - Token Truncated, Size = 35"));
+  EXPECT_EQ(Read(dest + "Tokens.Dat"), longWord.substr(0, 31) + "Zed");
+}
+
+TEST_F(OptIndexTest, JoinRefusesEightBitListsAndShortTokenIndexes) {
+  box.Write("work/ixa.opt", PackedIndex(35, {0, 4, 9}));
+  box.Write("work/ixc.opt", PackedIndex(35, {0, 4, 9}, 2));
+  EXPECT_FALSE(OptJoin());
+  EXPECT_TRUE(Logged("OPTJOIN - Index Cross Reference List too Small 35"));
+  std::vector<std::uint32_t> offsets;
+  for (std::uint32_t v = 0; v < 400; v += 6) offsets.push_back(v);
+  box.Write("work/ixa.opt", PackedIndex(51, offsets));  // three blocks of lists, one of words
+  EXPECT_FALSE(OptJoin());
+  EXPECT_TRUE(Logged("Premature EndofFile on ixc.opt"));
+  EXPECT_FALSE(fs::exists(dest + "xrefndx.new"));
+}
+
 TEST_F(OptIndexTest, ThousandWordModuleHasOneHeaderAndThirtyTwoDataBlocks) {
   std::vector<std::string> words;
   for (int i = 0; i < 1000; ++i) {
