@@ -141,7 +141,14 @@ TEST_F(TokenizeTest, LinesBecomeRecords) {
         "2|16|00001|0", "2|3|00001|0", "2|See|00001|0"}, {}, true},
       {"mixed case kept as message", false, "McDonald", {"2|Mcdonald|00001|1"},
        {"Mixed Case in Token <McDonald> At - File: Aa-1; Aa 1:1"}, true},
-      {"control code", false, "a \x05z", {"2|\x05z|00001|0", "2|A|00001|0"}, {}, false},
+      {"orphan punctuation", false, "a ;", {"1| +;|00001|0", "2|A|00001|0"},
+       {"Orphan Token Characters << +;>> At - File: Aa-1; Aa 1:1", "<<1:1 a ;>>"}, true},
+      {"invalid characters", false, "a*b", {"2|A*b|00001|0"},
+       {"Invalid Token Characters <A*b> At - File: Aa-1; Aa 1:1"}, true},
+      {"invalid characters allowed by !!", false, "!!a*b", {"1| -!!|00001|0", "2|A*b|00001|0"}, {}, true},
+      {"number punctuation allowed", false, "1,000", {"2|1,000|00001|0"}, {}, true},
+      {"control code", false, "a \x05z", {"2|\x05z|00001|0", "2|A|00001|0"},
+       {"Token Contains System Control Codes - <\x05z> At - File: Aa-1; Aa 1:1"}, false},
       {"trailing after close", false, "a {b}.", {"1| -{|00001|0", "1|  }.|00001|0", "2|A|00001|0", "2|B|00001|2"},
        {"Trailing Characters After <  }.> At - File: Aa-1; Aa 1:1"}, false},
   };
@@ -154,7 +161,7 @@ TEST_F(TokenizeTest, LinesBecomeRecords) {
     header.VersionStd.StrongsNumbers = c.strongs ? 1 : 0;
     EXPECT_EQ(Run("1:1 " + c.text + "\r\n"), c.result);
     EXPECT_EQ(Records("00001"), Sorted(c.records));
-    if (!c.messages.empty()) EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(Messages(), c.messages);
   }
 }
 
