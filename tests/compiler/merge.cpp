@@ -14,6 +14,7 @@
 
 #include "compiler/buildmodule.h"
 #include "compiler/merge.h"
+#include "compiler/optindex.h"
 #include "engine/datafiles.h"
 #include "engine/mds.h"
 #include "support/bytehelpers.h"
@@ -260,6 +261,39 @@ TEST_F(MergeTest, TheEngineReadsTheWordsListsAndStrongsNumbersBack) {
   for (TInt n : {2, 4, 8850, 8851, 8852}) EXPECT_TRUE(StrongsList(n).empty()) << n;
   // Entries 1..8853, then the closing one.
   EXPECT_EQ(fs::file_size(dest + "XrefNdxs.Dat"), 3u * 8854);
+}
+
+TEST_F(MergeTest, ThePackedIndexesReadBackTheSameWordsAndLists) {
+  // The merger's files as the index packer leaves them, read through the module's geometry.
+  std::vector<Rec> records = FixtureRecords();
+  AddFillers(records, kFillers);
+  records.push_back({3, "8853", 31102});
+  WriteSortFiles(records);
+  ASSERT_TRUE(Merge(header));
+  ASSERT_TRUE(OptXrefIndex(header)) << ::testing::PrintToString(tools.SystemLog);
+  ResetDataSets();
+  gCurrentMds = MDSCreate(-1);
+  TMds& m = *gCurrentMds;
+  m.DBControl->VersionStd = header.VersionStd;
+  for (int slot : {kSlotTokens, kSlotXref, kSlotXrefNdx, kSlotXrefNdxs})
+    ASSERT_TRUE(DLLOpen(slot, dest + gSlotFileNames[static_cast<std::size_t>(slot)])) << slot;
+  ASSERT_TRUE(WordIndexGeometry(m, ReadIndexHeader(kSlotXrefNdx)));
+  ASSERT_TRUE(StrongsIndexGeometry(m, ReadIndexHeader(kSlotXrefNdxs)));
+  ASSERT_EQ(m.WordCount, 7 + kFillers);
+  const std::vector<std::pair<std::string, std::vector<TInt>>> words = {
+      {" +,", {}}, {" -(", {}}, {"Abcdefghijkl", {200}}, {"And", {1, 2}}, {"Beginning", {1}},
+      {"God", {1, 2}}, {"Light", {5, 130}}, {"Zz000", {1}}};
+  for (TInt w = 0; w < static_cast<TInt>(words.size()); ++w) {
+    EXPECT_EQ(WordList(w), words[static_cast<std::size_t>(w)].second) << w;
+    EXPECT_EQ(m.CurrentWord, words[static_cast<std::size_t>(w)].first) << w;
+    EXPECT_EQ(gWordIndexEntry.WordLength < 0, w == 3 || w == 4 || w == 6) << w;  // met in lower case
+  }
+  EXPECT_EQ(WordList(6 + kFillers), std::vector<TInt>{1});
+  EXPECT_EQ(m.CurrentWord, "Zz249");
+  EXPECT_EQ(StrongsList(1), (std::vector<TInt>{1, 3}));
+  EXPECT_EQ(StrongsList(3), std::vector<TInt>{2});
+  EXPECT_EQ(StrongsList(8853), std::vector<TInt>{31102});
+  for (TInt n : {2, 8850, 8852}) EXPECT_TRUE(StrongsList(n).empty()) << n;
 }
 
 // ---- Lists left out of the index -------------------------------------------------------------
