@@ -49,8 +49,11 @@ namespace {
 namespace fs = std::filesystem;
 using compiler::toolHooks;
 
+// The slots start with the routines of this library; later units fill the others.
+std::map<std::string, ToolRoutine> BuiltInRoutines() { return {{"BuildModule", [] { return BuildModule(); }}}; }
+
 std::map<std::string, ToolRoutine>& Routines() {
-  static std::map<std::string, ToolRoutine> routines;
+  static std::map<std::string, ToolRoutine> routines = BuiltInRoutines();
   return routines;
 }
 
@@ -244,7 +247,7 @@ void RunBatch(TSystemTools& st) {
 }  // namespace
 
 void SetToolRoutine(const std::string& name, ToolRoutine routine) { Routines()[name] = std::move(routine); }
-void ResetToolRoutines() { Routines().clear(); }
+void ResetToolRoutines() { Routines() = BuiltInRoutines(); }
 
 bool TestSpace(const std::string& path, std::int64_t megabytes) {
   return toolHooks().freeSpace->FreeKilobytes(path) / 1024 > megabytes;

@@ -23,7 +23,7 @@ extern const std::array<TToolEntry, 20> kToolTable;
 // It answers false when it failed.
 using ToolRoutine = std::function<bool()>;
 void SetToolRoutine(const std::string& name, ToolRoutine routine);
-// Empties every slot (tests).
+// Empties every slot but those of this library ("BuildModule"), which get their routine back (tests).
 void ResetToolRoutines();
 
 // Prepares the dialog for one tool (the non-visual part of FormInit).

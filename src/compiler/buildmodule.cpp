@@ -1,12 +1,25 @@
 #include "compiler/buildmodule.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "compiler/checkverses.h"
+#include "compiler/makeversion.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
+#include "engine/biblectl.h"
+#include "engine/fontcontrol.h"
+#include "engine/mds.h"
+#include "engine/vocabulary.h"
+#include "foundation/common.h"
+#include "foundation/errors.h"
 #include "foundation/iolib.h"
+#include "foundation/notefolders.h"
 
 namespace {
 
@@ -117,4 +130,282 @@ void CopyFonts(const std::string& fontsFolder, const std::string& destination) {
     std::string shown;
     ErrMsgRtn(324, "", shown);
   }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kCodeNonStdBible = 1, kCodeApocrypha = 11, kCodeKoran = 14, kCodeBibleText = 20,
+                       kCodeApocryphaText = 23, kCodeKoranText = 24;
+constexpr TNoteType kNoteTypeGreek = 0, kNoteTypeHebrew = 1, kNoteTypeVersion = 5;
+
+// The text-module codes whose sources are verse-keyed notes.
+bool IsVerseKeyedText(std::uint8_t code) {
+  return code == kCodeBibleText || code == kCodeApocryphaText || code == kCodeKoranText;
+}
+
+std::string FirstToken(const std::string& text) {
+  std::istringstream in(text);
+  std::string token;
+  in >> token;
+  return token;
+}
+
+// Both name the same folder (through links, case variants or a second spelling).
+bool SameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  const fs::path pa = plat::ResolvePath(a), pb = plat::ResolvePath(b);
+  if (fs::exists(pa, ec) && fs::exists(pb, ec)) {
+    const bool same = fs::equivalent(pa, pb, ec);
+    if (!ec) return same;
+  }
+  return fs::weakly_canonical(pa, ec).lexically_normal() == fs::weakly_canonical(pb, ec).lexically_normal();
+}
+
+// The header of the module being compiled is that of the compile data set (note type 12,
+// pointer -1). A build that finds another set current, or none, makes one for itself and
+// puts the previous selection back when it ends.
+class CompileDataSet {
+ public:
+  CompileDataSet() {
+    if (gCurrentMds != nullptr && gCurrentMds->NoteType == 12 && gCurrentMds->NotePtr == -1) {
+      set_ = gCurrentMds;
+      return;
+    }
+    previous_ = gCurrentMds;
+    set_ = own_ = MDSCreate(-1);
+    own_->NoteType = 12;
+    own_->NotePtr = -1;
+    gCurrentMds = own_;
+  }
+  ~CompileDataSet() {
+    if (own_ == nullptr) return;
+    gCurrentMds = own_;
+    MDSDestroy(-1);
+    gCurrentMds = previous_;
+  }
+  CompileDataSet(const CompileDataSet&) = delete;
+  CompileDataSet& operator=(const CompileDataSet&) = delete;
+  // Makes the set current again (a book-name look-up selects the associated version).
+  TDBControl& Select() {
+    gCurrentMds = set_;
+    return *set_->DBControl;
+  }
+
+ private:
+  TMds* set_ = nullptr;
+  TMds* own_ = nullptr;
+  TMds* previous_ = nullptr;
+};
+
+// Files of a previous build in the destination, removed before a new one.
+std::vector<std::string> BuildFileNames(const std::string& module) {
+  return {"Fonts.Map",    "Copyrite.Dat", "Control.Dat", "Fonts.Win",   "Id.Dat",        module,
+          module + ".Doc", "Text.Dat",    "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat",    "Verse.Dat",
+          "Version.Dat",  "Version.Ext",  "VerseNdx.Dat", "Xref.Dat",   "XrefNdx.Dat",   "XrefNdxs.Dat",
+          "Version.$$$"};
+}
+
+bool HasExtension(const std::string& folded, const char* extension) {
+  const std::size_t n = std::char_traits<char>::length(extension);
+  return folded.size() >= n && folded.compare(folded.size() - n, n, extension) == 0;
+}
+
+// Step 2: deletes what a previous build left (links themselves, never what they point to)
+// and reports every other file except pictures, Index.Dat and names beginning with "x".
+void EmptyDestination(const std::string& destination, const std::string& module) {
+  std::vector<std::string> names;
+  for (const std::string& n : BuildFileNames(module)) names.push_back(plat::FoldName(n));
+  const std::string folder = plat::ResolvePath(destination);
+  for (const plat::DirEntry& e : plat::ListFolder(folder)) {
+    if (e.isDir && !e.isSymlink) continue;
+    const std::string folded = plat::FoldName(e.name);
+    if (std::find(names.begin(), names.end(), folded) != names.end()) {
+      if (::unlink((folder + e.name).c_str()) != 0) SysLog("File not deleted: " + e.name, kSysWarning);
+      continue;
+    }
+    if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x')
+      continue;
+    SysLog("File not deleted: " + e.name, kSysWarning);
+  }
+}
+
+// A file of the run's own work folder, made fresh (never through a planted link).
+bool WriteWorkFile(const std::string& path, const std::string& content) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool FileIn(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  return fs::is_regular_file(plat::ResolvePath(folder + name), ec);
+}
+
+// Step 13. Only the run's own work files go: the control path holds the user's inputs
+// (books.inp, NewBkNms.Lst, Fonts.Map), which a build reads and never removes.
+void CleanUp(const TSystemTools& st) {
+  DeleteSortFiles();
+  if (st.WorkingDir.empty()) return;
+  for (const std::string& name : {std::string("Hotokens.Txt"), std::string("books.inp"), st.ModuleName})
+    if (!name.empty()) ::unlink((st.WorkingDir + name).c_str());
+}
+
+// A cancel, or a pass that failed, ends the build.
+bool Pass(bool (BuildPasses::*pass)()) { return !SysBreak() && (buildPasses().*pass)(); }
+bool Sort(const std::string& file, int recordSize) {
+  return !SysBreak() && buildPasses().FileSort(file, recordSize);
+}
+
+// Steps 2 to 12; false goes to the clean-up.
+bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
+  // 2
+  if (!st.CheckOnly) EmptyDestination(st.DestinationDir, st.ModuleName);
+  // 3
+  if (!CreateVersionFile(compile.Select(), st.ControlDir, st.ModuleName)) return false;
+  TDBControl& header = compile.Select();
+  const bool textModule = header.VersionStd.NoteText != 0;
+  const std::uint8_t code = header.VersionStd.ModuleCode;
+  const std::string moduleControl = ModuleControlPath(st.SourceDir, st.ModuleName);
+  // 4
+  if (textModule || IsVerseKeyedText(code)) {
+    DirectoryCopyTree(moduleControl, st.DestinationDir, 0, "i?????.*");
+    DirectoryCopyTree(moduleControl, st.DestinationDir, 0, "m?????.*");
+    FileSetup(moduleControl, st.DestinationDir, st.ModuleName);
+  } else {
+    FileSetup(st.SourceDir, st.DestinationDir, st.ModuleName);
+  }
+  // 5
+  std::string fontsFolder;
+  if (textModule) {
+    if (!WriteWorkFile(st.WorkingDir + "books.inp", st.WorkingDir + st.ModuleName + "\r\n")) {
+      SysLog("Unable to Create " + st.WorkingDir + "books.inp", kSysError);
+      return false;
+    }
+    fontsFolder = moduleControl;
+  } else {
+    if (!FileIn(st.DestinationDir, "Copyrite.Dat")) SysLog("Unable to Copy " + st.SourceDir + "Copyrite.Dat", kSysError);
+    fontsFolder = st.ControlDir;
+  }
+  // 6
+  CopyFonts(fontsFolder, st.DestinationDir);
+  // 7
+  if (SysBreak()) return false;
+  if (textModule) {
+    if (IsVerseKeyedText(code) && !CheckVerses(compile.Select())) return false;
+    if (FileIn(moduleControl, "Fonts.Map"))
+      LoadTrTables(12, -1, header.VersionStd.CodePage, moduleControl, header.VersionStd.WindowsCharSet);
+    NotesTranslateTable(false);
+  } else {
+    if (!CheckVerses(compile.Select()) || SysBreak()) return false;
+    NotesTranslateTable(true);
+  }
+  // 8: a book that failed to tokenise leaves the index without its numbers
+  compile.Select();
+  ErrorToleranceMode();
+  if (st.ErrorCount < 11 || st.BatchRun) {
+    if (!buildPasses().Tokenize()) return false;
+  }
+  compile.Select();
+  ErrorToleranceMode();
+  header.VersionStd.ErrorCount = st.ErrorCount;
+  // 9: a batch run is never stopped by a question
+  if (header.VersionStd.ErrorCount > 10 && !st.BatchRun) {
+    const std::string text = "Module has " + std::to_string(header.VersionStd.ErrorCount) +
+                             " serious formatting errors which should be corrected first." +
+                             " Do you wish to continue?";
+    if (compiler::toolHooks().questions->Ask(text, "Compile") != 6) return false;
+  }
+  if (st.CheckOnly) return true;
+  // 10
+  for (int n = 1; n <= 10; ++n)
+    if (!Sort(GetSortFileName(n), n + 7)) return false;
+  if (!Sort(GetSortFileName(11), 38)) return false;
+  // 11
+  if (!Pass(&BuildPasses::Merge)) return false;
+  if (!Sort(st.WorkingDir + "Hotokens.Txt", 16)) return false;
+  if (!Pass(&BuildPasses::HotTokens) || !Pass(&BuildPasses::OptXrefIndex) || !Pass(&BuildPasses::MakeText))
+    return false;
+  if (SysBreak()) return false;
+  buildPasses().OptTextIndex();
+  // 12
+  TDBControl& done = compile.Select();
+  done.VersionStd.ModuleCode = ConvertTextModuleCodeToModuleCode(done.VersionStd.ModuleCode);
+  const std::uint8_t catalogued = done.VersionStd.ModuleCode;
+  if (catalogued == kModuleCodeBible || catalogued == kCodeNonStdBible || catalogued == kCodeApocrypha ||
+      catalogued == kCodeKoran)
+    done.VersionStd.NoteText = 0;
+  if (!done.VersionSave(st.DestinationDir)) {
+    SysLog("Unable to Save " + st.DestinationDir + "Version.Dat", kSysError);
+    return false;
+  }
+  const TNoteType type = ModuleCodeToNoteType(catalogued);
+  if (type == kNoteTypeGreek || type == kNoteTypeHebrew || type == kNoteTypeVersion)
+    ::unlink(plat::ResolvePath(st.DestinationDir + "Index.Dat").c_str());
+  if (gBibleCtl != nullptr) gBibleCtl->AddModuleFromVersionData(st.DestinationDir);
+  return true;
+}
+
+}  // namespace
+
+std::string ModuleControlPath(const std::string& source, const std::string& moduleName) {
+  std::string path = source + CreateNoteControlDirectory(moduleName) + "/";
+  std::error_code ec;
+  if (!fs::is_directory(plat::ResolvePath(path), ec) && !IsUserCompiledTextModuleName(moduleName))
+    path = source + CreateNoteControlDirectory(CreateUserCompiledTextModuleName(moduleName)) + "/";
+  return path;
+}
+
+void NotesTranslateTable(bool isBibleVersion) {
+  TCharTable& classes = GetTranslateTable(12, -1, 0)->ClassTable;
+  classes[static_cast<unsigned char>('#')] = isBibleVersion ? kClassOther : kClassCapital;
+  classes[static_cast<unsigned char>('&')] = isBibleVersion ? kClassSmall : kClassOther;
+  classes[0xFF] = isBibleVersion ? kClassSmall : kClassOther;
+}
+
+void ErrorToleranceMode() {
+  if (!Userlevel(1)) return;
+  if (gCurrentMds != nullptr) gCurrentMds->DBControl->VersionStd.ErrorCount = 0;
+  if (gSystemTools != nullptr) gSystemTools->ErrorCount = 0;
+}
+
+bool BuildModule() {
+  TSystemTools* stp = gSystemTools;
+  if (stp == nullptr) return false;
+  TSystemTools& st = *stp;
+  // 1
+  std::string name = FirstToken(st.ControlParameters);
+  if (name.empty()) {
+    std::string destination = st.DestinationDir;
+    while (!destination.empty() && destination.back() == '/') destination.pop_back();
+    name = ExtractFilePrefix(destination);
+  }
+  if (!ValidateModuleAbr(name)) {
+    SysLog("Invalid Module Name: " + name, kSysError);
+    return false;
+  }
+  st.ModuleName = name;
+  // Emptying a destination that is the source or control folder would delete the inputs.
+  if (SameFolder(st.DestinationDir, st.SourceDir) || SameFolder(st.DestinationDir, st.ControlDir)) {
+    SysLog("Destination Directory must differ from Source and Control Paths: " + st.DestinationDir, kSysError);
+    return false;
+  }
+  bool built = false;
+  {
+    CompileDataSet compile;
+    try {
+      built = BuildSteps(st, compile);
+    } catch (const VrnError& e) {
+      SysLog(e.what(), kSysError);
+      built = false;
+    }
+  }
+  // 13
+  CleanUp(st);
+  return built;
 }

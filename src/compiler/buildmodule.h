@@ -1,5 +1,5 @@
-// Pieces of the module build driver: the cancel test, the eleven sort work files and the
-// interface through which the build calls its passes.
+// The module build driver: BuildModule and what it is made of, the cancel test, the eleven
+// sort work files and the interface through which the build calls its passes.
 #pragma once
 
 #include <cstdint>
@@ -42,3 +42,16 @@ void FileSetup(const std::string& from, const std::string& destination, const st
 // Fonts.Win or a font came, loads the destination's fonts and, when that added fonts to the
 // system, shows message 324.
 void CopyFonts(const std::string& fontsFolder, const std::string& destination);
+
+// Builds (or, with CheckOnly, checks) the module of gSystemTools' run into its destination.
+// True when the module was built and catalogued, or the check passed. A run writes only into
+// the destination and its work folder: the source and control trees are never changed.
+bool BuildModule();
+// The module's note control folder under the source path (with a trailing '/'); when it is
+// missing, that of the user-compiled twin of the name.
+std::string ModuleControlPath(const std::string& source, const std::string& moduleName);
+// Character classes of the module being compiled: for a Bible version "#" is other, "&" and
+// 0xFF small letters; for a text module "#" is a capital, "&" and 0xFF other.
+void NotesTranslateTable(bool isBibleVersion);
+// At the power-user level serious errors do not stop a build: both error counts become 0.
+void ErrorToleranceMode();
