@@ -442,6 +442,16 @@ bool Merge(TDBControl& header) {
     return WriteXrefIndex(token, out);
   };
 
+  // A write that failed (rather than an offset or number refused, which logged already).
+  auto writeFailed = [&] {
+    for (const TMergeFile* f : {&out.Tokens, &out.Xref, &out.XrefNdx, &out.XrefNdxs, &out.HotTokens})
+      if (f->Failed()) {
+        SysLog("Out of Disk Space", kSysError);
+        break;
+      }
+    ok = false;
+  };
+
   while (ok) {
     TMergeRecord r = GetNextRecord();
     if (r.Kind >= kMergeEndKind) break;
@@ -456,8 +466,7 @@ bool Merge(TDBControl& header) {
     }
     if (order != 0) {
       if (!flush()) {
-        if (!out.OffsetOverflow) SysLog("Out of Disk Space", kSysError);
-        ok = false;
+        writeFailed();
         break;
       }
       token = TMergeToken{};
@@ -481,23 +490,17 @@ bool Merge(TDBControl& header) {
       if (SysBreak()) ok = false;
     }
   }
-  if (ok && !flush()) {
-    if (!out.OffsetOverflow) SysLog("Out of Disk Space", kSysError);
-    ok = false;
-  }
+  if (ok && !flush()) writeFailed();
 
   CloseSortFiles();
-  if (ok && !separator) {
-    separator = true;
-    ok = WriteSeparator(out);
-  }
+  if (ok && !separator && !WriteSeparator(out)) writeFailed();
   const bool strongsIndex = strongsModule || strongsMet;
   if (ok && strongsIndex) {
     // Every number up to 8850 (or the highest present) gets its entry, then one closing entry
     // holds the end of Xref.Dat so that the last number's list has its end too.
-    ok = WriteStrongsEntries(out, std::max(kMergeStrongsEntries, out.LastStrongsEntry)) &&
-         FitsOffset(out, out.Xref.Offset(), "XrefNdxs.Dat") && out.XrefNdxs.WriteU24(out.Xref.Offset());
-    if (!ok && !out.OffsetOverflow) SysLog("Out of Disk Space", kSysError);
+    if (!WriteStrongsEntries(out, std::max(kMergeStrongsEntries, out.LastStrongsEntry)) ||
+        !FitsOffset(out, out.Xref.Offset(), "XrefNdxs.Dat") || !out.XrefNdxs.WriteU24(out.Xref.Offset()))
+      writeFailed();
   }
   DeleteSortFiles();
 

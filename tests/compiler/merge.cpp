@@ -499,6 +499,17 @@ TEST_F(MergeTest, AnUnsortedFileEndsTheMergeWithTheSequenceError) {
                           [](const std::string& l) { return l.find("Sequence Error") != std::string::npos; }));
 }
 
+TEST_F(MergeTest, AStrongsRecordOutsideOneTo8853EndsTheMerge) {
+  std::vector<Rec> records;
+  AddFillers(records, 300);
+  records.push_back({3, "9000", 1});
+  WriteSortFiles(records);
+  EXPECT_FALSE(Merge(header));
+  EXPECT_TRUE(Logged("Invalid Strongs Number <9000> "));
+  EXPECT_FALSE(Logged("Out of Disk Space"));
+  EXPECT_FALSE(fs::exists(dest + "XrefNdxs.Dat"));
+}
+
 TEST_F(MergeTest, AMissingSortFileOrAnUncreatableFileFails) {
   std::vector<Rec> records;
   AddFillers(records, 300);
