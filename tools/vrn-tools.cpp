@@ -1,0 +1,147 @@
+// System Tools without the dialog: runs one tool, or a batch file, and prints the log.
+//   vrn-tools <batch name> [options] [control parameters...]
+//   vrn-tools batch [file] [options]
+// Options: --source DIR, --destination DIR, --working DIR, --control DIR (the dialog's five
+// boxes, the parameters being the fifth), --user-data DIR (where Tools.Log, Tools.Err and
+// AutoEdit.Lst go; none are written without it), --power-user (the user level that builds
+// modules), --continue-on-errors (answer Yes when a build has more than 10 serious errors).
+// Log-box lines are printed as they come; status-line texts are printed after a "~".
+// The exit code is 0 when the run succeeded, 1 when it failed, 2 for a usage error.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/batch.h"
+#include "compiler/buildmodule.h"
+#include "compiler/systemtools.h"
+#include "compiler/toolhooks.h"
+#include "foundation/dlltypes.h"
+#include "foundation/vrntypes.h"
+
+namespace {
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Prints what the log box gained since it was last shown; a box that was replaced (the
+// annotated list of a batch) is printed whole.
+class PrintingLogBox : public compiler::LogBox {
+ public:
+  void Show(const std::vector<std::string>& lines) override {
+    std::size_t from = 0;
+    if (StartsWith(lines, 0)) from = shown_.size();
+    else if (!shown_.empty() && StartsWith(lines, 1)) from = shown_.size() - 1;  // the oldest line left the box
+    for (std::size_t i = from; i < lines.size(); ++i) PrintLine(lines[i]);
+    shown_ = lines;
+  }
+
+ private:
+  // lines begins with what was shown less its first `dropped` lines.
+  bool StartsWith(const std::vector<std::string>& lines, std::size_t dropped) const {
+    if (lines.size() < shown_.size() - dropped) return false;
+    return std::equal(shown_.begin() + static_cast<std::ptrdiff_t>(dropped), shown_.end(), lines.begin());
+  }
+  std::vector<std::string> shown_;
+};
+
+// The status line shows the time of day, a blank and the text; the text is printed.
+class PrintingStatusLine : public compiler::StatusLine {
+ public:
+  void Set(const std::string& text) override {
+    const std::size_t blank = text.find(' ');
+    PrintLine("~" + (blank == std::string::npos ? text : text.substr(blank + 1)));
+  }
+};
+
+// Only the error-budget question of a build may be answered Yes, and only when asked to.
+class CommandLineQuestions : public compiler::Questions {
+ public:
+  explicit CommandLineQuestions(bool continueOnErrors) : continue_(continueOnErrors) {}
+  int Ask(const std::string& text, const std::string& title) override {
+    const bool yes = continue_ && title == "Compile";
+    PrintLine("? " + title + ": " + text + (yes ? " Yes" : " No"));
+    return yes ? 6 : 7;
+  }
+
+ private:
+  bool continue_;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: vrn-tools <batch name> [--source DIR] [--destination DIR] [--working DIR] [--control DIR]\n"
+               "                 [--user-data DIR] [--power-user] [--continue-on-errors] [parameters...]\n"
+               "       vrn-tools batch [file] [options]\n");
+  return 2;
+}
+
+std::string Folder(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string name = argv[1];
+  compiler::ToolPaths paths;
+  std::string userData;
+  bool powerUser = false, continueOnErrors = false;
+  std::vector<std::string> parameters;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (arg == "--source") ok = value(paths.source);
+    else if (arg == "--destination") ok = value(paths.destination);
+    else if (arg == "--working") ok = value(paths.working);
+    else if (arg == "--control") ok = value(paths.control);
+    else if (arg == "--user-data") ok = value(userData);
+    else if (arg == "--power-user") powerUser = true;
+    else if (arg == "--continue-on-errors") continueOnErrors = true;
+    else if (arg.rfind("--", 0) == 0) ok = false;
+    else parameters.push_back(arg);
+    if (!ok) return Usage();
+  }
+  int tool = -1;
+  if (name == "batch") {
+    tool = 0;
+    parameters.insert(parameters.begin(), "batch");
+  } else {
+    for (int t = 0; t < static_cast<int>(kToolTable.size()); ++t)
+      if (*kToolTable[t].BatchName && name == kToolTable[t].BatchName) tool = t;
+  }
+  if (tool < 0) {
+    std::fprintf(stderr, "vrn-tools: no tool named %s\n", name.c_str());
+    return Usage();
+  }
+  for (const std::string& p : parameters) paths.controlParms += (paths.controlParms.empty() ? "" : " ") + p;
+
+  InitialDLLTypes();
+  gPowerUser = powerUser;
+  gUserDataPath = Folder(userData);
+  compiler::ToolHooks& hooks = compiler::toolHooks();
+  hooks.logBox = std::make_unique<PrintingLogBox>();
+  hooks.statusLine = std::make_unique<PrintingStatusLine>();
+  hooks.questions = std::make_unique<CommandLineQuestions>(continueOnErrors);
+  hooks.rememberedPaths->Set(paths);
+
+  TSystemTools tools;
+  Prepare(tools, tool, 0, false);
+  Show(tools);
+  if (!paths.working.empty()) tools.WorkingPath = paths.working;
+  const bool ok = Run();
+  if (gUserDataPath.empty()) tools.EditErrors.clear();  // no folder to write AutoEdit.Lst into
+  if (gSystemTools == &tools) Exit();
+  return ok ? 0 : 1;
+}
