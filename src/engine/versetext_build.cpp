@@ -98,6 +98,8 @@ void BldToken(TInt& index, std::string& unit) {
   bool capNext = false, upperNext = false, haveWord = false, stop = false, afterRS = false, has28 = false,
        prevHas28 = false;
   unit.clear();
+  // Scratch texts kept between calls: a verse builds thousands of units.
+  static std::string d, word;
   const TInt count = TokenCount();
   const TInt first = std::max<TInt>(index, 1);
   TInt i = first;
@@ -116,9 +118,13 @@ void BldToken(TInt& index, std::string& unit) {
     const bool marked = Marked(i);
     FindTok(t, true);
     prevHas28 = has28;
-    std::string d = m.CurrentWord.substr(0, 31);
-    has28 = d.find(kBlankMark) != std::string::npos;
-    std::replace(d.begin(), d.end(), kBlankMark, ' ');
+    d.assign(m.CurrentWord, 0, 31);
+    has28 = false;
+    for (char& c : d)
+      if (c == kBlankMark) {
+        c = ' ';
+        has28 = true;
+      }
     if (d.compare(0, 4, " +\\&") == 0 ||
         (d.size() >= 3 && d[0] == ' ' && d[1] == '+' && static_cast<unsigned char>(d[2]) == kHardBlank))
       d.erase(0, 2);
@@ -179,8 +185,10 @@ void BldToken(TInt& index, std::string& unit) {
     afterRS = false;
     if (haveWord || stop) break;
     haveWord = true;
-    std::string word;
-    ReplaceWord(d, 0, word);
+    if (m.ReplaceList != nullptr)
+      ReplaceWord(d, 0, word);
+    else
+      word.assign(d);
     if (capNext && !word.empty()) word[0] = ToUpper(m.NoteType, m.NotePtr, word[0]);
     if (upperNext) word = Upper(m.NoteType, m.NotePtr, word);
     if (bible && word.size() >= 2 && word[0] == '#') {

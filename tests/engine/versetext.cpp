@@ -154,6 +154,7 @@ TEST_F(VerseText, TokenSequences) {
       {"capital", {1, w("lord")}, "Lord"},
       {"all capitals", {2, w("lord")}, "LORD"},
       {"capital hot token", {1, h("the"), w("lord")}, "The lord"},
+      {"case byte at the end: no empty unit", {w("God"), 1}, "God"},
       // Strong's numbers by testament, on and off.
       {"Strong's in Genesis", {w("God"), strongs + 1}, "God \\!<01>\\!", 1},
       {"Strong's in Matthew", {w("God"), strongs + 1}, "God \\!<1>\\!", 1, 25},
@@ -566,6 +567,27 @@ TEST_F(VerseText, DamagedModulesAndTokensOutOfRange) {
   Open(module);
   EXPECT_EQ(RaisedText([] { Getext(41); }), "DLLVrsn:Getext - Verse out of range 41");
   EXPECT_EQ(RaisedText([] { Getext(0); }), "DLLVrsn:Getext - Verse out of range 0");
+}
+
+TEST_F(VerseText, OldTopicsModuleReadsItsLaterVersesFurtherOn) {
+  // The format-7 "4Topics" of 1998-04-29 keeps verses after 1856 8 MiB beyond its index: here
+  // that lies past the file, so the shifted verse is damage while the same module under
+  // another name reads it.
+  VerseModule module;
+  module.V().NumberOfVerses = 1857;
+  module.f.verses.assign(1857, {module.W("God")});
+  Open(module);
+  TDBControl& header = *M().DBControl;
+  EXPECT_EQ(Show(1857), "God" + kEnd);
+  header.HeaderFormat = 7;
+  header.VersionExt.ModuleShortTitle = "4Topics";
+  const std::string date = "19980429";
+  header.VersionStd.CompileDate[0] = 8;
+  std::copy(date.begin(), date.end(), header.VersionStd.CompileDate + 1);
+  EXPECT_EQ(Show(1856), "God" + kEnd);
+  EXPECT_NE(Show(1857).find("DllVrsn:Getext - Damaged Module File"), std::string::npos);
+  header.VersionStd.LanguageCode = 1;
+  EXPECT_EQ(Show(1857), "God" + kEnd);
 }
 
 TEST_F(VerseText, BuildingFailuresGive999AndKeepTheText) {
