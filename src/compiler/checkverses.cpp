@@ -200,8 +200,7 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
   return passed;
 }
 
-// The books.inp a check reads: the work folder's, then the control path's.
-static std::string BooksInputList() {
+std::string BooksInputPath() {
   std::error_code ec;
   if (gSystemTools != nullptr)
     for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
@@ -267,7 +266,7 @@ bool CheckVerses(const TDBControl& header) {
     aside.emplace();
     if (!BuildInputFile(header)) passed = false;
   }
-  const std::string list = BooksInputList();
+  const std::string list = BooksInputPath();
   if (!list.empty()) {
     bool ok = false;
     const std::vector<std::string> files = ReadTextLines(list, ok);

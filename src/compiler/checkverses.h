@@ -18,6 +18,9 @@ using TBracketCounters = std::array<TInt, 16>;
 // check the note files BuildInputFile lists, their brackets running on from file to file.
 // The header is the compile header (note type 12, pointer -1) meanwhile. A cancel fails.
 bool CheckVerses(const TDBControl& header);
+// The books.inp a run reads: the work folder's (the run's own list), else the control path's
+// (the user's); "" when neither exists.
+std::string BooksInputPath();
 // One book's file; true when it passed.
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters);
 // With a key: compares the counters at that verse (position names the previous one) and

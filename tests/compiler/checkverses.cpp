@@ -15,11 +15,11 @@
 #include "foundation/dlltypes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/twobookmodule.h"
 
 namespace {
 
-// A two-book module of its own versification: book One (Aa) 2 chapters of 4 and 2 verses,
-// book Two (Bb) 1 chapter of 3 verses.
+// The two-book module of its own versification (Aa: 4 and 2 verses, Bb: 3 verses).
 class CheckVersesTest : public ::testing::Test {
  protected:
   vrntest::Sandbox sandbox;
@@ -32,24 +32,7 @@ class CheckVersesTest : public ::testing::Test {
     tools.SourceDir = sandbox.Dir("source");
     tools.ControlDir = sandbox.Dir("control");
     tools.WorkingDir = sandbox.Dir("work");
-    TVersionStd& v = header.VersionStd;
-    v.ModuleCode = 1;  // NonStdBible
-    v.NumberOfBooks = 2;
-    v.NumberOfChapters = 3;
-    v.NumberOfVerses = 9;
-    header.VersionInit();
-    header.SetBooks(0, "One");
-    header.SetBookAbr(0, "Aa");
-    header.SetBooks(1, "Two");
-    header.SetBookAbr(1, "Bb");
-    const TInt firstVerse[] = {1, 7, 10}, firstChapter[] = {1, 3, 4};
-    for (int b = 0; b <= 2; ++b) {
-      header.SetBookIndex(b, firstVerse[b]);
-      header.SetBookChapterIndex(b, firstChapter[b]);
-    }
-    header.SetVersesPerChapter(1, 4);
-    header.SetVersesPerChapter(2, 2);
-    header.SetVersesPerChapter(3, 3);
+    header = vrntest::TwoBookModule();
   }
   ~CheckVersesTest() override { gSystemTools = nullptr; }
 
@@ -103,7 +86,9 @@ TEST_F(CheckVersesTest, VerseOrderAndCounts) {
     SCOPED_TRACE(c.text);
     tools.RunStatus.clear();
     EXPECT_EQ(Book(c.text), c.passed);
-    if (!c.status.empty()) EXPECT_EQ(Status(), c.status);
+    if (!c.status.empty()) {
+      EXPECT_EQ(Status(), c.status);
+    }
   }
   tools.RunStatus.clear();
   EXPECT_FALSE(Book("Heading\r\n1:1 a\r\n"));
@@ -158,8 +143,16 @@ TEST_F(CheckVersesTest, WholeModule) {
                                                                   sandbox.root() + "source/Aa\r\n");
   EXPECT_FALSE(CheckVerses(header));
   EXPECT_TRUE(std::filesystem::exists(list));
+  // The run's own list in the work folder comes first.
+  const std::string own = sandbox.Write("work/books.inp", sandbox.root() + "source/Aa\r\n" + sandbox.root() +
+                                                               "source/Bb\r\n");
+  EXPECT_EQ(BooksInputPath(), own);
+  EXPECT_TRUE(CheckVerses(header)) << tools.RunStatus;
+  std::filesystem::remove(own);
+  EXPECT_EQ(BooksInputPath(), list);
   // A cancelled check fails.
   std::filesystem::remove(list);
+  EXPECT_EQ(BooksInputPath(), "");
   tools.Cancelled = true;
   EXPECT_FALSE(CheckVerses(header));
 }

@@ -7,6 +7,7 @@
 #include "engine/fontcontrol.h"
 #include "foundation/dlltypes.h"
 #include "support/recorders.h"
+#include "support/twobookmodule.h"
 
 namespace {
 
@@ -60,25 +61,7 @@ TEST_F(ReferencesTest, ReadsReferencesOfTheCompileHeader) {
 
 TEST_F(ReferencesTest, OwnBookNamesOfAModule) {
   // A module of its own versification reads its own abbreviations and names only.
-  TDBControl own;
-  TVersionStd& v = own.VersionStd;
-  v.ModuleCode = 1;  // NonStdBible
-  v.NumberOfBooks = 2;
-  v.NumberOfChapters = 3;
-  v.NumberOfVerses = 9;
-  own.VersionInit();
-  own.SetBooks(0, "Alpha");
-  own.SetBookAbr(0, "Al");
-  own.SetBooks(1, "Beta");
-  own.SetBookAbr(1, "Be");
-  const TInt firstVerse[] = {1, 7, 10}, firstChapter[] = {1, 3, 4};
-  for (int b = 0; b <= 2; ++b) {
-    own.SetBookIndex(b, firstVerse[b]);
-    own.SetBookChapterIndex(b, firstChapter[b]);
-  }
-  own.SetVersesPerChapter(1, 4);
-  own.SetVersesPerChapter(2, 2);
-  own.SetVersesPerChapter(3, 3);
+  const TDBControl own = vrntest::TwoBookModule("Al", "Alpha", "Be", "Beta");
   const compiler::CompileHeaderScope compiling(own);
   struct Case {
     std::string reference;
