@@ -390,6 +390,11 @@ bool BuildModule() {
     return false;
   }
   st.ModuleName = name;
+  // Work files never land in the process's current folder.
+  if (st.WorkingDir.empty()) {
+    SysLog("Working Directory not set", kSysError);
+    return false;
+  }
   // Emptying a destination that is the source or control folder would delete the inputs.
   if (SameFolder(st.DestinationDir, st.SourceDir) || SameFolder(st.DestinationDir, st.ControlDir)) {
     SysLog("Destination Directory must differ from Source and Control Paths: " + st.DestinationDir, kSysError);

@@ -377,6 +377,7 @@ TEST_F(BuildTest, ATextModuleGetsItsFileListInTheWorkFolderAndItsFilesFromTheCon
   box.Write("ctl/TST.def",
             "ModuleTitle Topics\r\nModuleShortTitle TST\r\nModuleCode Book\r\nLanguageCode English\r\n");
   ::unlink((ctl + "NewBkNms.Lst").c_str());
+  box.Write("ctl/books.inp", "the user's own list\r\n");
   box.Write("src/TST00/i00001.Jpg", "picture");
   box.Write("src/TST00/m00001.Txt", "map");
   box.Write("src/TST00/Copyrite.Dat", "(c)");
@@ -395,7 +396,7 @@ TEST_F(BuildTest, ATextModuleGetsItsFileListInTheWorkFolderAndItsFilesFromTheCon
   SetBuildPasses(std::make_unique<ListReader>(calls, list));
   EXPECT_FALSE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
   EXPECT_EQ(list, work + "TST\r\n");
-  EXPECT_FALSE(fs::exists(ctl + "books.inp"));
+  EXPECT_EQ(Read(ctl + "books.inp"), "the user's own list\r\n");  // an input, read and kept
   EXPECT_EQ(Read(dst + "i00001.Jpg"), "picture");
   EXPECT_EQ(Read(dst + "m00001.Txt"), "map");
   EXPECT_EQ(Read(dst + "Copyrite.Dat"), "(c)");
