@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "compiler/checkverses.h"
 #include "compiler/makeversion.h"
@@ -13,6 +12,7 @@
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
 #include "engine/biblectl.h"
+#include "engine/engstrings.h"
 #include "engine/fontcontrol.h"
 #include "engine/mds.h"
 #include "engine/vocabulary.h"
@@ -143,13 +143,6 @@ constexpr TNoteType kNoteTypeGreek = 0, kNoteTypeHebrew = 1, kNoteTypeVersion = 
 // The text-module codes whose sources are verse-keyed notes.
 bool IsVerseKeyedText(std::uint8_t code) {
   return code == kCodeBibleText || code == kCodeApocryphaText || code == kCodeKoranText;
-}
-
-std::string FirstToken(const std::string& text) {
-  std::istringstream in(text);
-  std::string token;
-  in >> token;
-  return token;
 }
 
 // Both name the same folder (through links, case variants or a second spelling).
@@ -379,7 +372,7 @@ bool BuildModule() {
   if (stp == nullptr) return false;
   TSystemTools& st = *stp;
   // 1
-  std::string name = FirstToken(st.ControlParameters);
+  std::string name = DllMisc::Token(st.ControlParameters, 1);
   if (name.empty()) {
     std::string destination = st.DestinationDir;
     while (!destination.empty() && destination.back() == '/') destination.pop_back();
