@@ -73,7 +73,16 @@ Unit& unit() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
-std::uint8_t ClassOf(char c) { return IsCharType(c, kCompileType, kCompilePtr); }
+// The compiled module's tables, looked up once per book rather than once per character.
+struct Tables {
+  const TFontControl& t = *GetTranslateTable(kCompileType, kCompilePtr, 1);
+  static std::uint8_t B(char c) { return static_cast<std::uint8_t>(c); }
+  std::uint8_t Class(char c) const { return t.ClassTable[B(c)]; }
+  bool Upper(char c) const { return t.UpperTable[B(c)] == B(c) && t.LowerTable[B(c)] != B(c); }
+  bool Lower(char c) const { return t.LowerTable[B(c)] == B(c) && t.UpperTable[B(c)] != B(c); }
+  char ToUpper(char c) const { return static_cast<char>(t.UpperTable[B(c)]); }
+  char ToLower(char c) const { return static_cast<char>(t.LowerTable[B(c)]); }
+};
 
 bool IsTextModule(const TDBControl& h) { return h.VersionStd.NoteText != 0; }
 bool IsVerseKeyedText(const TDBControl& h) {
@@ -180,11 +189,11 @@ std::vector<std::string_view> SplitTokens(const std::string& line) {
 // A piece whose text (after its two marker characters) begins with "!!".
 bool PieceAllowsInvalid(const std::string& piece) { return piece.size() >= 4 && piece.compare(2, 2, "!!") == 0; }
 
-bool MixedCaseAfterFirst(const std::string& word) {
+bool MixedCaseAfterFirst(const Tables& tables, const std::string& word) {
   bool lower = false, upper = false;
   for (std::size_t i = 1; i < word.size(); ++i) {
-    if (IsLower(kCompileType, kCompilePtr, word[i])) lower = true;
-    if (IsUpper(kCompileType, kCompilePtr, word[i])) upper = true;
+    if (tables.Lower(word[i])) lower = true;
+    if (tables.Upper(word[i])) upper = true;
   }
   return lower && upper;
 }
@@ -349,8 +358,15 @@ void ResetTokeniser() {
 }
 
 bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIndex) {
+  if (gSystemTools == nullptr) return false;
   TSystemTools& st = *gSystemTools;
   Unit& u = unit();
+  // ErrorLog without a header answers for this book while it is read.
+  struct HeaderScope {
+    Unit& u;
+    const TDBControl* previous;
+    ~HeaderScope() { u.header = previous; }
+  } scope{u, u.header};
   u.header = &header;
   u.reference.clear();
   st.SourceFileName = FileNameWithoutExtension(file);
@@ -370,6 +386,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
   const char closeChar = !text || v.FootnotesFlag ? '}' : kNever;
   const char variantChar = !text || v.AlternateFlag ? '|' : kNever;
   const std::string join(1, kJoinMark);
+  const Tables tables;
   BookState book;
   bool ok = true;
 
@@ -460,7 +477,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       std::string prefix, suffix;
       if (!unsplit) {
         Stripper(token, prefix, suffix, closeChar, openChar);
-        if (!token.empty() && ClassOf(token[0]) > 7 && token != "@@")
+        if (!token.empty() && tables.Class(token[0]) > 7 && token != "@@")
           ErrorLog(header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
         if (!prefix.empty() && prefix[0] != ' ')
           ErrorLog(header, "Invalid FirstChars from Stripper: <" + prefix + "> from <" + rawToken + ">");
@@ -515,15 +532,15 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
         if (!unsplit) {
           if (text && word[0] == '\xFF' && word.size() > 1) ErrorLog(header, "Token Starts with $FF <" + word + "> ");
           if (v.CodePage != kHebrew && v.CodePage != kSpecial && word.find('#') == std::string::npos &&
-              MixedCaseAfterFirst(word))
+              MixedCaseAfterFirst(tables, word))
             ErrorLog(header, "~Mixed Case in Token <" + word + ">");
-          const bool capital = IsUpper(kCompileType, kCompilePtr, word[0]);
+          const bool capital = tables.Upper(word[0]);
           if (!v.CaseSensitive) {
-            word[0] = ToUpper(kCompileType, kCompilePtr, word[0]);
-            for (std::size_t i = 1; i < word.size(); ++i) word[i] = ToLower(kCompileType, kCompilePtr, word[i]);
+            word[0] = tables.ToUpper(word[0]);
+            for (std::size_t i = 1; i < word.size(); ++i) word[i] = tables.ToLower(word[i]);
           }
           if (capital) book.flag |= kFlagCapital;
-          const bool hasOther = std::any_of(word.begin(), word.end(), [](char c) { return ClassOf(c) == kClassOther; });
+          const bool hasOther = std::any_of(word.begin(), word.end(), [&tables](char c) { return tables.Class(c) == kClassOther; });
           if (hasOther && !previousJoin && !PieceAllowsInvalid(prefix) && !PieceAllowsInvalid(suffix) && !text) {
             const bool strayKey = t == 0 && !starts && AllDigits(std::string(1, rawToken[0])) &&
                                   rawToken.find_first_not_of("0123456789:.") == std::string::npos;
@@ -681,8 +698,13 @@ bool FileSort(const std::string& fileName, int recordSize) {
     SysLog("Sort Ending - Record Count - " + std::to_string(count), kSysInfo);
     return true;
   }
+  // Each record's first (up to) sixteen bytes as two big-endian numbers decide most comparisons.
+  struct Entry {
+    std::uint64_t key1, key2;
+    const unsigned char* record;
+  };
   std::vector<char> data;
-  std::vector<const unsigned char*> order;
+  std::vector<Entry> order;
   try {
     data.resize(size);
     order.resize(count);
@@ -698,9 +720,21 @@ bool FileSort(const std::string& fileName, int recordSize) {
     return false;
   }
   const auto* base = reinterpret_cast<const unsigned char*>(data.data());
-  for (std::size_t i = 0; i < count; ++i) order[i] = base + i * record;
-  std::sort(order.begin(), order.end(),
-            [record](const unsigned char* a, const unsigned char* b) { return std::memcmp(a, b, record) < 0; });
+  const std::size_t keyBytes = std::min<std::size_t>(record, 16);
+  const auto keyAt = [keyBytes](const unsigned char* r, std::size_t from) {
+    std::uint64_t key = 0;
+    for (std::size_t k = from; k < from + 8; ++k) key = (key << 8) | (k < keyBytes ? r[k] : 0u);
+    return key;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* r = base + i * record;
+    order[i] = {keyAt(r, 0), keyAt(r, 8), r};
+  }
+  std::sort(order.begin(), order.end(), [record, keyBytes](const Entry& a, const Entry& b) {
+    if (a.key1 != b.key1) return a.key1 < b.key1;
+    if (a.key2 != b.key2) return a.key2 < b.key2;
+    return std::memcmp(a.record + keyBytes, b.record + keyBytes, record - keyBytes) < 0;
+  });
   std::vector<char> sorted;
   try {
     sorted.resize(size);
@@ -708,7 +742,7 @@ bool FileSort(const std::string& fileName, int recordSize) {
     SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
     return false;
   }
-  for (std::size_t i = 0; i < count; ++i) std::memcpy(sorted.data() + i * record, order[i], record);
+  for (std::size_t i = 0; i < count; ++i) std::memcpy(sorted.data() + i * record, order[i].record, record);
   for (std::size_t i = 0; i + 1 < count; ++i) {
     if (std::memcmp(sorted.data() + i * record, sorted.data() + (i + 1) * record, record) > 0) {
       SysLog("Sort: Sort Sequence Error At Record" + std::to_string(i + 2), kSysError);

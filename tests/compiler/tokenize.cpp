@@ -326,6 +326,10 @@ TEST_F(FileSortTest, SortsWholeRecordsAsUnsignedBytes) {
   EXPECT_EQ(Read(file), expected);
   EXPECT_EQ(tools.SystemLog,
             (std::vector<std::string>{"Sort Starting - Record Size 9", "Sort Ending - Record Count - 6"}));
+  // Records shorter than the comparison key.
+  const std::string small = box.Write("work/Small", std::string("ba\x01" "ab\xFF" "ab\x01" "ab\x00", 12));
+  ASSERT_TRUE(FileSort(small, 3));
+  EXPECT_EQ(Read(small), std::string("ab\x00" "ab\x01" "ab\xFF" "ba\x01", 12));
 }
 
 TEST_F(FileSortTest, OneRecordMissingFileAndDamage) {
