@@ -212,6 +212,15 @@ TEST_F(VerseText, TokenSequences) {
   }
 }
 
+TEST_F(VerseText, WordsGoThroughTheReplacementList) {
+  VerseModule module;
+  module.f.verses[0] = {module.W("God"), module.W("grace")};
+  module.f.verses[1] = {1, module.W("grace"), module.H("  .")};
+  Open(module, 0, [](ModuleFiles& f) { f["Replace.Lst"] = "grace favour\r\nlord master\r\n"; });
+  EXPECT_EQ(Show(1), "God favour" + kEnd);
+  EXPECT_EQ(Show(2), "Favour." + kEnd);  // the case byte raises the replacement
+}
+
 TEST_F(VerseText, SegmentMasksAndTheirLimit) {
   VerseModule module;
   module.f.verses[0] = {module.W("alpha"), 3, module.W("beta"), 3, module.W("gamma")};
