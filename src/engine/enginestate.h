@@ -46,6 +46,7 @@ inline constexpr int kParagraphMapSize = 3888;
 struct TSearch {
   TInt FreeCount = 0;        // free elements of the work area
   std::uint8_t Operator = 0; // pending operator
+  std::uint8_t PhraseMode = 0;  // a phrase search runs
   TInt RangeStart = 0;
   TInt RangeEnd = 0;         // last verse of the search range
   TInt VerifyPosition = 0;   // list counters reset with the work area
