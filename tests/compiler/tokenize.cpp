@@ -289,6 +289,36 @@ TEST_F(TokenizeTest, NotesModuleRecordsAndReference) {
   EXPECT_EQ(Records(), std::vector<std::string>{"2|Word|00004|1"});
 }
 
+TEST_F(TokenizeTest, VerseKeyedTextIsFormattedAndReferredToItsOwnVerses) {
+  TVersionStd& v = header.VersionStd;
+  header = TDBControl();
+  v.ModuleCode = 20;  // BibleText: the standard versification, notes count the New Testament first
+  v.NoteText = 1;
+  v.NumberOfBooks = 66;
+  v.NumberOfVerses = 31102;
+  v.FirstNTVerse = 23146;
+  box.Write("work/text", "00002\r\n self-evident 430 @@ " + std::string(32, 'x') + "\r\n");
+  ASSERT_TRUE(OpenSortFiles(3));
+  EXPECT_TRUE(Tokeniser::TokenizeBook(header, work + "text", 0));
+  ASSERT_TRUE(Tokeniser::FlushTokens());
+  CloseSortFiles();
+  // The line formatting joined the hyphen; the notes type files the note under its number.
+  EXPECT_EQ(Records(), Sorted({"1| +" + J + "|00002|0", "1| +" + J + "|00002|0", "1| +-|00002|0",
+                               "2|Self|00002|0", "2|Evident|00002|0", "2|430|00002|0", "2|@@|00002|0",
+                               "2|X" + std::string(30, 'x') + "|00002|0"}));
+  ASSERT_EQ(tools.SystemLog.size(), 1u);  // "@@" is no stray punctuation
+  EXPECT_EQ(tools.SystemLog[0], "Token Truncated <" + std::string(32, 'x') + ">  At -  Line: 1; Mt 1:2");
+  EXPECT_EQ(tools.EditErrors.size(), 1u);
+}
+
+TEST_F(TokenizeTest, ACancelStopsBeforeTheNextBook) {
+  box.Write("source/Aa", "1:1 a\r\n");
+  box.Write("source/Bb", "1:1 b\r\n");
+  tools.Cancelled = true;
+  EXPECT_FALSE(Tokenize(header));
+  EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(TokenizeTest, MissingFileAndNoWords) {
   box.Write("source/Aa", "1:1 a\r\n");
   EXPECT_FALSE(Tokenize(header));  // Bb is missing
