@@ -125,10 +125,10 @@ void BldToken(TInt& index, std::string& unit) {
         c = ' ';
         has28 = true;
       }
-    if (d.compare(0, 4, " +\\&") == 0 ||
-        (d.size() >= 3 && d[0] == ' ' && d[1] == '+' && static_cast<unsigned char>(d[2]) == kHardBlank))
+    if (d.size() >= 3 && d[0] == ' ' && d[1] == '+' &&
+        (static_cast<unsigned char>(d[2]) == kHardBlank || (d[2] == '\\' && d.size() >= 4 && d[3] == '&')))
       d.erase(0, 2);
-    if (d.size() >= 4 && d.compare(2, 2, "!!") == 0) d.erase(0, 4);
+    if (d.size() >= 4 && d[2] == '!' && d[3] == '!') d.erase(0, 4);
 
     // 3. Control tokens.
     if (t < v.EncodingOffset) {
