@@ -1,10 +1,13 @@
 #include "compiler/refs.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <map>
 #include <string_view>
 
 #include "engine/biblectl.h"
+#include "engine/enginelinks.h"
 #include "engine/dbcontrol.h"
 #include "engine/engstrings.h"
 #include "engine/mds.h"
@@ -75,22 +78,37 @@ class HeaderReferences : public References {
   const TDBControl* Header(TNoteType noteType, TNotePtr notePtr) override {
     if (noteType == kCompileNoteType && notePtr == kCompileNotePtr) return CompileHeader();
     std::string folder;
-    if (gBibleCtl != nullptr && gBibleCtl->FindModuleType(noteType, notePtr)) {
-      folder = gBibleCtl->GetModulePath();
-      gBibleCtl->EndAccess();
+    TCatalogueQueries& catalogue = *engineLinks().catalogue;
+    if (catalogue.FindModuleType(noteType, notePtr)) {
+      if (catalogue.GetModuleDBCode() == 1) folder = catalogue.GetModuleNoteControlPath();
+      catalogue.EndAccess();
     }
     if (folder.empty()) return &StandardBible();
     if (folder.back() != '/') folder += '/';
-    TDBControl& loaded = loaded_[folder];
-    if (loaded.LastLoadedPath.empty() && !loaded.VersionLoad(folder, folder)) {
-      loaded_.erase(folder);
-      return &StandardBible();
+    // Read again when Version.Dat changed (a batch may rebuild the version meanwhile).
+    struct stat st {};
+    if (::stat((folder + "Version.Dat").c_str(), &st) != 0) return &StandardBible();
+    Loaded& entry = loaded_[folder];
+    if (entry.header == nullptr || entry.size != st.st_size || entry.mtime.tv_sec != st.st_mtim.tv_sec ||
+        entry.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+      entry.header = std::make_unique<TDBControl>();
+      entry.size = st.st_size;
+      entry.mtime = st.st_mtim;
+      if (!entry.header->VersionLoad(folder, folder)) {
+        loaded_.erase(folder);
+        return &StandardBible();
+      }
     }
-    return &loaded;
+    return entry.header.get();
   }
 
  private:
-  std::map<std::string, TDBControl> loaded_;
+  struct Loaded {
+    std::unique_ptr<TDBControl> header;
+    off_t size = 0;
+    timespec mtime{};
+  };
+  std::map<std::string, Loaded> loaded_;
 };
 
 std::unique_ptr<References>& Installed() {

@@ -32,7 +32,9 @@ class References {
   virtual TInt RefToVrs(TNoteType noteType, TNotePtr notePtr, const std::string& reference) = 0;
   // The reference of a verse in a style; "" for a verse the module does not have.
   virtual std::string VrsToRef(TNoteType noteType, TNotePtr notePtr, TInt verse, int style) = 0;
-  // The module's header (its versification); null when the module is not known.
+  // The module's header (its versification); null when there is none. The stand-in answers the
+  // compile header for note type 12, pointer -1, the header saved in a catalogued compiled
+  // module's folder for any other, and the standard Bible when the catalogue has no such module.
   virtual const TDBControl* Header(TNoteType noteType, TNotePtr notePtr) = 0;
 };
 

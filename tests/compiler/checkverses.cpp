@@ -13,6 +13,7 @@
 #include "compiler/systemtools.h"
 #include "engine/fontcontrol.h"
 #include "foundation/dlltypes.h"
+#include "support/enginefakes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "support/twobookmodule.h"
@@ -195,6 +196,35 @@ TEST_F(NoteCheckTest, NoteNumbersCountTheNewTestamentFirst) {
     TInt note, verse;
   } cases[] = {{1, 23146}, {7957, 31102}, {7958, 1}, {31102, 23145}, {0, 0}, {31103, 0}, {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(NoteToVerse(c.note), c.verse) << c.note;
+}
+
+TEST_F(NoteCheckTest, NoteNumbersFollowTheReferenceVersion) {
+  // A reference version of nine verses whose New Testament begins at verse 7.
+  vrntest::EngineLinksScope links;
+  TDBControl version = vrntest::TwoBookModule();
+  version.VersionStd.VersionID = 8;
+  version.VersionStd.FirstNTVerse = 7;
+  const std::string folder = sandbox.Dir("version");
+  ASSERT_TRUE(version.VersionSave(folder));
+  vrntest::FakeModule module;
+  module.abr = "Own";
+  module.notePtr = 2;
+  module.dbCode = 1;
+  module.folder = folder;
+  links.catalogue.modules.push_back(module);
+  tools.ReferenceVersion = 2;
+  struct Case {
+    TInt note, verse;
+    std::string key;
+  } cases[] = {{1, 7, "1:1"}, {3, 9, "1:3"}, {4, 1, "1:1"}, {9, 6, "2:2"}, {10, 0, "00010"}};
+  const compiler::CompileHeaderScope compiling(header);
+  for (const auto& c : cases) {
+    EXPECT_EQ(NoteToVerse(c.note), c.verse) << c.note;
+    std::string key;
+    const std::string digits = std::to_string(100000 + c.note).substr(1);
+    EXPECT_TRUE(CheckVerse(key, digits));
+    EXPECT_EQ(key, c.key) << c.note;
+  }
 }
 
 TEST_F(NoteCheckTest, NoteKeys) {

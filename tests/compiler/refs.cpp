@@ -1,12 +1,17 @@
 // labels: unit compiler
 #include "compiler/refs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/dbcontrol.h"
 #include "engine/fontcontrol.h"
 #include "foundation/dlltypes.h"
+#include "support/enginefakes.h"
 #include "support/recorders.h"
+#include "support/sandbox.h"
 #include "support/twobookmodule.h"
 
 namespace {
@@ -132,6 +137,42 @@ TEST_F(ReferencesTest, AnInstalledInterfaceAnswers) {
   EXPECT_EQ(Read("anything"), 7);
   compiler::ResetReferences();
   EXPECT_EQ(Read("Ge 1:1"), 0);
+}
+
+// A catalogued compiled version answers from the header saved in its folder, read again when
+// the version is rebuilt.
+TEST_F(ReferencesTest, ACataloguedVersionReadsItsSavedHeader) {
+  vrntest::Sandbox sandbox;
+  vrntest::EngineLinksScope links;
+  TDBControl own = vrntest::TwoBookModule();
+  own.VersionStd.VersionID = 8;
+  const std::string folder = sandbox.Dir("own");
+  ASSERT_TRUE(own.VersionSave(folder));
+  vrntest::FakeModule module;
+  module.abr = "Own";
+  module.notePtr = 2;
+  module.dbCode = 1;
+  module.folder = folder;
+  links.catalogue.modules.push_back(module);
+  compiler::References& refs = compiler::references();
+  const TDBControl* header = refs.Header(5, 2);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(+header->VersionStd.NumberOfVerses, 9);
+  EXPECT_EQ(refs.VrsToRef(5, 2, 6, compiler::kRefStyleModule), "Aa 2:2");
+  EXPECT_EQ(refs.RefToVrs(5, 2, "Bb 1:3"), 9);
+  EXPECT_EQ(refs.Header(5, 2), header);  // kept while Version.Dat stays as it was
+  // Rebuilt with other abbreviations.
+  own.SetBookAbr(0, "Xx");
+  ASSERT_TRUE(own.VersionSave(folder));
+  struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "Version.Dat").c_str(), later, 0), 0);
+  EXPECT_EQ(refs.VrsToRef(5, 2, 6, compiler::kRefStyleModule), "Xx 2:2");
+  // A module that is not compiled (a text module) or not there: the standard Bible.
+  module.notePtr = 4;
+  module.dbCode = 0;
+  links.catalogue.modules.push_back(module);
+  EXPECT_EQ(+refs.Header(5, 4)->VersionStd.NumberOfVerses, 31102);
+  EXPECT_EQ(+refs.Header(5, 9)->VersionStd.NumberOfVerses, 31102);
 }
 
 }  // namespace
