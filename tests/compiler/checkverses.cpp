@@ -202,16 +202,8 @@ TEST_F(NoteCheckTest, NoteNumbersFollowTheReferenceVersion) {
   // A reference version of nine verses whose New Testament begins at verse 7.
   vrntest::EngineLinksScope links;
   TDBControl version = vrntest::TwoBookModule();
-  version.VersionStd.VersionID = 8;
   version.VersionStd.FirstNTVerse = 7;
-  const std::string folder = sandbox.Dir("version");
-  ASSERT_TRUE(version.VersionSave(folder));
-  vrntest::FakeModule module;
-  module.abr = "Own";
-  module.notePtr = 2;
-  module.dbCode = 1;
-  module.folder = folder;
-  links.catalogue.modules.push_back(module);
+  ASSERT_TRUE(vrntest::CatalogueVersion(links, version, sandbox.Dir("version"), 2));
   tools.ReferenceVersion = 2;
   struct Case {
     TInt note, verse;

@@ -147,13 +147,7 @@ TEST_F(ReferencesTest, ACataloguedVersionReadsItsSavedHeader) {
   TDBControl own = vrntest::TwoBookModule();
   own.VersionStd.VersionID = 8;
   const std::string folder = sandbox.Dir("own");
-  ASSERT_TRUE(own.VersionSave(folder));
-  vrntest::FakeModule module;
-  module.abr = "Own";
-  module.notePtr = 2;
-  module.dbCode = 1;
-  module.folder = folder;
-  links.catalogue.modules.push_back(module);
+  ASSERT_TRUE(vrntest::CatalogueVersion(links, own, folder, 2));
   compiler::References& refs = compiler::references();
   const TDBControl* header = refs.Header(5, 2);
   ASSERT_NE(header, nullptr);
@@ -168,9 +162,10 @@ TEST_F(ReferencesTest, ACataloguedVersionReadsItsSavedHeader) {
   ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "Version.Dat").c_str(), later, 0), 0);
   EXPECT_EQ(refs.VrsToRef(5, 2, 6, compiler::kRefStyleModule), "Xx 2:2");
   // A module that is not compiled (a text module) or not there: the standard Bible.
-  module.notePtr = 4;
-  module.dbCode = 0;
-  links.catalogue.modules.push_back(module);
+  vrntest::FakeModule text;
+  text.notePtr = 4;
+  text.folder = folder;
+  links.catalogue.modules.push_back(text);
   EXPECT_EQ(+refs.Header(5, 4)->VersionStd.NumberOfVerses, 31102);
   EXPECT_EQ(+refs.Header(5, 9)->VersionStd.NumberOfVerses, 31102);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/dbcontrol.h"
+#include "support/enginefakes.h"
 
 namespace vrntest {
 
@@ -30,6 +31,21 @@ inline TDBControl TwoBookModule(const std::string& abbreviation0 = "Aa", const s
   header.SetVersesPerChapter(2, 2);
   header.SetVersesPerChapter(3, 3);
   return header;
+}
+
+// Saves the header as a compiled version in folder and enters it in the fake catalogue as
+// Bible version notePtr; false when the save failed.
+inline bool CatalogueVersion(EngineLinksScope& links, TDBControl header, const std::string& folder,
+                             TNotePtr notePtr) {
+  header.VersionStd.VersionID = 8;
+  if (!header.VersionSave(folder)) return false;
+  FakeModule module;
+  module.abr = "Own";
+  module.notePtr = notePtr;
+  module.dbCode = 1;
+  module.folder = folder;
+  links.catalogue.modules.push_back(module);
+  return true;
 }
 
 }  // namespace vrntest
