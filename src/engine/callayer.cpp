@@ -146,6 +146,8 @@ int VrnInit() {
 void VrnEnd() {
   ShutDownAllDatabases();
   ReleaseEngineState();
+  ResetVerseText();
+  ResetBuffer();
 }
 
 TInt ETimer() {

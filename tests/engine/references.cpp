@@ -115,6 +115,25 @@ TEST_F(References, BookLookUpOrderAndMainVersionFallback) {
   EXPECT_EQ(Ref2Vrs("Buch42 3 16"), V(kJohn, 3, 16));
 }
 
+TEST_F(References, BookTypedInWindowsCharactersFoundThroughTheMainVersionsMap) {
+  // The main version stores "o" of "John" as module character 1.
+  std::vector<std::string> names;
+  for (const TBookCtl& b : gBibleBooks) names.emplace_back(b.BookName);
+  names[kJohn] = "J\x01hn";
+  gCurrentMds->DBControl->VersionExt.BookNames = names;
+  GetTranslateTable(5, 0, 1)->WindowsToModule['o'] = 1;
+  reftest::FixtureModule own = reftest::StandardBible("Own");
+  for (TInt n = 0; n < kBibleBookCount; ++n) own.header.VersionExt.BookNames.push_back("Buch" + std::to_string(n));
+  AddVersion("Own", own);
+  Use(1);
+  EXPECT_EQ(GetBookId("john"), kJohn);
+  EXPECT_EQ(GetBookId("johx"), -1);
+  // Modules other than Bible versions do not ask the main version.
+  gCurrentMds->DBControl->VersionStd.ModuleCode = 2;
+  EXPECT_EQ(GetBookId("john"), -1);
+  gCurrentMds->DBControl->VersionStd.ModuleCode = 0;
+}
+
 TEST_F(References, VerseToReferenceInEveryStyle) {
   std::string text;
   EXPECT_EQ(Vrs2Ref(1, 1, text), "Ge 1:1");
