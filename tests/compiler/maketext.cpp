@@ -20,6 +20,7 @@
 #include "support/modulebytes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/twobookmodule.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Word {
 // The module's token list in the merger's order (byte order: the pieces, which begin with a
 // blank, first), token numbers from 257.
 const std::vector<Word> kWords = {
-    {"  )"},          {"  ,"},        {"  ."},          {"  :"},         {"  }."},        {" +-"},     {" +:"},
+    {"  )"},          {"  ,"},        {"  ."},          {"  :"},         {"  }"},        {"  }."},        {" +-"},     {" +:"},
     {std::string(" +") + '\x1E'},      {" -#"},          {" -("},         {" -{"},     {"1"},
     {"16"},           {"3"},          {"A", false},     {"Beginning", false},          {"Created", false},
     {"God"},          {"I"},          {"In", false},    {"Lord", false}, {"Note", false}, {"Said", false},
@@ -99,7 +100,7 @@ mb::ModuleFiles WordFiles(const std::vector<Word>& words, bool packed) {
   return files;
 }
 
-// A module of two books of its own versification (Aa: 3 verses, Bb: 2), compiled into the
+// The two-book module (Aa: chapters of 4 and 2 verses, Bb: 3 verses), compiled into the
 // data set of note type 12, pointer -1 with the Windows Latin tables ("#" of class 8).
 class MakeTextTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -120,25 +121,9 @@ class MakeTextTest : public ::testing::TestWithParam<bool> {
     gCurrentMds->NoteType = 12;
     gCurrentMds->NotePtr = -1;
     TDBControl& h = Header();
-    TVersionStd& v = h.VersionStd;
-    v.ModuleCode = 1;
-    v.EncodingOffset = 5;
-    v.StrongsBase = 23900;
-    v.NumberOfBooks = 2;
-    v.NumberOfChapters = 2;
-    v.NumberOfVerses = 5;
-    h.VersionInit();
-    h.SetBookAbr(0, "Aa");
-    h.SetBookAbr(1, "Bb");
-    h.SetBooks(0, "One");
-    h.SetBooks(1, "Two");
-    const TInt firstVerse[] = {1, 4, 6}, firstChapter[] = {1, 2, 3};
-    for (int b = 0; b <= 2; ++b) {
-      h.SetBookIndex(b, firstVerse[b]);
-      h.SetBookChapterIndex(b, firstChapter[b]);
-    }
-    h.SetVersesPerChapter(1, 3);
-    h.SetVersesPerChapter(2, 2);
+    h = vrntest::TwoBookModule();
+    h.VersionStd.EncodingOffset = 5;
+    h.VersionStd.StrongsBase = 23900;
     for (std::size_t i = 0; i < kHot.size(); ++i) {
       h.SetHotTokens(static_cast<TInt>(5 + i), kHot[i]);
       h.SetHotTokensCase(static_cast<TInt>(5 + i), kHot[i][0] == ' ');
@@ -181,16 +166,20 @@ class MakeTextTest : public ::testing::TestWithParam<bool> {
 const std::string kAa =
     "1:1 In the beginning God created.\r\n"
     "1:2 LORD lord Lord GOD I A\r\n"
-    "1:3 God said {a note}.\r\n";
-const std::string kBb = "1:1 The God,\r\n\r\n1:2 Said:\r\n";
+    "1:3 God said {a note}.\r\n"
+    "1:4 God\r\n2:1 God\r\n2:2 God\r\n";
+const std::string kBb = "1:1 The God,\r\n\r\n1:2 Said:\r\n1:3 God\r\n";
+// Verses of one word, after the first of a book.
+const std::string kRestAa = "1:2 God\r\n1:3 God\r\n1:4 God\r\n2:1 God\r\n2:2 God\r\n";
+const std::string kOneWordBb = "1:1 God\r\n1:2 God\r\n1:3 God\r\n";
 
 TEST_P(MakeTextTest, WritesEveryVerseAsItemsWithCaseBytesAndFootnoteMarkers) {
   Books(kAa, kBb);
   ASSERT_TRUE(MakeText());
   const std::string index = Dest("TextNdx.Dat"), text = Dest("Text.Dat");
-  ASSERT_EQ(index.size(), 4u * 6);  // one entry more than there are verses
+  ASSERT_EQ(index.size(), 4u * 10);  // one entry more than there are verses
   std::uint32_t last;
-  std::memcpy(&last, index.data() + 20, 4);
+  std::memcpy(&last, index.data() + 36, 4);
   EXPECT_EQ(last, text.size());
 
   struct Case {
@@ -205,14 +194,14 @@ TEST_P(MakeTextTest, WritesEveryVerseAsItemsWithCaseBytesAndFootnoteMarkers) {
       // The footnote between two 0 markers, its braces written as pieces.
       {3, T(Tok("God")) + T(Tok("Said")) + Bytes{0} + T(Tok(" -{")) + T(Tok("A")) + T(Tok("Note")) + T(Tok("  }.")) +
               Bytes{0}},
-      {4, Bytes{1, Hot("The")} + T(Tok("God")) + Bytes{Hot("  ,")}},
-      {5, Bytes{1} + T(Tok("Said")) + T(Tok("  :"))},
+      {7, Bytes{1, Hot("The")} + T(Tok("God")) + Bytes{Hot("  ,")}},
+      {8, Bytes{1} + T(Tok("Said")) + T(Tok("  :"))},
   };
   for (const Case& c : cases) EXPECT_EQ(Verse(c.verse), Str(c.items)) << "verse " << c.verse;
   EXPECT_TRUE(Logged("Creating Text Module"));
   // Items: one-value items and two-byte tokens count once each.
   EXPECT_TRUE(Logged("Text Module Created - Hot Records Count - 14"));
-  EXPECT_TRUE(Logged("Text Module Created - Records Count - 32"));
+  EXPECT_TRUE(Logged("Text Module Created - Records Count - 36"));
   // The word index is closed again.
   EXPECT_FALSE(gCurrentMds->SlotOpen[kSlotXrefNdx]);
 }
@@ -234,7 +223,7 @@ TEST_P(MakeTextTest, WritesItemsInTheCodingOfEachSizeClass) {
     SCOPED_TRACE(c.name);
     Header().VersionStd.LargeDataBase = c.large;
     Header().VersionStd.HugeDataBase = c.medium;
-    Books("1:1 The God said,\r\n1:2 God\r\n1:3 God\r\n", "1:1 God\r\n1:2 God\r\n");
+    Books("1:1 The God said,\r\n" + kRestAa, kOneWordBb);
     ASSERT_TRUE(MakeText());
     EXPECT_EQ(Verse(1), Str(c.items));
   }
@@ -244,7 +233,7 @@ TEST_P(MakeTextTest, StrongsNumbersAboveTheBaseAndReferenceDigitsAsWords) {
   Header().VersionStd.StrongsNumbers = 1;
   const std::string join = std::string(" +") + '\x1E';
   // 430 is a number; the "#"-marked 3 and the internal verse number (1-1) are words; 0 is dropped.
-  Books("1:1 God 430 #3 (1-1) 0 0430\r\n1:2 God\r\n1:3 God\r\n", "1:1 God\r\n1:2 God\r\n");
+  Books("1:1 God 430 #3 (1-1) 0 0430\r\n" + kRestAa, kOneWordBb);
   ASSERT_TRUE(MakeText());
   EXPECT_EQ(Verse(1), Str(T(Tok("God")) + T(23900 + 430) + T(Tok(" -#")) + T(Tok("3")) + T(Tok(" -(")) + T(Tok("1")) +
                           T(Tok(join)) + T(Tok(" +-")) + T(Tok(join)) + T(Tok("1")) + T(Tok("  )")) + T(23900 + 430)));
@@ -258,7 +247,7 @@ TEST_P(MakeTextTest, FaultsFailThePassAndLeaveNoText) {
     std::string aa;
     std::vector<std::string> logged;
   };
-  const std::string rest = "1:2 God\r\n1:3 God\r\n";
+  const std::string& rest = kRestAa;
   const Case cases[] = {
       {"token not found", 0, 0, 0, 23900, "1:1 God zebra\r\n" + rest, {"Token Not Found - \"zebra\" VerseCount=1"}},
       {"strong's number outside 1..8853", 1, 0, 0, 23900, "1:1 God 9000\r\n" + rest, {"Invalid Strongs Number <9000> "}},
@@ -280,7 +269,7 @@ TEST_P(MakeTextTest, FaultsFailThePassAndLeaveNoText) {
     v.LargeDataBase = c.large;
     v.HugeDataBase = c.medium;
     v.StrongsBase = c.base;
-    Books(c.aa, "1:1 God\r\n1:2 God\r\n");
+    Books(c.aa, kOneWordBb);
     EXPECT_FALSE(MakeText());
     for (const std::string& line : c.logged) {
       const bool inFiles = Logged(line) || std::any_of(tools.SystemLog.begin(), tools.SystemLog.end(), [&](const std::string& l) {
@@ -294,11 +283,11 @@ TEST_P(MakeTextTest, FaultsFailThePassAndLeaveNoText) {
 }
 
 TEST_P(MakeTextTest, BooksListResolvesEachFileAsTheBookOfItsLine) {
-  sandbox.Write("src2/first", "1:1 God\r\n1:2 God\r\n1:3 God\r\n");
-  sandbox.Write("src2/second", "1:1 God\r\n1:2 zebra\r\n");
+  sandbox.Write("src2/first", "1:1 God\r\n" + kRestAa);
+  sandbox.Write("src2/second", "1:1 God\r\n1:2 zebra\r\n1:3 God\r\n");
   sandbox.Write("work/books.inp", sandbox.root() + "src2/first\r\n" + sandbox.root() + "src2/second\r\n");
   EXPECT_FALSE(MakeText());
-  EXPECT_TRUE(Logged("Token Not Found - \"zebra\" VerseCount=5"));
+  EXPECT_TRUE(Logged("Token Not Found - \"zebra\" VerseCount=8"));
 }
 
 TEST_P(MakeTextTest, CompletesTheCacheTableInTokenOrder) {
@@ -329,6 +318,21 @@ TEST_P(MakeTextTest, ReplacesLinksPlantedAtTheTargets) {
     ASSERT_EQ(::lstat((tools.DestinationDir + name).c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
   }
+}
+
+TEST_P(MakeTextTest, TextModulesIndexEveryNoteHeader) {
+  TVersionStd& v = Header().VersionStd;
+  v.ModuleCode = 6;  // Notes
+  v.NoteText = 1;
+  v.NumberOfVerses = 3;
+  sandbox.Write("work/NTS", "00001\r\nGod said\r\n\r\n00002\r\n00003\r\nThe note {a}\r\n");
+  sandbox.Write("work/books.inp", tools.WorkingDir + "NTS\r\n");
+  ASSERT_TRUE(MakeText());
+  // Without footnotes in a text module the braces are no markers.
+  EXPECT_EQ(Verse(1), Str(T(Tok("God")) + T(Tok("Said"))));
+  EXPECT_EQ(Verse(2), "");
+  EXPECT_EQ(Verse(3), Str(Bytes{1, Hot("The")} + T(Tok("Note")) + T(Tok(" -{")) + T(Tok("A")) + T(Tok("  }"))));
+  EXPECT_EQ(tools.CurrentVerse, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(WordIndexForms, MakeTextTest, ::testing::Values(false, true),
