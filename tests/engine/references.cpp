@@ -4,6 +4,7 @@
 // lists and ranges by module type, over a catalogue of hand-built Bible versions.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,43 @@ TEST_F(Links, SetListRules) {
   SetList(12, 10, ht);  // an end before the start keeps the start
   SetList(12, 12, ht);
   EXPECT_EQ(ht.VerseList, (TVerseListArray{4, 5, 0, 9, 12}));
+}
+
+// Texts put together from the pieces that steer the parsers, with any current reference:
+// nothing raises, every answer is one of the documented ones and every verse exists.
+TEST_F(Links, AssembledTextsStayInsideTheTables) {
+  const std::vector<std::string> pieces = {
+      "gen", "Jude", "1", "john", "Song of Solomon", "0", "5", "-1", "-", ":", ".", "$", "@", "/Web", "/",
+      "/Nope", "#", "|", "\\", "*", "ff.", "f", ";", ",", "cxix", "cli", "4294967297", "99999", "2147483647",
+      "-2147483648", "\x96", "\"", "(", ")", " ", "  ", "Rev 22:21", "xyz", "Phlm", "1Jn", "ps"};
+  std::mt19937 random(20261215);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t count = 1 + pick(8);
+    for (std::size_t i = 0; i < count; ++i) text += pieces[pick(pieces.size())] + (pick(3) ? " " : "");
+    Use(0);
+    gRef = TRef{};
+    gRef.Book = static_cast<TInt>(pick(80)) - 3;
+    gRef.Chapter = static_cast<TInt>(pick(200)) - 3;
+    Tht ht;
+    int result = -1;
+    ASSERT_NO_THROW(result = SetRange(text, ht)) << text;
+    EXPECT_TRUE(result >= 0 && result <= 4) << text;
+    for (std::size_t i = 1; i < ht.VerseList.size(); ++i) {
+      const TInt v = ht.VerseList[i];
+      EXPECT_TRUE(v == 0 || (v >= 1 && v <= kBibleVerseCount) || v == kVersionSwitchBase + 1) << text << " " << v;
+    }
+    Use(0);
+    TInt verse = -1;
+    ASSERT_NO_THROW(verse = Ref2Vrs(text)) << text;
+    EXPECT_TRUE(verse >= 0 && verse <= kBibleVerseCount) << text;
+    TInt first = 0, last = 0;
+    for (TNoteType type : {2, 5}) {
+      ASSERT_NO_THROW(_GetRange(type, 0, text, first, last)) << text;
+      if (type == 5 && first > 0) EXPECT_TRUE(last >= first && last <= kBibleVerseCount) << text;
+    }
+  }
 }
 
 // ---- Ranges ----------------------------------------------------------------------------------
