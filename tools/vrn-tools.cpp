@@ -15,6 +15,7 @@
 
 #include "compiler/batch.h"
 #include "compiler/buildmodule.h"
+#include "compiler/passes.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
 #include "foundation/dlltypes.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   for (const std::string& p : parameters) paths.controlParms += (paths.controlParms.empty() ? "" : " ") + p;
 
   InitialDLLTypes();
+  InstallCompilerPasses();
   gPowerUser = powerUser;
   gUserDataPath = Folder(userData);
   compiler::ToolHooks& hooks = compiler::toolHooks();

@@ -1,6 +1,7 @@
 // The program block of Vrn: the exception reporter, the unit starts built so far, shutdown.
 #include <cstdio>
 
+#include "compiler/passes.h"
 #include "editor/editmsgcheck.h"
 #include "engine/biblectl_queries.h"
 #include "engine/engstrings.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
     InstallCatalogueQueries();
+    InstallCompilerPasses();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();
     FinalWinSys();
