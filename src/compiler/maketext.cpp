@@ -340,14 +340,6 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
   const char variant = !textModule || v.AlternateFlag ? '|' : '\x01';
   const bool split = v.CodePage != kChinese && v.CodePage != kKorean;
   const bool strongs = v.StrongsNumbers != 0;
-  std::string abbreviation;
-  if (!textModule) {
-    try {
-      abbreviation = DefaultBookAbbreviation(bookIndex);
-    } catch (const VrnError&) {
-      abbreviation = std::to_string(bookIndex + 1);
-    }
-  }
 
   bool started = false;  // a verse key or note header was met
   int footnotes = 0, variants = 0, verseNumberState = 0;
@@ -564,7 +556,7 @@ bool DoCache() {
   const std::int32_t count = -CacheCount(m);
   SetCacheCount(m, count);
   if (count > kCacheLastEntry) {
-    SysLog("Sequence Error in auxilary cache at " + std::to_string(count), kSysError);
+    SysLog("Damaged cache table - " + gSystemTools->DestinationDir + "TextOpt.Dat", kSysError);
     return false;
   }
   bool ok = true;
