@@ -17,6 +17,7 @@
 #include "engine/datafiles.h"
 #include "engine/fontcontrol.h"
 #include "engine/mds.h"
+#include "support/filesizelimit.h"
 #include "support/modulebytes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
@@ -318,6 +319,20 @@ TEST_P(MakeTextTest, ReplacesLinksPlantedAtTheTargets) {
     ASSERT_EQ(::lstat((tools.DestinationDir + name).c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
   }
+}
+
+TEST_P(MakeTextTest, AFailedWriteKeepsTheOldText) {
+  sandbox.Write("dest/Text.Dat", "old");
+  std::string verse = "1:1";
+  for (int i = 0; i < 9000; ++i) verse += " God";
+  Books(verse + "\r\n" + kRestAa, kOneWordBb);
+  {
+    vrntest::FileSizeLimit limit(16000);  // TextOpt.Dat fits, the text does not
+    EXPECT_FALSE(MakeText());
+  }
+  EXPECT_TRUE(Logged("Disk Full writing Text.Dat"));
+  EXPECT_EQ(Dest("Text.Dat"), "old");
+  EXPECT_FALSE(Exists("TextNdx.Dat"));
 }
 
 TEST_P(MakeTextTest, TextModulesIndexEveryNoteHeader) {
