@@ -1,0 +1,147 @@
+// labels: integration builder
+// The real passes behind BuildModule: a small generated module built by the command-line
+// tool opens in the engine, and a build in this process catalogues what it made.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+
+#include "compiler/buildmodule.h"
+#include "compiler/passes.h"
+#include "compiler/systemtools.h"
+#include "engine/biblectl.h"
+#include "engine/datafiles.h"
+#include "engine/fontcontrol.h"
+#include "engine/mds.h"
+#include "foundation/dlltypes.h"
+#include "support/compilerrecorders.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using vrntest::Sandbox;
+
+const std::string kTool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrn-tools").string();
+
+int RunTool(const std::vector<std::string>& argv, const std::string& outFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::map<std::string, std::string> TreeImage(const std::string& root) {
+  std::map<std::string, std::string> image;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    image[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Sandbox::Read(e.path().string()) : "folder";
+  return image;
+}
+
+// Two books of one chapter of 50 verses each, 8 to 13 words a verse drawn from 400 (more
+// distinct words than the merger's smallest module).
+void WriteTree(Sandbox& box) {
+  box.Write("ctl/TST.def",
+            "ModuleTitle \"Test Module\"\r\nModuleShortTitle TST\r\nModuleCode NonStdBible\r\nLanguageCode English\r\n"
+            "NumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 100\r\nDefineContents\r\nFirst Fst 1 50\r\n50\r\n"
+            "Second Snd 1 50\r\n50\r\n");
+  box.Write("ctl/NewBkNms.Lst", "First Fst\r\nSecond Snd\r\n");
+  box.Write("src/Copyrite.Dat", "Public Domain\r\n");
+  unsigned r = 7;
+  auto next = [&r](unsigned n) {
+    r = r * 1103515245u + 12345u;
+    return (r >> 8) % n;
+  };
+  for (const char* book : {"Fst", "Snd"}) {
+    std::string text;
+    for (int v = 1; v <= 50; ++v) {
+      text += "1:" + std::to_string(v);
+      const unsigned words = 8 + next(6);
+      for (unsigned i = 0; i < words; ++i) {
+        const unsigned w = next(2) ? next(400) : next(20);
+        std::string word = {static_cast<char>('a' + w % 20), static_cast<char>('a' + w / 20), 'x'};
+        if (i == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        text += " " + word;
+      }
+      text += ".\r\n";
+    }
+    box.Write(std::string("src/") + book, text);
+  }
+}
+
+TEST(BuildPassesTool, VrnToolsBuildsAModuleThatTheEngineOpens) {
+  Sandbox box;
+  WriteTree(box);
+  const std::string root = box.root(), src = root + "src/", ctl = root + "ctl/", dst = box.Dir("dst");
+  box.Dir("work");
+  const auto srcBefore = TreeImage(src), ctlBefore = TreeImage(ctl);
+  const int code = RunTool({kTool, "BuildModule", "--source", src, "--destination", dst, "--working", root + "work/",
+                            "--control", ctl, "--user-data", box.Dir("user"), "--power-user", "TST"},
+                           root + "out.txt");
+  const std::string out = Sandbox::Read(root + "out.txt");
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("Text Module Created"), std::string::npos) << out;
+  EXPECT_EQ(TreeImage(src), srcBefore);
+  EXPECT_EQ(TreeImage(ctl), ctlBefore);
+  EXPECT_TRUE(fs::is_empty(root + "work"));
+
+  vrntest::RecordingHooks hooks;
+  gCurrentMds = MDSCreate(-1);
+  ASSERT_EQ(DoInit(5, 0, dst), kDoInitOk);
+  EXPECT_EQ(TInt{gCurrentMds->DBControl->VersionStd.NumberOfVerses}, 100);
+  EXPECT_GT(gCurrentMds->WordCount, 253);
+  for (TInt v = 1; v <= 100; ++v) {
+    TInt length = 0, offset = 0;
+    ReadNdx(v, kSlotTextNdx, length, offset);
+    EXPECT_GT(length, 0) << v;
+  }
+  MDSDestroy(-1);
+  FreeFontControlList();
+}
+
+class BuildPassesCatalogue : public vrntest::CompilerFixture {
+ protected:
+  void TearDown() override {
+    ResetBuildPasses();
+    ResetDataSets();
+    ResetBibleCtl();
+    FreeFontControlList();
+    CompilerFixture::TearDown();
+  }
+};
+
+TEST_F(BuildPassesCatalogue, ABuildWithTheRealPassesCataloguesTheModule) {
+  InitialDLLTypes();
+  WriteTree(box);
+  const std::string root = box.root();
+  tools.SourceDir = root + "src/";
+  tools.ControlDir = root + "ctl/";
+  tools.DestinationDir = box.Dir("dst");
+  tools.WorkingDir = box.Dir("work");
+  tools.ControlParameters = "TST";
+  tools.CurrentTool = 1;
+  InstallCompilerPasses();
+  ResetBibleCtl();
+  gBibleCtl = new TBibleCtl;
+  ASSERT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_TRUE(gBibleCtl->FindModule("TST"));
+  for (const char* name : {"Version.Dat", "Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat", "Xref.Dat",
+                           "XrefNdx.Dat"})
+    EXPECT_TRUE(fs::is_regular_file(tools.DestinationDir + name)) << name;
+  EXPECT_TRUE(fs::is_empty(tools.WorkingDir));
+}
+
+}  // namespace
