@@ -561,6 +561,15 @@ int OpenLocked(const std::string& path, int flags, Share share, unsigned mode) {
 
 // ---- Atomic replacement -------------------------------------------------------------------
 
+namespace {
+WriteFaultHook gWriteFaultHook;
+int InjectedFault(WriteStep step, const std::string& target) {
+  return gWriteFaultHook ? gWriteFaultHook(step, target) : 0;
+}
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) { gWriteFaultHook = std::move(hook); }
+
 AtomicWriter::~AtomicWriter() { Abort(); }
 
 void AtomicWriter::Abort() {
@@ -626,6 +635,11 @@ bool AtomicWriter::Write(const void* data, std::size_t size) {
     errno = error_;
     return false;
   }
+  if (const int e = InjectedFault(WriteStep::Write, target_)) {
+    failed_ = true;
+    error_ = errno = e;
+    return false;
+  }
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(fd_, p, size);
@@ -666,6 +680,7 @@ bool AtomicWriter::Commit() {
   } else if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) {
     return fail(errno);
   }
+  if (const int e = InjectedFault(WriteStep::Sync, target_)) return fail(e);
   if (::fsync(fd_) != 0) return fail(errno);
   const int fd = fd_;
   fd_ = -1;
@@ -687,6 +702,10 @@ bool AtomicWriter::Commit() {
   };
   if (!variant_.empty() && !RenameToExactCase(variant_, target_)) {
     const int e = errno;
+    unlock();
+    return fail(e);
+  }
+  if (const int e = InjectedFault(WriteStep::Rename, target_)) {
     unlock();
     return fail(e);
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +151,13 @@ class AtomicWriter {
   std::string variant_;  // an existing case variant of the final name, when there is one
   std::string temp_;
 };
+
+// Fault injection for tests: when set, the hook is asked before each write, the fsync and
+// the rename of every AtomicWriter; a non-zero answer fails that step with that errno (the
+// old file stays, as after a real failure). Empty (the default) injects nothing.
+enum class WriteStep { Write, Sync, Rename };
+using WriteFaultHook = std::function<int(WriteStep step, const std::string& target)>;
+void SetWriteFaultHook(WriteFaultHook hook);
 
 // ---- Confinement --------------------------------------------------------------------------
 
