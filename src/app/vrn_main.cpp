@@ -4,6 +4,7 @@
 #include "compiler/passes.h"
 #include "editor/editmsgcheck.h"
 #include "engine/biblectl_queries.h"
+#include "engine/callayer.h"
 #include "engine/engstrings.h"
 #include "engine/mds.h"
 #include "foundation/configur.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
     InstallCatalogueQueries();
+    InstallEngineServices();
     InstallCompilerPasses();
     std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
     VBCloseAll();

@@ -27,6 +27,7 @@
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "platform/hooks_ext.h"
 
 namespace {
 
@@ -437,6 +438,16 @@ int GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TInt
   TCurrentDataSetGuard keep;
   return _GetRange(noteType, notePtr, text, first, last);
 }
+
+namespace {
+struct EngineAnswers final : plat::EngineServices {
+  int GetCdType() override { return gBibleCtl != nullptr ? gBibleCtl->GetCdType() : 8; }
+  std::string Parserr() override { return gParseError; }
+};
+EngineAnswers gEngineAnswers;
+}  // namespace
+
+void InstallEngineServices() { plat::hooksExt().engine = &gEngineAnswers; }
 
 void ResetCallLayer() {
   gLastTick = 0;

@@ -107,5 +107,9 @@ TInt RefVerse(TNoteType noteType, TNotePtr notePtr, TInt verse);  // caller 20
 // _GetRange with the previous data set current again afterwards.
 int GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TInt& last, TInt& first);
 
+// Makes the foundation's engine questions (plat::hooksExt().engine) answer from the engine:
+// the last parse error, and the CD edition from the catalogue (8 without one).
+void InstallEngineServices();
+
 // Puts the call layer's own state back (tests).
 void ResetCallLayer();

@@ -13,6 +13,7 @@
 #include "engine/references_support.h"
 #include "foundation/configur.h"
 #include "foundation/dlltypes.h"
+#include "platform/hooks_ext.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ TEST_F(CallLayer, StartAndEnd) {
   ResetBibleCtl();
   gBibleCtl = new TBibleCtl;
   EXPECT_EQ(VrnInit(), 301);
+}
+
+TEST_F(CallLayer, FoundationAsksTheEngine) {
+  plat::EngineServices* before = plat::hooksExt().engine;
+  InstallEngineServices();
+  SetParseError("Exo 0 0");
+  EXPECT_EQ(plat::hooksExt().engine->Parserr(), "Exo 0 0");
+  EXPECT_EQ(plat::hooksExt().engine->GetCdType(), gBibleCtl->GetCdType());
+  plat::hooksExt().engine = before;
 }
 
 TEST_F(CallLayer, ModuleFacts) {
