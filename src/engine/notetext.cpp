@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/engstrings.h"
@@ -70,19 +71,6 @@ void ResetNoteTextSeams() {
 }
 
 // ---- Note file format -----------------------------------------------------------------------
-
-bool IsHeaderLine(const std::string& line) {
-  if (line.size() < 5) return false;
-  const unsigned char first = static_cast<unsigned char>(line[0]);
-  if (first == ' ' || first == 28 || first == 255) return false;
-  return IsNumeric(line.substr(0, 5)) || line == "@@@@@";
-}
-
-bool IsHeader(std::string& line) {
-  if (IsHeaderLine(line)) return true;
-  if (line.size() >= 5 && line[0] != ' ') line.insert(line.begin(), ' ');
-  return false;
-}
 
 std::string ExtractNoteTimeStampFromHeader(const std::string& header) {
   const std::string line = Trim(header);

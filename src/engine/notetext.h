@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/stringlist.h"
+#include "foundation/notefolders.h"
 #include "foundation/basetypes.h"
 
 using TNoteType = std::uint8_t;
@@ -54,12 +55,7 @@ extern TNoteTextBuffer gNoteTextBuffer;
 
 // ---- Note file format -----------------------------------------------------------------------
 
-// A header: at least five characters, not starting with a blank, character 28 or 255, and
-// either the first five characters are a whole number or the line is "@@@@@".
-bool IsHeaderLine(const std::string& line);
-// IsHeaderLine; a line of five or more characters in column 1 that is no header gets a blank
-// in front, so it reads as body text.
-bool IsHeader(std::string& line);
+// IsHeader and IsHeaderLine, the header rule, are in foundation/notefolders.h.
 // The text from the last "<" of the trimmed header when it ends in ">" (a blank right after
 // the "<" removed); empty otherwise.
 std::string ExtractNoteTimeStampFromHeader(const std::string& header);

@@ -34,14 +34,14 @@ class NoteFolderWalk : public ::testing::Test {
   }
   void TearDown() override { FinalIOLib(); ResetNoteModuleLookup(); }
 
-  // A module tree: the control folder with notes before and after the control file, a
-  // folder off the every-third sequence, a stray sub-folder, a gap and the last folder.
+  // A module tree: the control folder with notes before and after the control file, folder
+  // 01 (used by modules of span 1000 or 200), a stray sub-folder, a gap and the last folder.
   void MakeTree(bool withControlFile = true) {
     box.Write("mod/Nt00/v00001", "x");
     box.Write("mod/Nt00/v00002", "x");
     if (withControlFile) box.Write("mod/Nt00/v03000", "c");
     box.Write("mod/Nt00/v05000", "after the control file");
-    box.Write("mod/Nt01/v01000", "not a note folder");
+    box.Write("mod/Nt01/v01000", "x");
     box.Write("mod/Nt03/v03001", "x");
     box.Write("mod/Nt03/readme.txt", "x");
     box.Dir("mod/Nt03/sub");
@@ -62,10 +62,10 @@ class NoteFolderWalk : public ::testing::Test {
   }
 };
 
-TEST_F(NoteFolderWalk, VisitsEveryThirdFolderAndStopsFolder00AtTheControlFile) {
+TEST_F(NoteFolderWalk, VisitsEveryFolderAndStopsFolder00AtTheControlFile) {
   MakeTree();
   std::vector<std::pair<std::string, int>> expected = {
-      {prefix + "00/v00001", 0}, {prefix + "00/v00002", 0}, {prefix + "03/readme.txt", 3},
+      {prefix + "00/v00001", 0}, {prefix + "00/v00002", 0}, {prefix + "01/v01000", 1}, {prefix + "03/readme.txt", 3},
       {prefix + "03/v03001", 3}, {prefix + "99/v99000", 99}};
   EXPECT_EQ(Walk("*"), expected);
   // A second walk starts over, and one past the end stays at the end.
@@ -80,7 +80,8 @@ TEST_F(NoteFolderWalk, VisitsEveryThirdFolderAndStopsFolder00AtTheControlFile) {
 TEST_F(NoteFolderWalk, MaskSelectsNamesAndWithoutControlFileFolder00IsWhole) {
   MakeTree(false);
   std::vector<std::pair<std::string, int>> expected = {{prefix + "00/v00001", 0}, {prefix + "00/v00002", 0},
-                                                       {prefix + "00/v05000", 0}, {prefix + "03/v03001", 3},
+                                                       {prefix + "00/v05000", 0}, {prefix + "01/v01000", 1},
+                                                       {prefix + "03/v03001", 3},
                                                        {prefix + "99/v99000", 99}};
   EXPECT_EQ(Walk("v?????"), expected);
 }
@@ -107,7 +108,8 @@ TEST_F(NoteFolderWalk, NoteFileNamesListTheControlFileFirst) {
   EXPECT_EQ(asked, "OTHER");
 
   GetNoteFileNames("MOD", names);
-  TFileNames expected = {prefix + "00/v03000", prefix + "00/v00001", prefix + "00/v00002", prefix + "03/readme.txt",
+  TFileNames expected = {prefix + "00/v03000", prefix + "00/v00001", prefix + "00/v00002", prefix + "01/v01000",
+                         prefix + "03/readme.txt",
                          prefix + "03/v03001", prefix + "99/v99000"};
   EXPECT_EQ(names, expected);
 }
@@ -121,7 +123,7 @@ TEST_F(NoteFolderWalk, NoteFileNamesWithoutControlFileLeaveElement0Empty) {
   };
   TFileNames names;
   GetNoteFileNames("MOD", names);
-  ASSERT_EQ(names.size(), 7u);
+  ASSERT_EQ(names.size(), 8u);
   EXPECT_EQ(names[0], "");
   EXPECT_EQ(names[3], prefix + "00/v05000");
 }
