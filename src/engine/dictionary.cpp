@@ -24,12 +24,7 @@ TDictionaryNoteSource gNoteSource;
 // The upper-case map of the running SortItemsAndCheckSort.
 TCharTable gSortUpper{};
 
-// Trailing blanks and control characters off, as the class library trims.
-std::string TrimRight(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(0, end);
-}
+std::string TrimRight(const std::string& text) { return TrimRightText(text); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -47,35 +42,15 @@ std::string PadNumber(std::int64_t n) {
 bool ActiveModule(const std::string& abbreviation, TNoteType& noteType, TNotePtr& notePtr,
                   std::uint8_t* fontTranslate = nullptr) {
   if (gBibleCtl == nullptr) return false;
-  const TInt saved = gBibleCtl->GetModuleHandle();
-  bool found = gBibleCtl->FindActiveModule(abbreviation);
+  TCatalogueCursorGuard cursor;
+  const bool found = gBibleCtl->FindActiveModule(abbreviation);
   if (found) {
     noteType = gBibleCtl->GetModuleNoteType();
     notePtr = gBibleCtl->GetModuleNotePtr();
     if (fontTranslate != nullptr) *fontTranslate = gBibleCtl->GetModuleFontTranslate();
   }
-  if (saved >= 0 && saved < gBibleCtl->Count)
-    gBibleCtl->SetModuleHandle(saved);
-  else
-    gBibleCtl->EndAccess();
   return found;
 }
-
-// Progress reports through the shell's progress window; opened and closed in pairs.
-class ProgressScope {
- public:
-  ProgressScope(int type, const std::string& name) : type_(type) { plat::hooks().progress->Begin(type, name); }
-  ~ProgressScope() { plat::hooks().progress->End(type_); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-  // Every 1000 lines: "index/count".
-  void Step(std::size_t index, std::size_t count) {
-    if (index % 1000 == 0) plat::hooks().progress->Status(std::to_string(index) + "/" + std::to_string(count));
-  }
-
- private:
-  int type_;
-};
 
 // Where the first token of the text ends (0-based, one past its last character; with
 // closingQuote past the quote that closes a quoted token); 0 when there is none.
@@ -286,7 +261,7 @@ bool GetDictionaryItem(const std::string& loadKey, Tht& link) {
 }
 
 int ConvertToExternalDictionary(TStringList& lines, const std::string& abbreviation) {
-  ProgressScope progress(kProgressToExternal, abbreviation);
+  TProgressScope progress(kProgressToExternal, abbreviation);
   if (lines.empty()) return 1;
 
   std::vector<std::string> members{abbreviation};
@@ -330,7 +305,7 @@ int ConvertToExternalDictionary(TStringList& lines, const std::string& abbreviat
 }
 
 int ConvertToInternalDictionary(TStringList& lines, const std::string& abbreviation) {
-  ProgressScope progress(kProgressToInternal, abbreviation);
+  TProgressScope progress(kProgressToInternal, abbreviation);
   std::vector<std::string> members{abbreviation};
 
   const std::size_t count = lines.size();
@@ -403,7 +378,7 @@ int SortDictionary(TStringList& lines, const std::string& abbreviation, TInt not
   ConvertToInternalDictionary(work, abbreviation);
   UnLoadDictionary(abbreviation, noteNumber);
   {
-    ProgressScope progress(kProgressSortDictionary, abbreviation);
+    TProgressScope progress(kProgressSortDictionary, abbreviation);
 
     for (std::size_t i = work.size(); i-- > 1;) {
       const std::string& line = work[i];
@@ -479,6 +454,29 @@ int SortCompare(const TVerseStringList& list, int i, int j) {
   return CompareMapped(a, b);
 }
 }  // namespace DictCtl
+
+TProgressScope::TProgressScope(int type, const std::string& name) : type_(type) {
+  plat::hooks().progress->Begin(type, name);
+}
+TProgressScope::~TProgressScope() { plat::hooks().progress->End(type_); }
+void TProgressScope::Step(std::size_t index, std::size_t count) {
+  if (index % 1000 == 0) plat::hooks().progress->Status(std::to_string(index) + "/" + std::to_string(count));
+}
+
+std::string TrimRightText(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(0, end);
+}
+
+TCatalogueCursorGuard::TCatalogueCursorGuard() : saved_(gBibleCtl != nullptr ? gBibleCtl->GetModuleHandle() : -1) {}
+TCatalogueCursorGuard::~TCatalogueCursorGuard() {
+  if (gBibleCtl == nullptr) return;
+  if (saved_ >= 0 && saved_ < gBibleCtl->Count)
+    gBibleCtl->SetModuleHandle(saved_);
+  else
+    gBibleCtl->EndAccess();
+}
 
 void ResetDictionaries() {
   gOwnLoadedDictionaries.clear();

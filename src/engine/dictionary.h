@@ -89,6 +89,35 @@ namespace DictCtl {
 int SortCompare(const TVerseStringList& list, int i, int j);
 }  // namespace DictCtl
 
+// ---- Shared with the library unit --------------------------------------------------------------
+
+// A progress report of one type for the scope: Begin on entry, End on leaving.
+class TProgressScope {
+ public:
+  TProgressScope(int type, const std::string& name);
+  ~TProgressScope();
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+  // Every 1000 lines: "index/count".
+  void Step(std::size_t index, std::size_t count);
+
+ private:
+  int type_;
+};
+// The text without trailing blanks and control characters, as the class library trims.
+std::string TrimRightText(const std::string& text);
+// The catalogue cursor as it was when made, put back when it goes.
+class TCatalogueCursorGuard {
+ public:
+  TCatalogueCursorGuard();
+  ~TCatalogueCursorGuard();
+  TCatalogueCursorGuard(const TCatalogueCursorGuard&) = delete;
+  TCatalogueCursorGuard& operator=(const TCatalogueCursorGuard&) = delete;
+
+ private:
+  TInt saved_;
+};
+
 // Empties the loaded lists, points LoadedDictionaries at the unit's list again and puts the
 // default note source back (tests).
 void ResetDictionaries();

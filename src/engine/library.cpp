@@ -16,11 +16,7 @@ namespace {
 
 TLibraryHyperText gHyperText;
 
-std::string TrimRight(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(0, end);
-}
+std::string TrimRight(const std::string& text) { return TrimRightText(text); }
 
 std::string Trim(const std::string& text) {
   std::size_t start = 0;
@@ -46,27 +42,12 @@ std::string ItemLink(const std::string& item) {
   return mark == std::string::npos ? std::string() : item.substr(mark + 1);
 }
 
+// The generated system library (its links are built from installed modules).
 bool IsSystemLibraryModule(TNoteType noteType, TNotePtr notePtr) {
   if (noteType != 2 || gBibleCtl == nullptr) return false;
-  const TInt saved = gBibleCtl->GetModuleHandle();
-  const bool found = gBibleCtl->FindModuleType(noteType, notePtr) && CompareModuleAbr(gBibleCtl->GetModuleAbr(), "SysLib") == 0;
-  if (saved >= 0 && saved < gBibleCtl->Count)
-    gBibleCtl->SetModuleHandle(saved);
-  else
-    gBibleCtl->EndAccess();
-  return found;
+  TCatalogueCursorGuard cursor;
+  return gBibleCtl->FindModuleType(noteType, notePtr) && CompareModuleAbr(gBibleCtl->GetModuleAbr(), "SysLib") == 0;
 }
-
-class ProgressScope {
- public:
-  ProgressScope(int type, const std::string& name) : type_(type) { plat::hooks().progress->Begin(type, name); }
-  ~ProgressScope() { plat::hooks().progress->End(type_); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-
- private:
-  int type_;
-};
 
 }  // namespace
 
@@ -180,7 +161,7 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
   if (items == nullptr) {
     TDictionaryNoteSource& source = DictionaryNoteSource();
     if (!source.NoteOpen || !source.NoteGet || !source.NoteOpen(noteType, notePtr, noteNumber)) return false;
-    ProgressScope progress(kProgressLoadLibrary, abbreviation);
+    TProgressScope progress(kProgressLoadLibrary, abbreviation);
     const bool systemLibrary = IsSystemLibraryModule(noteType, notePtr);
     TLoadedDictionary loaded;
     loaded.Line = key;

@@ -168,30 +168,25 @@ TEST_F(DictionaryTest, UnloadOne) {
 
 TEST_F(DictionaryTest, GetDictionaryItemSelectsMember) {
   const std::string key = "0 Dict  Topics Other \\$";
+  auto resolve = [&](const std::string& loadKey, TInt number, Tht& link) {
+    link.NoteType = 2;
+    link.NotePtr = PtrOf("Dict");
+    link.NoteNmbr = number;
+    return GetDictionaryItem(loadKey, link);
+  };
   Tht link;
-  link.NoteType = 2;
-  link.NotePtr = PtrOf("Dict");
-  link.NoteNmbr = 200015;
-  EXPECT_TRUE(GetDictionaryItem(key, link));
+  EXPECT_TRUE(resolve(key, 200015, link));
   EXPECT_EQ(link.NoteNmbr, 15);
   EXPECT_EQ(link.NotePtr, PtrOf("Other"));
   EXPECT_EQ(link.NoteType, 2);
 
-  Tht own;
-  own.NoteType = 2;
-  own.NotePtr = PtrOf("Dict");
-  own.NoteNmbr = 15;
-  EXPECT_TRUE(GetDictionaryItem(key, own));
-  EXPECT_EQ(own.NoteNmbr, 15);
-  EXPECT_EQ(own.NotePtr, PtrOf("Dict"));
+  EXPECT_TRUE(resolve(key, 15, link));  // member 0: nothing changes
+  EXPECT_EQ(link.NoteNmbr, 15);
+  EXPECT_EQ(link.NotePtr, PtrOf("Dict"));
 
-  Tht missing;
-  missing.NoteNmbr = 500001;  // no fifth member
-  EXPECT_FALSE(GetDictionaryItem(key, missing));
-  EXPECT_EQ(missing.NoteNmbr, 1);
-  Tht gone;
-  gone.NoteNmbr = 100001;
-  EXPECT_FALSE(GetDictionaryItem("0 Dict  Gone \\$", gone));
+  EXPECT_FALSE(resolve(key, 500001, link));  // no fifth member
+  EXPECT_EQ(link.NoteNmbr, 1);
+  EXPECT_FALSE(resolve("0 Dict  Gone \\$", 100001, link));  // not installed
 }
 
 TEST_F(DictionaryTest, ExternalAndInternalRoundTrip) {
