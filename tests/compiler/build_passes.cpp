@@ -1,10 +1,7 @@
 // labels: integration builder
 // The real passes behind BuildModule: a small generated module built by the command-line
 // tool opens in the engine, and a build in this process catalogues what it made.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -18,38 +15,16 @@
 #include "engine/mds.h"
 #include "foundation/dlltypes.h"
 #include "support/compilerrecorders.h"
-
-extern char** environ;
+#include "support/toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vrntest::FileTreeImage;
+using vrntest::RunWithOutput;
 using vrntest::Sandbox;
 
 const std::string kTool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrn-tools").string();
-
-int RunTool(const std::vector<std::string>& argv, const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-std::map<std::string, std::string> TreeImage(const std::string& root) {
-  std::map<std::string, std::string> image;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    image[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Sandbox::Read(e.path().string()) : "folder";
-  return image;
-}
 
 // Two books of one chapter of 50 verses each, 8 to 13 words a verse drawn from 400 (more
 // distinct words than the merger's smallest module).
@@ -87,15 +62,16 @@ TEST(BuildPassesTool, VrnToolsBuildsAModuleThatTheEngineOpens) {
   WriteTree(box);
   const std::string root = box.root(), src = root + "src/", ctl = root + "ctl/", dst = box.Dir("dst");
   box.Dir("work");
-  const auto srcBefore = TreeImage(src), ctlBefore = TreeImage(ctl);
-  const int code = RunTool({kTool, "BuildModule", "--source", src, "--destination", dst, "--working", root + "work/",
-                            "--control", ctl, "--user-data", box.Dir("user"), "--power-user", "TST"},
-                           root + "out.txt");
+  const auto srcBefore = FileTreeImage(src), ctlBefore = FileTreeImage(ctl);
+  const std::vector<std::string> args = {kTool,       "BuildModule", "--source",   src,           "--destination",
+                                         dst,         "--working",   root + "work/", "--control", ctl,
+                                         "--user-data", box.Dir("user"), "--power-user", "TST"};
+  const int code = RunWithOutput(args, root + "out.txt");
   const std::string out = Sandbox::Read(root + "out.txt");
   ASSERT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Text Module Created"), std::string::npos) << out;
-  EXPECT_EQ(TreeImage(src), srcBefore);
-  EXPECT_EQ(TreeImage(ctl), ctlBefore);
+  EXPECT_EQ(FileTreeImage(src), srcBefore);
+  EXPECT_EQ(FileTreeImage(ctl), ctlBefore);
   EXPECT_TRUE(fs::is_empty(root + "work"));
 
   vrntest::RecordingHooks hooks;

@@ -3,10 +3,7 @@
 // read back through the engine's readers only and checked against a reading of the converted
 // source made here: the header, the versification, the verse index, the word list and its case
 // signs, every word's and every Strong's number's verse list, and the token cache.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,39 +22,16 @@
 #include "engine/vocabulary.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
-
-extern char** environ;
+#include "support/toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vrntest::FileTreeImage;
+using vrntest::RunWithOutput;
 using vrntest::Sandbox;
 
 const fs::path kTools = fs::path(VRN_STAGE_DIR).parent_path() / "tools";
-
-// Runs a program (no shell) with its standard output into outFile; its exit code.
-int RunProgram(const std::vector<std::string>& argv, const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-std::map<std::string, std::string> TreeImage(const std::string& root) {
-  std::map<std::string, std::string> image;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    image[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Sandbox::Read(e.path().string()) : "folder";
-  return image;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -100,7 +74,8 @@ void ReadVerse(const std::string& text, TInt verse, bool strongs, Reading& r) {
     while (to > from && !kept(static_cast<unsigned char>(piece[to - 1]))) --to;
     if (from == to) continue;
     const std::string core = piece.substr(from, to - from);
-    if (strongs && std::all_of(core.begin(), core.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); })) {
+    const auto digit = [](char c) { return IsDigit(static_cast<unsigned char>(c)); };
+    if (strongs && std::all_of(core.begin(), core.end(), digit)) {
       const TInt n = std::stoi(core);
       if (n != 0) r.strongsVerses[n].insert(verse);
       continue;
@@ -167,21 +142,22 @@ class KjvBuild : public ::testing::Test {
     const std::string root = box.root();
     const std::string packed = root + tsvName + ".gz", tsv = root + tsvName;
     fs::copy_file(std::string(VRN_TEST_DATA_DIR) + "/kjv/" + tsvName + ".gz", packed);
-    ASSERT_EQ(RunProgram({"gzip", "-d", "-f", packed}, root + "gzip.txt"), 0);
+    ASSERT_EQ(RunWithOutput({"gzip", "-d", "-f", packed}, root + "gzip.txt"), 0);
     const std::string src = box.Dir("src"), ctl = box.Dir("ctl"), dst = box.Dir("dst"), work = box.Dir("work");
     std::vector<std::string> convert = {(kTools / "tsv2vrn").string()};
     if (strongs) convert.push_back("--strongs");
     for (const std::string& a : {tsv, src, ctl, std::string("KJV")}) convert.push_back(a);
-    ASSERT_EQ(RunProgram(convert, root + "convert.txt"), 0);
-    const auto srcBefore = TreeImage(src), ctlBefore = TreeImage(ctl);
-    const int code = RunProgram({(kTools / "vrn-tools").string(), "BuildModule", "--source", src, "--destination", dst,
-                          "--working", work, "--control", ctl, "--user-data", box.Dir("user"), "--power-user", "KJV"},
-                         root + "build.txt");
+    ASSERT_EQ(RunWithOutput(convert, root + "convert.txt"), 0);
+    const auto srcBefore = FileTreeImage(src), ctlBefore = FileTreeImage(ctl);
+    const std::vector<std::string> build = {(kTools / "vrn-tools").string(), "BuildModule", "--source", src,
+                                            "--destination", dst, "--working", work, "--control", ctl,
+                                            "--user-data", box.Dir("user"), "--power-user", "KJV"};
+    const int code = RunWithOutput(build, root + "build.txt");
     log = Lines(Sandbox::Read(root + "build.txt"));
     ASSERT_EQ(code, 0) << ::testing::PrintToString(log);
     ASSERT_NE(std::find(log.begin(), log.end(), "Process Completed"), log.end());
-    EXPECT_EQ(TreeImage(src), srcBefore);
-    EXPECT_EQ(TreeImage(ctl), ctlBefore);
+    EXPECT_EQ(FileTreeImage(src), srcBefore);
+    EXPECT_EQ(FileTreeImage(ctl), ctlBefore);
     EXPECT_TRUE(fs::is_empty(work));  // the run's work folder is gone
     reading = ReadSource(src, strongs);
     chapters = CountTsv(tsv);
