@@ -205,7 +205,10 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
       continue;
     }
     if (IsDictionary(line)) {
-      const std::string name = Tools::Token(line, 3);
+      // A member line without a name keeps its place in the key as "*", which names no module,
+      // so the members after it are still found by their token.
+      std::string name = Tools::Token(line, 3);
+      if (name.empty()) name = "*";
       loaded.Line += " " + name;
       TNoteType t = 0;
       TNotePtr p = 0;

@@ -151,8 +151,9 @@ TEST_F(DictionaryTest, DamagedLinesStayInBounds) {
   WriteNote("Dict", 0, {"$Index", "", "$", "9", "999999999", "987654321 x", "$Index", "$Index 1"});
   ASSERT_EQ(LoadDictionary("Dict", 0, true, false), 0);
   // The line "9" reads as " 9": entry 9 of member 0; the nine-digit entries name members that
-  // have no member line and are dropped (reported once each).
-  EXPECT_EQ(Loaded(0).Line, "0 Dict    \\U");
+  // have no member line and are dropped (reported once each); nameless member lines hold
+  // their places in the key.
+  EXPECT_EQ(Loaded(0).Line, "0 Dict  * * \\U");
   EXPECT_EQ(hooks.messages.shown.size(), 2u);
 }
 
