@@ -31,8 +31,15 @@ struct TRef {
 
 // The word-token cursor shared by the search tokeniser and the text reader.
 struct TTokenState {};
-// The note module being read.
-struct TNotes {};
+struct TNoteMap;
+// The note module being read: the file NotePth computed last and the loaded note maps.
+struct TNotes {
+  TInt FirstNote = 0;
+  TInt LastNote = 0;
+  std::string NoteNumber;  // five digits
+  std::string NoteName;    // suffix letter and five digits, or the verse name
+  std::vector<std::shared_ptr<TNoteMap>> NoteMaps;  // most recent first; null = empty entry
+};
 // The word-sound look-up of the call layer.
 struct TWordSound {};
 

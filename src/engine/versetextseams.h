@@ -14,10 +14,6 @@ using TNoteType = std::uint8_t;
 struct TVerseTextSeams {
   std::function<bool(TNoteType, TNotePtr, TInt, TStringList*)> IsMarkupOnText;
   std::function<std::string(const std::string&, TNoteType, TNotePtr, std::uint8_t)> FormatMarkupVerseText;
-  std::function<std::string(const std::string&, TInt)> NoteHighLight;
-  std::function<void()> ResetBuffer;
-  std::function<TInt(TNoteType, TNotePtr, TInt)> NoteMap;
-  std::function<bool(TNoteType, TNotePtr, TInt)> NoteMTst;
 };
 TVerseTextSeams& VerseTextSeams();
 // Removes every installed handler (tests).
@@ -29,13 +25,14 @@ bool IsMarkupOnText(TNoteType noteType, TNotePtr notePtr, TInt verse, TStringLis
 // The display text of an annotated verse. Neutral: text unchanged.
 std::string FormatMarkupVerseText(const std::string& text, TNoteType noteType, TNotePtr notePtr,
                                   std::uint8_t options);
+
+// The note routines the verse text calls, defined by the note units (engine/notes.h,
+// engine/notecalls.h).
 // The verse label marked as a link when the personal notes have a note for the verse.
-// Neutral: label unchanged.
 std::string NoteHighLight(const std::string& label, TInt verse);
-// Empties the note read buffer. Neutral: gNoteText emptied.
+// Empties the note read buffer.
 void ResetBuffer();
 // The note number of a verse in the numbering of the module's associated version.
-// Neutral: the verse itself.
 TInt NoteMap(TNoteType noteType, TNotePtr notePtr, TInt verse);
-// Whether entry n of the module carries a note. Neutral: false.
+// Whether entry n of the module carries a note.
 bool NoteMTst(TNoteType noteType, TNotePtr notePtr, TInt n);

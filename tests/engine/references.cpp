@@ -198,10 +198,7 @@ TEST_F(References, ParagraphsFromTheMap) {
   EXPECT_FALSE(IsNewParagraph(4, 2));
   EXPECT_FALSE(IsNewParagraph(5, 0));
   EXPECT_FALSE(IsNewParagraph(5, 31103));
-  // The map speaks of the main version's numbering.
-  VerseTextSeams().NoteMap = [](TNoteType, TNotePtr, TInt verse) { return verse + 1; };
-  EXPECT_TRUE(IsNewParagraph(5, 1));
-  ResetVerseTextSeams();
+  // The main version's numbering of the map: tests/engine/notes_modules.cpp.
 
   std::string out;
   ConvertToParagraphMode("In the \\par beginning    God", 1, true, out);
