@@ -63,9 +63,9 @@ TEST(BuildPassesTool, VrnToolsBuildsAModuleThatTheEngineOpens) {
   const std::string root = box.root(), src = root + "src/", ctl = root + "ctl/", dst = box.Dir("dst");
   box.Dir("work");
   const auto srcBefore = FileTreeImage(src), ctlBefore = FileTreeImage(ctl);
-  const std::vector<std::string> args = {kTool,       "BuildModule", "--source",   src,           "--destination",
-                                         dst,         "--working",   root + "work/", "--control", ctl,
-                                         "--user-data", box.Dir("user"), "--power-user", "TST"};
+  const std::vector<std::string> args = {kTool, "BuildModule", "--source", src, "--destination", dst, "--working",
+                                         root + "work/", "--control", ctl, "--user-data", box.Dir("user"),
+                                         "--power-user", "TST"};
   const int code = RunWithOutput(args, root + "out.txt");
   const std::string out = Sandbox::Read(root + "out.txt");
   ASSERT_EQ(code, 0) << out;

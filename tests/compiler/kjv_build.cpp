@@ -159,6 +159,12 @@ class KjvBuild : public ::testing::Test {
     EXPECT_EQ(FileTreeImage(src), srcBefore);
     EXPECT_EQ(FileTreeImage(ctl), ctlBefore);
     EXPECT_TRUE(fs::is_empty(work));  // the run's work folder is gone
+    // The header's ErrorCount is 0 at the power-user level whatever happened: no warning or
+    // error line may follow the run's heading in Tools.Err.
+    std::vector<std::string> errors = Lines(Sandbox::Read(root + "user/Tools.Err"));
+    while (!errors.empty() && errors.back().empty()) errors.pop_back();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("**** KJV "), std::string::npos) << ::testing::PrintToString(errors);
     reading = ReadSource(src, strongs);
     chapters = CountTsv(tsv);
     Check(dst, strongs);
