@@ -456,6 +456,17 @@ TEST_F(NoteModules, NextEntriesAndHighLight) {
   EXPECT_EQ(NoteHighLight("L", 20), "\\\\L\\\\");
 }
 
+TEST_F(NoteModules, TopicWalkFollowsNextLinesAndSkipsMissingFiles) {
+  const TNotePtr topics = AddText("Topics", 4);
+  Write(NoteFolder("Topics", "00") + "t00000", "00003\r\n NEXT 7\r\n00005\r\n text\r\n");
+  Write(NoteFolder("Topics", "00") + "t00100", "00100\r\n found\r\n");
+  EXPECT_EQ(NoteNext(2, topics, 1, true, 5), 7);    // note 3 names its successor
+  EXPECT_EQ(NoteNext(2, topics, 3, true, 5), 5);    // 4 is missing, 5 opens
+  EXPECT_EQ(NoteNext(2, topics, 49, true, 3), 100); // the missing file 00050 is passed over whole
+  EXPECT_EQ(NoteNext(2, topics, 5, true, 2), 6);    // two misses: one plain step
+  EXPECT_EQ(NoteNext(2, topics, 5, true, 1), 6);
+}
+
 TEST_F(NoteModules, ResetBufferAndTheShutDownSteps) {
   gNoteText = "text";
   ResetBuffer();
