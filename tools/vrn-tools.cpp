@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& p : parameters) paths.controlParms += (paths.controlParms.empty() ? "" : " ") + p;
 
+  InitialVRNTypes();  // the program version number a build writes into the header
   InitialDLLTypes();
   InstallCompilerPasses();
   gPowerUser = powerUser;

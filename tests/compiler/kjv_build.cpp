@@ -188,6 +188,7 @@ class KjvBuild : public ::testing::Test {
     EXPECT_EQ(v.StrongsNumbers, strongs ? 1 : 0);
     EXPECT_EQ(TInt{v.StrongsBase}, strongs ? 23900 : 2147483647);
     EXPECT_EQ(TInt{v.ErrorCount}, 0);
+    EXPECT_EQ(TInt{v.CompileToolsVersion}, 200040000);  // TextNdx.Dat left unpacked needs it
     for (TInt code = 6; code <= 127; ++code)
       EXPECT_LT(HotTokenCompare(h.GetHotTokens(code - 1), h.GetHotTokens(code)), 0) << code;
     // Version.Ext: chapters and verses as the TSV counts them.
