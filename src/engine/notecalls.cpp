@@ -144,11 +144,20 @@ TInt NoteNext(TNoteType noteType, TNotePtr notePtr, TInt n, bool forward, TInt c
     }
     case ntNTS: {
       const TInt highest = ModuleVerses(noteType, notePtr);
+      // NoteMTst for every verse of the cycle, with the map and the numbering looked up once.
+      TFileRec* block = nullptr;
+      if (!NoteMInt(noteType, notePtr, 0, block)) return n;
+      const TNoteMap* map = FindLoadedNoteMap(noteType, notePtr);
+      if (map == nullptr) return n;
+      TInt first = 1, total = kStandardVerses;
+      const bool mapped = Kind(noteType, notePtr).dbCode == 0;
+      if (mapped) NoteVersionSpan(noteType, notePtr, first, total);
       TInt m = n;
       for (TInt i = 0; i <= highest; ++i) {
         m = NoteIncr(m, forward, highest);
         if (m == n) break;
-        if (NoteMTst(noteType, notePtr, m)) return m;
+        const TInt note = mapped ? NoteMapVerse(m, first, total) : m;
+        if (note >= 1 && NoteMapBit(*map, note)) return m;
       }
       return n;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/biblectl.h"
 #include "engine/enginestate.h"
+#include "engine/notes.h"
 #include "engine/vocabulary.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
@@ -17,15 +18,21 @@ namespace {
 
 constexpr int kModeUpdate = 1;
 
+std::string Resolve(const std::string& path);
+
+// Resolving asks the file system; the last answer is kept for the next test of the same map.
 std::string Resolved(const std::string& path) {
+  static std::string lastPath, lastResolved;
+  if (!lastPath.empty() && path == lastPath) return lastResolved;
+  lastPath = path;
+  lastResolved = Resolve(path);
+  return lastResolved;
+}
+
+std::string Resolve(const std::string& path) {
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
   return error ? path : resolved.string();
-}
-
-bool PlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // The catalogue facts a map needs, read with the entry selected and access ended after.
@@ -48,7 +55,7 @@ ModuleFacts Facts(TNoteType noteType, TNotePtr notePtr) {
   const std::size_t slash = index.find_last_of('/');
   const std::string name = slash == std::string::npos ? index : index.substr(slash + 1);
   // The file name is made from the module's abbreviation; only a plain name may name it.
-  if (index.empty() || !PlainFileName(name) || !PlainFileName(abbreviation)) return facts;
+  if (index.empty() || !PlainPathName(name) || !PlainPathName(abbreviation)) return facts;
   facts.found = true;
   facts.path = Resolved(index);
   return facts;

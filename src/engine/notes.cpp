@@ -48,11 +48,6 @@ std::string RTrim(std::string text) {
   return text;
 }
 
-bool PlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 std::string FolderOf(const std::string& path) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -60,8 +55,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
 }
 
-// The first verse and the verse count of the module's associated Bible version.
-bool VersionSpan(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& total) {
+bool VersionSpanOf(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& total) {
   first = 1;
   total = kStandardVerses;
   if (gBibleCtl == nullptr) return false;
@@ -93,7 +87,7 @@ TInt UnmapNote(TInt note, TInt first, TInt total) {
 // The module's note directory ("<folder><alias>", no trailing delimiter); "" when the module
 // or its alias gives no plain name.
 std::string NoteDirectory(const std::string& abbreviation) {
-  if (!PlainName(abbreviation)) return "";
+  if (!PlainPathName(abbreviation)) return "";
   return CreateNoteDirectoryPath(abbreviation, -1);
 }
 
@@ -187,6 +181,17 @@ bool NoteNumberValid(TNoteType noteType, TInt n) {
   }
 }
 
+bool PlainPathName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool NoteVersionSpan(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& total) {
+  return VersionSpanOf(noteType, notePtr, first, total);
+}
+
+TInt NoteMapVerse(TInt verse, TInt first, TInt total) { return MapVerse(verse, first, total); }
+
 bool NoteChk(TNoteType noteType, TNotePtr notePtr, TInt n) {
   if (!NoteNumberValid(noteType, n) || gBibleCtl == nullptr) return false;
   const bool found = gBibleCtl->FindModuleType(noteType, notePtr);
@@ -196,13 +201,13 @@ bool NoteChk(TNoteType noteType, TNotePtr notePtr, TInt n) {
 
 TInt NoteMap(TNoteType noteType, TNotePtr notePtr, TInt verse) {
   TInt first = 1, total = kStandardVerses;
-  if (!VersionSpan(noteType, notePtr, first, total)) return verse < 1 ? 0 : verse;
+  if (!VersionSpanOf(noteType, notePtr, first, total)) return verse < 1 ? 0 : verse;
   return MapVerse(verse, first, total);
 }
 
 TInt NoteFlnm(TNoteType noteType, TNotePtr notePtr, TInt note) {
   TInt first = 1, total = kStandardVerses;
-  VersionSpan(noteType, notePtr, first, total);
+  VersionSpanOf(noteType, notePtr, first, total);
   return UnmapNote(note, first, total);
 }
 
@@ -228,7 +233,7 @@ bool NotePth(TNoteType noteType, TNotePtr notePtr, TInt n, std::string& path) {
     gNotes.NoteName = suffix + FmtDec(n);
   } else if (n > 0) {
     TInt first = 1, total = kStandardVerses;
-    VersionSpan(noteType, notePtr, first, total);
+    VersionSpanOf(noteType, notePtr, first, total);
     bool substituted = false;
     const TNotePtr version = GetAssociatedBibleVersion(noteType, notePtr, substituted);
     TCurrentDataSetGuard guard;

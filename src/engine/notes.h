@@ -56,6 +56,13 @@ bool NoteNumberValid(TNoteType noteType, TInt n);
 // starts at verse s (its first book's first verse) and has T verses: v >= s is v - s + 1,
 // v < s is v + T - (s - 1); below 1 is 0.
 TInt NoteMap(TNoteType noteType, TNotePtr notePtr, TInt verse);
+// The first verse s and the verse count T of the module's associated Bible version (1 and
+// 31,102 when it cannot be selected; false then).
+bool NoteVersionSpan(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& total);
+// NoteMap's rule on a known span.
+TInt NoteMapVerse(TInt verse, TInt first, TInt total);
+// A name that may become one path component: not empty, no delimiter, not "." or "..".
+bool PlainPathName(const std::string& name);
 // The inverse: note a <= T - s + 1 is verse a + s - 1, a higher note a - (T - s + 1).
 TInt NoteFlnm(TNoteType noteType, TNotePtr notePtr, TInt note);
 // The note file path of note n (already in the module's numbering); fills gNotes.

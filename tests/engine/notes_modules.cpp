@@ -161,6 +161,14 @@ TEST_F(NoteModules, AssociatedVersionFromTheNewTestament) {
   }
   EXPECT_EQ(NoteFlnm(4, notes, 7957), 31102);
   EXPECT_EQ(NoteFlnm(4, notes, 7958), 1);
+  // Testing and stepping go through the same numbering: note 1 is verse 23146.
+  std::string map(kVerseNoteMapBytes + 2, '\0');
+  map[0] = '\x80';
+  Write(ud + "NtNotes/NtNotes.Map", map);
+  EXPECT_TRUE(NoteMTst(4, notes, 23146));
+  EXPECT_FALSE(NoteMTst(4, notes, 1));
+  EXPECT_EQ(NoteNext(4, notes, 23000, true, 1), 23146);
+  EXPECT_EQ(NoteNext(4, notes, 5, false, 1), 23146);
   // A whole Bible maps every verse to itself.
   const TNotePtr plain = AddText("Notes", 6);
   EXPECT_EQ(NoteMap(4, plain, 1), 1);
