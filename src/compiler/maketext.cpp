@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "compiler/buildmodule.h"
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
 #include "compiler/makeversion.h"
+#include "compiler/sourceprep.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "engine/cachetable.h"
@@ -30,10 +30,7 @@ namespace {
 constexpr TNoteType kCompiled = 12;  // the tables of the module being compiled
 constexpr TNotePtr kCompiledPtr = -1;
 constexpr std::size_t kOutBuffer = 1 << 16;
-constexpr std::size_t kLongestToken = 31;
-constexpr std::uint8_t kChinese = 3, kKorean = 10;
-constexpr std::uint8_t kBibleTextCode = 20, kApocryphaTextCode = 23, kKoranTextCode = 24;
-constexpr std::uint8_t kOptionDosSource = 32;
+using SourcePrep::kLongestToken;
 
 struct TPassState {
   std::unordered_map<std::string, TWordEntry> words;
@@ -68,10 +65,6 @@ bool PutText(std::int64_t& offset, const std::uint8_t* bytes, std::size_t size, 
   }
   offset += static_cast<std::int64_t>(size);
   return true;
-}
-
-bool IsDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // First letter upper, the rest lower, by the compiled module's tables: the form the tokeniser
@@ -110,71 +103,6 @@ bool FitsClass(TInt value, bool strongs) {
                           "BMMkTx-WriteToken-4, Word >= 8M in a large database: ", value);
   }
   return false;
-}
-
-std::vector<std::string> SplitBlanks(const std::string& line) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
-void ReplaceAll(std::string& text, char from, char to) { std::replace(text.begin(), text.end(), from, to); }
-
-// A note header line: at least five characters, not beginning with a blank, character 28 or
-// 255, whose first five form a whole number (blanks around it allowed), or "@@@@@".
-bool IsNoteHeader(const std::string& line, TInt& number) {
-  number = 0;
-  if (line.size() < 5 || line[0] == ' ' || line[0] == '\x1C' || line[0] == '\xFF') return false;
-  if (line == "@@@@@") return true;
-  std::size_t i = line[0] == '-' ? 1 : 0, digits = 0;
-  while (i < 5 && line[i] == ' ') ++i;
-  for (; i < 5 && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) number = number * 10 + (line[i] - '0');
-  while (i < 5 && line[i] == ' ') ++i;
-  if (digits == 0 || i != 5) return false;
-  if (line[0] == '-') number = -number;
-  return true;
-}
-
-// The internal verse number "(1-1)" of Strong's modules at its state: false when the token
-// breaks the pattern (which then ends).
-bool FollowsVerseNumberPattern(int state, const std::string& word, const std::string& prefix,
-                               const std::string& suffix) {
-  switch (state) {
-    case 5: return IsDigits(word) && prefix == " -(";
-    case 4:
-    case 2: return suffix.size() == 3 && suffix.compare(0, 2, " +") == 0 && suffix[2] == kJoinMark;
-    case 3: return suffix == " +-" || suffix == " +:";
-    case 1: return (IsDigits(word) && suffix == "  )") || (!word.empty() && word[0] >= '0' && word[0] <= '9');
-    default: return true;
-  }
-}
-
-// The verse of key "c:v" in the book; 0 when it does not resolve.
-TInt KeyToVerse(const TDBControl& header, TInt book, const std::string& key) {
-  const std::size_t colon = key.find(':');
-  TVerseRef ref;
-  ref.Book = book;
-  const std::size_t end = key.find(':', colon + 1);
-  const std::string chapter = key.substr(0, colon);
-  const std::string verse = key.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
-  if (!IsDigits(chapter) || !IsDigits(verse) || chapter.size() > 6 || verse.size() > 6) return 0;
-  ref.Chapter = std::stoi(chapter);
-  ref.Verse = std::stoi(verse);
-  const TInt n = RefToVerse(header, ref);
-  return n < 0 ? 0 : n;
-}
-
-std::string FilePrefix(const std::string& file) {
-  std::string name = file.substr(file.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
 }
 
 bool PutIndex(TOutFile& indexFile, std::int64_t offset) {
@@ -285,7 +213,7 @@ bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt v
     // Only 1..8853 ever reach the text; 0 stands for no number.
     const std::size_t digits = token.find_first_not_of('0');
     const std::string significant = digits == std::string::npos ? "" : token.substr(digits);
-    const TInt number = !IsDigits(token)          ? -1
+    const TInt number = !SourcePrep::AllDigits(token)          ? -1
                         : significant.empty()     ? 0
                         : significant.size() > 5  ? -1
                                                   : std::stoi(significant);
@@ -298,7 +226,7 @@ bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt v
     return FitsClass(value, true) && WriteWord(offset, value, textFile);
   }
   const bool caseSensitive = v.CaseSensitive != 0;
-  const bool unsplit = v.CodePage == kChinese || v.CodePage == kKorean;
+  const bool unsplit = SourcePrep::Unsplit(header);
   const std::string lookup = kind == kWord && !caseSensitive && !unsplit ? Capitalised(token) : token;
   const TInt hot = HotList(lookup);
   if (hot >= 0) {
@@ -328,63 +256,31 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
     SysLog("File Not Found - <" + file + ">", kSysError);
     return false;
   }
-  st.SourceFileName = FilePrefix(file);
+  st.SourceFileName = SourcePrep::SourceFileName(file);
   st.LineNumber = 0;
 
-  const bool textModule = v.NoteText != 0;
-  const bool verseKeyedText =
-      v.ModuleCode == kBibleTextCode || v.ModuleCode == kApocryphaTextCode || v.ModuleCode == kKoranTextCode;
-  const bool notesModule = ModuleCodeToNoteType(v.ModuleCode) == ntNTS;
-  const char open = !textModule || v.FootnotesFlag ? '{' : '\x01';
-  const char close = !textModule || v.FootnotesFlag ? '}' : '\x01';
-  const char variant = !textModule || v.AlternateFlag ? '|' : '\x01';
-  const bool split = v.CodePage != kChinese && v.CodePage != kKorean;
+  const bool textModule = SourcePrep::IsTextModule(header);
+  const bool notesModule = SourcePrep::IsNotesModule(header);
+  const SourcePrep::TMarkChars marks = SourcePrep::MarkChars(header);
+  const char open = marks.open, close = marks.close, variant = marks.variant;
+  const bool unsplit = SourcePrep::Unsplit(header);
   const bool strongs = v.StrongsNumbers != 0;
 
   bool started = false;  // a verse key or note header was met
-  int footnotes = 0, variants = 0, verseNumberState = 0;
-  std::string pending;
-  std::uint8_t variantState = 0;
+  int footnotes = 0, variants = 0;
+  SourcePrep::TVariantCarry carry;
+  SourcePrep::TVerseNumberPattern verseNumber;
   bool passed = true;
   for (std::string line : lines) {
     ++st.LineNumber;
-    InsertThaiSoftSpaces(header, line);
-    ProcessMixedCaseTokens(line, st.Options);
-    bool starts = false;
-    bool skipFirst = false;
+    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, st.Options, line, carry);
+    if (prepared.skip) continue;
+    const bool starts = prepared.starts;
     if (textModule) {
-      ReplaceAll(line, '"', '\x01');
-      TInt number = 0;
-      if (IsNoteHeader(line, number)) {
-        st.CurrentVerse = notesModule ? number : number - 1;
-        starts = true;
-        line.clear();  // the header yields no tokens
-      }
+      if (prepared.noteHeader) st.CurrentVerse = notesModule ? prepared.note : prepared.note - 1;
       if (st.LineNumber % 500 == 0) SysStatus("Processing Note No. " + std::to_string(st.CurrentVerse));
-      if (verseKeyedText) {
-        if (v.AlternateFlag) {
-          std::string spaced;
-          for (char c : line) c == '|' ? spaced += " | " : spaced += c;
-          line = spaced;
-          FormatVariantLine(line, pending, variantState);
-        }
-        FormatLine(header, line);
-      }
-    } else {
-      if (line.empty()) continue;
-      if (st.Options & kOptionDosSource)
-        for (char& c : line) c = static_cast<char>(gDosToWinMap[static_cast<std::uint8_t>(c)]);
-      ReplaceAll(line, '"', '\x01');
-      ReplaceAll(line, '\xFF', '\x7F');
-      if (v.AlternateFlag) FormatVariantLine(line, pending, variantState);
-      std::string key;
-      if (CheckVerse(key, line)) {
-        starts = skipFirst = true;
-        st.CurrentVerse = KeyToVerse(header, bookIndex, key);
-        const std::size_t colon = line.find(':');
-        if (colon != std::string::npos) line[colon] = '0';
-      }
-      FormatLine(header, line);
+    } else if (starts) {
+      st.CurrentVerse = SourcePrep::KeyVerse(header, bookIndex, prepared.key);
     }
 
     if (starts) {
@@ -397,34 +293,27 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
         passed = false;
       }
       footnotes = variants = 0;
-      variantState = 0;
-      pending.clear();
+      carry = SourcePrep::TVariantCarry();
       st.VerseLine = st.LineNumber;
       started = true;
       if (!PutIndex(indexFile, offset)) return false;
     }
 
-    const std::vector<std::string> tokens = SplitBlanks(line);
-    for (std::size_t i = skipFirst ? 1 : 0; i < tokens.size(); ++i) {
+    const std::vector<std::string_view> tokens = SourcePrep::SplitTokens(line);
+    for (std::size_t i = prepared.firstToken; i < tokens.size(); ++i) {
       if (!started) {
         SysLog("Inavlid Verse Id - <$$$$$>", kSysError);
         return false;
       }
-      std::string word = tokens[i], prefix, suffix;
-      ReplaceAll(word, '\x01', '"');
-      if (split) Stripper(word, prefix, suffix, close, open);
+      std::string word, prefix, suffix;
+      SourcePrep::StripToken(tokens[i], unsplit, marks, word, prefix, suffix);
       for (std::string* piece : {&prefix, &word, &suffix})
         if (piece->size() > kLongestToken) piece->resize(kLongestToken);
 
       // An internal verse number such as (1-1) keeps its digits words.
       if (strongs) {
         const bool joinNext = i + 1 < tokens.size() && tokens[i + 1].size() == 1 && tokens[i + 1][0] == kJoinMark;
-        if (IsDigits(word) && prefix == " -(" && suffix.empty() && joinNext)
-          verseNumberState = 5;
-        else if (verseNumberState > 0)
-          --verseNumberState;
-        if (verseNumberState >= 1 && !FollowsVerseNumberPattern(verseNumberState, word, prefix, suffix))
-          verseNumberState = 0;
+        verseNumber.Advance(word, prefix, suffix, joinNext);
       }
       const TInt verse = st.CurrentVerse;
       auto written = [&](bool ok) {
@@ -441,8 +330,7 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
       }
       if (!word.empty()) {
         // A number marked with "#" is a reference, not a Strong's number.
-        const bool strongsNumber =
-            strongs && verseNumberState < 1 && IsDigits(word) && prefix.find('#') == std::string::npos;
+        const bool strongsNumber = strongs && verseNumber.StrongsNumber(word, prefix);
         const int kind = strongsNumber ? kStrongs : kWord;
         if (!written(WriteToken(word, kind, IsType(word, kCompiled, kCompiledPtr), verse, offset, textFile)))
           return false;
@@ -607,15 +495,6 @@ bool DoCache() {
 
 namespace {
 
-// The list of source files, when one is given: the work folder's books.inp, else the
-// control path's.
-std::string BooksList() {
-  std::error_code ec;
-  for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
-    if (!folder.empty() && std::filesystem::exists(folder + "books.inp", ec)) return folder + "books.inp";
-  return {};
-}
-
 void CloseWordIndex() {
   for (const int slot : {kSlotXrefNdx, kSlotTokens, kSlotXref}) DLLClose(slot);
 }
@@ -658,7 +537,7 @@ bool MakeText() {
   };
   bool sources = true;
   try {
-    if (const std::string list = BooksList(); !list.empty()) {
+    if (const std::string list = BooksInputPath(); !list.empty()) {
       bool readable = false;
       const std::vector<std::string> files = ReadTextLines(list, readable);
       if (!readable) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
 #include "compiler/makeversion.h"
+#include "compiler/refs.h"
+#include "compiler/sourceprep.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "engine/dbcontrol.h"
@@ -34,11 +35,8 @@ namespace {
 
 constexpr TNoteType kCompileType = 12;
 constexpr TNotePtr kCompilePtr = -1;
-constexpr std::uint8_t kCodeBibleText = 20, kCodeApocryphaText = 23, kCodeKoranText = 24;
-constexpr std::uint8_t kArabic = 1, kChinese = 3, kGreek = 4, kHebrew = 5, kSpecial = 7, kKorean = 10;
-constexpr std::uint8_t kOptionDosSource = 32;
+constexpr std::uint8_t kArabic = 1, kGreek = 4, kHebrew = 5, kSpecial = 7;
 constexpr std::uint8_t kFlagCapital = 1, kFlagFootnote = 2, kFlagVariant1 = 4, kFlagVariant2 = 8;
-constexpr char kNever = '\x01';  // stands for a double quote during a line, so never a bracket
 constexpr std::size_t kFlushSize = 64 * 1024;
 
 // One sort file's records not yet handed to its block.
@@ -52,10 +50,9 @@ struct BookState {
   std::string verseText = kNoVerseYet;
   int footDepth = 0;
   int variantCounter = 0;
-  std::string variantPending;
-  std::uint8_t variantState = 0;
+  SourcePrep::TVariantCarry variants;
   std::uint8_t flag = 0;
-  int verseNumberState = 0;  // internal verse number "(1-1)": 5 down to 1 while it is read
+  SourcePrep::TVerseNumberPattern verseNumber;
   bool strayReported = false;
 };
 
@@ -71,8 +68,11 @@ Unit& unit() {
   return u;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool AllDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
+using SourcePrep::AllDigits;
+using SourcePrep::IsDigit;
+using SourcePrep::IsNotesModule;
+using SourcePrep::IsTextModule;
+
 // The compiled module's tables, looked up once per book rather than once per character.
 struct Tables {
   const TFontControl& t = *GetTranslateTable(kCompileType, kCompilePtr, 1);
@@ -84,27 +84,12 @@ struct Tables {
   char ToLower(char c) const { return static_cast<char>(t.LowerTable[B(c)]); }
 };
 
-bool IsTextModule(const TDBControl& h) { return h.VersionStd.NoteText != 0; }
-bool IsVerseKeyedText(const TDBControl& h) {
-  const std::uint8_t code = h.VersionStd.ModuleCode;
-  return code == kCodeBibleText || code == kCodeApocryphaText || code == kCodeKoranText;
-}
-bool IsNotesModule(const TDBControl& h) {
-  return IsTextModule(h) && ModuleCodeToNoteType(h.VersionStd.ModuleCode) == ntNTS;
-}
-bool Unsplit(const TDBControl& h) { return h.VersionStd.CodePage == kChinese || h.VersionStd.CodePage == kKorean; }
-
-// The book's standard abbreviation: the built-in one of the versification, else the header's.
-std::string StandardAbbreviation(const TDBControl& header, TInt book) {
-  const TBuiltInVersification* builtIn = BuiltInVersification(header.VersionStd.ModuleCode);
-  if (builtIn != nullptr && book < builtIn->Table->BookCount) return std::string(builtIn->Table->Books[book].BookAbr);
-  return header.GetBookAbr(book);
-}
+using compiler::StandardBookAbbreviation;
 
 std::string VerseReference(const TDBControl& header, TInt verse) {
   TVerseRef ref;
   if (verse < 1 || !VerseToRef(header, verse, ref)) return "";
-  return StandardAbbreviation(header, ref.Book) + " " + std::to_string(ref.Chapter) + ":" + std::to_string(ref.Verse);
+  return StandardBookAbbreviation(header, ref.Book) + " " + std::to_string(ref.Chapter) + ":" + std::to_string(ref.Verse);
 }
 
 // The standard versification, standing for the reference version of a notes module.
@@ -124,66 +109,13 @@ const TDBControl& StandardVersion() {
 // Verse notes count the New Testament first: notes 1 to T - F + 1 are verses F to T, the
 // following ones verses 1 to F - 1. Note 0 (the copyright text) has no reference.
 std::string NoteReference(const TDBControl& header, TInt note) {
-  const TDBControl& version = IsVerseKeyedText(header) ? header : StandardVersion();
+  const TDBControl& version = IsVerseKeyedTextModule(header) ? header : StandardVersion();
   const TInt total = version.VersionStd.NumberOfVerses, firstNT = version.VersionStd.FirstNTVerse;
   if (note < 1) return "";
   TInt verse = note;
   if (firstNT > 1 && total >= firstNT)
     verse = note <= total - firstNT + 1 ? note + firstNT - 1 : note - (total - firstNT + 2) + 1;
   return VerseReference(version, verse);
-}
-
-// A note header: at least five characters, not starting with a blank, 0x1C or 0xFF, whose
-// first five characters are a whole number, or the line "@@@@@".
-bool IsNoteHeader(const std::string& line, TInt& number) {
-  number = 0;
-  if (line.size() < 5 || line[0] == ' ' || line[0] == '\x1C' || line[0] == '\xFF') return false;
-  if (line == "@@@@@") return true;
-  std::string_view head(line.data(), 5);
-  std::size_t i = head[0] == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  while (i < head.size() && head[i] == ' ') ++i;
-  for (; i < head.size() && IsDigit(head[i]); ++i) ++digits;
-  while (i < head.size() && head[i] == ' ') ++i;
-  if (digits == 0 || i != head.size()) return false;
-  number = std::stoi(std::string(head));
-  return true;
-}
-
-// The verse of key "c:v" in the book; 0 when there is none.
-TInt KeyVerse(const TDBControl& header, TInt book, const std::string& key) {
-  const std::size_t colon = key.find(':');
-  const std::size_t end = key.find(':', colon + 1);
-  const std::string chapter = key.substr(0, colon);
-  const std::string verse = key.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
-  if (!AllDigits(chapter) || !AllDigits(verse) || chapter.size() > 6 || verse.size() > 6) return 0;
-  TVerseRef ref;
-  ref.Book = book;
-  ref.Chapter = std::stoi(chapter);
-  ref.Verse = std::stoi(verse);
-  const TInt n = RefToVerse(header, ref);
-  return n < 0 ? 0 : n;
-}
-
-std::string FileNameWithoutExtension(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
-}
-
-// Blank, CR and LF separate tokens; double quotes stand as 0x01 meanwhile, so no run is quoted.
-std::vector<std::string_view> SplitTokens(const std::string& line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  while (i < n) {
-    while (i < n && (line[i] == ' ' || line[i] == '\r' || line[i] == '\n')) ++i;
-    const std::size_t start = i;
-    while (i < n && line[i] != ' ' && line[i] != '\r' && line[i] != '\n') ++i;
-    if (i > start) out.emplace_back(line.data() + start, i - start);
-  }
-  return out;
 }
 
 // A piece whose text (after its two marker characters) begins with "!!".
@@ -226,33 +158,17 @@ void StartVerse(const TDBControl& header, BookState& book, TInt bookIndex, TInt 
     book.footDepth = 0;
     ok = false;
   }
-  if (book.variantCounter % 3 != 0 || book.variantState % 3 != 0) {
+  if (book.variantCounter % 3 != 0 || book.variants.state % 3 != 0) {
     ErrorLog(header, "Runaway Variant ");
     ok = false;
   }
   book.variantCounter = 0;
-  book.variantState = 0;
-  book.variantPending.clear();
+  book.variants = SourcePrep::TVariantCarry();
   book.flag = 0;
   st.CurrentVerse = verse;
   st.VerseLine = st.LineNumber;
   unit().reference = reference;
   book.verseText = FmtDec(verse);
-}
-
-// The internal verse number pattern "(1-1)" of Strong's modules: checks the token at the
-// current state; false (the pattern ended) on a mismatch.
-bool FollowsVerseNumberPattern(int state, const std::string& word, const std::string& prefix,
-                               const std::string& suffix) {
-  const std::string join = std::string(" +") + kJoinMark;
-  switch (state) {
-    case 5: return AllDigits(word) && prefix == " -(";
-    case 4:
-    case 2: return suffix == join;
-    case 3: return suffix == " +-" || suffix == " +:";
-    case 1: return (AllDigits(word) && suffix == "  )") || (!word.empty() && IsDigit(word[0]));
-    default: return true;
-  }
 }
 
 }  // namespace
@@ -369,7 +285,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
   } scope{u, u.header};
   u.header = &header;
   u.reference.clear();
-  st.SourceFileName = FileNameWithoutExtension(file);
+  st.SourceFileName = SourcePrep::SourceFileName(file);
   st.LineNumber = 0;
   st.VerseLine = 0;
   bool readable = false;
@@ -381,10 +297,9 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
   const TVersionStd& v = header.VersionStd;
   const bool text = IsTextModule(header);
   const bool strongs = v.StrongsNumbers != 0;
-  const bool unsplit = Unsplit(header);
-  const char openChar = !text || v.FootnotesFlag ? '{' : kNever;
-  const char closeChar = !text || v.FootnotesFlag ? '}' : kNever;
-  const char variantChar = !text || v.AlternateFlag ? '|' : kNever;
+  const bool unsplit = SourcePrep::Unsplit(header);
+  const SourcePrep::TMarkChars marks = SourcePrep::MarkChars(header);
+  const char openChar = marks.open, closeChar = marks.close, variantChar = marks.variant;
   const std::string join(1, kJoinMark);
   const Tables tables;
   BookState book;
@@ -393,62 +308,29 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
   for (const std::string& raw : lines) {
     ++st.LineNumber;
     std::string line = raw;
-    InsertThaiSoftSpaces(header, line);
-    ProcessMixedCaseTokens(line, st.Options);
-    bool starts = false;
+    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, st.Options, line, book.variants);
+    if (prepared.skip) continue;
+    const bool starts = prepared.starts;
     TInt verse = 0;
     std::string reference;
     if (text) {
-      std::replace(line.begin(), line.end(), '"', kNever);
-      TInt note = 0;
-      if (IsNoteHeader(line, note)) {
-        starts = true;
+      if (prepared.noteHeader) {
         if (IsNotesModule(header)) {
-          verse = note;
-          reference = NoteReference(header, note);
+          verse = prepared.note;
+          reference = NoteReference(header, prepared.note);
         } else {
-          verse = note - 1;
-          reference = std::to_string(note);
+          verse = prepared.note - 1;
+          reference = std::to_string(prepared.note);
         }
-        line.resize(5);
       }
       if (st.LineNumber % 500 == 0) SysStatus("Processing Note No. " + (starts ? reference : u.reference));
-      if (IsVerseKeyedText(header)) {
-        if (v.AlternateFlag) {
-          std::string spaced;
-          spaced.reserve(line.size() + 8);
-          for (char c : line) {
-            if (c == '|')
-              spaced += " | ";
-            else
-              spaced += c;
-          }
-          line.swap(spaced);
-          FormatVariantLine(line, book.variantPending, book.variantState);
-        }
-        FormatLine(header, line);
-      }
     } else {
-      if (line.empty()) continue;
-      if (line.find('\x7F') != std::string::npos) ErrorLog(header, "DataLine contains with $7F <" + line + "> ");
-      if (st.Options & kOptionDosSource)
-        for (char& c : line) c = static_cast<char>(gDosToWinMap[static_cast<std::uint8_t>(c)]);
-      for (char& c : line) {
-        if (c == '"')
-          c = kNever;
-        else if (c == '\xFF')
-          c = '\x7F';
+      if (!prepared.deleteLine.empty())
+        ErrorLog(header, "DataLine contains with $7F <" + prepared.deleteLine + "> ");
+      if (starts) {
+        reference = StandardBookAbbreviation(header, bookIndex) + " " + prepared.key;
+        verse = SourcePrep::KeyVerse(header, bookIndex, prepared.key);
       }
-      if (v.AlternateFlag) FormatVariantLine(line, book.variantPending, book.variantState);
-      std::string key;
-      if (CheckVerse(key, line)) {
-        starts = true;
-        reference = StandardAbbreviation(header, bookIndex) + " " + key;
-        verse = KeyVerse(header, bookIndex, key);
-        const std::size_t colon = line.find(':');
-        if (colon != std::string::npos) line[colon] = '0';
-      }
-      FormatLine(header, line);
     }
 
     if (starts) {
@@ -459,8 +341,8 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       }
     }
 
-    const std::vector<std::string_view> tokens = SplitTokens(line);
-    std::size_t first = starts ? 1 : 0;
+    const std::vector<std::string_view> tokens = SourcePrep::SplitTokens(line);
+    const std::size_t first = prepared.firstToken;
     if (first >= tokens.size()) continue;
     if (book.verseText == kNoVerseYet) {
       // Text before the first verse key or note header has no verse to be filed under.
@@ -471,12 +353,11 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
     }
     bool previousJoin = false;
     for (std::size_t t = first; t < tokens.size(); ++t) {
-      std::string token(tokens[t]);
-      std::replace(token.begin(), token.end(), kNever, '"');
-      const std::string rawToken = token;
-      std::string prefix, suffix;
+      std::string rawToken(tokens[t]);
+      std::replace(rawToken.begin(), rawToken.end(), SourcePrep::kQuoteStandIn, '"');
+      std::string token, prefix, suffix;
+      SourcePrep::StripToken(rawToken, unsplit, marks, token, prefix, suffix);
       if (!unsplit) {
-        Stripper(token, prefix, suffix, closeChar, openChar);
         if (!token.empty() && tables.Class(token[0]) > 7 && token != "@@")
           ErrorLog(header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
         if (!prefix.empty() && prefix[0] != ' ')
@@ -494,16 +375,9 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
 
       if (strongs) {
         const bool nextIsJoin = t + 1 < tokens.size() && tokens[t + 1] == join;
-        if (AllDigits(word) && prefix == " -(" && suffix.empty() && nextIsJoin)
-          book.verseNumberState = 5;
-        else if (book.verseNumberState > 0)
-          --book.verseNumberState;
-        const int state = book.verseNumberState;
-        if (state >= 1 && !FollowsVerseNumberPattern(state, word, prefix, suffix)) {
-          const int shown = state == 4 ? 5 : state;
-          ErrorLog(header, "Invalid (" + std::to_string(shown) + ") Internal Verse Number Format eg. (1-1): <" +
+        if (const int failed = book.verseNumber.Advance(word, prefix, suffix, nextIsJoin); failed != 0) {
+          ErrorLog(header, "Invalid (" + std::to_string(failed) + ") Internal Verse Number Format eg. (1-1): <" +
                                word + "> ");
-          book.verseNumberState = 0;
           ok = false;
         }
       }
@@ -517,7 +391,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       }
 
       // "#" marks reference numbers (#3:#16): those stay words.
-      if (strongs && book.verseNumberState < 1 && AllDigits(word) && prefix.find('#') == std::string::npos) {
+      if (strongs && book.verseNumber.StrongsNumber(word, prefix)) {
         const std::size_t digits = word.find_first_not_of('0');
         const std::string value = digits == std::string::npos ? "" : word.substr(digits);
         const TInt number = value.empty() ? 0 : value.size() > 5 ? kHighestStrongsNumber + 1 : std::stoi(value);
@@ -589,14 +463,6 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
 
 namespace {
 
-// books.inp as the verse checker finds it: the work folder's, then the control path's.
-std::string BookListPath() {
-  std::error_code ec;
-  for (const std::string& folder : {gSystemTools->WorkingDir, gSystemTools->ControlDir})
-    if (!folder.empty() && std::filesystem::exists(folder + "books.inp", ec)) return folder + "books.inp";
-  return "";
-}
-
 // Flushes and forgets the collected records whatever way the pass ends.
 struct TokeniserRun {
   explicit TokeniserRun(const TDBControl& header) { unit().header = &header; }
@@ -615,7 +481,7 @@ bool Tokenize(const TDBControl& header) {
     return false;
   }
   bool ok = true;
-  const std::string list = BookListPath();
+  const std::string list = BooksInputPath();
   if (!list.empty()) {
     bool readable = false;
     const std::vector<std::string> files = ReadTextLines(list, readable);
@@ -637,7 +503,7 @@ bool Tokenize(const TDBControl& header) {
         ok = false;
         break;
       }
-      const std::string abbreviation = StandardAbbreviation(header, b);
+      const std::string abbreviation = StandardBookAbbreviation(header, b);
       SysStatus("Processing " + abbreviation);
       if (!Tokeniser::TokenizeBook(header, st.SourceDir + abbreviation, b)) ok = false;
     }

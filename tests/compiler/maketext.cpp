@@ -17,6 +17,7 @@
 #include "engine/datafiles.h"
 #include "engine/fontcontrol.h"
 #include "engine/mds.h"
+#include "support/compiledataset.h"
 #include "support/filesizelimit.h"
 #include "support/modulebytes.h"
 #include "support/recorders.h"
@@ -110,17 +111,7 @@ class MakeTextTest : public ::testing::TestWithParam<bool> {
   TSystemTools tools;
 
   MakeTextTest() {
-    gSystemTools = &tools;
-    tools.SourceDir = sandbox.Dir("source");
-    tools.DestinationDir = sandbox.Dir("dest");
-    tools.WorkingDir = sandbox.Dir("work");
-    tools.ControlDir = sandbox.Dir("control");
-    FreeFontControlList();
-    LoadTrTables(12, -1, 0, sandbox.Dir("tables"), 1);
-    GetTranslateTable(12, -1, 0)->ClassTable[static_cast<unsigned char>('#')] = 8;
-    gCurrentMds = MDSCreate(-1);
-    gCurrentMds->NoteType = 12;
-    gCurrentMds->NotePtr = -1;
+    vrntest::OpenCompileDataSet(sandbox, tools);
     TDBControl& h = Header();
     h = vrntest::TwoBookModule();
     h.VersionStd.EncodingOffset = 5;

@@ -24,6 +24,7 @@
 #include "engine/fontcontrol.h"
 #include "engine/mds.h"
 #include "engine/versetext.h"
+#include "support/compiledataset.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -116,17 +117,7 @@ TEST(TextMakerChain, EveryVerseReadsBackThroughTheEngine) {
   vrntest::Sandbox sandbox;
   vrntest::RecordingHooks hooks;
   TSystemTools tools;
-  gSystemTools = &tools;
-  tools.SourceDir = sandbox.Dir("source");
-  tools.DestinationDir = sandbox.Dir("dest");
-  tools.WorkingDir = sandbox.Dir("work");
-  tools.ControlDir = sandbox.Dir("control");
-  FreeFontControlList();
-  LoadTrTables(12, -1, 0, sandbox.Dir("tables"), 1);
-  GetTranslateTable(12, -1, 0)->ClassTable[static_cast<unsigned char>('#')] = 8;
-  gCurrentMds = MDSCreate(-1);
-  gCurrentMds->NoteType = 12;
-  gCurrentMds->NotePtr = -1;
+  vrntest::OpenCompileDataSet(sandbox, tools);
   TDBControl& header = *gCurrentMds->DBControl;
   MakeHeader(header);
   const Source source = Generate();

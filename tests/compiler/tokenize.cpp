@@ -19,6 +19,7 @@
 #include "engine/mds.h"
 #include "foundation/errors.h"
 #include "support/compilerrecorders.h"
+#include "support/twobookmodule.h"
 
 namespace {
 
@@ -42,24 +43,7 @@ class TokenizeTest : public vrntest::CompilerFixture {
     LoadTrTables(12, -1, 0, box.Dir("tables"), 1);
     GetTranslateTable(12, -1, 0)->ClassTable[static_cast<unsigned char>('#')] = 8;
     GetTranslateTable(12, -1, 0)->ClassTable[0x05] = 2;  // a control code that passes as a letter
-    TVersionStd& v = header.VersionStd;
-    v.ModuleCode = 1;  // NonStdBible
-    v.NumberOfBooks = 2;
-    v.NumberOfChapters = 3;
-    v.NumberOfVerses = 9;
-    header.VersionInit();
-    header.SetBooks(0, "One");
-    header.SetBookAbr(0, "Aa");
-    header.SetBooks(1, "Two");
-    header.SetBookAbr(1, "Bb");
-    const TInt firstVerse[] = {1, 7, 10}, firstChapter[] = {1, 3, 4};
-    for (int b = 0; b <= 2; ++b) {
-      header.SetBookIndex(b, firstVerse[b]);
-      header.SetBookChapterIndex(b, firstChapter[b]);
-    }
-    header.SetVersesPerChapter(1, 4);
-    header.SetVersesPerChapter(2, 2);
-    header.SetVersesPerChapter(3, 3);
+    header = vrntest::TwoBookModule();
   }
   void TearDown() override {
     CloseSortFiles();
