@@ -314,8 +314,26 @@ TEST_F(NoteModules, TextModulesReadThroughTheNoteTextBuffer) {
   TVerseStringList list;
   ASSERT_TRUE(NoteRead(4, notes, 1, list));
   EXPECT_EQ(list.Strings(), TStringList{"In the beginning"});
-  EXPECT_FALSE(NoteRead(4, notes, 2, list));  // no such note: message 141 and the log line
-  EXPECT_EQ(LogCount("NoteRead Error:  NoteType: "), 1);
+  // A failure is shown by the note type's message and logged.
+  TMessageBodies bodies = vrntest::StandardMessageBodies();
+  bodies[140] = {"Lexicon Note", "Lexicon %1"};
+  bodies[141] = {"Verse Note", "Verse %1"};
+  bodies[142] = {"Topic Note", "Topic %1"};
+  ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST",
+                                                   vrntest::MessageFileLines(bodies))),
+            0);
+  hooks.messages.shown.clear();
+  EXPECT_FALSE(NoteRead(4, notes, 2, list));  // no such note
+  EXPECT_EQ(LogCount("NoteRead Error:  NoteType: ntNTS NotePtr: " + std::to_string(notes) + " NoteNmbr: 2"), 1);
+  const TNotePtr lex = AddText("Hebrew", 3);
+  EXPECT_FALSE(NoteRead(1, lex, 7, list));
+  const TNotePtr topics = AddText("Topics", 4);
+  EXPECT_FALSE(NoteRead(2, topics, 7, list));
+  ASSERT_EQ(hooks.messages.shown.size(), 3u);
+  EXPECT_NE(hooks.messages.shown[0].text.find("Verse  NoteType: ntNTS"), std::string::npos)
+      << hooks.messages.shown[0].text;
+  EXPECT_NE(hooks.messages.shown[1].text.find("Lexicon"), std::string::npos);
+  EXPECT_NE(hooks.messages.shown[2].text.find("Topic"), std::string::npos);
 }
 
 TEST_F(NoteModules, CrossReferencesOfANote) {
