@@ -392,7 +392,7 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& li
     std::string stamp;
     if (!NoteTextRead(noteType, notePtr, n, stamp, list)) error = abbreviation + " (NoteTextRead Failed)";
   }
-  if (error.empty() && !list.Empty()) return true;
+  if (error.empty()) return !list.Empty();  // a note without lines is no failure to report
   const std::string text = ErrorInsert(error, noteType, notePtr, n);
   const int message = noteType == ntGRK || noteType == ntHEB ? kMsgLexiconNote
                       : noteType == ntTPC                    ? kMsgTopicNote

@@ -83,8 +83,9 @@ void _NoteCls();
 // Rewrites a note path for the next place a module's copy may be; false when none applies.
 // Only the module's own path components (from moduleFolder on) take the language rule.
 bool NoteRetry(std::string& path, const std::string& moduleFolder);
-// The note's lines; true when there is at least one. Failures show message 140, 141 or 142
-// and log "NoteRead Error: ...".
+// The note's lines; true when there is at least one. A module that is absent or a note that
+// cannot be opened shows message 140, 141 or 142 and logs "NoteRead Error: ..."; an empty
+// note gives false quietly.
 bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list);
 // The verse list of the note's cross-reference lines ("#"), read relative to the note's verse.
 bool NoteCxref(Tht& ht);

@@ -323,14 +323,15 @@ TEST_F(NoteModules, TextModulesReadThroughTheNoteTextBuffer) {
                                                    vrntest::MessageFileLines(bodies))),
             0);
   hooks.messages.shown.clear();
-  EXPECT_FALSE(NoteRead(4, notes, 2, list));  // no such note
-  EXPECT_EQ(LogCount("NoteRead Error:  NoteType: ntNTS NotePtr: " + std::to_string(notes) + " NoteNmbr: 2"), 1);
-  const TNotePtr lex = AddText("Hebrew", 3);
-  EXPECT_FALSE(NoteRead(1, lex, 7, list));
-  const TNotePtr topics = AddText("Topics", 4);
-  EXPECT_FALSE(NoteRead(2, topics, 7, list));
+  EXPECT_FALSE(NoteRead(4, notes, 2, list));  // no such note: false, nothing to report
+  EXPECT_TRUE(hooks.messages.shown.empty());
+  EXPECT_EQ(LogCount("NoteRead Error:"), 0);
+  EXPECT_FALSE(NoteRead(4, 99, 2, list));  // no such module
+  EXPECT_EQ(LogCount("NoteRead Error: Unknown NoteType: ntNTS NotePtr: 99 NoteNmbr: 2"), 1);
+  EXPECT_FALSE(NoteRead(1, 99, 7, list));
+  EXPECT_FALSE(NoteRead(2, 99, 7, list));
   ASSERT_EQ(hooks.messages.shown.size(), 3u);
-  EXPECT_NE(hooks.messages.shown[0].text.find("Verse  NoteType: ntNTS"), std::string::npos)
+  EXPECT_NE(hooks.messages.shown[0].text.find("Verse Unknown NoteType: ntNTS"), std::string::npos)
       << hooks.messages.shown[0].text;
   EXPECT_NE(hooks.messages.shown[1].text.find("Lexicon"), std::string::npos);
   EXPECT_NE(hooks.messages.shown[2].text.find("Topic"), std::string::npos);
