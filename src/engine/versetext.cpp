@@ -14,6 +14,8 @@ namespace {
 
 // The verse's bytes as read from Text.Dat (kept between verses, like the token array).
 std::vector<std::uint8_t> gVerseBytes;
+// Per token position of gTextArea: 1 when a hidden Strong's number stood before the token.
+std::vector<std::uint8_t> gHiddenNumberBefore;
 
 constexpr TInt kLastHebrewNumber = 9000, kLastGreekNumber = 6000;
 constexpr std::size_t kExegesisHebrewFlags = 8, kExegesisGreekFlags = kExegesisHebrewFlags + kLastHebrewNumber + 1;
@@ -57,6 +59,13 @@ bool IsShiftedTopicsModule(const TDBControl& header) {
   const std::string date(reinterpret_cast<const char*>(v.CompileDate + 1), dateLength);
   return header.HeaderFormat == 7 && header.VersionExt.ModuleShortTitle == "4Topics" && date == "19980429" &&
          v.LanguageCode == 0;
+}
+
+// Whether text at this point of the verse shows: FootNote's answer for an ordinary token,
+// without its state changes.
+bool InShownText(const TMds& m) {
+  if (m.VariantState != 0 && m.VariantState != ((m.DisplayOptions & 4) != 0 ? 2 : 1)) return false;
+  return m.FootnoteState == 0 || (m.DisplayOptions & 2) != 0;
 }
 
 // Sizes the token and marker arrays for a verse of length bytes.
@@ -128,6 +137,8 @@ void Getext(TInt verse) {
   const TTokenCoding coding = TokenCoding(v);
   const TInt separator = m.SeparatorToken;
   const bool strongsShown = (m.DisplayOptions & 1) != 0;
+  if (gHiddenNumberBefore.size() < tokens.size()) gHiddenNumberBefore.resize(tokens.size(), 0);
+  bool hidden = false;
 
   // 4. Token by token.
   std::size_t position = 0;
@@ -136,8 +147,14 @@ void Getext(TInt verse) {
     if (!ReadToken(gVerseBytes.data(), gVerseBytes.size(), position, coding, t)) DamagedModuleFile("Getext", kSlotText);
     CheckToken(m, t, verse);
     if (segment > 2) Signal("DLLVrsn:Getext - More than three segments at " + std::to_string(verse));
-    if ((!IsStrongsNumberToken(v, t) || strongsShown) && FootNote(t)) {
+    if (IsStrongsNumberToken(v, t) && !strongsShown) {
+      hidden = hidden || InShownText(m);
+      continue;
+    }
+    if (FootNote(t)) {
       tokens[static_cast<std::size_t>(++count)] = t;
+      gHiddenNumberBefore[static_cast<std::size_t>(count)] = hidden ? 1 : 0;
+      hidden = false;
       if (t == separator && t < v.EncodingOffset) {
         if (!keep[segment]) count = segmentStart;
         segmentStart = count;
@@ -153,8 +170,15 @@ void Getext(TInt verse) {
   // 6. Join tokens of Bible modules.
   if (v.NoteText == 0 && m.JoinToken >= 0) {
     TInt kept = 0;
-    for (TInt i = 1; i <= count; ++i)
-      if (tokens[static_cast<std::size_t>(i)] != m.JoinToken) tokens[static_cast<std::size_t>(++kept)] = tokens[static_cast<std::size_t>(i)];
+    bool carried = false;
+    for (TInt i = 1; i <= count; ++i) {
+      const std::size_t from = static_cast<std::size_t>(i);
+      carried = carried || gHiddenNumberBefore[from] != 0;
+      if (tokens[from] == m.JoinToken) continue;
+      tokens[static_cast<std::size_t>(++kept)] = tokens[from];
+      gHiddenNumberBefore[static_cast<std::size_t>(kept)] = carried ? 1 : 0;
+      carried = false;
+    }
     count = kept;
   }
   tokens[0] = count;
@@ -263,7 +287,13 @@ bool Exegesis(TInt& number, int op) {
   }
 }
 
+bool HiddenNumberBefore(TInt position) {
+  return position >= 0 && static_cast<std::size_t>(position) < gHiddenNumberBefore.size() &&
+         gHiddenNumberBefore[static_cast<std::size_t>(position)] != 0;
+}
+
 void ResetVerseText() {
   std::vector<std::uint8_t>().swap(gVerseBytes);
+  std::vector<std::uint8_t>().swap(gHiddenNumberBefore);
   EmptyExegesis();
 }

@@ -57,6 +57,10 @@ void FindTok(TInt token, bool useCache);
 // (false when none is left).
 bool Exegesis(TInt& number, int op);
 
+// Whether a Strong's number hidden by the display options stood just before token position
+// (1-based) of the last verse decoded.
+bool HiddenNumberBefore(TInt position);
+
 // ---- Display text --------------------------------------------------------------------------
 
 // One display unit from token position index (1-based) of gTextArea; index is left at the

@@ -80,6 +80,17 @@ bool NextIsJoinMark(const TVersionStd& v, TInt position, TInt count) {
   return text.size() == 3 && text[0] == ' ' && text[1] == '+' && text[2] == kJoinUnits;
 }
 
+// Punctuation that closed a word in the source before a Strong's number the options hide: it
+// stays on the unit as it would without the number (an opening mark keeps its blank).
+bool NextClosesAfterHiddenNumber(const TVersionStd& v, TInt position, TInt count) {
+  if (position > count || !HiddenNumberBefore(position)) return false;
+  const TInt t = gTextArea.VerseData[static_cast<std::size_t>(position)];
+  if (ShowsAsStrongs(v, t) || t < v.EncodingOffset) return false;
+  FindTok(t, true);
+  const std::string& text = gCurrentMds->CurrentWord;
+  return text.size() >= 3 && text[0] == ' ' && text[1] != '-';
+}
+
 }  // namespace
 
 void BldText(std::string& text, const std::string& part) {
@@ -169,7 +180,7 @@ void BldToken(TInt& index, std::string& unit) {
       }
       if (cls == ' ') {
         index = i + 1;
-        if (NextIsJoinMark(v, i + 1, count)) continue;
+        if (NextIsJoinMark(v, i + 1, count) || NextClosesAfterHiddenNumber(v, i + 1, count)) continue;
         if (v.ReverseDisplay != 0) ReverseUnit(v, unit);
         return;
       }
