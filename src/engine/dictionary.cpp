@@ -9,6 +9,8 @@
 #include "engine/engstrings.h"
 #include "engine/fontcontrol.h"
 #include "engine/library.h"
+#include "engine/notecalls.h"
+#include "engine/notes.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/tools.h"
@@ -19,7 +21,19 @@
 namespace {
 
 TLoadedDictionaries gOwnLoadedDictionaries;
-TDictionaryNoteSource gNoteSource;
+// The call layer's note reading.
+TDictionaryNoteSource DefaultNoteSource() {
+  TDictionaryNoteSource source;
+  source.NoteOpen = [](TNoteType noteType, TNotePtr notePtr, TInt note) {
+    std::string stamp;
+    return NoteOpen(noteType, notePtr, note, stamp);
+  };
+  source.NoteGet = [](std::string& line, bool raw) { return NoteGet(line, raw); };
+  source.NoteCls = [] { NoteCls(); };
+  return source;
+}
+
+TDictionaryNoteSource gNoteSource = DefaultNoteSource();
 
 // The upper-case map of the running SortItemsAndCheckSort.
 TCharTable gSortUpper{};
@@ -484,6 +498,6 @@ TCatalogueCursorGuard::~TCatalogueCursorGuard() {
 void ResetDictionaries() {
   gOwnLoadedDictionaries.clear();
   LoadedDictionaries = &gOwnLoadedDictionaries;
-  gNoteSource = TDictionaryNoteSource{};
+  gNoteSource = DefaultNoteSource();
   gSortUpper = TCharTable{};
 }

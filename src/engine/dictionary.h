@@ -32,8 +32,8 @@ using TLoadedDictionaries = std::vector<TLoadedDictionary>;
 // stands for a list that does not exist (LoadDictionary then answers -1).
 extern TLoadedDictionaries* LoadedDictionaries;
 
-// The note reading the loader uses, installed by the note reader unit: open a note, read its
-// lines (raw), close it. The default opens nothing.
+// The note reading the loaders use: open a note, read its lines (raw), close it. The default
+// is the call layer's NoteOpen, NoteGet and NoteCls; tests may serve lines of their own.
 struct TDictionaryNoteSource {
   std::function<bool(TNoteType, TNotePtr, TInt)> NoteOpen;
   std::function<bool(std::string&, bool raw)> NoteGet;
@@ -119,5 +119,5 @@ class TCatalogueCursorGuard {
 };
 
 // Empties the loaded lists, points LoadedDictionaries at the unit's list again and puts the
-// default note source back (tests).
+// call layer's note reading back (tests).
 void ResetDictionaries();
