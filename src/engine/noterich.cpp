@@ -105,15 +105,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::string ToSubset(const std::string& text) {
   std::string out;
   out.reserve(text.size());
+  bool afterWord = false;  // the output ends in a control word: a letter or digit would join it
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '{' || c == '}') {
       out += '\\';
       out += c;
+      afterWord = false;
       continue;
     }
     if (c != '\\') {
       out += c;
+      afterWord = false;
       continue;
     }
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -121,19 +124,33 @@ std::string ToSubset(const std::string& text) {
       out += c;
       out += next;
       ++i;
+      afterWord = false;
       continue;
     }
     if (!IsLetter(next)) {
       if (next != '\0') ++i;  // a control symbol: gone with its character
+      if (afterWord) out += ' ';
+      afterWord = false;
       continue;
     }
     std::size_t j = i + 1;
     while (j < text.size() && IsLetter(text[j])) ++j;
+    std::size_t k = j;
+    if (k < text.size() && text[k] == '-') ++k;
+    const std::size_t digits = k;
+    while (k < text.size() && IsDigit(text[k])) ++k;
+    if (k == digits) k = j;  // a lone "-" is text
     const std::string name = text.substr(i + 1, j - i - 1);
-    if (!AllowedWord(name)) out += '\\';
-    out += '\\';
-    out += name;
-    i = j - 1;
+    const bool allowed = AllowedWord(name) && (name != "u" || k > j);
+    if (!allowed) {
+      out += "\\\\" + name;  // the word becomes text
+      afterWord = false;
+      i = j - 1;
+      continue;
+    }
+    out += text.substr(i, k - i);
+    afterWord = true;
+    i = k - 1;
   }
   return out;
 }
@@ -524,7 +541,12 @@ bool IsInNoteRtfSubset(const std::string& fragment) {
     }
     std::size_t j = i + 1;
     while (j < fragment.size() && IsLetter(fragment[j])) ++j;
-    if (!AllowedWord(fragment.substr(i + 1, j - i - 1))) return false;
+    const std::string name = fragment.substr(i + 1, j - i - 1);
+    if (!AllowedWord(name)) return false;
+    std::size_t k = j < fragment.size() && fragment[j] == '-' ? j + 1 : j;
+    const std::size_t digits = k;
+    while (k < fragment.size() && IsDigit(fragment[k])) ++k;
+    if (name == "u" && k == digits) return false;  // \u needs its number
     i = j - 1;
   }
   return true;

@@ -145,6 +145,11 @@ TEST_F(NoteRich, HostileLinesStayInTheSubset) {
   for (int i = 0; i < lines.Count(); ++i) EXPECT_TRUE(IsInNoteRtfSubset(lines[i])) << lines[i];
   EXPECT_NE(lines[0].find("\\\\field"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("\\par \\par"), std::string::npos);
+  // A removed control symbol never joins what follows to the word before it; \u needs a number.
+  TVerseStringList joined = L({" \\b1\\&x \\u\\&y \\fi0\\&5"});
+  NoteConvertToRTF(joined, 1, 4, 0);
+  EXPECT_EQ(joined.Strings(), (TStringList{"\\fi0 \\li0 \\b1 x \\\\uy \\fi0 5 \\par "}));
+  EXPECT_FALSE(IsInNoteRtfSubset("\\u x"));
   EXPECT_FALSE(IsInNoteRtfSubset("\\field"));
   EXPECT_FALSE(IsInNoteRtfSubset("{x}"));
   EXPECT_TRUE(IsInNoteRtfSubset("\\par \\li80\\fi-80 \\b1 \\{\\\\\\} \\u9472  \\cf17 \\page"));
