@@ -9,6 +9,7 @@
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
 #include "compiler/makeversion.h"
+#include "compiler/refs.h"
 #include "compiler/sourceprep.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
@@ -548,9 +549,10 @@ bool MakeText() {
       for (std::size_t b = 0; sources && b < files.size(); ++b)
         sources = book(files[b], static_cast<TInt>(b), files[b]);
     } else {
-      const TInt books = gCurrentMds->DBControl->VersionStd.NumberOfBooks;
-      for (TInt b = 0; sources && b < books; ++b) {
-        const std::string abbreviation = DefaultBookAbbreviation(b);
+      const TDBControl& header = *gCurrentMds->DBControl;
+      for (TInt b = 0; sources && b < header.VersionStd.NumberOfBooks; ++b) {
+        // The file the verse checker and the tokeniser read for this book.
+        const std::string abbreviation = compiler::StandardBookAbbreviation(header, b);
         sources = book(st.SourceDir + abbreviation, b, abbreviation);
       }
     }
