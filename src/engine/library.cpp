@@ -24,6 +24,13 @@ std::string Trim(const std::string& text) {
   return TrimRight(text.substr(start));
 }
 
+// Control bytes (a tab, character 31) would split an item or change its depth: blanks instead.
+std::string PlainText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  return text;
+}
+
 int LeadingBlanks(const std::string& text) {
   int n = 0;
   while (n < static_cast<int>(text.size()) && text[static_cast<std::size_t>(n)] == ' ') ++n;
@@ -156,7 +163,10 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
 
   const TVerseStringList* items = nullptr;
   for (const TLoadedDictionary& loaded : *LoadedDictionaries)
-    if (loaded.Line.compare(0, key.size(), key) == 0) items = &loaded.Items;
+    if (loaded.Line.compare(0, key.size(), key) == 0) {
+      items = &loaded.Items;
+      break;
+    }
 
   if (items == nullptr) {
     TDictionaryNoteSource& source = DictionaryNoteSource();
@@ -165,11 +175,12 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
     const bool systemLibrary = IsSystemLibraryModule(noteType, notePtr);
     TLoadedDictionary loaded;
     loaded.Line = key;
-    loaded.Items.Add(title + kLibraryLinkMark);
+    loaded.Items.Add(PlainText(title) + kLibraryLinkMark);
     int previousDepth = 0;
     int count = 0;
-    std::string line;
-    while (source.NoteGet(line, true)) {
+    std::string raw;
+    while (source.NoteGet(raw, true)) {
+      const std::string line = PlainText(raw);
       if (++count % 200 == 0) plat::hooks().progress->Status(abbreviation + " " + std::to_string(count));
       if (IsLibrary(line)) continue;
       if (line.find("\\=") != std::string::npos && line.find("\\\\=") == std::string::npos) continue;

@@ -19,7 +19,7 @@ const TStringList kLibraryText{
     "Rule \\- code",                        // skipped
     "Deep",
     "        Very deep \\\\==> Other 2\\\\",  // depth 5 shown at 2
-    "Last heading",
+    "Last\x1f\theading",  // control bytes read as blanks
 };
 
 class LibraryTest : public DictionaryTest {
@@ -71,7 +71,7 @@ TEST_F(LibraryTest, LoadsPrunesAndShows) {
   EXPECT_EQ(Loaded(0).Line, "4 Lib ");
   EXPECT_EQ(Items(0), (TStringList{"Lib title\x1f", "\tOld Testament\x1f", "\t\tLaw\x1f==> Topics 5",
                                    "\t\tProphets\x1f==> Topics 6", "\tDeep\x1f", "\t\tVery deep\x1f==> Other 2",
-                                   "\tLast heading\x1f"}));
+                                   "\tLast  heading\x1f"}));
   EXPECT_EQ(Levels(view.ContentsTree), (std::vector<int>{0, 1, 2, 2, 1, 2, 1}));
   EXPECT_EQ(view.SelectedNode, 2);  // the first node two levels down
   EXPECT_EQ(view.ContentsTree.Selected, 0);
