@@ -45,9 +45,10 @@ void Initial() {
 }
 
 void ListInit() {
-  if (gSearchArea.size() != kSearchAreaSize) gSearchArea.assign(kSearchAreaSize, 0);
+  // The search sizes the area for the module it searches; never below the standard size.
+  if (gSearchArea.size() < kSearchAreaSize) gSearchArea.assign(kSearchAreaSize, 0);
   gSearch.SearchList = gSearchArea.data();
-  gSearch.FreeCount = kSearchAreaSize - 1;
+  gSearch.FreeCount = static_cast<TInt>(gSearchArea.size()) - 1;
   gSearchArea[0] = -1;
   gSearch.Operator = 0;
   gSearch.VerifyPosition = 0;

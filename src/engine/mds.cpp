@@ -254,8 +254,7 @@ int VRNOpn(TNoteType noteType, TNotePtr notePtr, TInt handle) {
     DoEnd();
     return code == kDoInitUnopenable ? 1 : code == kDoInitDamaged ? 3 : 4;
   }
-  const TInt verses = m.DBControl->VersionStd.NumberOfVerses;
-  if (gSearch.RangeEnd > verses) gSearch.RangeEnd = verses;
+  // The search range is left alone: DoSearch cuts it to the module it searches.
   return 0;
 }
 

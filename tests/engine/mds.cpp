@@ -96,7 +96,7 @@ TEST_F(DataSets, OpensSelectsAndCountsUse) {
   EXPECT_EQ(set->SegmentMask, 1);
   EXPECT_EQ(set->UseCount, 1);
   EXPECT_EQ(set->DBControl->VersionExt.ModuleShortTitle, "Fix");
-  EXPECT_EQ(gSearch.RangeEnd, 40);  // the search range end clipped to the module
+  EXPECT_EQ(gSearch.RangeEnd, 31102);  // opening a module leaves the search range alone
   EXPECT_EQ(ctl().GetModuleHandle(), -1);
   TInt length = 0, offset = 0;
   ReadNdx(2, kSlotTextNdx, length, offset);
