@@ -99,6 +99,35 @@ TEST(VrnTools, ABatchRunsEachExpandedLineInNameOrderAndAnnotatesTheRest) {
       << ::testing::PrintToString(out);
 }
 
+// Words too long for a token are serious errors: a dozen of them exceed the budget, and only
+// --continue-on-errors answers the question Yes.
+TEST(VrnTools, TheErrorBudgetQuestionIsAnsweredNoUnlessContinuingIsAsked) {
+  Sandbox box;
+  const std::string root = box.root();
+  fs::copy(kData + "errorbudget", root + "tree", fs::copy_options::recursive);
+  // The count is the tokeniser's (minor kinds count twice); the question's words are the build's.
+  const auto asked = [](const std::vector<std::string>& out, const std::string& answer) {
+    return std::any_of(out.begin(), out.end(), [&answer](const std::string& l) {
+      const std::string end = " serious formatting errors which should be corrected first. Do you wish to continue? " + answer;
+      return l.rfind("? Compile: Module has ", 0) == 0 && l.size() > end.size() &&
+             l.compare(l.size() - end.size(), end.size(), end) == 0;
+    });
+  };
+  for (const bool continuing : {false, true}) {
+    SCOPED_TRACE(continuing);
+    std::vector<std::string> argv = {kTool, "CheckModule", "--source", root + "tree/src", "--destination",
+                                     box.Dir("dst"), "--working", box.Dir("work"), "--control", root + "tree/ctl"};
+    if (continuing) argv.push_back("--continue-on-errors");
+    argv.push_back("CHK");
+    std::vector<std::string> out;
+    EXPECT_EQ(RunTool(argv, root + "out.txt", out), continuing ? 0 : 1);
+    EXPECT_TRUE(asked(out, continuing ? "Yes" : "No")) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.back(), "Process Completed");
+    EXPECT_TRUE(fs::is_empty(root + "work"));
+    EXPECT_TRUE(fs::is_empty(root + "dst"));  // a check writes no module files
+  }
+}
+
 TEST(VrnTools, AnUnknownToolIsAUsageError) {
   Sandbox box;
   std::vector<std::string> out;
