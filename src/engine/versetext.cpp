@@ -1,6 +1,7 @@
 #include "engine/versetext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -197,20 +198,24 @@ std::string HotToken(TInt n) {
 
 void FindTok(TInt token, bool useCache) {
   TMds& m = DecodingSet("FindTok");
-  const TVersionStd& v = m.DBControl->VersionStd;
+  const TDBControl& header = *m.DBControl;
+  const TVersionStd& v = header.VersionStd;
   // A Strong's token's form depends on the testament of the current verse: never kept.
   const bool strongs = IsStrongsNumberToken(v, token);
   if (!strongs && token == m.LastToken) return;
   if (strongs) {
     TInt d = static_cast<TInt>(static_cast<std::int64_t>(token) - v.StrongsBase);
-    const std::string n = std::to_string(d);
-    if (gRef.VerseNumber < v.FirstNTVerse) {
-      Exegesis(d, 3);
-      m.CurrentWord = d <= 8674 ? "\\!<0" + n + ">\\!" : "\\!(" + n + ")\\!";
-    } else {
-      Exegesis(d, 4);
-      m.CurrentWord = d <= 5624 ? "\\!<" + n + ">\\!" : "\\!(" + n + ")\\!";
-    }
+    const bool hebrew = gRef.VerseNumber < v.FirstNTVerse;
+    Exegesis(d, hebrew ? 3 : 4);
+    const bool bracketed = d <= (hebrew ? 8674 : 5624);
+    char form[32] = {'\\', '!', bracketed ? '<' : '('};
+    char* at = form + 3;
+    if (bracketed && hebrew) *at++ = '0';
+    at = std::to_chars(at, form + sizeof form - 3, d).ptr;
+    *at++ = bracketed ? '>' : ')';
+    *at++ = '\\';
+    *at++ = '!';
+    m.CurrentWord.assign(form, static_cast<std::size_t>(at - form));
     m.LastToken = token;
     return;
   }
@@ -219,13 +224,16 @@ void FindTok(TInt token, bool useCache) {
   m.CurrentWord.clear();
   const bool caseFolded = v.CaseSensitive == 0;
   if (token < 128) {
-    m.CurrentWord = HotToken(token);
+    // HotToken's text, put straight into the current word.
+    if (token >= kFirstHotToken) {
+      const std::uint8_t* slot = v.HotTokenTexts[token - kFirstHotToken];
+      m.CurrentWord.assign(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kHotTokenLength));
+      if (caseFolded && !header.GetHotTokensCase(token)) LowerFirst(m, m.CurrentWord);
+    }
   } else {
     std::uint8_t caseFlag = 0;
-    std::string word;
-    if (useCache && FindCache(token, caseFlag, word)) {
-      if (caseFolded && caseFlag == 0) LowerFirst(m, word);
-      m.CurrentWord = word;
+    if (useCache && FindCache(token, caseFlag, m.CurrentWord)) {
+      if (caseFolded && caseFlag == 0) LowerFirst(m, m.CurrentWord);
     } else {
       ReadFil(static_cast<TInt>(static_cast<std::int64_t>(token) - 257));
       if (caseFolded && gWordIndexEntry.WordLength < 0) {

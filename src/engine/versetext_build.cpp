@@ -105,7 +105,7 @@ void BldToken(TInt& index, std::string& unit) {
   TMds& m = BuildingSet("BldToken");
   const TVersionStd& v = m.DBControl->VersionStd;
   const bool bible = v.NoteText == 0;
-  const std::string highlight = v.ReverseDisplay != 0 ? "_\\" : "\\_";
+  const char* const highlight = v.ReverseDisplay != 0 ? "_\\" : "\\_";
   bool capNext = false, upperNext = false, haveWord = false, stop = false, afterRS = false, has28 = false,
        prevHas28 = false;
   unit.clear();
@@ -168,9 +168,9 @@ void BldToken(TInt& index, std::string& unit) {
       if (ch == kJoinUnits) {
         afterRS = true;
       } else {
-        std::string piece = d.size() > 2 ? d.substr(2) : std::string();
-        std::replace(piece.begin(), piece.end(), static_cast<char>(kHardBlank), ' ');
-        unit += piece;
+        const std::size_t from = unit.size();
+        if (d.size() > 2) unit.append(d, 2);
+        std::replace(unit.begin() + static_cast<std::ptrdiff_t>(from), unit.end(), static_cast<char>(kHardBlank), ' ');
         if (afterRS) {
           cls = ' ';
           afterRS = false;
@@ -196,6 +196,12 @@ void BldToken(TInt& index, std::string& unit) {
     afterRS = false;
     if (haveWord || stop) break;
     haveWord = true;
+    // Most words need none of the rules below: straight onto the unit.
+    if (m.ReplaceList == nullptr && !capNext && !upperNext && !marked &&
+        (d.empty() || (d[0] != '#' && static_cast<unsigned char>(d[0]) != kHardBlank))) {
+      unit += d;
+      continue;
+    }
     if (m.ReplaceList != nullptr)
       ReplaceWord(d, 0, word);
     else

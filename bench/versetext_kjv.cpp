@@ -1,0 +1,161 @@
+// Verse text of the whole KJV: VerseTxt style 5 over verses 1-31,102 of the plain module and
+// of the Strong's module with the numbers shown, and Getext alone over both. The modules are
+// converted from the test data with tsv2vrn and compiled with vrn-tools (both from this build
+// tree) into a temporary folder when the benchmark starts.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/biblectl.h"
+#include "engine/biblectl_queries.h"
+#include "engine/callayer.h"
+#include "engine/enginestate.h"
+#include "engine/fontcontrol.h"
+#include "engine/mds.h"
+#include "engine/versetext.h"
+#include "foundation/vrntypes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TInt kVerses = 31102;
+
+int Run(const std::vector<std::string>& argv, const std::string& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Converts and compiles one KJV into root/name/name/; the module folder, or empty.
+std::string Build(const fs::path& root, const std::string& tsvName, const std::string& name, bool strongs) {
+  const fs::path tools = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools";
+  const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "kjv";
+  const fs::path base = root / name;
+  for (const char* d : {"src", "ctl", "work", "user", ""}) fs::create_directories(base / d);
+  fs::create_directories(base / name);
+  const std::string tsv = (base / tsvName).string(), log = (base / "log.txt").string();
+  fs::copy_file(data / (tsvName + ".gz"), tsv + ".gz");
+  if (Run({"gzip", "-d", "-f", tsv + ".gz"}, log) != 0) return {};
+  std::vector<std::string> convert = {(tools / "tsv2vrn").string()};
+  if (strongs) convert.push_back("--strongs");
+  for (const std::string& a : {tsv, (base / "src").string() + "/", (base / "ctl").string() + "/", name})
+    convert.push_back(a);
+  if (Run(convert, log) != 0) return {};
+  const std::string folder = (base / name).string() + "/";
+  if (Run({(tools / "vrn-tools").string(), "BuildModule", "--source", (base / "src").string() + "/", "--destination",
+           folder, "--working", (base / "work").string() + "/", "--control", (base / "ctl").string() + "/",
+           "--user-data", (base / "user").string() + "/", "--power-user", name},
+          log) != 0)
+    return {};
+  return folder;
+}
+
+// Both modules in a catalogue of their own: the plain one note pointer 0 (the main version),
+// the Strong's one 1.
+class Kjv {
+ public:
+  Kjv() {
+    root_ = fs::temp_directory_path() / ("vrn-bench-kjv-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "home");
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    const std::string plain = Build(root_, "kjv.tsv", "KJV", false);
+    const std::string strongs = Build(root_, "kjv-strongs.tsv", "KJVS", true);
+    if (plain.empty() || strongs.empty()) return;
+    gBibleCtl = new TBibleCtl;
+    Initial();
+    MDSDestroy(-1);
+    for (const auto& [name, folder] : {std::pair{std::string("KJV"), plain}, std::pair{std::string("KJVS"), strongs}}) {
+      gBibleCtl->AddModuleWithModuleCode(name, 0);
+      gBibleCtl->SetModuleCode(0);
+      gBibleCtl->SetModuleDBCode(1);
+      gBibleCtl->SetModulePath(folder);
+      gBibleCtl->SetModuleTitle(name);
+      gBibleCtl->EndAccess();
+    }
+    InstallCatalogueQueries();
+    InstallDataSetSelector();
+    gMainVersion = 0;
+    ok_ = SetMdsPtr(5, 0, 0, -1) && SetMdsPtr(5, 1, 1, -1);
+  }
+  ~Kjv() {
+    VrnEnd();
+    ResetBibleCtl();
+    FreeFontControlList();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  fs::path root_;
+  bool ok_ = false;
+};
+
+Kjv& Modules() {
+  static Kjv kjv;
+  return kjv;
+}
+
+void VerseTxtWholeBible(benchmark::State& state, TNotePtr notePtr, std::uint8_t options) {
+  if (!Modules().ok()) {
+    state.SkipWithError("the KJV modules were not built");
+    return;
+  }
+  std::string text;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    for (TInt verse = 1; verse <= kVerses; ++verse) {
+      if (VerseTxt(5, notePtr, verse, options, text, 5, false, TAltVersion{}, true) != 0) {
+        state.SkipWithError("a verse failed");
+        return;
+      }
+      bytes += static_cast<std::int64_t>(text.size());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kVerses);
+  state.SetBytesProcessed(bytes);
+}
+
+void GetextWholeBible(benchmark::State& state, TNotePtr notePtr, std::uint8_t options) {
+  if (!Modules().ok() || !SetMdsPtr(5, notePtr, options, -1)) {
+    state.SkipWithError("the KJV modules were not built");
+    return;
+  }
+  for (auto _ : state)
+    for (TInt verse = 1; verse <= kVerses; ++verse) {
+      Getext(verse);
+      benchmark::DoNotOptimize(gTextArea.VerseData[0]);
+    }
+  state.SetItemsProcessed(state.iterations() * kVerses);
+}
+
+void BM_VerseTxtKjvPlain(benchmark::State& state) { VerseTxtWholeBible(state, 0, 0); }
+void BM_VerseTxtKjvStrongs(benchmark::State& state) { VerseTxtWholeBible(state, 1, 1); }
+void BM_GetextKjvPlain(benchmark::State& state) { GetextWholeBible(state, 0, 0); }
+void BM_GetextKjvStrongs(benchmark::State& state) { GetextWholeBible(state, 1, 1); }
+BENCHMARK(BM_VerseTxtKjvPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerseTxtKjvStrongs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetextKjvPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetextKjvStrongs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
