@@ -208,6 +208,22 @@ std::string BooksInputPath() {
   return {};
 }
 
+std::vector<TSourceFile> RunSourceFiles(const TDBControl& header, bool& ok) {
+  ok = true;
+  std::vector<TSourceFile> files;
+  if (const std::string list = BooksInputPath(); !list.empty()) {
+    for (std::string& path : ReadTextLines(list, ok)) files.push_back({path, path});
+    if (!ok) SysLog("Unable to Open " + list, kSysError);
+    return files;
+  }
+  const std::string source = gSystemTools != nullptr ? gSystemTools->SourceDir : std::string();
+  for (TInt b = 0; b < header.VersionStd.NumberOfBooks; ++b) {
+    const std::string abbreviation = compiler::StandardBookAbbreviation(header, b);
+    files.push_back({source + abbreviation, abbreviation});
+  }
+  return files;
+}
+
 bool BuildInputFile(const TDBControl& header) {
   if (!IsVerseKeyedTextModule(header)) return true;
   if (gSystemTools == nullptr || gSystemTools->WorkingDir.empty()) return false;
@@ -257,7 +273,6 @@ class BooksInputAside {
 bool CheckVerses(const TDBControl& header) {
   const compiler::CompileHeaderScope compiling(header);
   SysLog("CheckVerses Started", kSysInfo);
-  const std::string source = gSystemTools != nullptr ? gSystemTools->SourceDir : std::string();
   const bool notes = IsVerseKeyedTextModule(header);
   std::optional<BooksInputAside> aside;
   TBracketCounters counters{};
@@ -266,20 +281,13 @@ bool CheckVerses(const TDBControl& header) {
     aside.emplace();
     if (!BuildInputFile(header)) passed = false;
   }
-  const std::string list = BooksInputPath();
-  if (!list.empty()) {
-    bool ok = false;
-    const std::vector<std::string> files = ReadTextLines(list, ok);
-    if (!ok) {
-      SysLog("Unable to Open " + list, kSysError);
-      passed = false;
-    }
-    for (std::size_t b = 0; ok && b < files.size() && !Cancelled(); ++b)
-      if (!CheckBook(header, files[b], static_cast<TInt>(b), counters)) passed = false;
-  } else if (!notes) {
-    for (TInt b = 0; b < header.VersionStd.NumberOfBooks && !Cancelled(); ++b)
-      if (!CheckBook(header, source + compiler::StandardBookAbbreviation(header, b), b, counters)) passed = false;
-  }
+  // The notes of a verse-keyed text module are checked only as BuildInputFile listed them.
+  bool listed = true;
+  const std::vector<TSourceFile> files =
+      notes && BooksInputPath().empty() ? std::vector<TSourceFile>() : RunSourceFiles(header, listed);
+  if (!listed) passed = false;
+  for (std::size_t b = 0; b < files.size() && !Cancelled(); ++b)
+    if (!CheckBook(header, files[b].Path, static_cast<TInt>(b), counters)) passed = false;
   if (notes && CheckBrackets(header, counters, "1:1", "", "Mal 4:6")) passed = false;
   SysLog("CheckVerses Completed", kSysInfo);
   return passed && !Cancelled();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/dbcontrol.h"
 #include "foundation/basetypes.h"
@@ -21,6 +22,15 @@ bool CheckVerses(const TDBControl& header);
 // The books.inp a run reads: the work folder's (the run's own list), else the control path's
 // (the user's); "" when neither exists.
 std::string BooksInputPath();
+// One source file of a run: its path and the name the status line shows for it.
+struct TSourceFile {
+  std::string Path, Shown;
+};
+// The source files of a run in book order: the lines of the books.inp BooksInputPath names
+// (each shown by its path), else the source path followed by each book's standard
+// abbreviation (shown by the abbreviation). A books.inp that cannot be read gives none, logs
+// "Unable to Open " with its path and sets ok false.
+std::vector<TSourceFile> RunSourceFiles(const TDBControl& header, bool& ok);
 // One book's file; true when it passed.
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters);
 // With a key: compares the counters at that verse (position names the previous one) and

@@ -9,7 +9,6 @@
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
 #include "compiler/makeversion.h"
-#include "compiler/refs.h"
 #include "compiler/sourceprep.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
@@ -538,24 +537,10 @@ bool MakeText() {
   };
   bool sources = true;
   try {
-    if (const std::string list = BooksInputPath(); !list.empty()) {
-      bool readable = false;
-      const std::vector<std::string> files = ReadTextLines(list, readable);
-      if (!readable) {
-        SysLog("Unable to Open " + list, kSysError);
-        sources = false;
-      }
-      // Each listed file is the book of its line.
-      for (std::size_t b = 0; sources && b < files.size(); ++b)
-        sources = book(files[b], static_cast<TInt>(b), files[b]);
-    } else {
-      const TDBControl& header = *gCurrentMds->DBControl;
-      for (TInt b = 0; sources && b < header.VersionStd.NumberOfBooks; ++b) {
-        // The file the verse checker and the tokeniser read for this book.
-        const std::string abbreviation = compiler::StandardBookAbbreviation(header, b);
-        sources = book(st.SourceDir + abbreviation, b, abbreviation);
-      }
-    }
+    // The files the verse checker and the tokeniser read, each the book of its place.
+    const std::vector<TSourceFile> files = RunSourceFiles(*gCurrentMds->DBControl, sources);
+    for (std::size_t b = 0; sources && b < files.size(); ++b)
+      sources = book(files[b].Path, static_cast<TInt>(b), files[b].Shown);
   } catch (const VrnError& e) {
     SysLog(e.what(), kSysError);
     sources = false;

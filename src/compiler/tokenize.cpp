@@ -481,32 +481,14 @@ bool Tokenize(const TDBControl& header) {
     return false;
   }
   bool ok = true;
-  const std::string list = BooksInputPath();
-  if (!list.empty()) {
-    bool readable = false;
-    const std::vector<std::string> files = ReadTextLines(list, readable);
-    if (!readable) {
-      SysLog("Unable to Open " + list, kSysError);
+  const std::vector<TSourceFile> files = RunSourceFiles(header, ok);
+  for (std::size_t b = 0; b < files.size(); ++b) {
+    if (SysBreak()) {
       ok = false;
+      break;
     }
-    for (std::size_t i = 0; readable && i < files.size(); ++i) {
-      if (SysBreak()) {
-        ok = false;
-        break;
-      }
-      SysStatus("Processing " + files[i]);
-      if (!Tokeniser::TokenizeBook(header, files[i], static_cast<TInt>(i))) ok = false;
-    }
-  } else {
-    for (TInt b = 0; b < header.VersionStd.NumberOfBooks; ++b) {
-      if (SysBreak()) {
-        ok = false;
-        break;
-      }
-      const std::string abbreviation = StandardBookAbbreviation(header, b);
-      SysStatus("Processing " + abbreviation);
-      if (!Tokeniser::TokenizeBook(header, st.SourceDir + abbreviation, b)) ok = false;
-    }
+    SysStatus("Processing " + files[b].Shown);
+    if (!Tokeniser::TokenizeBook(header, files[b].Path, static_cast<TInt>(b))) ok = false;
   }
   if (!Tokeniser::FlushTokens()) {
     SysLog("Out of Disk Space", kSysError);
