@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <random>
 #include <set>
 
 #include "engine/datafiles.h"
@@ -20,6 +21,7 @@
 #include "engine/versetext.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
+#include "fuzz/search_fuzz.h"
 #include "support/modulebytes.h"
 #include "support/msgfixture.h"
 #include "support/raised.h"
@@ -504,6 +506,30 @@ TEST_F(Search, DamagedSavedStatesAreRejected) {
   SrchLoad(relinked, true);
   Getext(25);
   EXPECT_GT(CheckTxt(), 0);
+}
+
+TEST_F(Search, ArbitrarySavedStatesNeverLeaveTheList) {
+  // Random tails, and the good state with one integer changed at a time.
+  SearchModule m;
+  Open(m);
+  TVerseListArray good;
+  ASSERT_EQ(DoSearch("love one another", good, 1), 0);
+  std::mt19937 random(5);
+  auto bytes = [](const TVerseListArray& l, std::uint16_t words) {
+    std::string b(3, '\0');
+    b[0] = static_cast<char>(words & 0xFF);
+    b[1] = static_cast<char>(words >> 8);
+    b[2] = 1;
+    b.append(reinterpret_cast<const char*>(l.data()), l.size() * 4);
+    return b;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    TVerseListArray l = good;
+    l[random() % l.size()] = static_cast<TInt>(random() % 3 == 0 ? random() : random() % 64);
+    if (round % 5 == 0) l.resize(random() % (l.size() + 1));
+    const std::string b = bytes(l, static_cast<std::uint16_t>(random()));
+    ASSERT_TRUE(srchfuzz::SrchLoadArbitrary(reinterpret_cast<const std::uint8_t*>(b.data()), b.size())) << round;
+  }
 }
 
 // ---- Work area ----------------------------------------------------------------------------------
