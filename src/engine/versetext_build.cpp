@@ -1,6 +1,7 @@
 // Display units and verse lines from the decoded tokens of gTextArea.
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "engine/biblectl.h"
 #include "engine/engstrings.h"
@@ -125,6 +126,9 @@ void BldToken(TInt& index, std::string& unit) {
       }
       break;
     }
+    // A Strong's number is always a word of its own: when no word may join it, the unit ends
+    // here without building its text (the next unit builds it).
+    if ((haveWord || stop) && t >= v.EncodingOffset && ShowsAsStrongs(v, t)) break;
     // 2. The token's text.
     const bool marked = Marked(i);
     FindTok(t, true);
@@ -307,6 +311,13 @@ int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, con
     const bool greek = v.LanguageCode == 4;
     bool runOpen = false;
     VerseProgress progress(tokens > kProgressTokens, m.DBControl->VersionExt.ModuleTitle);
+    // BldText for the units, without a text made for every separator.
+    auto put = [&text, rtl](std::string_view part) {
+      if (rtl)
+        text.insert(0, part);
+      else
+        text += part;
+    };
     TInt units = 0;
     std::string unit;
     while (index <= tokens) {
@@ -318,9 +329,9 @@ int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, con
       const char c0 = unit[0];
       if (c0 != ')' && c0 != '>' && c0 != ']' && c0 != '}') {
         if (v.CodePage == 3) {
-          if (!text.empty()) BldText(text, std::string(1, kUnitSeparator));
+          if (!text.empty()) put(std::string_view(&kUnitSeparator, 1));
         } else if (!text.empty() && text.back() != kNoBlankAfter) {
-          BldText(text, " ");
+          put(" ");
         }
       }
       if (!run.empty()) {
@@ -336,7 +347,7 @@ int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, con
           runOpen = false;
         }
       }
-      BldText(text, unit);
+      put(unit);
     }
 
     // 5. The end of the verse.
