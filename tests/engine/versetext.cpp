@@ -159,6 +159,12 @@ TEST_F(VerseText, TokenSequences) {
       {"Strong's in Genesis", {w("God"), strongs + 1}, "God \\!<01>\\!", 1},
       {"Strong's in Matthew", {w("God"), strongs + 1}, "God \\!<1>\\!", 1, 25},
       {"Strong's off", {w("God"), strongs + 1}, "God", 0},
+      // Punctuation after a hidden number stays on the word before it, as without the number;
+      // an opening mark keeps its blank.
+      {"closing mark after a hidden number", {w("grace"), h("  ,"), strongs + 1, h("  ."), w("God")}, "grace,. God", 0},
+      {"closing mark after a shown number", {w("grace"), h("  ,"), strongs + 1, h("  .")}, "grace, \\!<01>\\!.", 1},
+      {"opening mark after a hidden number", {w("grace"), h("  ,"), strongs + 1, h(" -("), w("God"), h("  )")},
+       "grace, (God)", 0},
       {"large Hebrew number", {strongs + 8700}, "\\!(8700)\\!", 1},
       {"large Greek number", {strongs + 5700}, "\\!(5700)\\!", 1, 25},
       // Marks: the highlight pair, never cut (30 characters + 4).
