@@ -247,10 +247,12 @@ TEST_F(NoteCheckTest, BuildInputFileListsTheNoteFilesInFolderOrder) {
   const std::string a = sandbox.Write("source/Nts00/v00001", "00001\r\n text\r\n");
   const std::string b = sandbox.Write("source/Nts03/v07958", "07958\r\n text\r\n");
   sandbox.Write("source/Nts03/x00001", "not a note file\r\n");
-  sandbox.Write("source/Nts01/v00002", "not a numbered note folder\r\n");
+  // Every existing numbered folder is visited in order, not only every third one.
+  const std::string between = sandbox.Write("source/Nts01/v00002", "00002\r\n text\r\n");
+  sandbox.Write("source/Ntsxy/v00003", "not a numbered note folder\r\n");
   ASSERT_TRUE(BuildInputFile(header));
   bool ok = false;
-  EXPECT_EQ(ReadTextLines(tools.WorkingDir + "books.inp", ok), (std::vector<std::string>{a, b}));
+  EXPECT_EQ(ReadTextLines(tools.WorkingDir + "books.inp", ok), (std::vector<std::string>{a, between, b}));
   // Bible versions need none.
   std::filesystem::remove(tools.WorkingDir + "books.inp");
   TDBControl bible;
