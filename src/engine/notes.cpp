@@ -12,6 +12,7 @@
 #include "engine/notecalls.h"
 #include "engine/notemaps.h"
 #include "engine/notetext.h"
+#include "engine/noterich.h"
 #include "engine/passagelist.h"
 #include "engine/references.h"
 #include "engine/modulepaths.h"
@@ -354,8 +355,11 @@ bool NoteGet(std::string& line, bool raw) {
     if (IsDebugMode()) SignalContinue("NoteGet: Invalid Note Text data in first column of note");
   }
   if (!raw) {
-    const std::string wrapped = "||" + line + "||";
-    line = gNoteFormatter ? gNoteFormatter(wrapped) : wrapped;
+    line = "||" + line + "||";
+    if (gNoteFormatter)
+      line = gNoteFormatter(line);
+    else
+      NoteFmt(line);
   }
   return true;
 }

@@ -42,7 +42,7 @@ extern TInt gNoteTextPos;              // 1-based read position in gNoteText; -1
 // The decoding of a database note (type, pointer, note number in the module's numbering):
 // when set, it supplies the decoded text in place of the module's data set (tests).
 extern std::function<bool(TNoteType, TNotePtr, TInt, std::string&)> gNoteDatabaseDecode;
-// The note-markup conversion of a non-raw line ("||" + line + "||"); identity when unset.
+// Replaces NoteFmt for the conversion of a non-raw line ("||" + line + "||") when set (tests).
 extern std::function<std::string(const std::string&)> gNoteFormatter;
 
 // ---- Numbering and paths -------------------------------------------------------------------
