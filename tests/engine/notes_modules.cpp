@@ -308,6 +308,29 @@ TEST_F(NoteModules, DatabaseNotesAndTheLongNoteCache) {
   EXPECT_EQ(LogCount("NoteRead Error: DbTopics (NoteOpen Failed) NoteType: "), 1);
 }
 
+TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
+  reftest::FixtureModule m;
+  m.header.VersionStd.ModuleCode = 4;  // topics: note n is record n + 1
+  m.words = {"alpha", "beta", "gamma"};
+  m.wordVerses.assign(m.words.size(), {});
+  m.cache.clear();
+  m.verses.assign(40, {257});
+  m.verses[1] = {258, 259};
+  m.header.VersionExt.ModuleShortTitle = "DbTpc";
+  const std::string folder = sandbox.Dir("modules/DbTpc");
+  ASSERT_TRUE(reftest::WriteFolder(folder, m.Files()));
+  const TNotePtr db = Pointer(Add("DbTpc", 4, folder, 1));
+  gTextArea.VerseData.assign(kVerseSlots, 0);
+  gTextArea.VerseMarkers.assign(kVerseSlots, 0);
+  std::string stamp;
+  ASSERT_TRUE(NoteOpen(2, db, 1, stamp));
+  EXPECT_NE(gNoteText.find("beta gamma"), std::string::npos) << gNoteText;
+  EXPECT_EQ(gNoteText.find("alpha"), std::string::npos);
+  EXPECT_EQ(gNoteTextPos, 1);
+  NoteCls();
+  EXPECT_FALSE(NoteOpen(2, db, 100000, stamp));
+}
+
 TEST_F(NoteModules, TextModulesReadThroughTheNoteTextBuffer) {
   const TNotePtr notes = AddText("Notes", 6);
   Write(NoteFolder("Notes", "00") + "v00000", "00001-Ge1.1 <2026/01/01 09:00>\r\n In the beginning\r\n");
