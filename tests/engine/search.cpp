@@ -27,6 +27,7 @@
 #include "support/raised.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/searchscan.h"
 
 using namespace vrntest::modbytes;
 
@@ -120,118 +121,19 @@ struct SearchModule {
 
 // ---- Brute force --------------------------------------------------------------------------------
 
-bool WordMatches(std::string pattern, const std::string& word) {
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  pattern = lower(pattern);
-  const std::string w = lower(word);
-  if (pattern == "*") return true;
-  const bool lead = pattern.size() > 1 && pattern.front() == '*';
-  const bool trail = pattern.size() > 1 && pattern.back() == '*';
-  std::string core = pattern;
-  core.erase(std::remove(core.begin(), core.end(), '*'), core.end());
-  if (lead && trail) return w.find(core) != std::string::npos;
-  if (lead) return w.size() >= core.size() && w.compare(w.size() - core.size(), core.size(), core) == 0;
-  if (!trail && w.size() != core.size()) return false;
-  if (w.size() < core.size()) return false;
-  for (std::size_t i = 0; i < core.size(); ++i)
-    if (core[i] != '?' && core[i] != w[i]) return false;
-  return true;
-}
-
-// The verse's searchable words (Strong's numbers apart).
-std::vector<std::string> Words(const Verse& v) {
-  std::vector<std::string> out;
-  for (const std::string& w : v)
-    if (w != "," && !IsNumber(w)) out.push_back(Bare(w));
-  return out;
-}
-
-bool GroupHolds(const Verse& verse, int number, const std::vector<std::string>& group, bool phrase) {
-  const std::vector<std::string> words = Words(verse);
-  if (group.size() == 1 && std::all_of(group[0].begin(), group[0].end(), ::isdigit)) {
-    const int n = std::stoi(group[0]);
-    const bool hebrew = group[0][0] == '0' || n > 5999;
-    if (hebrew != (number < kFirstNT)) return false;
-    return std::any_of(verse.begin(), verse.end(), [&](const std::string& w) { return IsNumber(w) && std::stoi(w) == n; });
-  }
-  if (!phrase) {
-    for (const std::string& p : group)
-      if (p.find("...") == std::string::npos &&
-          std::none_of(words.begin(), words.end(), [&](const std::string& w) { return WordMatches(p, w); }))
-        return false;
-    return true;
-  }
-  // Consecutive words; "..." lets any number pass.
-  std::function<bool(std::size_t, std::size_t, bool)> from = [&](std::size_t g, std::size_t i, bool gap) -> bool {
-    if (g == group.size()) return true;
-    if (group[g].find("...") != std::string::npos) return from(g + 1, i, true);
-    for (std::size_t j = i; j < words.size(); ++j) {
-      if (WordMatches(group[g], words[j]) && from(g + 1, j + 1, false)) return true;
-      if (!gap) break;
-    }
-    return false;
-  };
-  for (std::size_t s = 0; s <= words.size(); ++s)
-    if (from(0, s, false)) return true;
-  return false;
-}
-
 std::vector<int> Scan(const std::vector<Verse>& verses, const std::string& query, bool phrase, int first = 1,
                       int last = kVerses) {
-  std::vector<std::string> tokens;
-  std::string q = query;
-  for (char& c : q)
-    if (std::string("'-:[]{}()<>/!,;\"`").find(c) != std::string::npos) c = ' ';
-  for (std::size_t i = 0; i < q.size();) {
-    while (i < q.size() && q[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < q.size() && q[j] != ' ') ++j;
-    if (j > i) tokens.push_back(q.substr(i, j - i));
-    i = j;
+  std::vector<vrntest::ScanVerse> scan;
+  for (const Verse& v : verses) {
+    vrntest::ScanVerse s;
+    for (const std::string& w : v)
+      if (IsNumber(w))
+        s.numbers.push_back(std::stoi(w));
+      else if (w != ",")
+        s.words.push_back(Bare(w));
+    scan.push_back(s);
   }
-  std::vector<std::vector<std::string>> groups(1);
-  std::vector<std::string> ops;
-  for (const std::string& t : tokens) {
-    if (std::string("&|~@").find(t[0]) != std::string::npos) {
-      ops.push_back(t);
-      groups.emplace_back();
-    } else {
-      groups.back().push_back(t);
-    }
-  }
-  int words = 0;
-  for (const auto& g : groups) words += static_cast<int>(g.size());
-  if (words <= 1) phrase = false;
-  std::vector<std::set<int>> sets;
-  for (const auto& g : groups) {
-    std::set<int> s;
-    if (!g.empty())
-      for (int v = first; v <= last; ++v)
-        if (GroupHolds(verses[v - 1], v, g, phrase)) s.insert(v);
-    sets.push_back(s);
-  }
-  std::set<int> result = sets[0];
-  for (std::size_t k = 0; k < ops.size(); ++k) {
-    const std::set<int>& b = sets[k + 1];
-    std::set<int> r;
-    const char c = ops[k][0];
-    int n = 1;
-    if (c == '@' && ops[k].size() > 1 && std::all_of(ops[k].begin() + 1, ops[k].end(), ::isdigit))
-      n = std::stoi(ops[k].substr(1));
-    for (int v : result)
-      if (c == '|' || (c == '&' && b.count(v)) || (c == '~' && !b.count(v))) r.insert(v);
-    if (c == '|') r.insert(b.begin(), b.end());
-    if (c == '@')
-      for (const auto& [side, other] : {std::pair<const std::set<int>*, const std::set<int>*>{&result, &b}, {&b, &result}})
-        for (int v : *side)
-          for (int w : *other)
-            if (std::abs(v - w) <= n) r.insert(v);
-    result = r;
-  }
-  return {result.begin(), result.end()};
+  return vrntest::ScanQuery(scan, query, phrase, first, last, kFirstNT, true);
 }
 
 // ---- Fixture ------------------------------------------------------------------------------------
