@@ -7,6 +7,7 @@
 #include "engine/callayer.h"
 #include "engine/engstrings.h"
 #include "engine/mds.h"
+#include "engine/notes.h"
 #include "foundation/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/iolib.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InitialDLLTypes();
     InitialIOLib();
     InitialVrnAdministrator();
+    InitialDLLNotes();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();

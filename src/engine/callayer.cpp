@@ -12,6 +12,7 @@
 #include "engine/engstrings.h"
 #include "engine/fontcontrol.h"
 #include "engine/mds.h"
+#include "engine/notetext.h"
 #include "engine/passagelist.h"
 #include "engine/references.h"
 #include "engine/versetext.h"
@@ -145,6 +146,8 @@ int VrnInit() {
 }
 
 void VrnEnd() {
+  // The buffered note edit is written while the module's map is still loaded.
+  FinalNoteText();
   ShutDownAllDatabases();
   ReleaseEngineState();
   ResetVerseText();

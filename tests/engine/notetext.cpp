@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/callayer.h"
 #include "engine/engstrings.h"
 #include "engine/notetext.h"
 #include "foundation/winsys_files.h"
@@ -148,6 +149,14 @@ TEST_F(NoteText, TopicNoteIntoEmptyFileIsCrLfBytes) {
   std::string stamp;
   EXPECT_EQ(Read(7, &stamp), (TStringList{"first", "second"}));
   EXPECT_EQ(stamp, Stamp());
+}
+
+TEST_F(NoteText, EngineEndSavesABufferedEdit) {
+  ASSERT_TRUE(NoteTextWrite(2, 0, 7, L({"kept"}), "<s>", false, false));
+  EXPECT_FALSE(File_Exists(TopicFile(0)));
+  VrnEnd();
+  EXPECT_EQ(vrntest::Sandbox::Read(TopicFile(0)), "00007 <s>\r\n kept\r\n");
+  EXPECT_FALSE(gNoteTextBuffer.Dirty);
 }
 
 TEST_F(NoteText, VerseNoteHeaderAndMapBit) {
