@@ -7,6 +7,7 @@
 #include "engine/callayer.h"
 #include "engine/engstrings.h"
 #include "engine/mds.h"
+#include "engine/migrate.h"
 #include "engine/notes.h"
 #include "foundation/configur.h"
 #include "foundation/dlltypes.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     InitialIOLib();
     InitialVrnAdministrator();
     InitialDLLNotes();
+    InitialMigrate();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();

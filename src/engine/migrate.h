@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -19,7 +20,7 @@ void CloseMigrateQueue();
 // Appends the name while the queue is open; an empty name or a user-compiled text module's
 // ("_" first) is reported as "Migrate:AddModuleToMigrate - Invalid Module" and still queued.
 void AddModuleToMigrate(const std::string& name);
-// Closes and empties the queue (tests).
+// Closes and empties the queue and the rename table (tests).
 void ResetMigrate();
 
 struct TModuleOwner {
@@ -36,3 +37,25 @@ extern const std::array<TModuleOwner, kModuleOwnerCount> gModuleOwners;
 std::string ModuleOwnerName(int index);
 // The row whose id equals the text without case; -1 when none.
 int FindModuleOwner(const std::string& id);
+
+// ---- The rename table ("Module.Lst" of the program folder: old and new abbreviation) --------
+
+struct TModule {
+  std::string Old;
+  std::string New;
+};
+using TModules = std::vector<TModule>;  // sorted by old abbreviation without case, unique
+extern TModules gModules;                // read by InitialMigrate
+
+// The table of the lines: sorted without case, repeated lines once; token 1 the old and
+// token 2 the new abbreviation. A line without a second token is reported as
+// "Migrate:SetupModules Module Corrupted " + line and keeps an empty new name.
+void SetupModules(const TStringList& lines, TModules& table);
+// The new abbreviation of the name (its first letter upper-cased) in the table; the name so
+// upper-cased when the table does not list it.
+std::string LookupModuleName(const std::string& name, const TModules& table);
+// Loads "Module.Lst" from the program folder into gModules (empty when it is missing).
+void InitialMigrate();
+// The newer abbreviation of an old module name; empty when it is not renamed (or renamed to
+// itself without regard to case).
+std::string MigrateLookup(const std::string& name);

@@ -188,3 +188,9 @@ void InstallNoteTextLinks() {
   seams.NoteMapUpdate = NoteMapUpdateInMemory;
   seams.NoteMapSave = NoteMapSave;
 }
+
+#include "engine/hypertext.h"
+
+bool HTGet(const std::string& text, Tht& link, TNoteType noteType, TNotePtr notePtr, TInt noteNmbr) {
+  return HTGetX(text, link, noteType, notePtr, noteNmbr);
+}

@@ -29,3 +29,6 @@ int GetCXref(TNotePtr notePtr, std::uint8_t options, Tht& link);
 
 // Gives the note text buffer the note numbering and the note maps it writes through.
 void InstallNoteTextLinks();
+
+// Parses a link standing in module (noteType, notePtr) at entry or verse noteNmbr (HTGetX).
+bool HTGet(const std::string& text, Tht& link, TNoteType noteType, TNotePtr notePtr, TInt noteNmbr);
