@@ -1,17 +1,13 @@
 #include "foundation/shellrtns.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "foundation/common.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/drives.h"
@@ -38,33 +34,11 @@ std::string NativePath(const std::string& path) {
   return std::filesystem::absolute(resolved, ec).lexically_normal().string();
 }
 
-// Hands an existing file or folder to the opener, unless it is a program file.
-void OpenWithDesktop(const std::string& path, const char* routine) {
-  const std::string native = NativePath(path);
-  struct stat st;
-  if (native.empty() || ::stat(native.c_str(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode) && IsProgramFile(native)) {
-    StartupLog(std::string(routine) + " - Program file not opened: " + native);
-    return;
-  }
-  plat::hooksExt().documents->Open(native);
-}
-
 }  // namespace
 
-bool IsProgramFile(const std::string& path) {
-  const std::string native = NativePath(path);
-  const std::string name = std::filesystem::path(native).filename().string();
-  if (name.size() >= 8 && Tools::FoldLower(name.substr(name.size() - 8)) == ".desktop") return true;
-  std::ifstream in(native, std::ios::binary);
-  char head[4] = {};
-  in.read(head, sizeof head);
-  const std::streamsize n = in.gcount();
-  if (n >= 2 && head[0] == '#' && head[1] == '!') return true;
-  return n == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
-}
+bool IsProgramFile(const std::string& path) { return IsExecutableTarget(NativePath(path)); }
 
-void LinkToDocument(const std::string& path) {
+void LinkToDocument(const std::string& path, TLinkOrigin origin, const std::string& moduleFolder) {
   std::string p = path;
   if (p.size() >= 2 && p[0] == '?' && p[1] == ':') {
     SysSetErrorMode(true);
@@ -83,10 +57,12 @@ void LinkToDocument(const std::string& path) {
     SysSetErrorMode(false);
   }
   p = GetShortDirectoryName(p);
-  if (File_Exists(p)) OpenWithDesktop(p, "LinkToDocument");
+  OpenLinkTarget(p, origin, moduleFolder, "LinkToDocument", false);
 }
 
-void LinkToWindowsExplorer(const std::string& path) { OpenWithDesktop(path, "LinkToWindowsExplorer"); }
+void LinkToWindowsExplorer(const std::string& path, TLinkOrigin origin, const std::string& moduleFolder) {
+  OpenLinkTarget(path, origin, moduleFolder, "LinkToWindowsExplorer");
+}
 
 std::int64_t FreeHardDriveSpace(const std::string& path) {
   std::string folder;

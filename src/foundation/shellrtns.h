@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/linktarget.h"
+
 // Opens a document with the desktop's program for it. A path beginning "?:" is looked for
-// on the drives in the order "cdefghijklmnoprstuvwxzqy". Program files (a .desktop file, a
-// file beginning "#!" or with the ELF mark) are never opened; the refusal is logged.
-void LinkToDocument(const std::string& path);
-// Opens a folder (or a document, under the same rules) with the desktop's program for it.
-void LinkToWindowsExplorer(const std::string& path);
+// on the drives in the order "cdefghijklmnoprstuvwxzqy". The target then passes the link
+// check (foundation/linktarget.h) for its origin: from module text it must lie in the module
+// roots, and a program opens only after the user's Yes. A missing file (logged) or a folder
+// opens nothing.
+void LinkToDocument(const std::string& path, TLinkOrigin origin = TLinkOrigin::ModuleText,
+                    const std::string& moduleFolder = "");
+// Opens a folder (or a document, under the same check) with the desktop's program for it.
+void LinkToWindowsExplorer(const std::string& path, TLinkOrigin origin = TLinkOrigin::ModuleText,
+                           const std::string& moduleFolder = "");
 // Free kilobytes of the file system that holds the path: a drive path "x:..." through the
 // drive table (0 for a drive that does not exist), a native path through the nearest
 // existing folder. 64-bit: large disks do not wrap.
@@ -25,5 +31,5 @@ void DoClick(void* menuItem);
 // Shows text + " - Dll Error Message <" + the engine's parse-error text + ">".
 void WinError(const std::string& text);
 
-// True for a file the document opener must not be handed (see LinkToDocument).
+// True for a file that runs as a program when opened (IsExecutableTarget of the native path).
 bool IsProgramFile(const std::string& path);

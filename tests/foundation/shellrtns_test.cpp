@@ -8,12 +8,14 @@
 #include <string>
 #include <type_traits>
 
+#include "foundation/linktarget.h"
 #include "foundation/shellrtns.h"
 #include "foundation/startuplog.h"
 #include "platform/drives.h"
 #include "platform/hooks_ext.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
+#include "support/resourcerecorders.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -25,8 +27,13 @@ class Shell : public ::testing::Test {
   vrntest::Sandbox sandbox;
   vrntest::RecordingHooks hooks;
   vrntest::RecordingHooksExt ext;
-  void SetUp() override { SetStartupLogPath(sandbox.Dir("log"), false); }
+  vrntest::RecordingLauncher launcher;
+  void SetUp() override {
+    SetStartupLogPath(sandbox.Dir("log"), false);
+    gLinkTargetRoots = {sandbox.root()};
+  }
   void TearDown() override {
+    ResetLinkTargets();
     plat::ResetMountsFile();
     gStartupLogPath.clear();
     gStartupLogList.clear();
@@ -42,15 +49,15 @@ class Shell : public ::testing::Test {
     }
     plat::SetMountsFile(sandbox.Write("mounts", mounts));
   }
-  static std::string Native(const std::string& p) { return fs::path(p).lexically_normal().string(); }
+  static std::string Native(const std::string& p) { return fs::canonical(p).string(); }
+  using Argv = std::vector<std::string>;
 };
 
 TEST_F(Shell, DriveSearchFindsTheFileOnDriveE) {
   TwentyThreeDrives();
   const std::string file = sandbox.Write("m02/Docs/Guide.pdf", "%PDF-1.4\n");
   LinkToDocument("?:\\Docs\\Guide.pdf");
-  ASSERT_EQ(ext.documents.opened.size(), 1u);
-  EXPECT_EQ(ext.documents.opened[0], Native(file));
+  EXPECT_EQ(launcher.runs, std::vector<Argv>{(Argv{"xdg-open", Native(file)})});
   EXPECT_EQ(hooks.progress.events, (std::vector<std::string>{"begin 1 ", "status c:\\Docs\\Guide.pdf",
                                                              "status d:\\Docs\\Guide.pdf",
                                                              "status e:\\Docs\\Guide.pdf", "end 1"}));
@@ -59,7 +66,7 @@ TEST_F(Shell, DriveSearchFindsTheFileOnDriveE) {
 TEST_F(Shell, DriveSearchOrder) {
   TwentyThreeDrives();
   LinkToDocument("?:/none.pdf");
-  EXPECT_TRUE(ext.documents.opened.empty());
+  EXPECT_TRUE(launcher.runs.empty());
   std::string letters;
   for (const std::string& e : hooks.progress.events)
     if (e.rfind("status ", 0) == 0) letters += e[7];
@@ -73,11 +80,11 @@ TEST_F(Shell, DocumentsReachTheOpenerAsOnePath) {
   LinkToWindowsExplorer(folder);
   LinkToDocument(sandbox.root() + "docs/missing.pdf");
   LinkToWindowsExplorer(sandbox.root() + "nowhere/");
-  EXPECT_EQ(ext.documents.opened, (std::vector<std::string>{odd, Native(folder)}));
+  EXPECT_EQ(launcher.runs, (std::vector<Argv>{{"xdg-open", Native(odd)}, {"xdg-open", Native(folder)}}));
   EXPECT_TRUE(hooks.progress.events.empty());
 }
 
-TEST_F(Shell, ProgramFilesAreNotOpened) {
+TEST_F(Shell, ProgramFilesFromModuleTextAreNotOpenedWithoutYes) {
   const struct {
     const char* name;
     const char* bytes;
@@ -90,11 +97,12 @@ TEST_F(Shell, ProgramFilesAreNotOpened) {
     LinkToWindowsExplorer(path);
     EXPECT_TRUE(IsProgramFile(path)) << c.name;
   }
-  EXPECT_TRUE(ext.documents.opened.empty());
+  EXPECT_TRUE(launcher.runs.empty());
+  EXPECT_EQ(hooks.messages.shown.size(), 6u);  // each asked, each answered No
   ASSERT_EQ(gStartupLogList.size(), 6u);
-  EXPECT_EQ(gStartupLogList[0], "LinkToDocument - Program file not opened: " + sandbox.root() + "docs/run.desktop");
+  EXPECT_EQ(gStartupLogList[0], "LinkToDocument - Program not started: " + Native(sandbox.root() + "docs/run.desktop"));
   EXPECT_EQ(gStartupLogList[1],
-            "LinkToWindowsExplorer - Program file not opened: " + sandbox.root() + "docs/run.desktop");
+            "LinkToWindowsExplorer - Program not started: " + Native(sandbox.root() + "docs/run.desktop"));
   EXPECT_FALSE(IsProgramFile(sandbox.Write("docs/ok.txt", "#just text")));
 }
 

@@ -1,0 +1,5 @@
+#include "foundation/windowtabs.h"
+
+TStringList gWindowTabModules;
+
+void ResetWindowTabModules() { gWindowTabModules.clear(); }
