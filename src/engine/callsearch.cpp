@@ -14,6 +14,7 @@
 #include "engine/fontcontrol.h"
 #include "engine/markup.h"
 #include "engine/mds.h"
+#include "engine/notes.h"
 #include "engine/passagelist.h"
 #include "engine/references.h"
 #include "engine/search.h"
@@ -161,6 +162,8 @@ int VerseSch(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
       if (gCurrentMds != noteSet) Signal("DLLCalls:VerseSch - Error on Database Handle " + std::to_string(m.ModuleHandle));
     }
   }
+  // A note or topic shows only the passages around its hits.
+  if (noteType <= 2 || noteType == 4) NoteSearchExtract();
   const int r = BldVerse(noMarkup, noteType, notePtr, verse, gTextArea.VerseData[0], text, label, true, {}, options);
   if (r != 0) return kVerseSchTextFailed;
   text = ReplaceString(text, "\\\\", "\\@");

@@ -495,7 +495,15 @@ void NoteSearchExtract(TVerseListArray& tokens, std::vector<std::uint8_t>& marks
 
 void NoteSearchExtract() {
   if (gCurrentMds == nullptr || gTextArea.VerseData.empty()) return;
-  NoteSearchExtract(gTextArea.VerseData, gTextArea.VerseMarkers, gCurrentMds->SeparatorToken);
+  // A note's lines end in the line mark (the hot token " +" + character 31, kept in note
+  // modules); the segment separator never survives decoding. Without the mark the note is
+  // one line.
+  const TInt lineMark = gCurrentMds->JoinToken;
+  if (lineMark < 0) {
+    gTextArea.VerseData[0] = std::min(gTextArea.VerseData[0], static_cast<TInt>(kExtractLimit));
+    return;
+  }
+  NoteSearchExtract(gTextArea.VerseData, gTextArea.VerseMarkers, lineMark);
 }
 
 // ---- Long-note cache -----------------------------------------------------------------------

@@ -92,7 +92,7 @@ bool NoteCxref(Tht& ht);
 // Cuts a note's tokens (count in element 0, marks parallel, mark 1 a hit) to the lines of its
 // first four hits, separator first and last, at most 300 tokens.
 void NoteSearchExtract(TVerseListArray& tokens, std::vector<std::uint8_t>& marks, TInt separator);
-// The same on gTextArea with the current data set's separator.
+// The same on gTextArea, the current data set's line mark as the separator.
 void NoteSearchExtract();
 
 // Long-note cache.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/callsearch.h"
 #include "engine/crush.h"
@@ -58,6 +59,54 @@ TEST_F(CallSearch, SavedSearchPerVerse) {
     damaged[at] = 1 << 29;
     EXPECT_EQ(VerseSch(5, 0, 2, 0, text, damaged, 1, 0, true), kVerseSchNoMatch);
     EXPECT_EQ(VerseHit(5, 0, 2, damaged, 0), kVerseSchNoMatch);
+  }
+}
+
+// A note or topic shows the lines of its hits, from the first one on (lines before it and
+// between hits cut out); a Bible verse shows whole.
+TEST_F(CallSearch, NoteHitsCutToTheirLines) {
+  // Verse 5: "God" / "grace was light" / "said" / "grace" / "grain", each line ended by the
+  // line mark the compiler writes (" +" + character 31), which a Bible version drops and a
+  // note module keeps.
+  vrntest::modbytes::FixtureModule lines;
+  const int mark = lines.HotCode(std::string(" +") + '\x1f');
+  lines.verses[4] = {258, mark, 259, 264, 262, mark, 263, mark, 259, mark, 261, mark};
+  lines.wordVerses[2] = {5};  // grace
+  auto notePtrOf = [&](TInt handle) {
+    ctl().SetModuleHandle(handle);
+    const TNotePtr p = ctl().GetModuleNotePtr();
+    ctl().EndAccess();
+    return p;
+  };
+  const TNotePtr bible = notePtrOf(AddVersion("Lines", lines));
+  lines.header.VersionStd.ModuleCode = 4;  // topics: note n is record n + 1
+  lines.header.VersionStd.NoteText = 1;
+  lines.header.VersionExt.ModuleShortTitle = "Tpc";
+  const std::string folder = sandbox.Dir("modules/Tpc");
+  ASSERT_TRUE(reftest::WriteFolder(folder, lines.Files()));
+  const TNotePtr topics = notePtrOf(Add("Tpc", 4, folder, 1));
+  struct Case {
+    TNoteType noteType;
+    TNotePtr notePtr;
+    std::vector<const char*> shown, cut;
+  };
+  const Case cases[] = {
+      {5, bible, {"God", "said", "grain"}, {}},
+      {2, topics, {"grain"}, {"God", "said"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.noteType));
+    TVerseListArray list;
+    ASSERT_EQ(SearchWd(c.noteType, c.notePtr, 0, "grace", list), 0);
+    ASSERT_EQ(list[0], 1);
+    ASSERT_EQ(list[1], 5);
+    std::string text;
+    ASSERT_EQ(VerseSch(c.noteType, c.notePtr, 5, 0, text, list, 1, 1, true), kVerseSchMatch);
+    const std::size_t first = text.find("\\_grace\\_ was light");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("\\_grace\\_", first + 1), std::string::npos) << text;
+    for (const char* word : c.shown) EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    for (const char* word : c.cut) EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << text;
   }
 }
 
