@@ -45,7 +45,6 @@ constexpr int kCallerVrsToRef = 29;
 constexpr int kCallerConvert = 0;
 
 std::int64_t gLastTick = 0;
-std::string gParseError;
 
 std::int64_t Ticks() {
   using namespace std::chrono;
@@ -135,7 +134,7 @@ int VrnInit() {
   ParaMInt();
   gSearch.SearchList = gSearchArea.empty() ? nullptr : gSearchArea.data();
   gSearch.RangeStart = 1;
-  gParseError.clear();
+  gSearch.ErrorText.clear();
   gRef.Book = 0;
   gRef.Chapter = 1;
   gRef.Verse = 1;
@@ -162,8 +161,8 @@ TInt ETimer() {
   return static_cast<TInt>(elapsed);
 }
 
-void Parserr(std::string& text) { text = gParseError; }
-void SetParseError(const std::string& text) { gParseError = text; }
+void Parserr(std::string& text) { text = gSearch.ErrorText; }
+void SetParseError(const std::string& text) { gSearch.ErrorText = text; }
 
 // ---- Module facts ------------------------------------------------------------------------------
 
@@ -445,7 +444,7 @@ int GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TInt
 namespace {
 struct EngineAnswers final : plat::EngineServices {
   int GetCdType() override { return gBibleCtl != nullptr ? gBibleCtl->GetCdType() : 8; }
-  std::string Parserr() override { return gParseError; }
+  std::string Parserr() override { return gSearch.ErrorText; }
 };
 EngineAnswers gEngineAnswers;
 }  // namespace
@@ -454,6 +453,6 @@ void InstallEngineServices() { plat::hooksExt().engine = &gEngineAnswers; }
 
 void ResetCallLayer() {
   gLastTick = 0;
-  gParseError.clear();
+  gSearch.ErrorText.clear();
   gShell = &gNoActiveWindow;
 }

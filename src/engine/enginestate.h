@@ -61,6 +61,7 @@ struct TSearch {
   TInt* SearchList = nullptr;  // the current list in the work area
   std::uint8_t MarksSet = 0;   // some verse mark is set
   TInt NodeCount = 0;
+  std::string ErrorText;       // the engine's last error text (Parserr)
   std::string QueryText;       // the search word text
 };
 

@@ -214,10 +214,16 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
   // 2. The header.
   m.SeparatorToken = 3;
   DLLClose(kSlotVersion);
-  if (!m.DBControl->VersionLoad(folder, folder)) return kDoInitDamaged;
+  // A header that cannot be loaded leaves no stale parse error behind (Parserr).
+  if (!m.DBControl->VersionLoad(folder, folder)) {
+    gSearch.ErrorText.clear();
+    return kDoInitDamaged;
+  }
   const TVersionStd& v = m.DBControl->VersionStd;
-  if (v.EncodingOffset < 5 || v.EncodingOffset > 128 || v.NumberOfVerses < 1 || v.NumberOfVerses > (1 << 23) - 1)
+  if (v.EncodingOffset < 5 || v.EncodingOffset > 128 || v.NumberOfVerses < 1 || v.NumberOfVerses > (1 << 23) - 1) {
+    gSearch.ErrorText.clear();
     return Damaged(m.SlotPath(kSlotVersion));
+  }
 
   // 3. The verse index.
   if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return Damaged(m.SlotPath(kSlotTextNdx));

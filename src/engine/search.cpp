@@ -23,7 +23,6 @@ namespace srch {
 TInt gRangeFirst = 1, gRangeLast = 0;  // the search range clipped to the searched module
 bool gHasPrevious = false;             // a result list stands at index 0
 TInt gPosition = 0;                    // query position of the current word
-std::string gErrorText;
 
 namespace {
 // The group being built.
@@ -70,7 +69,7 @@ void SearchAreaInit() {
   gHasPrevious = false;
 }
 
-const std::string& SearchErrorText() { return gErrorText; }
+const std::string& SearchErrorText() { return gSearch.ErrorText; }
 
 void ResetSearch() {
   gSearchExtra = TSearchExtra{};
@@ -79,14 +78,11 @@ void ResetSearch() {
   gRangeLast = 0;
   gHasPrevious = false;
   gPosition = 0;
-  gErrorText.clear();
+  gSearch.ErrorText.clear();
 }
 
 namespace srch {
-void SetError(const std::string& text) {
-  gErrorText = text;
-  SetParseError(text);
-}
+void SetError(const std::string& text) { SetParseError(text); }
 }  // namespace srch
 
 // ---- Word list ------------------------------------------------------------------------------
@@ -563,7 +559,7 @@ int DoSearch(const std::string& query, TVerseListArray& list, std::uint8_t phras
   }
   if (gCurrentMds == &m) m.DisplayOptions = options;
   if (r != 0) {
-    const std::string text = gErrorText;
+    const std::string text = gSearch.ErrorText;
     SearchAreaInit();
     SetError(text);
     return r;

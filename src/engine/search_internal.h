@@ -12,7 +12,6 @@ namespace srch {
 extern TInt gRangeFirst, gRangeLast;
 extern bool gHasPrevious;
 extern TInt gPosition;
-extern std::string gErrorText;
 
 TMds& Set();
 const TVersionStd& Header();

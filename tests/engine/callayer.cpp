@@ -99,11 +99,27 @@ TEST_F(CallLayer, ModuleFacts) {
   std::ofstream(old + "Version.Dat", std::ios::binary | std::ios::trunc);
   EXPECT_FALSE(IsValidVersion(old));
 
-  EXPECT_TRUE(IsUserNoteSet(4, 9));   // not found
-  EXPECT_FALSE(IsUserNoteSet(4, 0));  // a text module without notes control file
   Add("2Greek", 6);
-  EXPECT_TRUE(IsUserNoteSet(4, 1));
-  EXPECT_TRUE(IsUserNoteSet(5, 1));  // a database module below the power-user level
+  struct UserNoteCase {
+    TNoteType noteType;
+    TNotePtr notePtr;
+    bool powerUser;
+    bool userNotes;
+    const char* what;
+  };
+  const UserNoteCase userNoteCases[] = {
+      {4, 9, false, true, "not found"},
+      {4, 0, false, false, "a text module without notes control file"},
+      {4, 1, false, true, "2Greek"},
+      {4, 1, true, true, "2Greek at the power-user level"},
+      {5, 1, false, true, "a database module below the power-user level"},
+      {5, 1, true, false, "a database module at the power-user level"},
+  };
+  for (const UserNoteCase& c : userNoteCases) {
+    gPowerUser = c.powerUser;
+    EXPECT_EQ(IsUserNoteSet(c.noteType, c.notePtr), c.userNotes) << c.what;
+  }
+  gPowerUser = false;
 
   // Footnotes make every search check the text; otherwise the combined flag decides, and a
   // phrase search of more than two words always checks.

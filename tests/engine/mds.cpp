@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 
+#include "engine/callayer.h"
 #include "engine/catalogue_support.h"
 #include "engine/datafiles.h"
 #include "engine/enginelinks.h"
@@ -117,11 +119,16 @@ TEST_F(DataSets, OpeningCodes) {
     bool openFault;  // Text.Dat is there but cannot be opened
     int code;        // VRNOpen
     std::vector<std::string> shown;
+    bool errorCleared = false;  // the engine's last error text (Parserr) emptied: a header fault
   } cases[] = {
       {"good", nullptr, false, 0, {}},
       {"no XrefNdxs.Dat", [](ModuleFiles& f) { f.erase("XrefNdxs.Dat"); }, false, 0, {}},
       {"no Xref.Dat", [](ModuleFiles& f) { f.erase("Xref.Dat"); }, false, 4, {}},
       {"no Version.Dat", [](ModuleFiles& f) { f.erase("Version.Dat"); }, false, 4, {}},
+      {"short Version.Dat", [](ModuleFiles& f) { f["Version.Dat"].resize(100); }, false, 3,
+       {"Damaged Version.Dat File - {}. Recompile Module."}, true},
+      {"damaged header", [](ModuleFiles& f) { f["Version.Dat"][offsetof(TVersionStd, EncodingOffset)] = 2; }, false, 3,
+       {"Damaged Module File - {}Version.Dat. Recompile Module."}, true},
       {"damaged index", [](ModuleFiles& f) { f["TextNdx.Dat"][0] = 3; }, false, 3,
        {"Damaged Module File - {}TextNdx.Dat. Recompile Module."}},
       {"damaged token cache", [](ModuleFiles& f) { f["TextOpt.Dat"].pop_back(); }, false, 3,
@@ -142,7 +149,11 @@ TEST_F(DataSets, OpeningCodes) {
       return c.openFault && path == folder + "Text.Dat";
     };
     const int before = OpenDescriptors();
+    SetParseError("Gen 99");
     EXPECT_EQ(VRNOpen(5, 0, h), c.code) << c.name;
+    std::string error;
+    Parserr(error);
+    EXPECT_EQ(error, c.errorCleared ? "" : "Gen 99") << c.name;
     std::vector<std::string> expected;
     for (std::string text : c.shown) {
       if (const std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, folder);
