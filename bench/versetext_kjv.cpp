@@ -3,9 +3,6 @@
 // converted from the test data with tsv2vrn and compiled with vrn-tools (both from this build
 // tree) into a temporary folder when the benchmark starts.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,54 +18,13 @@
 #include "engine/mds.h"
 #include "engine/versetext.h"
 #include "foundation/vrntypes.h"
-
-extern char** environ;
+#include "support/kjvmodules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr TInt kVerses = 31102;
-
-int Run(const std::vector<std::string>& argv, const std::string& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-// Converts and compiles one KJV into root/name/name/; the module folder, or empty.
-std::string Build(const fs::path& root, const std::string& tsvName, const std::string& name, bool strongs) {
-  const fs::path tools = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools";
-  const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "kjv";
-  const fs::path base = root / name;
-  for (const char* d : {"src", "ctl", "work", "user", ""}) fs::create_directories(base / d);
-  fs::create_directories(base / name);
-  const std::string tsv = (base / tsvName).string(), log = (base / "log.txt").string();
-  fs::copy_file(data / (tsvName + ".gz"), tsv + ".gz");
-  if (Run({"gzip", "-d", "-f", tsv + ".gz"}, log) != 0) return {};
-  std::vector<std::string> convert = {(tools / "tsv2vrn").string()};
-  if (strongs) convert.push_back("--strongs");
-  for (const std::string& a : {tsv, (base / "src").string() + "/", (base / "ctl").string() + "/", name})
-    convert.push_back(a);
-  if (Run(convert, log) != 0) return {};
-  const std::string folder = (base / name).string() + "/";
-  if (Run({(tools / "vrn-tools").string(), "BuildModule", "--source", (base / "src").string() + "/", "--destination",
-           folder, "--working", (base / "work").string() + "/", "--control", (base / "ctl").string() + "/",
-           "--user-data", (base / "user").string() + "/", "--power-user", name},
-          log) != 0)
-    return {};
-  return folder;
-}
 
 // Both modules in a catalogue of their own: the plain one note pointer 0 (the main version),
 // the Strong's one 1.
@@ -78,9 +34,9 @@ class Kjv {
     root_ = fs::temp_directory_path() / ("vrn-bench-kjv-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "home");
     setenv("HOME", (root_ / "home").c_str(), 1);
-    const std::string plain = Build(root_, "kjv.tsv", "KJV", false);
-    const std::string strongs = Build(root_, "kjv-strongs.tsv", "KJVS", true);
-    if (plain.empty() || strongs.empty()) return;
+    const vrntest::KjvPair built = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), root_.string() + "/");
+    if (!built.plain.failure.empty() || !built.strongs.failure.empty()) return;
+    const std::string plain = built.plain.folder, strongs = built.strongs.folder;
     gBibleCtl = new TBibleCtl;
     Initial();
     MDSDestroy(-1);

@@ -22,16 +22,14 @@
 #include "engine/vocabulary.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/kjvmodules.h"
 #include "support/toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vrntest::FileTreeImage;
-using vrntest::RunWithOutput;
 using vrntest::Sandbox;
-
-const fs::path kTools = fs::path(VRN_STAGE_DIR).parent_path() / "tools";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -139,35 +137,26 @@ std::set<TInt> VerseList(TInt offset, TInt length, TInt verses) {
 class KjvBuild : public ::testing::Test {
  protected:
   void Build(const std::string& tsvName, bool strongs) {
-    const std::string root = box.root();
-    const std::string packed = root + tsvName + ".gz", tsv = root + tsvName;
-    fs::copy_file(std::string(VRN_TEST_DATA_DIR) + "/kjv/" + tsvName + ".gz", packed);
-    ASSERT_EQ(RunWithOutput({"gzip", "-d", "-f", packed}, root + "gzip.txt"), 0);
-    const std::string src = box.Dir("src"), ctl = box.Dir("ctl"), dst = box.Dir("dst"), work = box.Dir("work");
-    std::vector<std::string> convert = {(kTools / "tsv2vrn").string()};
-    if (strongs) convert.push_back("--strongs");
-    for (const std::string& a : {tsv, src, ctl, std::string("KJV")}) convert.push_back(a);
-    ASSERT_EQ(RunWithOutput(convert, root + "convert.txt"), 0);
-    const auto srcBefore = FileTreeImage(src), ctlBefore = FileTreeImage(ctl);
-    const std::vector<std::string> build = {(kTools / "vrn-tools").string(), "BuildModule", "--source", src,
-                                            "--destination", dst, "--working", work, "--control", ctl,
-                                            "--user-data", box.Dir("user"), "--power-user", "KJV"};
-    const int code = RunWithOutput(build, root + "build.txt");
-    log = Lines(Sandbox::Read(root + "build.txt"));
-    ASSERT_EQ(code, 0) << ::testing::PrintToString(log);
+    const vrntest::KjvPlaces places = vrntest::KjvPlacesOfThisBuild();
+    vrntest::KjvModule m;
+    ASSERT_TRUE(vrntest::ConvertKjv(places, box.root(), tsvName, "KJV", strongs, m)) << m.failure;
+    const auto srcBefore = FileTreeImage(m.source), ctlBefore = FileTreeImage(m.control);
+    const bool built = vrntest::CompileKjv(places, m);
+    log = Lines(Sandbox::Read(m.log));
+    ASSERT_TRUE(built) << ::testing::PrintToString(log);
     ASSERT_NE(std::find(log.begin(), log.end(), "Process Completed"), log.end());
-    EXPECT_EQ(FileTreeImage(src), srcBefore);
-    EXPECT_EQ(FileTreeImage(ctl), ctlBefore);
-    EXPECT_TRUE(fs::is_empty(work));  // the run's work folder is gone
+    EXPECT_EQ(FileTreeImage(m.source), srcBefore);
+    EXPECT_EQ(FileTreeImage(m.control), ctlBefore);
+    EXPECT_TRUE(fs::is_empty(m.work));  // the run's work folder is gone
     // The header's ErrorCount is 0 at the power-user level whatever happened: no warning or
     // error line may follow the run's heading in Tools.Err.
-    std::vector<std::string> errors = Lines(Sandbox::Read(root + "user/Tools.Err"));
+    std::vector<std::string> errors = Lines(Sandbox::Read(m.user + "Tools.Err"));
     while (!errors.empty() && errors.back().empty()) errors.pop_back();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("**** KJV "), std::string::npos) << ::testing::PrintToString(errors);
-    reading = ReadSource(src, strongs);
-    chapters = CountTsv(tsv);
-    Check(dst, strongs);
+    reading = ReadSource(m.source, strongs);
+    chapters = CountTsv(m.tsv);
+    Check(m.folder, strongs);
   }
 
   void Check(const std::string& dst, bool strongs) {

@@ -20,12 +20,14 @@
 #include "support/compilerrecorders.h"
 #include "support/filesizelimit.h"
 #include "support/modulebytes.h"
+#include "support/versebytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vrntest::modbytes;
 using vrntest::GetLE;
+using vrntest::VerseBytes;
 
 std::string Offsets24(const std::vector<std::uint32_t>& offsets) { return PlainIndex(3, offsets); }
 
@@ -129,13 +131,6 @@ class OptIndexTest : public vrntest::CompilerFixture {
                 0);
       EXPECT_EQ(std::vector<int>(verses.begin(), verses.begin() + count), m.wordVerses[w]) << w;
     }
-  }
-  std::string VerseBytes(TInt verse) {
-    TInt length = 0, offset = 0;
-    ReadNdx(verse, kSlotTextNdx, length, offset);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    DRead(kSlotText, length, bytes.data(), offset);
-    return bytes;
   }
   TMds& M() { return *gCurrentMds; }
 };

@@ -1,22 +1,19 @@
 // labels: integration compiler
 // The command-line System Tools: a module check over a fixture tree and a batch file, run as
 // the program they are, with what they print and what they leave behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <sstream>
 
 #include "support/sandbox.h"
-
-extern char** environ;
+#include "support/toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vrntest::FileTreeImage;
 using vrntest::Sandbox;
 
 const std::string kTool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrn-tools").string();
@@ -24,29 +21,11 @@ const std::string kData = std::string(VRN_TEST_DATA_DIR) + "/compiler/";
 
 // Runs the tool (no shell); its exit code, and its standard output as lines.
 int RunTool(const std::vector<std::string>& argv, const std::string& outFile, std::vector<std::string>& lines) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  const int code = vrntest::RunWithOutput(argv, outFile);
   std::istringstream in(Sandbox::Read(outFile));
   lines.clear();
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return WEXITSTATUS(status);
-}
-
-std::map<std::string, std::string> TreeImage(const std::string& root) {
-  std::map<std::string, std::string> image;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    image[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Sandbox::Read(e.path().string()) : "folder";
-  return image;
+  return code;
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -61,7 +40,7 @@ TEST(VrnTools, CheckModuleReportsTheSourceFaultsAndLeavesTheModuleHeaderAsItWas)
   std::string header(1424, '\0');
   for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<char>(i * 7);
   box.Write("dst/Version.Dat", header);
-  const auto srcBefore = TreeImage(src), ctlBefore = TreeImage(ctl);
+  const auto srcBefore = FileTreeImage(src), ctlBefore = FileTreeImage(ctl);
 
   std::vector<std::string> out;
   const int code = RunTool({kTool, "CheckModule", "--source", src, "--destination", dst, "--working", box.Dir("work"),
@@ -75,8 +54,8 @@ TEST(VrnTools, CheckModuleReportsTheSourceFaultsAndLeavesTheModuleHeaderAsItWas)
   EXPECT_EQ(out.back(), "Process Completed");
   EXPECT_EQ(Sandbox::Read(dst + "Version.Dat"), header);
   EXPECT_FALSE(fs::exists(dst + "Version.$$$"));
-  EXPECT_EQ(TreeImage(src), srcBefore);
-  EXPECT_EQ(TreeImage(ctl), ctlBefore);
+  EXPECT_EQ(FileTreeImage(src), srcBefore);
+  EXPECT_EQ(FileTreeImage(ctl), ctlBefore);
   EXPECT_TRUE(fs::is_empty(root + "work"));  // the run's work folder is gone
   EXPECT_NE(Sandbox::Read(root + "user/Tools.Err").find("Missing Before Verse Fst 1:4"), std::string::npos);
 }

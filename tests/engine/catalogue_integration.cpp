@@ -1,15 +1,10 @@
 // labels: integration catalogue
 // The catalogue's start over a sandboxed program folder, user folder and program CD, across
 // several starts of the program; and the developer tool reading the saved catalogue.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "catalogue_support.h"
 #include "foundation/inifile.h"
 #include "foundation/winsys_files.h"
-
-extern char** environ;
+#include "support/toolrun.h"
 
 namespace fs = std::filesystem;
 
@@ -21,20 +16,9 @@ using cattest::SetDay;
 
 // Runs a program with its arguments (no shell) and answers its exit code, stdout in `out`.
 int RunTool(const std::vector<std::string>& argv, const std::string& outFile, std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int code = vrntest::RunWithOutput(argv, outFile);
   out = vrntest::Sandbox::Read(outFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return code;
 }
 
 class CatalogueStarts : public CatalogueTest {

@@ -17,11 +17,13 @@
 #include "support/raised.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/versebytes.h"
 
 using namespace vrntest::modbytes;
 using vrntest::PutI32;
 using vrntest::PutU8;
 using vrntest::RaisedText;
+using vrntest::VerseBytes;
 
 namespace {
 
@@ -193,13 +195,6 @@ class DataFiles : public ::testing::Test {
   }
   TMds& M() { return *gCurrentMds; }
 
-  std::string VerseBytes(TInt verse) {
-    TInt length = 0, offset = 0;
-    ReadNdx(verse, kSlotTextNdx, length, offset);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    DRead(kSlotText, length, bytes.data(), offset);
-    return bytes;
-  }
   std::vector<TInt> List(TInt offset, TInt length) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     ReadXref(offset, length, bytes.data());

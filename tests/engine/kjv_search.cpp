@@ -4,45 +4,20 @@
 // the Old and the New Testament, whose verse lists equal a scan of the converted source. A
 // verse's words are the runs of letters and digits of its source text (the compiler's
 // rewrites applied); in the Strong's source the digit-only words are its Strong's numbers.
-#include <fcntl.h>
+// Each hit verse's text marks the words the scan matched.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "engine/callsearch.h"
-#include "engine/references_support.h"
+#include "engine/kjv_support.h"
 #include "engine/search.h"
 #include "foundation/vrntypes.h"
 #include "support/searchscan.h"
 
-extern char** environ;
-
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kTools = fs::path(VRN_STAGE_DIR).parent_path() / "tools";
-
-int Run(const std::vector<std::string>& argv, const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 bool WordChar(unsigned char c) { return std::isalnum(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
 
@@ -71,71 +46,41 @@ vrntest::ScanVerse ScanOf(const std::string& line, bool strongs) {
   return v;
 }
 
-struct Built {
-  std::string folder, failure;
+// The source verses of a module as the scan sees them.
+std::vector<vrntest::ScanVerse> ScanOfModule(const vrntest::KjvModule& m, bool strongs) {
   std::vector<vrntest::ScanVerse> verses;
-};
-
-Built Build(const vrntest::Sandbox& box, const std::string& tsvName, const std::string& name, bool strongs) {
-  Built b;
-  const std::string root = box.Dir(name);
-  const std::string tsv = root + tsvName;
-  fs::copy_file(std::string(VRN_TEST_DATA_DIR) + "/kjv/" + tsvName + ".gz", tsv + ".gz");
-  const std::string src = box.Dir(name + "/src"), ctl = box.Dir(name + "/ctl"), dst = box.Dir(name + "/" + name),
-                    work = box.Dir(name + "/work");
-  std::vector<std::string> convert = {(kTools / "tsv2vrn").string()};
-  if (strongs) convert.push_back("--strongs");
-  for (const std::string& a : {tsv, src, ctl, name}) convert.push_back(a);
-  if (Run({"gzip", "-d", "-f", tsv + ".gz"}, root + "gzip.txt") != 0 || Run(convert, root + "convert.txt") != 0 ||
-      Run({(kTools / "vrn-tools").string(), "BuildModule", "--source", src, "--destination", dst, "--working", work,
-           "--control", ctl, "--user-data", box.Dir(name + "/user"), "--power-user", name},
-          root + "build.txt") != 0) {
-    b.failure = "build of " + name + " failed";
-    return b;
-  }
-  for (int book = 0; book < kBibleBookCount; ++book) {
-    std::istringstream in(vrntest::Sandbox::Read(src + std::string(gBibleBooks[book].BookAbr)));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      const std::size_t blank = line.find(' ');
-      b.verses.push_back(ScanOf(blank == std::string::npos ? std::string() : line.substr(blank + 1), strongs));
-    }
-  }
-  b.folder = dst;
-  return b;
+  for (const std::string& verse : m.verses) verses.push_back(ScanOf(verse, strongs));
+  return verses;
 }
 
-struct Kjv {
-  vrntest::Sandbox box;
-  Built plain, strongs;
-  Kjv() : plain(Build(box, "kjv.tsv", "KJV", false)), strongs(Build(box, "kjv-strongs.tsv", "KJVS", true)) {}
-};
-std::unique_ptr<Kjv> gKjv;
-
-class KjvSearch : public reftest::RefTest {
+class KjvSearch : public kjvtest::KjvTest {
  protected:
   static void SetUpTestSuite() {
-    if (!gKjv) gKjv = std::make_unique<Kjv>();
+    KjvTest::SetUpTestSuite();
+    plainScan_ = ScanOfModule(Plain(), false);
+    strongsScan_ = ScanOfModule(Strongs(), true);
   }
-  static void TearDownTestSuite() { gKjv.reset(); }
+  static void TearDownTestSuite() {
+    plainScan_.clear();
+    strongsScan_.clear();
+    KjvTest::TearDownTestSuite();
+  }
   void SetUp() override {
-    RefTest::SetUp();
-    ASSERT_TRUE(gKjv->plain.failure.empty()) << gKjv->plain.failure;
-    ASSERT_TRUE(gKjv->strongs.failure.empty()) << gKjv->strongs.failure;
-    ASSERT_EQ(Add("KJV", 0, gKjv->plain.folder, 1), 0);
-    ASSERT_EQ(Add("KJVS", 0, gKjv->strongs.folder, 1), 1);
+    KjvTest::SetUp();
     gTextArea.VerseData.assign(kVerseSlots, 0);
     gTextArea.VerseMarkers.assign(kVerseSlots, 0);
   }
   void TearDown() override {
     ResetSearch();
     gSearchArea.clear();
-    RefTest::TearDown();
+    KjvTest::TearDown();
   }
 
-  void Table(TNotePtr notePtr, const Built& module, const std::vector<std::string>& queries) {
-    ASSERT_EQ(module.verses.size(), std::size_t(kBibleVerseCount));
+  using Scan = std::vector<vrntest::ScanVerse>;
+  static inline Scan plainScan_, strongsScan_;
+
+  void Table(TNotePtr notePtr, const Scan& verses, const std::vector<std::string>& queries) {
+    ASSERT_EQ(verses.size(), std::size_t(kBibleVerseCount));
     const std::pair<int, int> ranges[] = {{1, kBibleVerseCount}, {1, kFirstNTVerse - 1}, {kFirstNTVerse, kBibleVerseCount}};
     for (const std::string& q : queries)
       for (const auto& [first, last] : ranges)
@@ -147,13 +92,77 @@ class KjvSearch : public reftest::RefTest {
           const int r = phrase ? SearchPh(5, notePtr, 0, q, list) : SearchWd(5, notePtr, 0, q, list);
           ASSERT_EQ(r, 0) << SearchErrorText();
           const std::vector<int> found(list.begin() + 1, list.begin() + 1 + list[0]);
-          EXPECT_EQ(found, vrntest::ScanQuery(module.verses, q, phrase != 0, first, last, kFirstNTVerse, notePtr == 1));
+          EXPECT_EQ(found, vrntest::ScanQuery(verses, q, phrase != 0, first, last, kFirstNTVerse, notePtr == 1));
         }
+  }
+
+  // The text of every hit verse (VerseSch, text with hits) marks exactly the words the scan
+  // says the search matched there; the first 20 differences are named.
+  void Marks(TNotePtr notePtr, const Scan& verses, const std::vector<std::string>& queries) {
+    for (const std::string& q : queries)
+      for (int phrase : {0, 1}) {
+        if (phrase && !vrntest::ScanParse(q, true).phrase) continue;  // one word: as the word search
+        SCOPED_TRACE(q + (phrase ? " (phrase)" : " (word)"));
+        gSearch.RangeStart = 1;
+        gSearch.RangeEnd = kBibleVerseCount;
+        TVerseListArray list;
+        ASSERT_EQ(phrase ? SearchPh(5, notePtr, 0, q, list) : SearchWd(5, notePtr, 0, q, list), 0) << SearchErrorText();
+        ASSERT_GT(list[0], 0);
+        std::vector<std::string> failures;
+        for (TInt i = 1; i <= list[0] && failures.size() < 20; ++i) {
+          const int v = list[static_cast<std::size_t>(i)];
+          const vrntest::ScanVerse& verse = verses[static_cast<std::size_t>(v - 1)];
+          const vrntest::ScanMarks want =
+              vrntest::ScanMarked(verse, v, kFirstNTVerse, q, phrase != 0, notePtr == 1);
+          Shown expected;
+          for (std::size_t w : want.words) expected.words.push_back(verse.words[w]);
+          for (std::size_t n : want.numbers) expected.numbers.push_back(verse.numbers[n]);
+          std::string text;
+          const int r = VerseSch(5, notePtr, v, 0, text, list, 1, 1, true);
+          const Shown shown = MarkedIn(text);
+          if (r != kVerseSchMatch || shown.words != expected.words || shown.numbers != expected.numbers)
+            failures.push_back(std::to_string(v) + " (" + std::to_string(r) + "): expected " + expected.Text() +
+                               ", marked " + shown.Text() + " in " + text);
+        }
+        for (const std::string& f : failures) ADD_FAILURE() << f;
+      }
+  }
+
+  // The marked units of a display text: "\_" pairs, Strong's texts as their numbers.
+  struct Shown {
+    std::vector<std::string> words;
+    std::vector<int> numbers;
+    std::string Text() const {
+      std::string t = "[";
+      for (const std::string& w : words) t += " " + w;
+      for (int n : numbers) t += " #" + std::to_string(n);
+      return t + " ]";
+    }
+  };
+  static Shown MarkedIn(const std::string& text) {
+    Shown s;
+    for (std::size_t at = text.find("\\_"); at != std::string::npos;) {
+      const std::size_t end = text.find("\\_", at + 2);
+      if (end == std::string::npos) {
+        s.words.push_back("<unclosed>");
+        break;
+      }
+      const std::string unit = text.substr(at + 2, end - at - 2);
+      std::string digits;
+      for (char c : unit)
+        if (c >= '0' && c <= '9') digits += c;
+      if (unit.rfind("\\!", 0) == 0 && !digits.empty())
+        s.numbers.push_back(std::stoi(digits));
+      else
+        s.words.push_back(unit);
+      at = text.find("\\_", end + 2);
+    }
+    return s;
   }
 };
 
 TEST_F(KjvSearch, PlainQueriesEqualTheScan) {
-  Table(0, gKjv->plain,
+  Table(0, plainScan_,
         {"grace", "truth", "grace & truth", "grace | truth", "grace ~ truth", "grace @2 truth", "in beginning",
          "the beginning", "in the beginning", "love one another", "in ... beginning", "in * beginning", "lov*", "*eth",
          "*ord*", "l?ve", "?ove", "the", "truth ~ the", "th*", "s*", "verily verily I say"});
@@ -163,7 +172,14 @@ TEST_F(KjvSearch, PlainQueriesEqualTheScan) {
 }
 
 TEST_F(KjvSearch, StrongsQueriesEqualTheScan) {
-  Table(1, gKjv->strongs, {"0430", "430", "7225", "in the beginning", "grace & truth"});
+  Table(1, strongsScan_, {"0430", "430", "7225", "in the beginning", "grace & truth"});
+}
+
+TEST_F(KjvSearch, HitVersesMarkTheMatchedWords) {
+  Marks(0, plainScan_,
+        {"grace & truth", "grace | truth", "grace ~ truth", "grace @2 truth", "in the beginning", "love one another",
+         "in ... beginning", "in * beginning", "lov*", "*ord*", "l?ve", "truth ~ the", "verily verily I say"});
+  Marks(1, strongsScan_, {"0430", "7225", "in the beginning", "grace & truth"});
 }
 
 }  // namespace

@@ -7,99 +7,19 @@
 // documented rewrites only (0x97 "--", 0x96 "-", 0x92 "'", blank runs to one blank, trimmed).
 // The decoded side is style 5 without "\&", each Strong's text turned back into its number;
 // without Strong's numbers shown the source loses every number and the blank before it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <vector>
 
-#include "engine/references_support.h"
+#include "engine/kjv_support.h"
 #include "foundation/configur.h"
 #include "foundation/vrntypes.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kTools = fs::path(VRN_STAGE_DIR).parent_path() / "tools";
-
-int RunProgram(const std::vector<std::string>& argv, const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-std::string ReadFile(const std::string& path) { return vrntest::Sandbox::Read(path); }
-
-// One module: converted and built in its own folders; its source verses in book order.
-struct BuiltModule {
-  std::string folder;
-  std::vector<std::string> verses;  // the text after the key, as in the source file
-  std::string failure;              // why it was not built
-};
-
-BuiltModule BuildKjv(const vrntest::Sandbox& box, const std::string& tsvName, const std::string& name, bool strongs) {
-  BuiltModule built;
-  const std::string root = box.Dir(name);
-  const std::string packed = root + tsvName + ".gz", tsv = root + tsvName;
-  fs::copy_file(std::string(VRN_TEST_DATA_DIR) + "/kjv/" + tsvName + ".gz", packed);
-  if (RunProgram({"gzip", "-d", "-f", packed}, root + "gzip.txt") != 0) {
-    built.failure = "gzip failed";
-    return built;
-  }
-  const std::string src = box.Dir(name + "/src"), ctl = box.Dir(name + "/ctl"), dst = box.Dir(name + "/" + name),
-                    work = box.Dir(name + "/work");
-  std::vector<std::string> convert = {(kTools / "tsv2vrn").string()};
-  if (strongs) convert.push_back("--strongs");
-  for (const std::string& a : {tsv, src, ctl, name}) convert.push_back(a);
-  if (RunProgram(convert, root + "convert.txt") != 0) {
-    built.failure = "tsv2vrn: " + ReadFile(root + "convert.txt");
-    return built;
-  }
-  if (RunProgram({(kTools / "vrn-tools").string(), "BuildModule", "--source", src, "--destination", dst, "--working",
-                  work, "--control", ctl, "--user-data", box.Dir(name + "/user"), "--power-user", name},
-                 root + "build.txt") != 0) {
-    built.failure = "vrn-tools: " + ReadFile(root + "build.txt");
-    return built;
-  }
-  for (int b = 0; b < kBibleBookCount; ++b) {
-    std::istringstream in(ReadFile(src + std::string(gBibleBooks[b].BookAbr)));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      const std::size_t blank = line.find(' ');
-      built.verses.push_back(blank == std::string::npos ? std::string() : line.substr(blank + 1));
-    }
-  }
-  built.folder = dst;
-  return built;
-}
-
-// Both modules, built once for the whole run.
-struct Kjv {
-  vrntest::Sandbox box;
-  BuiltModule plain, strongs;
-  Kjv() : plain(BuildKjv(box, "kjv.tsv", "KJV", false)), strongs(BuildKjv(box, "kjv-strongs.tsv", "KJVS", true)) {}
-};
-std::unique_ptr<Kjv> gKjv;
+using vrntest::KjvModule;
 
 // The compiler's documented rewrites of a source line.
 std::string SourceText(const std::string& line) {
@@ -162,28 +82,19 @@ std::string DecodedText(const std::string& line) {
   return out;
 }
 
-class KjvVerseText : public reftest::RefTest {
+class KjvVerseText : public kjvtest::KjvTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!gKjv) gKjv = std::make_unique<Kjv>();
-  }
-  static void TearDownTestSuite() { gKjv.reset(); }
-
   void SetUp() override {
-    RefTest::SetUp();
+    KjvTest::SetUp();
     gConfigScreenReader = false;
-    ASSERT_TRUE(gKjv->plain.failure.empty()) << gKjv->plain.failure;
-    ASSERT_TRUE(gKjv->strongs.failure.empty()) << gKjv->strongs.failure;
-    ASSERT_EQ(Add("KJV", 0, gKjv->plain.folder, 1), 0);
-    ASSERT_EQ(Add("KJVS", 0, gKjv->strongs.folder, 1), 1);
   }
   void TearDown() override {
     gConfigScreenReader = false;
-    RefTest::TearDown();
+    KjvTest::TearDown();
   }
 
   // Every verse of the module against its expected text; the first 20 differences named.
-  void RoundTrip(TNotePtr notePtr, std::uint8_t options, const BuiltModule& module, bool dropNumbers) {
+  void RoundTrip(TNotePtr notePtr, std::uint8_t options, const KjvModule& module, bool dropNumbers) {
     ASSERT_EQ(module.verses.size(), std::size_t(kBibleVerseCount));
     int failures = 0;
     std::ostringstream report;
@@ -205,11 +116,11 @@ class KjvVerseText : public reftest::RefTest {
   }
 };
 
-TEST_F(KjvVerseText, PlainModuleDecodesToItsSource) { RoundTrip(0, 0, gKjv->plain, false); }
+TEST_F(KjvVerseText, PlainModuleDecodesToItsSource) { RoundTrip(0, 0, Plain(), false); }
 
-TEST_F(KjvVerseText, StrongsModuleWithNumbersShown) { RoundTrip(1, 1, gKjv->strongs, false); }
+TEST_F(KjvVerseText, StrongsModuleWithNumbersShown) { RoundTrip(1, 1, Strongs(), false); }
 
-TEST_F(KjvVerseText, StrongsModuleWithoutNumbers) { RoundTrip(1, 0, gKjv->strongs, true); }
+TEST_F(KjvVerseText, StrongsModuleWithoutNumbers) { RoundTrip(1, 0, Strongs(), true); }
 
 // The lines as VerseTxt builds them: "||", the label of the style in "\!", the verse text with
 // its closing "\&", "||"; style 4 has no label and loses the blank after "||", style 5 has

@@ -1,7 +1,8 @@
 // The brute-force scan the search tests compare with: a verse's words (without case) and its
 // Strong's numbers, a query split as the search splits it, words matched whole, as "x*"
 // prefix, "*x" suffix, "*x*" anywhere and "?" one character; a group's words in one verse
-// (phrase: consecutive, "..." any number between, "*" any one), operators left to right.
+// (phrase: consecutive, "..." any number between, "*" any one), operators left to right; and
+// the words of a hit verse that the hit marking must mark.
 #pragma once
 
 #include <algorithm>
@@ -44,19 +45,25 @@ inline bool ScanIsNumber(const std::string& t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The query word of a one-word group as a Strong's number (Hebrew for a leading 0 or above
+// 5999), 0 when it is none.
+inline int ScanStrongsNumber(const std::vector<std::string>& group, bool strongsNumbers, bool& hebrew) {
+  if (!strongsNumbers || group.size() != 1 || !ScanIsNumber(group[0]) || group[0].size() > 5) return 0;
+  const int n = std::stoi(group[0]);
+  hebrew = group[0][0] == '0' || n > 5999;
+  const bool valid = n >= 1 && (hebrew ? n <= 8853 : n <= 5999 && n != 2717 && (n < 3203 || n > 3302));
+  return valid ? n : 0;
+}
+
 // strongsNumbers: the module has Strong's numbers (digit-only query words are numbers when
 // valid: Hebrew for a leading 0 or above 5999, in the Old Testament; Greek in the New).
 inline bool ScanGroupHolds(const ScanVerse& verse, int number, int firstNT, const std::vector<std::string>& group,
                            bool phrase, bool strongsNumbers) {
   const std::vector<std::string>& words = verse.words;
-  if (strongsNumbers && group.size() == 1 && ScanIsNumber(group[0]) && group[0].size() <= 5) {
-    const int n = std::stoi(group[0]);
-    const bool hebrew = group[0][0] == '0' || n > 5999;
-    const bool valid = n >= 1 && (hebrew ? n <= 8853 : n <= 5999 && n != 2717 && (n < 3203 || n > 3302));
-    if (valid) {
-      if (hebrew != (number < firstNT)) return false;
-      return std::find(verse.numbers.begin(), verse.numbers.end(), n) != verse.numbers.end();
-    }
+  bool hebrew = false;
+  if (const int n = ScanStrongsNumber(group, strongsNumbers, hebrew)) {
+    if (hebrew != (number < firstNT)) return false;
+    return std::find(verse.numbers.begin(), verse.numbers.end(), n) != verse.numbers.end();
   }
   if (!phrase) {
     for (const std::string& p : group)
@@ -79,9 +86,16 @@ inline bool ScanGroupHolds(const ScanVerse& verse, int number, int firstNT, cons
   return false;
 }
 
-// The verses (1-based numbers first..last) that satisfy the query.
-inline std::vector<int> ScanQuery(const std::vector<ScanVerse>& verses, const std::string& query, bool phrase, int first,
-                                  int last, int firstNT, bool strongsNumbers) {
+// A query as the search splits it: word groups and the operators between them; phrase
+// mode cleared for a query of one word.
+struct ScanParsed {
+  std::vector<std::vector<std::string>> groups{1};
+  std::vector<std::string> ops;
+  bool phrase = false;
+};
+
+inline ScanParsed ScanParse(const std::string& query, bool phrase) {
+  ScanParsed parsed;
   std::vector<std::string> tokens;
   std::string q = query;
   for (char& c : q)
@@ -93,19 +107,27 @@ inline std::vector<int> ScanQuery(const std::vector<ScanVerse>& verses, const st
     if (j > i) tokens.push_back(q.substr(i, j - i));
     i = j;
   }
-  std::vector<std::vector<std::string>> groups(1);
-  std::vector<std::string> ops;
   for (const std::string& t : tokens) {
     if (std::string("&|~@").find(t[0]) != std::string::npos) {
-      ops.push_back(t);
-      groups.emplace_back();
+      parsed.ops.push_back(t);
+      parsed.groups.emplace_back();
     } else {
-      groups.back().push_back(t);
+      parsed.groups.back().push_back(t);
     }
   }
   int words = 0;
-  for (const auto& g : groups) words += static_cast<int>(g.size());
-  if (words <= 1) phrase = false;
+  for (const auto& g : parsed.groups) words += static_cast<int>(g.size());
+  parsed.phrase = phrase && words > 1;
+  return parsed;
+}
+
+// The verses (1-based numbers first..last) that satisfy the query.
+inline std::vector<int> ScanQuery(const std::vector<ScanVerse>& verses, const std::string& query, bool phrase, int first,
+                                  int last, int firstNT, bool strongsNumbers) {
+  const ScanParsed parsed = ScanParse(query, phrase);
+  const auto& groups = parsed.groups;
+  const auto& ops = parsed.ops;
+  phrase = parsed.phrase;
   std::vector<std::set<int>> sets;
   for (const auto& g : groups) {
     std::set<int> s;
@@ -133,6 +155,57 @@ inline std::vector<int> ScanQuery(const std::vector<ScanVerse>& verses, const st
     result = r;
   }
   return {result.begin(), result.end()};
+}
+
+// What the hit marking marks in a verse: word indexes and Strong's number indexes, in verse
+// order.
+struct ScanMarks {
+  std::vector<std::size_t> words, numbers;
+};
+
+// Every group that holds in the verse marks: a number group each occurrence of its number; a
+// word group (word search) every word matching one of its words; a phrase group the words of
+// each match, tried from every word, a gap taking the first match after it.
+inline ScanMarks ScanMarked(const ScanVerse& verse, int number, int firstNT, const std::string& query, bool phrase,
+                            bool strongsNumbers) {
+  const ScanParsed parsed = ScanParse(query, phrase);
+  const std::vector<std::string>& words = verse.words;
+  std::set<std::size_t> wordSet, numberSet;
+  for (const auto& group : parsed.groups) {
+    if (group.empty() || !ScanGroupHolds(verse, number, firstNT, group, parsed.phrase, strongsNumbers)) continue;
+    bool hebrew = false;
+    if (const int n = ScanStrongsNumber(group, strongsNumbers, hebrew)) {
+      for (std::size_t i = 0; i < verse.numbers.size(); ++i)
+        if (verse.numbers[i] == n) numberSet.insert(i);
+      continue;
+    }
+    if (!parsed.phrase) {
+      for (std::size_t i = 0; i < words.size(); ++i)
+        for (const std::string& p : group)
+          if (p.find("...") == std::string::npos && ScanWordMatches(p, words[i])) wordSet.insert(i);
+      continue;
+    }
+    for (std::size_t start = 0; start < words.size(); ++start) {
+      std::vector<std::size_t> matched;
+      std::size_t j = start;
+      bool gap = false, ok = true;
+      for (const std::string& p : group) {
+        if (p.find("...") != std::string::npos) {
+          gap = true;
+          continue;
+        }
+        while (j < words.size() && !ScanWordMatches(p, words[j]) && gap) ++j;
+        if (j >= words.size() || !ScanWordMatches(p, words[j])) {
+          ok = false;
+          break;
+        }
+        matched.push_back(j++);
+        gap = false;
+      }
+      if (ok) wordSet.insert(matched.begin(), matched.end());
+    }
+  }
+  return {{wordSet.begin(), wordSet.end()}, {numberSet.begin(), numberSet.end()}};
 }
 
 }  // namespace vrntest

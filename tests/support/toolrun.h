@@ -17,12 +17,14 @@ extern char** environ;
 
 namespace vrntest {
 
-// Runs argv[0] (searched in PATH when it has no '/') with its standard output into outFile;
-// its exit code, or -1 when it could not be started or did not exit.
-inline int RunWithOutput(const std::vector<std::string>& argv, const std::string& outFile) {
+// Runs argv[0] (searched in PATH when it has no '/') with its standard output (and with
+// withErrors its standard error too) into outFile; its exit code, or -1 when it could not be
+// started or did not exit.
+inline int RunWithOutput(const std::vector<std::string>& argv, const std::string& outFile, bool withErrors = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (withErrors) posix_spawn_file_actions_adddup2(&actions, 1, 2);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
