@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/biblectl.h"
+#include "engine/catalogue/biblectl.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "compiler/buildmodule.h"
 #include "compiler/passes.h"
 #include "compiler/systemtools.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "foundation/dlltypes.h"
 #include "platform/process.h"
 

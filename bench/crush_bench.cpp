@@ -12,9 +12,9 @@
 #include <vector>
 #include <unistd.h>
 
-#include "engine/crc.h"
-#include "engine/crush.h"
-#include "engine/crushfile.h"
+#include "engine/codecs/crc.h"
+#include "engine/codecs/crush.h"
+#include "engine/codecs/crushfile.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/cachetable.h"
+#include "engine/data/cachetable.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
-#include "engine/versetext.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
+#include "engine/text/versetext.h"
 
 namespace {
 

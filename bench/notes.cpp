@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engstrings.h"
-#include "engine/noterich.h"
-#include "engine/notetext.h"
+#include "engine/text/engstrings.h"
+#include "engine/notes/noterich.h"
+#include "engine/notes/notetext.h"
 
 namespace {
 

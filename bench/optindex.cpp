@@ -14,7 +14,7 @@
 
 #include "compiler/optindex.h"
 #include "compiler/systemtools.h"
-#include "engine/dbcontrol.h"
+#include "engine/versions/dbcontrol.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <set>
 #include <unistd.h>
 
-#include "engine/datafiles.h"
+#include "engine/data/datafiles.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
-#include "engine/search.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
+#include "engine/search/search.h"
 #include "support/modulebytes.h"
 
 namespace {

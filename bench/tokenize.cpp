@@ -13,9 +13,9 @@
 #include "compiler/buildmodule.h"
 #include "compiler/systemtools.h"
 #include "compiler/tokenize.h"
-#include "engine/dbcontrol.h"
-#include "engine/fontcontrol.h"
-#include "engine/versification.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/versions/versification.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/biblectl.h"
-#include "engine/biblectl_queries.h"
-#include "engine/callayer.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/biblectl_queries.h"
+#include "engine/text/callayer.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
-#include "engine/versetext.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
+#include "engine/text/versetext.h"
 #include "foundation/vrntypes.h"
 #include "support/kjvmodules.h"
 

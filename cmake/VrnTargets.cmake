@@ -1,8 +1,10 @@
-# Each subsystem folder is one static library of every .cpp it holds; a ui/ folder beside
-# the sources is the library's forms, built as <name>_ui against Qt Widgets.
+# Each subsystem folder is one static library of every .cpp it holds, its subfolders included;
+# a ui/ folder beside the sources is the library's forms, built as <name>_ui against Qt Widgets.
+# (platform/qt is the separate platform_qt library.)
 function(vrn_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;UI_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/${name}/(ui|qt)/")
   if(NOT srcs)
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${srcs} "// ${name}: no sources yet\n")

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/datafiles.h"
+#include "engine/data/datafiles.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
 
 namespace moddump {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/biblectl.h"
-#include "engine/versification.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/versions/versification.h"
 #include "platform/files.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/enginestate.h"
-#include "engine/mds.h"
-#include "engine/references.h"
-#include "engine/search.h"
+#include "engine/data/mds.h"
+#include "engine/text/references.h"
+#include "engine/search/search.h"
 #include "foundation/errors.h"
 
 int main(int argc, char** argv) {

@@ -9,11 +9,11 @@
 #include <iostream>
 #include <string>
 
-#include "engine/biblectl.h"
-#include "engine/biblectl_queries.h"
-#include "engine/callayer.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/biblectl_queries.h"
+#include "engine/text/callayer.h"
 #include "engine/enginestate.h"
-#include "engine/mds.h"
+#include "engine/data/mds.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/biblectl.h"
-#include "engine/crushfile.h"
-#include "engine/dbcontrol.h"
-#include "engine/notesctl.h"
-#include "engine/versification.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/codecs/crushfile.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/catalogue/notesctl.h"
+#include "engine/versions/versification.h"
 #include "foundation/errors.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "compiler/buildmodule.h"
 #include "compiler/syslog.h"
 #include "compiler/toolhooks.h"
-#include "engine/biblectl.h"
+#include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"

@@ -11,8 +11,8 @@
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
-#include "engine/engstrings.h"
-#include "engine/vocabulary.h"
+#include "engine/text/engstrings.h"
+#include "engine/catalogue/vocabulary.h"
 #include "foundation/notefolders.h"
 #include "platform/files.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbcontrol.h"
+#include "engine/versions/dbcontrol.h"
 #include "foundation/basetypes.h"
 
 // Sixteen counters, one per character of the bracket table (opening, closing per pair).

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/dbcontrol.h"
-#include "engine/engstrings.h"
-#include "engine/stripper.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/text/engstrings.h"
+#include "engine/text/stripper.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
-#include "engine/cachetable.h"
-#include "engine/datafiles.h"
-#include "engine/dbcontrol.h"
-#include "engine/mds.h"
+#include "engine/data/cachetable.h"
+#include "engine/data/datafiles.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/data/mds.h"
 #include "platform/files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/dbcontrol.h"
+#include "engine/versions/dbcontrol.h"
 #include "foundation/basetypes.h"
 
 using TNoteType = std::uint8_t;

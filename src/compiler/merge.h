@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/dbcontrol.h"
+#include "engine/versions/dbcontrol.h"
 #include "foundation/basetypes.h"
 
 namespace plat {

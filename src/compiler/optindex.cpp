@@ -11,9 +11,9 @@
 
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
-#include "engine/datafiles.h"
-#include "engine/dbcontrol.h"
-#include "engine/engstrings.h"
+#include "engine/data/datafiles.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/text/engstrings.h"
 #include "foundation/winsys_files.h"
 
 namespace {

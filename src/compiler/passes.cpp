@@ -9,7 +9,7 @@
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
 #include "compiler/tokenize.h"
-#include "engine/mds.h"
+#include "engine/data/mds.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <map>
 #include <string_view>
 
-#include "engine/biblectl.h"
+#include "engine/catalogue/biblectl.h"
 #include "engine/enginelinks.h"
-#include "engine/dbcontrol.h"
-#include "engine/engstrings.h"
-#include "engine/mds.h"
-#include "engine/versification.h"
-#include "engine/vocabulary.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/text/engstrings.h"
+#include "engine/data/mds.h"
+#include "engine/versions/versification.h"
+#include "engine/catalogue/vocabulary.h"
 
 namespace compiler {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
-#include "engine/dbcontrol.h"
-#include "engine/engstrings.h"
-#include "engine/stripper.h"
-#include "engine/vocabulary.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/text/engstrings.h"
+#include "engine/text/stripper.h"
+#include "engine/catalogue/vocabulary.h"
 #include "foundation/dlltypes.h"
 
 namespace SourcePrep {

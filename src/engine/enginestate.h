@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbcontrol.h"
-#include "engine/markup.h"
-#include "engine/mds.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/text/markup.h"
+#include "engine/data/mds.h"
 #include "foundation/basetypes.h"
 
 using TNoteType = std::uint8_t;

@@ -11,7 +11,7 @@
 #include "compiler/makeversion.h"
 #include "compiler/refs.h"
 #include "compiler/systemtools.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
 #include "support/enginefakes.h"
 #include "support/recorders.h"

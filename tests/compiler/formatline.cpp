@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbcontrol.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "compiler/systemtools.h"
-#include "engine/cachetable.h"
-#include "engine/datafiles.h"
-#include "engine/mds.h"
+#include "engine/data/cachetable.h"
+#include "engine/data/datafiles.h"
+#include "engine/data/mds.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

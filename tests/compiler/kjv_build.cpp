@@ -13,13 +13,13 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/cachetable.h"
-#include "engine/datafiles.h"
-#include "engine/dbcontrol.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
-#include "engine/versification.h"
-#include "engine/vocabulary.h"
+#include "engine/data/cachetable.h"
+#include "engine/data/datafiles.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
+#include "engine/versions/versification.h"
+#include "engine/catalogue/vocabulary.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "support/kjvmodules.h"

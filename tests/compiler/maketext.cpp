@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "compiler/systemtools.h"
-#include "engine/cachetable.h"
-#include "engine/datafiles.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/data/cachetable.h"
+#include "engine/data/datafiles.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "support/compiledataset.h"
 #include "support/filesizelimit.h"
 #include "support/modulebytes.h"

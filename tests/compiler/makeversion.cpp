@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "compiler/systemtools.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
 #include "support/enginefakes.h"
 #include "support/recorders.h"

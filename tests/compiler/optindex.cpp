@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/datafiles.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/data/datafiles.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "support/compilerrecorders.h"
 #include "support/filesizelimit.h"
 #include "support/modulebytes.h"

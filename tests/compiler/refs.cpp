@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/dbcontrol.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
 #include "support/enginefakes.h"
 #include "support/recorders.h"

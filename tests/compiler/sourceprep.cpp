@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/stripper.h"
+#include "engine/text/stripper.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "compiler/buildmodule.h"
 #include "compiler/systemtools.h"
-#include "engine/dbcontrol.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "foundation/errors.h"
 #include "support/compilerrecorders.h"
 #include "support/twobookmodule.h"

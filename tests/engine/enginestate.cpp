@@ -6,7 +6,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/biblectl.h"
+#include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
 #include "support/sandbox.h"

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/biblectl.h"
-#include "engine/notesctl.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/notesctl.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"

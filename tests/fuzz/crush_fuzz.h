@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/crush.h"
+#include "engine/codecs/crush.h"
 
 namespace crushfuzz {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "catalogue_fuzz.h"
-#include "engine/datafiles.h"
+#include "engine/data/datafiles.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
 
 namespace dsfuzz {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 

@@ -11,15 +11,15 @@
 #include <string>
 
 #include "catalogue_fuzz.h"
-#include "engine/biblectl.h"
-#include "engine/biblectl_queries.h"
-#include "engine/dictionary.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/biblectl_queries.h"
+#include "engine/links/dictionary.h"
 #include "engine/enginestate.h"
-#include "engine/fontcontrol.h"
-#include "engine/htcommon.h"
-#include "engine/hypertext.h"
-#include "engine/mds.h"
-#include "engine/versification.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/links/htcommon.h"
+#include "engine/links/hypertext.h"
+#include "engine/data/mds.h"
+#include "engine/versions/versification.h"
 #include "foundation/vrntypes.h"
 #include "../support/modulebytes.h"
 

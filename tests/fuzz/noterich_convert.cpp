@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/markup.h"
-#include "engine/noterich.h"
+#include "engine/text/markup.h"
+#include "engine/notes/noterich.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "dataset_fuzz.h"
-#include "engine/search.h"
+#include "engine/search/search.h"
 
 namespace srchfuzz {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dataset_fuzz.h"
-#include "engine/cachetable.h"
-#include "engine/versetext.h"
+#include "engine/data/cachetable.h"
+#include "engine/text/versetext.h"
 #include "foundation/vrntypes.h"
 
 namespace vtfuzz {

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/categories.h"
-#include "engine/dbcontrol.h"
-#include "engine/migrate.h"
-#include "engine/oldheaders.h"
+#include "engine/catalogue/categories.h"
+#include "engine/versions/dbcontrol.h"
+#include "engine/versions/migrate.h"
+#include "engine/versions/oldheaders.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 

@@ -1,6 +1,6 @@
 #include "support/categoryfixture.h"
 
-#include "engine/categories.h"
+#include "engine/catalogue/categories.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "support/msgfixture.h"

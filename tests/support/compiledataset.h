@@ -4,8 +4,8 @@
 #pragma once
 
 #include "compiler/systemtools.h"
-#include "engine/fontcontrol.h"
-#include "engine/mds.h"
+#include "engine/versions/fontcontrol.h"
+#include "engine/data/mds.h"
 #include "support/sandbox.h"
 
 namespace vrntest {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/enginehooks.h"
-#include "engine/fontcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
 #include "foundation/tools.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/versification.h"
+#include "engine/versions/versification.h"
 #include "support/toolrun.h"
 
 namespace vrntest {

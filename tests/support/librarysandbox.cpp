@@ -1,9 +1,9 @@
 #include "support/librarysandbox.h"
 
-#include "engine/dictionary.h"
-#include "engine/notes.h"
-#include "engine/notetext.h"
-#include "engine/vocabulary.h"
+#include "engine/links/dictionary.h"
+#include "engine/notes/notes.h"
+#include "engine/notes/notetext.h"
+#include "engine/catalogue/vocabulary.h"
 #include "foundation/dlltypes.h"
 #include "foundation/notefolders.h"
 #include "foundation/vrntypes.h"

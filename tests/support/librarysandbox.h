@@ -19,8 +19,8 @@
 #include <map>
 #include <string>
 
-#include "engine/references_support.h"
-#include "engine/notesctl.h"
+#include "support/references_support.h"
+#include "engine/catalogue/notesctl.h"
 #include "foundation/msgwriter.h"
 
 namespace vrntest {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cachetable.h"
-#include "engine/dbcontrol.h"
+#include "engine/data/cachetable.h"
+#include "engine/versions/dbcontrol.h"
 #include "support/bytehelpers.h"
 
 namespace vrntest::modbytes {

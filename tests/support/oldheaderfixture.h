@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/oldheaders.h"
-#include "engine/versification.h"
+#include "engine/versions/oldheaders.h"
+#include "engine/versions/versification.h"
 #include "support/bytehelpers.h"
 
 namespace vrntest {

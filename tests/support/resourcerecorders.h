@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/mediahooks.h"
+#include "engine/links/mediahooks.h"
 #include "platform/launcher.h"
 
 namespace vrntest {

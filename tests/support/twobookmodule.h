@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/dbcontrol.h"
+#include "engine/versions/dbcontrol.h"
 #include "support/enginefakes.h"
 
 namespace vrntest {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/datafiles.h"
-#include "engine/mds.h"
+#include "engine/data/datafiles.h"
+#include "engine/data/mds.h"
 
 namespace vrntest {
 

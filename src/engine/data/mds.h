@@ -1,0 +1,145 @@
+// Unit DllVrsn, module data sets: one TMds per opened module database (version header, the
+// seven data-file slots with their file handles or whole-file memory copies, the index
+// geometry, the token cache table, Replace.Lst and the decoding state kept between tokens),
+// the opening sequence DoInit, opening with the least-used retry, the selection SetMdsPtr,
+// and the shut-down of all data sets.
+//
+// Module files come from shared folders, CDs and archives: nothing read from them is
+// trusted. DoInit checks the geometry of every index file before it is used, and the readers
+// of datafiles.h check each offset and length against the file it points into.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/cachetable.h"
+#include "engine/versions/dbcontrol.h"
+#include "foundation/basetypes.h"
+
+using TNoteType = std::uint8_t;
+
+inline constexpr int kMdsSlots = 7;
+// Slots by file.
+inline constexpr int kSlotText = 0, kSlotTextNdx = 1, kSlotTokens = 2, kSlotVersion = 3, kSlotXref = 4,
+                     kSlotXrefNdx = 5, kSlotXrefNdxs = 6;
+
+// Data-set opening codes of DoInit.
+inline constexpr int kDoInitOk = 0, kDoInitUnopenable = 301, kDoInitDamaged = 302, kDoInitMissing = 304;
+
+// The data set of one open module database.
+struct TMds {
+  TInt UseCount = 1;  // +1 for every selection of the set that is already current
+  std::unique_ptr<TDBControl> DBControl = std::make_unique<TDBControl>();
+  TInt ModuleHandle = -1;
+  TNoteType NoteType = 12;  // of the current selection; 12 none
+  TNotePtr NotePtr = -1;
+  TInt FirstHotWord = 0, FirstWord = 0, LastWord = 0;  // search bounds; 0 = not computed
+  TInt TokenPartSize = 0, XrefPartSize = 0;            // the two parts of an XrefNdx.Dat block
+  std::uint16_t SeparatorToken = 0;                    // 3 once opened
+  TInt TokenWorkBytes = 0;  // Tokens.Dat bytes per 32-word block; 0 without front coding
+  std::uint8_t DisplayOptions = 0;  // 1 Strong's numbers, 2 footnotes, 4 second variant
+  std::uint8_t SegmentMask = 0;     // 1 first, 2 second, 4 third segment of each verse
+  std::uint8_t FootnoteState = 0;
+  bool DoubledTextIndex = false;    // TextNdx.Dat kind 2
+  std::uint8_t VariantState = 0;
+  TInt WordCount = 0;
+  TInt LastToken = 0;       // token whose text CurrentWord holds; 0 none
+  std::string CurrentWord;  // at most 31 characters
+  TInt JoinToken = -1;      // hot token " +" + character 31; -1 none
+  std::array<TInt, kMdsSlots> RecordSize{};
+  std::array<bool, kMdsSlots> SlotOpen{};
+  std::array<int, kMdsSlots> SlotHandle{-1, -1, -1, -1, -1, -1, -1};
+  std::array<std::vector<std::uint8_t>, kMdsSlots> SlotCache;  // whole-file copy when cached
+  std::array<std::uint8_t, kCacheTableSize> CacheTable{};  // TextOpt.Dat
+  std::unique_ptr<TStringList> ReplaceList;  // Replace.Lst in SortCompare order; null when none
+
+  // Kept beside the record's fields: each slot's file size (what every offset read from a
+  // file is checked against), the module folder (for the damage texts) and the catalogue's
+  // change counter when this set was last selected.
+  std::array<std::int64_t, kMdsSlots> SlotSize{};
+  std::string Folder;
+  std::uint32_t CatalogueChange = 0;
+
+  // A copy of the slot in memory (open and not read from disk).
+  bool SlotCached(int slot) const { return SlotOpen[slot] && SlotHandle[slot] < 0; }
+  std::string SlotPath(int slot) const;
+};
+
+extern TMds* gCurrentMds;
+
+// The data files of a module folder, by slot.
+extern const std::array<const char*, kMdsSlots> gSlotFileNames;
+
+// Test seams. gMdsOpenFault, when set and answering true for a path, makes the open fail
+// as it does when the process has no file handles left. gMdsAllocate, when set, is asked
+// before a memory copy is made; false refuses it and the slot is read from disk.
+extern std::function<bool(const std::string& path)> gMdsOpenFault;
+extern std::function<bool(int slot, std::int64_t bytes)> gMdsAllocate;
+// Largest file kept as a memory copy; larger ones are read from disk.
+inline constexpr std::int64_t kMdsLargestCopy = 64 << 20;
+
+// ---- Creation ----------------------------------------------------------------------------
+
+// The entry's data set, emptied (its files closed), or a new one stored in the entry. Not
+// made current. Without a catalogue (tools) the set belongs to no entry.
+TMds* MDSCreate(TInt handle);
+// Frees the entry's data set (handle -1: the current one); gCurrentMds is null afterwards.
+void MDSDestroy(TInt handle);
+// Null for -1; the current set when it belongs to the handle; else the entry's set.
+TMds* MDSGet(TInt handle);
+// ModuleHandle of the current set; -1 when there is none.
+TInt MDSGetMdsID();
+
+// ---- Slots of the current set ------------------------------------------------------------
+
+// Opens the file for reading into the slot; slots 1, 2, 5 and 6 are then copied to memory.
+bool DLLOpen(int slot, const std::string& fileName);
+// Copies the open file of the slot to memory and closes it; refused memory keeps the file.
+// Fewer bytes than its size raise "DllVrsn:Cache - Cache Read I/O Error. Clean your CD".
+void Cache(int slot, std::int64_t size);
+void DLLClose(int slot);
+void DoEnd();
+// count bytes at offset into buffer: from the memory copy (zeros past its end) or from disk
+// (zeros past the end of the file; a failed seek raises "DllVrsn:F_Seek - Seek Error").
+// Callers check that the bytes they use lie inside SlotSize.
+void DRead(int slot, TInt count, void* buffer, std::int64_t offset);
+
+// ---- Opening -----------------------------------------------------------------------------
+
+// Opens the module folder into the current set: 0, 301 (a file is there but cannot be
+// opened), 302 (damaged header, index geometry or token cache), 304 (a file is missing).
+int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory);
+// DoInit of the entry's folder; 0, or 1 for 301, 3 for 302, 4 for the rest.
+int VRNOpn(TNoteType noteType, TNotePtr notePtr, TInt handle);
+// Makes the entry's set current, opening it when needed; 1 (out of file handles) is retried
+// after closing the least-used open sets one by one.
+int VRNOpen(TNoteType noteType, TNotePtr notePtr, TInt handle);
+void VrnCls(TInt handle);
+// Selects the module's data set; caller numbers above 0 make a failure raise.
+bool SetMdsPtr(TNoteType noteType, TNotePtr notePtr, std::uint8_t options, int caller);
+
+// The note steps of the shut-down belong to the note units; each installs its step here.
+struct TShutDownSteps {
+  std::function<void()> FreeNoteCache;  // every cached long note
+  std::function<void()> FreeNoteMaps;   // the note bit maps and their array
+  std::function<void()> NoteCls;        // the open note file
+};
+TShutDownSteps& ShutDownSteps();
+// Closes every data set, least used first, then runs the note steps and frees the
+// character tables.
+void ShutDownAllDatabases();
+
+// The module's smart-scrolling flag; 0 when it is not found.
+std::uint8_t SmartScrollingFlag(TNoteType noteType, TNotePtr notePtr);
+// The name under which one of the six language-dependent basic modules is known for a
+// language (Greek/GrkL, Hebrew/HebL, Topics/TpcL, 3Topics/3TpL, 4Topics/4TpL, Image/ImgL).
+std::string ModifyModuleAbr(const std::string& abbreviation, std::uint8_t languageCode, const std::string& folder);
+
+// Installs SetMdsPtr as the engine links' data-set selector.
+void InstallDataSetSelector();
+// Frees every data set, clears gCurrentMds and the seams (tests).
+void ResetDataSets();

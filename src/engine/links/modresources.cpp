@@ -1,0 +1,346 @@
+#include "engine/links/modresources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "engine/text/associatedversion.h"
+#include "engine/catalogue/biblectl.h"
+#include "engine/text/callayer.h"
+#include "engine/text/engstrings.h"
+#include "engine/data/mds.h"
+#include "engine/links/media.h"
+#include "engine/links/mediahooks.h"
+#include "engine/notes/notecalls.h"
+#include "engine/links/sysdict.h"
+#include "engine/catalogue/vocabulary.h"
+#include "foundation/common.h"
+#include "foundation/dlltypes.h"
+#include "foundation/errors.h"
+#include "foundation/msgs.h"
+#include "foundation/startuplog.h"
+#include "foundation/tools.h"
+#include "foundation/vrntypes.h"
+#include "foundation/windowtabs.h"
+#include "foundation/winsys_files.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kWindowTabQuestion = 292;
+constexpr int kLicenceSection = 313;
+constexpr const char* kCrLf = "\r\n";
+
+// The module's notes folder; "" when the catalogue lacks the module.
+std::string NotesFolder(TNoteType noteType, TNotePtr notePtr) {
+  if (gBibleCtl == nullptr || !gBibleCtl->FindModuleType(noteType, notePtr)) {
+    if (gBibleCtl != nullptr) gBibleCtl->EndAccess();
+    return {};
+  }
+  const std::string folder = gBibleCtl->GetModuleNoteControlPath();
+  gBibleCtl->EndAccess();
+  return folder;
+}
+
+// The files of the notes folder matching the pattern, by name without case.
+std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  for (const plat::DirEntry& e : plat::ListFolder(plat::ResolvePath(folder), pattern))
+    if (!e.isDir) names.push_back(e.name);
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return plat::FoldName(a) < plat::FoldName(b);
+  });
+  return names;
+}
+
+std::string Joined(const TStringList& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += kCrLf;
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string FileText(const std::string& path) {
+  TStringList lines;
+  if (path.empty() || !LoadFromFile(lines, path, false)) return {};
+  return Joined(lines);
+}
+
+// The folder part of a path, with its delimiter; "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name that stays a file name in its folder.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// Character 31 and every blank, character 30, blank are no text of the viewer.
+std::string WithoutPlaceholders(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1f') continue;
+    if (text[i] == ' ' && i + 2 < text.size() && text[i + 1] == '\x1e' && text[i + 2] == ' ') {
+      i += 2;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The work slot's data set for the duration of a header load; a set made here goes again
+// and the caller's current set comes back.
+class UpdateDataSet {
+ public:
+  UpdateDataSet() : previous_(gCurrentMds) {
+    set_ = MDSGet(0);
+    if (set_ == nullptr) {
+      set_ = MDSCreate(0);
+      made_ = true;
+    }
+    gCurrentMds = set_;
+  }
+  ~UpdateDataSet() {
+    if (made_) MDSDestroy(0);
+    gCurrentMds = previous_;
+  }
+  UpdateDataSet(const UpdateDataSet&) = delete;
+  UpdateDataSet& operator=(const UpdateDataSet&) = delete;
+  TMds& set() { return *set_; }
+
+ private:
+  TMds* previous_;
+  TMds* set_ = nullptr;
+  bool made_ = false;
+};
+
+}  // namespace
+
+void GetImagePath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path) {
+  path.clear();
+  const std::string folder = NotesFolder(noteType, notePtr);
+  const std::string stem = "i" + FmtDec(number);
+  if (!MatchingFiles(folder, stem + ".*").empty()) path = plat::ResolvePath(folder) + stem;
+}
+
+void GetMultiMediaPath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path) {
+  path.clear();
+  const std::string folder = NotesFolder(noteType, notePtr);
+  const std::vector<std::string> names = MatchingFiles(folder, "m" + FmtDec(number) + ".*");
+  if (!names.empty()) path = plat::ResolvePath(folder) + names.front();
+}
+
+namespace {
+
+std::string MultiMediaFile(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, TInt number,
+                           TNotePtr fallbackPtr) {
+  std::string path;
+  GetMultiMediaPath(noteType, notePtr, number, path);
+  if (path.empty()) GetMultiMediaPath(fallbackType, fallbackPtr, number, path);
+  return path;
+}
+
+}  // namespace
+
+void ShowMultiMedia(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, const std::string& title,
+                    TInt number, TNotePtr fallbackPtr) {
+  const std::string path = MultiMediaFile(noteType, notePtr, fallbackType, number, fallbackPtr);
+  if (!path.empty()) MediaHooks().MultiMediaFormInit(path, title);
+}
+
+void SoundPlayer(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, const std::string& title,
+                 TInt number, TNotePtr fallbackPtr) {
+  std::string path;
+  try {
+    MediaHooks().MultiMediaClose();
+    path = MultiMediaFile(noteType, notePtr, fallbackType, number, fallbackPtr);
+    if (path.empty()) return;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (GetMultiMediaNoteType(extension) == ntSSP && MediaHooks().AsyncSoundPlayer(path)) return;
+    MediaHooks().MultiMediaFormInit(path, title);
+  } catch (const std::exception&) {
+    SignalContinue("Invalid WAV format file: " + path);
+  }
+}
+
+void SetUpReadMe(const TStringList& items, int itemIndex, std::string& path) {
+  path.clear();
+  if (itemIndex < 0 || itemIndex >= static_cast<int>(items.size())) return;
+  const std::string abbreviation = Tools::Token(items[static_cast<std::size_t>(itemIndex)], 1);
+  if (!IsPlainName(abbreviation) || gBibleCtl == nullptr) return;
+  const bool found = gBibleCtl->FindModule(abbreviation);
+  const std::string folder = found ? gBibleCtl->GetModuleNoteControlPath() : std::string();
+  gBibleCtl->EndAccess();
+  if (folder.empty()) return;
+  for (const std::string& name : {abbreviation + ".doc", std::string(kRightsNoticeFile)}) {
+    if (File_Exists(folder + name)) {
+      path = plat::ResolvePath(folder + name);
+      return;
+    }
+  }
+}
+
+void ShowModuleReadme(const TStringList& items, int itemIndex) {
+  TTextViewerRequest viewer;
+  viewer.AutoClose = false;
+  SetUpReadMe(items, itemIndex, viewer.Caption);
+  viewer.FontName = gOpt.FontName;
+  viewer.FontSize = gOpt.FontSize;
+  viewer.FontCharSet = gOpt.FontCharSet;
+  viewer.FontStyle = gOpt.FontStyle;
+
+  TStringList licence;
+  GetMessageList(kLicenceSection, licence, "");
+  licence.insert(licence.begin() + (licence.empty() ? 0 : 1), std::string());
+  WrapLines(licence);
+  const std::string folder = FolderOf(viewer.Caption);
+  const std::string rights = folder.empty() ? std::string() : FileText(folder + kRightsNoticeFile);
+  const std::string tail = rights + kCrLf + Joined(licence);
+
+  std::string readMe = FileText(viewer.Caption);
+  if (gCurrentMds != nullptr && gCurrentMds->DBControl && gCurrentMds->DBControl->VersionStd.WindowsCharSet == 0)
+    readMe = ConvertString2Ansi(readMe);
+  viewer.Text = WithoutPlaceholders(readMe.empty() ? tail : readMe + kCrLf + tail);
+  MediaHooks().ShowText(viewer);
+}
+
+void GetTestImage(TNoteType& noteType, TNotePtr& notePtr, TInt& imageNumber) {
+  imageNumber = kTestImageNumber;
+  noteType = ntUnassigned;
+  notePtr = -1;
+  if (gBibleCtl == nullptr) return;
+  for (const std::string& name : {"Map" + gOpt.Language, std::string("MapENG")}) {
+    if (gBibleCtl->FindModule(name)) {
+      noteType = ntTPC;
+      notePtr = gBibleCtl->GetModuleNotePtr();
+      gBibleCtl->EndAccess();
+      return;
+    }
+  }
+  if (gBibleCtl->FindModuleType(ntIMG, 0)) {
+    noteType = ntIMG;
+    notePtr = 0;
+  }
+  gBibleCtl->EndAccess();
+}
+
+bool PersonalNotes(TNoteType noteType, TNotePtr notePtr) {
+  if ((noteType <= ntTPC && notePtr == 1) || (noteType == ntNTS && notePtr == 0)) return true;
+  if (gBibleCtl == nullptr) return false;
+  const bool answer = gBibleCtl->FindModuleType(noteType, notePtr) && gBibleCtl->GetModuleExtension() != 0;
+  gBibleCtl->EndAccess();
+  return answer;
+}
+
+bool SelectItem(TNoteType noteType, TNotePtr notePtr) {
+  if (noteType > ntVSN) return true;
+  if (gBibleCtl == nullptr) return false;
+  const bool answer = gBibleCtl->FindModuleType(noteType, notePtr) && gBibleCtl->GetModuleSelected();
+  gBibleCtl->EndAccess();
+  return answer;
+}
+
+bool FindTextModuleForBinaryModule(TNoteType noteType, TNotePtr notePtr, TNoteType& textNoteType,
+                                   TNotePtr& textNotePtr) {
+  textNoteType = ntUnassigned;
+  textNotePtr = -1;
+  if (gBibleCtl == nullptr) return false;
+  bool found = gBibleCtl->FindModuleType(noteType, notePtr);
+  if (found && gBibleCtl->GetModuleDBCode() == 1) {
+    const std::string abbreviation = gBibleCtl->GetModuleAbr();
+    const std::string alias = gBibleCtl->GetModuleAlias();
+    found = gBibleCtl->FindModule(CreateUserCompiledTextModuleName(abbreviation)) ||
+            (!alias.empty() && gBibleCtl->FindModule(CreateUserCompiledTextModuleName(alias)));
+  }
+  if (found) {
+    textNoteType = gBibleCtl->GetModuleNoteType();
+    textNotePtr = gBibleCtl->GetModuleNotePtr();
+  }
+  gBibleCtl->EndAccess();
+  return found;
+}
+
+TInt SmartNoteMTst(TNoteType noteType, TNotePtr notePtr, TInt verse) {
+  if (noteType != ntNTS) return -1;
+  for (TInt v = verse; v >= 1; --v) {
+    if (NoteMTst(noteType, notePtr, v)) return v;
+    if (SmartScrollingFlag(noteType, notePtr) == 0) return -1;
+    bool substituted = false;
+    const TNotePtr version = GetAssociatedBibleVersion(noteType, notePtr, substituted);
+    if (RefVerse(ntVSN, version, v) == 1) return -1;
+  }
+  return -1;
+}
+
+bool IsWindowTabModule(const std::string& abbreviation) {
+  return std::any_of(gWindowTabModules.begin(), gWindowTabModules.end(),
+                     [&](const std::string& entry) { return CompareModuleAbr(entry, abbreviation) == 0; });
+}
+
+void AddWindowTabModule(const std::string& abbreviation, bool ask) {
+  if (IsWindowTabModule(abbreviation)) return;
+  if (ask && !QueryMessage(kWindowTabQuestion, abbreviation, 0)) return;
+  gWindowTabModules.push_back(abbreviation);
+}
+
+TInt FindTextLocation(const std::string& text, const std::string& boxText, TInt start) {
+  if (text.empty() || text.size() > boxText.size()) return -1;
+  const std::string needle = Tools::FoldLower(text);
+  const std::string hay = Tools::FoldLower(boxText);
+  const TInt length = static_cast<TInt>(text.size());
+  const TInt from = std::clamp<TInt>(start, 0, static_cast<TInt>(hay.size()));
+  // The occurrence at the caret is the one the caller stands on: passed over, wherever the
+  // search meets it.
+  auto atCaret = [&](std::size_t p) { return std::llabs(static_cast<long long>(p) - start) < length; };
+  for (std::size_t p = hay.find(needle, static_cast<std::size_t>(from)); p != std::string::npos;
+       p = hay.find(needle, p + 1))
+    if (!atCaret(p)) return static_cast<TInt>(p);
+  for (std::size_t p = hay.find(needle); p != std::string::npos && p < static_cast<std::size_t>(from);
+       p = hay.find(needle, p + 1))
+    if (!atCaret(p)) return static_cast<TInt>(p);
+  return -1;
+}
+
+bool UpDateConfiguration(const std::string& abbreviation, bool rebuild) {
+  if (gBibleCtl == nullptr || !gBibleCtl->FindModule(abbreviation)) {
+    if (gBibleCtl != nullptr) gBibleCtl->EndAccess();
+    StartupLog("UPDT: Module not found: " + abbreviation);
+    return false;
+  }
+  const std::string folder = MakePath(gBibleCtl->GetModulePath());
+  gBibleCtl->EndAccess();
+  if (!File_Exists(folder + "TextOpt.Dat")) StartupLog("UPDT: Update for v6 module: " + abbreviation);
+
+  UpdateDataSet update;
+  TDBControl& header = *update.set().DBControl;
+  if (!header.VersionLoad(folder, folder)) {
+    StartupLog("UPDT: LoadVersion failed for module: " + abbreviation);
+    return false;
+  }
+  if (gBibleCtl->FindModule(abbreviation)) gBibleCtl->SetModuleAbr(header.VersionExt.ModuleShortTitle);
+  gBibleCtl->EndAccess();
+  gBibleCtl->AddModuleFromVersionData(folder);
+  if (gBibleCtl->GetModuleHandle() >= 0) {
+    gBibleCtl->SetModuleAbr(abbreviation);
+    if (rebuild && UpdateDictionaryAndLibrary()) BuildSystemDictionaryAndLibrary();
+  }
+  gBibleCtl->EndAccess();
+  StartupLog("UPDT: LoadVersion OK for module: " + abbreviation);
+  return true;
+}
+
+std::string ConvertString2Ansi(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = static_cast<char>(gDosToWinMap[static_cast<std::uint8_t>(c)]);
+  return out;
+}

@@ -1,0 +1,96 @@
+// Note text files and the note text buffer: the one buffer through which every note of a
+// text note module is read and written. It holds one note file in memory, finds notes in
+// it, replaces, appends or deletes a note, and writes the file back (CR LF lines, atomic
+// replacement). A failed write keeps the buffer dirty with its lines, so no edit is lost.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "engine/notes/stringlist.h"
+#include "foundation/notefolders.h"
+#include "foundation/basetypes.h"
+
+using TNoteType = std::uint8_t;
+
+// Where the note file of one note lies, as the note numbering computes it.
+struct TNoteFileLocation {
+  std::string Path;        // the note file
+  TInt FirstNote = -1;     // first and last note number the file holds
+  TInt LastNote = -2;
+  std::string NoteNumber;  // the note's five digits
+  std::string NoteName;    // the verse name of a verse note ("Ge1.1")
+};
+
+// What the buffer needs of the note numbering and of the note maps, which live beside it.
+// Defaults: no location (every load fails), map updates and saves succeed doing nothing,
+// the clock is the system's.
+struct TNoteTextSeams {
+  std::function<bool(TNoteType, TNotePtr, TInt note, TNoteFileLocation&)> NotePth;
+  // Brings the module's verse-note map into memory (made zero-filled when missing) and sets
+  // or clears the note's bit there; false when the map cannot be had.
+  std::function<bool(TNoteType, TNotePtr, TInt note, bool clear)> NoteMapUpdate;
+  // Writes the loaded verse-note map of the module back to its file; true when none is loaded.
+  std::function<bool(TNoteType, TNotePtr)> NoteMapSave;
+  std::function<std::time_t()> Clock;
+};
+TNoteTextSeams& NoteTextSeams();
+void ResetNoteTextSeams();
+
+struct TNoteTextBuffer {
+  bool Dirty = false;
+  TNoteType NoteType = 12;
+  TNotePtr NotePtr = -1;
+  TInt LastFound = -1;
+  TInt FirstNote = -1;
+  TInt LastNote = -2;
+  TInt ScanPos = -1;
+  std::time_t FileDate = 0;
+  std::string FilePath;
+  TVerseStringList Lines;
+};
+extern TNoteTextBuffer gNoteTextBuffer;
+
+// ---- Note file format -----------------------------------------------------------------------
+
+// IsHeader and IsHeaderLine, the header rule, are in foundation/notefolders.h.
+// The text from the last "<" of the trimmed header when it ends in ">" (a blank right after
+// the "<" removed); empty otherwise.
+std::string ExtractNoteTimeStampFromHeader(const std::string& header);
+// Characters 2 to 11 of a stamp: the date.
+std::string GetDateFromTimeStamp(const std::string& stamp);
+// "<yyyy/mm/dd hh:mm>" of a local time, with "/" and ":" whatever the locale.
+std::string CreateNoteTimeStamp(std::time_t when);
+// The header of the note NotePth placed last: five digits, for verse notes "-" and the
+// verse name, a blank and the stamp (the current time when stamp is empty).
+std::string FormatNoteHeader(TNoteType noteType, const std::string& stamp);
+// Right-trims every line, drops empty lines without a verse list from the end and empty
+// lines from the start, then a closing and an opening "\+" line.
+void FormatDeleteExtraneousBlankLines(TVerseStringList& lines);
+
+// ---- The buffer -----------------------------------------------------------------------------
+
+void NoteTextReset();
+// Makes the buffer hold the file of the note (number in the module's numbering). False when
+// the buffer holds unsaved edits that cannot be written (the buffer is kept), or when the
+// file cannot be read (the buffer is then empty).
+bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note);
+// Line index of the note's header in the buffer; -1 when absent.
+TInt NoteTextFind(TInt note);
+// The body of a note (a verse for verse notes), each line without its leading blank, and its
+// stamp (the file's date when the header has none). False only when the file cannot be
+// loaded; a missing note gives true and an empty list.
+bool NoteTextRead(TNoteType noteType, TNotePtr notePtr, TInt note, std::string& stamp, TVerseStringList& lines);
+// Replaces the note's body with lines (or appends them), or removes the note when lines is
+// empty and append is not set. With flush the file is written at once and the result is that
+// of the write.
+bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerseStringList& lines,
+                   const std::string& stamp, bool append, bool flush);
+// Writes the buffer back when dirty: the note file (deleted when the buffer is empty), then
+// for verse notes the module's map. True only when both were written; on failure the buffer
+// stays dirty and keeps its lines.
+bool NoteTextFlushNoteBuffer();
+// The engine end: flushes the buffer and reports a failed write, then empties it.
+bool FinalNoteText();

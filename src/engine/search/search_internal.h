@@ -1,0 +1,48 @@
+// What the search's own units share: the work-area geometry, the evaluation state and the
+// list operations (lists are work-area indexes: element 0 the count, then the verses).
+#pragma once
+
+#include <string>
+
+#include "engine/data/mds.h"
+#include "foundation/basetypes.h"
+
+namespace srch {
+
+extern TInt gRangeFirst, gRangeLast;
+extern bool gHasPrevious;
+extern TInt gPosition;
+
+TMds& Set();
+const TVersionStd& Header();
+TInt* Area();
+TInt AreaSize();
+TInt NodeIndex(TInt k);  // node k (from 1)
+TInt NodeFloor();
+TInt GroupIndex();
+TInt ListEnd(TInt list);
+TInt FreeFrom(TInt index);
+void SetError(const std::string& text);
+bool DoTok(TInt& last, TInt position, bool forceNew, TInt token, TInt signedLength, TInt offset, TInt bytes);
+TInt LastNode();
+
+}  // namespace srch
+
+int ListSrch(const std::string& query);
+void ListAnd(TInt a, TInt b);
+void ListClr(TInt a);
+void ListNot(TInt a, TInt b);
+void ListPurg(TInt a);
+int ListOr(TInt a, TInt b);
+int ListPrx(TInt a, TInt b, TInt n);
+void ListRang(TInt list, TInt first, TInt last);
+int ListOpr(std::uint8_t op, TInt n);
+// Every verse of the search range into the list (a word that stands for every verse).
+int RangeList(TInt list);
+// Verifies the verses of the group list against their text (nodes of query positions
+// first..last); 0, or a search result.
+int DoPhrase(TInt list, TInt first, TInt last);
+// Sets to 0 the verse at position i of the list (1-based) being verified.
+void ListDel(TInt list, TInt i);
+// The hits of the decoded verse for the nodes of query positions first..last (all: 0, max).
+TInt CheckNodes(TInt first, TInt last);

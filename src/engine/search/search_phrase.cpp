@@ -1,0 +1,254 @@
+// Verse verification and hit marking of the search, and the saved search state carried by
+// every result list. A saved state comes from desktop and verse-list files: every count,
+// link, token range and list offset is checked before a node is restored.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "engine/data/datafiles.h"
+#include "engine/enginestate.h"
+#include "engine/search/search.h"
+#include "engine/search/search_internal.h"
+#include "engine/text/versetext.h"
+#include "foundation/errors.h"
+
+using namespace srch;
+
+namespace {
+
+// The nodes of the search in list order (reused between verses).
+std::vector<TInt> gNodes;
+
+void CollectNodes() {
+  gNodes.clear();
+  const TInt* a = Area();
+  for (TInt i = gSearch.NodeListHead, guard = 0; i > 0 && i + kNodeSize <= AreaSize() && guard < gSearch.NodeCount;
+       i = a[i + kNodeNext], ++guard)
+    gNodes.push_back(i);
+}
+
+bool IsStrongsNode(TInt node) {
+  const TVersionStd& v = Header();
+  return v.StrongsNumbers && v.StrongsBase > 256 && Area()[node + kNodeLow] >= v.StrongsBase;
+}
+bool IsGap(TInt node) { return Area()[node + kNodeLow] == 0; }
+bool Matches(TInt node, TInt token) {
+  const TInt* n = Area() + node;
+  return n[kNodeLow] > 0 && token >= n[kNodeLow] && token <= n[kNodeHigh];
+}
+
+const TInt* VerseTokens() { return gTextArea.VerseData.data(); }
+TInt VerseCount() {
+  return gTextArea.VerseData.empty() ? 0
+                                     : std::clamp<TInt>(gTextArea.VerseData[0], 0,
+                                                        static_cast<TInt>(std::min(gTextArea.VerseData.size(),
+                                                                                   gTextArea.VerseMarkers.size())) - 1);
+}
+void Mark(TInt position) {
+  gTextArea.VerseMarkers[static_cast<std::size_t>(position)] = 1;
+  gSearch.MarksSet = 1;
+}
+
+// One group: nodes [from, to) of gNodes; its positions are runs of equal query positions.
+TInt MarkWrds(std::size_t from, std::size_t to, bool keepStrongs, bool mark) {
+  const TInt* t = VerseTokens();
+  const TInt n = VerseCount();
+  const TInt base = Header().StrongsBase;
+  TInt total = 0;
+  for (std::size_t p = from; p < to;) {
+    std::size_t q = p;
+    const TInt position = Area()[gNodes[p] + kNodePosition];
+    bool gap = true;
+    while (q < to && Area()[gNodes[q] + kNodePosition] == position) {
+      gap = IsGap(gNodes[q]) && gap;
+      ++q;
+    }
+    if (!gap) {
+      TInt count = 0;
+      for (TInt i = 1; i <= n; ++i) {
+        if (SkipNo(t[i], keepStrongs) || (i < n && t[i + 1] == base && base > 256)) continue;
+        bool hit = false;
+        for (std::size_t k = p; k < q && !hit; ++k) hit = Matches(gNodes[k], t[i]);
+        if (!hit) continue;
+        ++count;
+        if (mark) Mark(i);
+      }
+      if (count == 0) return 0;
+      total += count;
+    }
+    p = q;
+  }
+  return total;
+}
+
+std::vector<TInt> gMatched;
+
+TInt MarkPhrs(std::size_t from, std::size_t to, bool keepStrongs) {
+  const TInt* t = VerseTokens();
+  const TInt n = VerseCount();
+  const TInt separator = Set().SeparatorToken;
+  TInt hits = 0;
+  auto searchable = [&](TInt i) { return t[i] != separator && !SkipNo(t[i], keepStrongs); };
+  for (TInt start = 1; start <= n; ++start) {
+    if (!searchable(start)) continue;
+    gMatched.clear();
+    TInt j = start;
+    bool pendingGap = false, ok = true;
+    for (std::size_t p = from; p < to && ok;) {
+      std::size_t q = p;
+      const TInt position = Area()[gNodes[p] + kNodePosition];
+      bool gap = true;
+      while (q < to && Area()[gNodes[q] + kNodePosition] == position) {
+      gap = IsGap(gNodes[q]) && gap;
+      ++q;
+    }
+      if (gap) {
+        pendingGap = true;
+        p = q;
+        continue;
+      }
+      while (true) {
+        while (j <= n && t[j] != separator && SkipNo(t[j], keepStrongs)) ++j;
+        if (j > n || t[j] == separator) {
+          ok = false;
+          break;
+        }
+        bool hit = false;
+        for (std::size_t k = p; k < q && !hit; ++k) hit = Matches(gNodes[k], t[j]);
+        if (hit) break;
+        if (!pendingGap) {
+          ok = false;
+          break;
+        }
+        ++j;
+      }
+      if (!ok) break;
+      gMatched.push_back(j++);
+      pendingGap = false;
+      p = q;
+    }
+    if (!ok || gMatched.empty()) continue;
+    bool fresh = false;
+    for (TInt i : gMatched) {
+      if (!gTextArea.VerseMarkers[static_cast<std::size_t>(i)]) fresh = true;
+      Mark(i);
+    }
+    if (fresh) ++hits;
+  }
+  return hits;
+}
+
+}  // namespace
+
+TInt CheckNodes(TInt first, TInt last) {
+  CollectNodes();
+  const TInt n = VerseCount();
+  for (TInt i = 0; i <= n; ++i) gTextArea.VerseMarkers[static_cast<std::size_t>(i)] = 0;
+  TInt total = 0;
+  for (std::size_t p = 0; p < gNodes.size();) {
+    std::size_t q = p + 1;
+    while (q < gNodes.size() &&
+           Area()[gNodes[q] + kNodePosition] - Area()[gNodes[q - 1] + kNodePosition] <= 1)
+      ++q;
+    const TInt position = Area()[gNodes[p] + kNodePosition];
+    if (position >= first && position <= last) {
+      bool keepStrongs = false;
+      for (std::size_t k = p; k < q; ++k) keepStrongs = keepStrongs || IsStrongsNode(gNodes[k]);
+      if (gSearch.PhraseMode)
+        total += MarkPhrs(p, q, keepStrongs);
+      else if (MarkWrds(p, q, keepStrongs, false) > 0)
+        total += MarkWrds(p, q, keepStrongs, true);
+    }
+    p = q;
+  }
+  return total;
+}
+
+TInt CheckTxt() { return CheckNodes(0, INT_MAX); }
+
+void ListDel(TInt list, TInt i) { Area()[list + i] = 0; }
+
+int DoPhrase(TInt list, TInt first, TInt last) {
+  TInt* a = Area();
+  const TInt n = std::max<TInt>(a[list], 0);
+  for (TInt i = 1; i <= n; ++i) {
+    gSearch.VerifyPosition = i;
+    Getext(a[list + i]);
+    if (CheckNodes(first, last) == 0) ListDel(list, i);
+  }
+  ListPurg(list);
+  return 0;
+}
+
+// ---- Saved state --------------------------------------------------------------------------------
+
+void SrchUnld(TVerseListArray& list) {
+  const TInt n = list.empty() ? 0 : std::max<TInt>(list[0], 0);
+  list.resize(static_cast<std::size_t>(n) + 1);
+  const TInt k = gSearch.NodeCount;
+  list.push_back(kNodeSize * k + 1);
+  list.push_back((gSearch.PhraseMode ? 1 : 0) | (gSearchExtra.StrongsSearch ? 2 : 0));
+  // Node k first, as the nodes lie in memory; links as in a 31,103-integer area.
+  const TInt* a = Area();
+  for (TInt node = k; node >= 1; --node) {
+    const TInt* r = a + NodeIndex(node);
+    list.push_back(node < k ? kSavedAreaSize - 1 - kNodeSize * (node + 1) : 0);
+    for (int e = 1; e < kNodeSize; ++e) list.push_back(r[e]);
+  }
+}
+
+void SrchLoad(const TVerseListArray& list, bool forDisplay) {
+  (void)forDisplay;  // the Strong's flag of a saved state is 1 either way
+  const std::int64_t size = static_cast<std::int64_t>(list.size());
+  auto fail = []() { Signal(kRelocationError); };
+  if (size < 1 || list[0] < 0) fail();
+  const std::int64_t n = list[0];
+  if (n + 2 >= size) fail();
+  const std::int64_t e = list[static_cast<std::size_t>(n + 1)];
+  if (e < 1 || (e - 1) % kNodeSize != 0) fail();
+  const std::int64_t k = (e - 1) / kNodeSize;
+  if (n + 2 + kNodeSize * k > size - 1) fail();
+  if (kNodeSize * k > kSavedAreaSize - 1 - kNodeSize) fail();  // the node room of the area
+  TMds& m = Set();
+  const TVersionStd& v = m.DBControl->VersionStd;
+  const std::int64_t bound = StarBound();
+  std::int64_t most = std::max<std::int64_t>(static_cast<std::int64_t>(m.WordCount) + 256, bound);
+  if (v.StrongsNumbers) most = std::max<std::int64_t>(most, static_cast<std::int64_t>(v.StrongsBase) + kLastStrongsNumber);
+  const std::int64_t xrefSize = m.SlotSize[kSlotXref];
+
+  if (gSearchArea.size() < static_cast<std::size_t>(kSearchAreaSize)) gSearchArea.assign(kSearchAreaSize, kSearchAreaFill);
+  // Check every node before any is stored.
+  TInt records[kNodeSize];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::int64_t node = 1; node <= k; ++node) {
+      const std::size_t at = static_cast<std::size_t>(n + 3 + kNodeSize * (k - node));
+      for (int i = 0; i < kNodeSize; ++i) records[i] = list[at + static_cast<std::size_t>(i)];
+      if (records[kNodeCheckValue] != kNodeCheck) {
+        // An older version kept 16-bit token numbers and split the list offset.
+        records[kNodeLow] &= 0xFFFF;
+        records[kNodeHigh] &= 0xFFFF;
+        const std::uint32_t offset = (static_cast<std::uint32_t>(records[6]) & 0xFFFF0000u) |
+                                     (static_cast<std::uint32_t>(records[5]) & 0xFFFFu);
+        records[kNodeBytes] = records[7];
+        records[kNodeOffset] = static_cast<TInt>(offset);
+        records[kNodeCheckValue] = kNodeCheck;
+      }
+      const std::int64_t low = records[kNodeLow], high = records[kNodeHigh];
+      const bool gap = low == 0 && high == bound;
+      if ((!gap && low < 1) || low > high || high > most) fail();
+      const std::int64_t offset = records[kNodeOffset], bytes = records[kNodeBytes];
+      if (offset < 0 || bytes < 0 || offset + bytes > xrefSize) fail();
+      if (pass == 1) {
+        TInt* r = gSearchArea.data() + NodeIndex(static_cast<TInt>(node));
+        std::copy(records, records + kNodeSize, r);
+        r[kNodeNext] = node < k ? NodeIndex(static_cast<TInt>(node + 1)) : 0;
+      }
+    }
+  }
+  gSearch.NodeCount = static_cast<TInt>(k);
+  gSearch.NodeListHead = k > 0 ? NodeIndex(1) : 0;
+  const TInt flags = list[static_cast<std::size_t>(n + 2)];
+  gSearch.PhraseMode = (flags & 1) != 0;
+  gSearchExtra.StrongsSearch = flags > 1 ? 1 : 0;
+  if (gSearchExtra.StrongsSearch) m.DisplayOptions |= 1;
+}
