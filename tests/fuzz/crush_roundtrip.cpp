@@ -2,11 +2,6 @@
 // Seeds: tests/data/crush-corpus/roundtrip/.
 #include "crush_fuzz.h"
 
-// The coder is compiled into this target so that it carries the fuzzer's coverage
-// instrumentation (the engine library is built without it); the linker then takes nothing
-// from the library's copy.
-#include "../../src/engine/crush.cpp"
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 200000) return 0;
   if (!crushfuzz::RoundTrip(data, size)) __builtin_trap();

@@ -170,10 +170,12 @@ inline bool CacheTable(const std::uint8_t* data, std::size_t size) {
     for (int entry = kCacheFirstEntry; entry <= last; entry += 7) {
       std::int32_t key;
       std::memcpy(&key, set->CacheTable.data() + kCacheKeysOffset + 4 * (entry - kCacheFirstEntry), 4);
-      for (std::int32_t t : {key - 1, key, key + 1}) {
+      // Neighbours in 64 bits: a key at either end of the range has only one.
+      for (std::int64_t t = std::int64_t{key} - 1; t <= std::int64_t{key} + 1; ++t) {
+        if (t < INT32_MIN || t > INT32_MAX) continue;
         std::uint8_t flag = 0;
         std::string word;
-        if (FindCache(t, flag, word) && word.size() > 9) return false;
+        if (FindCache(static_cast<std::int32_t>(t), flag, word) && word.size() > 9) return false;
       }
     }
     return true;

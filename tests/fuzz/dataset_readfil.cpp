@@ -1,11 +1,6 @@
 // libFuzzer target for ReadFil over XrefNdx.Dat and Tokens.Dat, plain and front-coded. Seeds: tests/data/dataset-corpus/readfil/.
 #include "dataset_fuzz.h"
 
-// The readers are compiled into this target so that they carry the fuzzer's coverage
-// instrumentation (the engine library is built without it); the linker then takes nothing
-// from the library's copy.
-#include "../../src/engine/datafiles.cpp"
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!dsfuzz::ReadWords(data, size)) __builtin_trap();
   return 0;

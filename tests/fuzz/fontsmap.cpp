@@ -3,11 +3,6 @@
 
 #include "foundation/dlltypes.h"
 
-// The reader is compiled into this target so that it carries the fuzzer's coverage
-// instrumentation (the engine library is built without it); the linker then takes nothing
-// from the library's copy.
-#include "../../src/engine/fontcontrol.cpp"
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (InitialDLLTypes(), true);
   (void)ready;
