@@ -1,0 +1,35 @@
+// The Qt side of platform/windowservices.h: windows are widgets found by address among the
+// application's widgets, key and mouse messages become Qt events, device contexts carry a font
+// and a painter target, images are QImages, and the top-level window list comes from
+// QApplication.
+#pragma once
+
+#include <cstdint>
+
+#include <QImage>
+
+class QPaintDevice;
+class QWidget;
+
+namespace plat {
+
+// Installs the Qt window services and the Qt window list (plat::hooks().windowList). Needs a
+// QApplication; the shell's start-up calls it once.
+void InstallQtWindowServices();
+
+// The live widget whose address is the handle; nullptr for any other number (the handle is
+// never dereferenced before it is found among the application's widgets).
+QWidget* WidgetOfHandle(std::intptr_t handle);
+std::intptr_t HandleOfWidget(const QWidget* widget);
+
+// A QPainter target for a device context of the Qt side: an image of the window's (or the
+// screen's) size, made on first use and dropped with the context. nullptr for an unknown context.
+QPaintDevice* PaintDeviceOfDC(std::intptr_t dc);
+
+// The picture of an image loaded through the Qt side (a null image for an unknown handle).
+QImage ImageOfHandle(std::intptr_t image);
+
+// The Qt key code of a virtual-key code (0 when there is none).
+int QtKeyOfVirtualKey(int virtualKey);
+
+}  // namespace plat
