@@ -184,10 +184,7 @@ bool SysDeleteObject(HGDIOBJ object) {
 HDC SysGetDC(HWND window) {
   ClearError();
   const HDC dc = Services().deviceContexts->GetDC(window);
-  if (dc == 0) {
-    if (errno == 0) errno = EBADF;
-    ProcessWindowsErrorMessage("GetDC");
-  }
+  if (dc == 0) ProcessWindowsErrorMessage("GetDC");
   return dc;
 }
 
@@ -255,7 +252,7 @@ HANDLE SysLoadImage(const std::string& fileName, unsigned type, int width, int h
       if (height == 0) height = kDefaultIconSize;
     }
     const std::string path = plat::ResolvePath(fileName);
-    if (path.empty())
+    if (path.empty() || !File_Exists(path))
       errno = ENOENT;
     else
       image = Services().images->Load(path, type == IMAGE_ICON, std::max(width, 0), std::max(height, 0));
@@ -283,8 +280,8 @@ std::intptr_t SysSendMessage(HWND window, unsigned message, std::intptr_t wParam
   ClearError();
   std::intptr_t result = 0;
   if (plat::FindMessageTarget(window) != nullptr) {
+    // A control reports a failure by setting errno, as a window procedure sets the last error.
     result = plat::SendToTarget(window, message, wParam, lParam);
-    ClearError();  // a message the control handled is no failed call, whatever its inside left behind
   } else {
     result = Services().windows->Send(window, message, wParam, lParam);
   }
