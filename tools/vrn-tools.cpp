@@ -2,22 +2,29 @@
 //   vrn-tools <batch name> [options] [control parameters...]
 //   vrn-tools batch [file] [options]
 // Options: --source DIR, --destination DIR, --working DIR, --control DIR (the dialog's five
-// boxes, the parameters being the fifth), --user-data DIR (where Tools.Log, Tools.Err and
-// AutoEdit.Lst go; none are written without it), --power-user (the user level that builds
-// modules), --continue-on-errors (answer Yes when a build has more than 10 serious errors).
-// Log-box lines are printed as they come; status-line texts are printed after a "~".
+// boxes, the parameters being the fifth), --user-data DIR (the user data folder: its module
+// catalogue is loaded, and saved with every module built; Tools.Log, Tools.Err and AutoEdit.Lst
+// go there; default the program's own user data folder), --power-user (the user level that
+// builds modules), --yes or --continue-on-errors (answer Yes when a build has more than 10
+// serious errors, for scripted builds).
+// Log-box lines are printed as they come; status-line texts are printed after a "~". A run
+// that did not complete ends with one line on standard error: the step, what failed (with the
+// file and line where the source has them) and the log file.
 // The exit code is 0 when the run succeeded, 1 when it failed, 2 for a usage error.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/batch.h"
 #include "compiler/buildmodule.h"
+#include "compiler/enginebinding.h"
 #include "compiler/passes.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
+#include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"
 
@@ -76,7 +83,7 @@ class CommandLineQuestions : public compiler::Questions {
 int Usage() {
   std::fprintf(stderr,
                "usage: vrn-tools <batch name> [--source DIR] [--destination DIR] [--working DIR] [--control DIR]\n"
-               "                 [--user-data DIR] [--power-user] [--continue-on-errors] [parameters...]\n"
+               "                 [--user-data DIR] [--power-user] [--yes] [parameters...]\n"
                "       vrn-tools batch [file] [options]\n");
   return 2;
 }
@@ -84,6 +91,16 @@ int Usage() {
 std::string Folder(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
+}
+
+// The folder of the program whose user data folder is the default: Vrn beside the tools (the
+// build tree keeps it in ../vrn/), else this tool's own folder.
+std::string ProgramFolder() {
+  const std::string own = Folder(StartupPath());
+  std::error_code ec;
+  if (std::filesystem::exists(own + "../vrn/Vrn", ec))
+    return Folder(std::filesystem::weakly_canonical(own + "../vrn", ec).string());
+  return own;
 }
 
 }  // namespace
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     else if (arg == "--control") ok = value(paths.control);
     else if (arg == "--user-data") ok = value(userData);
     else if (arg == "--power-user") powerUser = true;
-    else if (arg == "--continue-on-errors") continueOnErrors = true;
+    else if (arg == "--continue-on-errors" || arg == "--yes") continueOnErrors = true;
     else if (arg.rfind("--", 0) == 0) ok = false;
     else parameters.push_back(arg);
     if (!ok) return Usage();
@@ -132,7 +149,17 @@ int main(int argc, char** argv) {
   InitialDLLTypes();
   InstallCompilerPasses();
   gPowerUser = powerUser;
-  gUserDataPath = Folder(userData);
+  if (userData.empty()) userData = GetUDPath(ProgramFolder());
+  userData = Folder(userData);
+  std::error_code made;
+  std::filesystem::create_directories(userData, made);
+  if (!std::filesystem::is_directory(userData)) {
+    std::fprintf(stderr, "vrn-tools: cannot use the user data folder %s\n", userData.c_str());
+    return 1;
+  }
+  // A folder without catalogue files starts an empty catalogue (written only when a module is
+  // added), rather than one marked for rebuilding.
+  compiler::OpenCatalogue(userData);
   compiler::ToolHooks& hooks = compiler::toolHooks();
   hooks.logBox = std::make_unique<PrintingLogBox>();
   hooks.statusLine = std::make_unique<PrintingStatusLine>();
@@ -143,8 +170,23 @@ int main(int argc, char** argv) {
   Prepare(tools, tool, 0, false);
   Show(tools);
   if (!paths.working.empty()) tools.WorkingPath = paths.working;
-  const bool ok = Run();
-  if (gUserDataPath.empty()) tools.EditErrors.clear();  // no folder to write AutoEdit.Lst into
+  bool ok = false;
+  try {
+    ok = Run();
+  } catch (const std::exception& e) {
+    tools.LastError = std::string("Internal Error: ") + e.what();
+  }
+  const std::string step = tools.FailedStep.empty() ? name : tools.FailedStep;
+  const std::string failure = tools.LastError.empty() ? std::string("no module was made") : tools.LastError;
   if (gSystemTools == &tools) Exit();
+  std::string saveFailure;
+  if (!compiler::SaveCatalogue(userData, saveFailure)) {
+    std::fprintf(stderr, "vrn-tools: %s\n", saveFailure.c_str());
+    ok = false;
+  }
+  compiler::CloseCatalogue();
+  if (!ok)
+    std::fprintf(stderr, "vrn-tools: %s %s did not complete at %s: %s (log: %sTools.Err)\n", name.c_str(),
+                 paths.controlParms.c_str(), step.c_str(), failure.c_str(), userData.c_str());
   return ok ? 0 : 1;
 }

@@ -371,6 +371,8 @@ bool Run() {
   h.engine->VersionClear();
   st.CurrentTool = st.RequestedTool;
   st.CriticalError = false;
+  st.LastError.clear();
+  st.FailedStep.clear();
   SysLogOpen();
   bool ok = true;
   WorkFolder work;
@@ -384,10 +386,22 @@ bool Run() {
     ok = false;
   }
   st.WorkingDir = work.path();
-  // 7
-  if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir) &&
-      h.questions->Ask("Destination Directory not Found: " + st.DestinationDir, "No Directory") != 6)
-    st.CurrentTool = 0;
+  // 7: No runs nothing, and the run has failed; Yes makes the folder
+  if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir)) {
+    const std::string question = "Destination Directory not Found: " + st.DestinationDir;
+    std::error_code ec;
+    if (h.questions->Ask(question, "No Directory") != 6) {
+      SysLog(question, kSysError);
+      st.FailedStep = "Destination";
+      st.CurrentTool = 0;
+      ok = false;
+    } else if (!fs::create_directories(plat::ResolvePath(st.DestinationDir), ec) && ec) {
+      SysLog("Unable to Create " + st.DestinationDir, kSysError);
+      st.FailedStep = "Destination";
+      st.CurrentTool = 0;
+      ok = false;
+    }
+  }
   // 8
   st.WorkList.clear();
   if (!Userlevel(1) && (st.CurrentTool == 1 || st.CurrentTool == 2 || st.CurrentTool == 5 || st.CurrentTool == 7))
@@ -399,6 +413,15 @@ bool Run() {
     if (!RunTool(st)) ok = false;
   } catch (const VrnError& e) {
     SysLog(e.what(), kSysError);
+    ok = false;
+  } catch (const std::exception& e) {
+    // A fault of the tool itself: the run ends like any failed one, its work files removed.
+    SysLog(std::string("Internal Error: ") + e.what(), kSysError);
+    if (st.FailedStep.empty()) st.FailedStep = "Internal";
+    ok = false;
+  } catch (...) {
+    SysLog("Internal Error: unknown exception", kSysError);
+    if (st.FailedStep.empty()) st.FailedStep = "Internal";
     ok = false;
   }
   // 11 (the work folder, holding the file named after the module, goes with `work`)
@@ -433,7 +456,11 @@ void Exit() {
   if (!st) return;
   compiler::ToolHooks& h = toolHooks();
   if (st->CurrentTool != 12) h.engine->CloseAllModules();
-  if (Userlevel(1) && (st->ToolsLog || st->ToolsErr)) SysLog(MemoryStatusLine(), kSysHeader);
+  // A run closed the files at its end: the memory line goes in before they close for good.
+  if (Userlevel(1)) {
+    if (!st->ToolsLog && !st->ToolsErr) SysLogOpen(false);
+    SysLog(MemoryStatusLine(), kSysHeader);
+  }
   SysLogClose();
   h.engine->SelectMainVersion();
   if (!st->EditErrors.empty() && !WriteAutoEditList(st->EditErrors))

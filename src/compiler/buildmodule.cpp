@@ -1,9 +1,13 @@
 #include "compiler/buildmodule.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "compiler/checkverses.h"
@@ -206,24 +210,102 @@ bool HasExtension(const std::string& folded, const char* extension) {
   return folded.size() >= n && folded.compare(folded.size() - n, n, extension) == 0;
 }
 
-// Step 2: deletes what a previous build left (links themselves, never what they point to)
-// and reports every other file except pictures, Index.Dat and names beginning with "x".
-void EmptyDestination(const std::string& destination, const std::string& module) {
-  std::vector<std::string> names;
-  for (const std::string& n : BuildFileNames(module)) names.push_back(plat::FoldName(n));
-  const std::string folder = plat::ResolvePath(destination);
-  for (const plat::DirEntry& e : plat::ListFolder(folder)) {
-    if (e.isDir && !e.isSymlink) continue;
-    const std::string folded = plat::FoldName(e.name);
-    if (std::find(names.begin(), names.end(), folded) != names.end()) {
-      if (::unlink((folder + e.name).c_str()) != 0) SysLog("File not deleted: " + e.name, kSysWarning);
-      continue;
-    }
-    if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x')
-      continue;
-    SysLog("File not deleted: " + e.name, kSysWarning);
-  }
+bool IsBuildFile(const std::vector<std::string>& folded, const std::string& name) {
+  return std::find(folded.begin(), folded.end(), plat::FoldName(name)) != folded.end();
 }
+
+// The new module is made in a folder beside the destination and takes its place only when its
+// header is saved: whatever fails before, the previous module stays as it was.
+class StagingFolder {
+ public:
+  StagingFolder() = default;
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  ~StagingFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+
+  // Makes the folder and carries over what the destination holds besides a previous build
+  // (hard links, so the old module is never touched); step 2's report of those files.
+  bool Make(const std::string& destination, const std::string& module) {
+    std::string target = plat::ResolvePath(destination);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    target_ = target;
+    const fs::path t(target);
+    std::string pattern = (t.parent_path() / ("." + t.filename().string() + ".new.XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) == nullptr) return false;
+    path_ = buf.data();
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::chmod(path_.c_str(), old.st_mode & 07777);
+    else ::chmod(path_.c_str(), 0755);
+    std::vector<std::string> names;
+    for (const std::string& n : BuildFileNames(module)) names.push_back(plat::FoldName(n));
+    for (const plat::DirEntry& e : plat::ListFolder(target + "/")) {
+      const std::string folded = plat::FoldName(e.name);
+      const std::string from = target + "/" + e.name, to = path_ + "/" + e.name;
+      if (!(e.isDir && !e.isSymlink) && IsBuildFile(names, e.name)) continue;  // made anew
+      if (!Carry(from, to)) {
+        SysLog("Unable to Copy " + from, kSysError);
+        return false;
+      }
+      if (e.isDir && !e.isSymlink) continue;
+      if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x')
+        continue;
+      SysLog("File not deleted: " + e.name, kSysWarning);
+    }
+    return true;
+  }
+
+  // Puts the new module in the destination's place; the previous one goes.
+  bool Swap() {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+      if (errno == ENOENT) {  // no previous module
+        if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
+        path_.clear();
+        return true;
+      }
+      // A file system without the exchange: the old folder steps aside for the new one.
+      const std::string aside = path_ + ".old";
+      if (::rename(target_.c_str(), aside.c_str()) != 0) return false;
+      if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        ::rename(aside.c_str(), target_.c_str());
+        return false;
+      }
+      path_ = aside;
+    }
+    std::error_code ec;
+    fs::remove_all(path_, ec);  // the previous module, now under the staging name
+    path_.clear();
+    return true;
+  }
+
+  std::string folder() const { return path_ + "/"; }
+
+ private:
+  static bool Carry(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(from, ec);
+    if (ec) return false;
+    if (fs::is_symlink(status)) {
+      fs::copy_symlink(from, to, ec);
+      return !ec;
+    }
+    if (fs::is_directory(status)) {
+      fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks, ec);
+      if (!ec) return true;
+      fs::remove_all(to, ec);
+      fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+      return !ec;
+    }
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    return FileCopy(from, to);
+  }
+
+  std::string path_, target_;
+};
 
 // A file of the run's own work folder, made fresh (never through a planted link).
 bool WriteWorkFile(const std::string& path, const std::string& content) {
@@ -255,12 +337,15 @@ bool Sort(const std::string& file, int recordSize) {
   return !SysBreak() && buildPasses().FileSort(file, recordSize);
 }
 
-// Steps 2 to 12; false goes to the clean-up.
+// Steps 3 to 12 into the staging folder (the destination of a check); false goes to the
+// clean-up with the step that failed in gSystemTools->FailedStep.
 bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
-  // 2
-  if (!st.CheckOnly) EmptyDestination(st.DestinationDir, st.ModuleName);
+  const auto failed = [&st](const char* step) {
+    st.FailedStep = step;
+    return false;
+  };
   // 3
-  if (!CreateVersionFile(compile.Select(), st.ControlDir, st.ModuleName)) return false;
+  if (!CreateVersionFile(compile.Select(), st.ControlDir, st.ModuleName)) return failed("MakeVersion");
   TDBControl& header = compile.Select();
   const bool textModule = header.VersionStd.NoteText != 0;
   const std::uint8_t code = header.VersionStd.ModuleCode;
@@ -278,7 +363,7 @@ bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
   if (textModule) {
     if (!WriteWorkFile(st.WorkingDir + "books.inp", st.WorkingDir + st.ModuleName + "\r\n")) {
       SysLog("Unable to Create " + st.WorkingDir + "books.inp", kSysError);
-      return false;
+      return failed("FileSetup");
     }
     fontsFolder = moduleControl;
   } else {
@@ -288,45 +373,49 @@ bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
   // 6
   CopyFonts(fontsFolder, st.DestinationDir);
   // 7
-  if (SysBreak()) return false;
+  if (SysBreak()) return failed("Cancelled");
   if (textModule) {
-    if (IsVerseKeyedText(code) && !CheckVerses(compile.Select())) return false;
+    if (IsVerseKeyedText(code) && !CheckVerses(compile.Select())) return failed("CheckVerses");
     if (FileIn(moduleControl, "Fonts.Map"))
       LoadTrTables(12, -1, header.VersionStd.CodePage, moduleControl, header.VersionStd.WindowsCharSet);
     NotesTranslateTable(false);
   } else {
-    if (!CheckVerses(compile.Select()) || SysBreak()) return false;
+    if (!CheckVerses(compile.Select())) return failed("CheckVerses");
+    if (SysBreak()) return failed("Cancelled");
     NotesTranslateTable(true);
   }
   // 8: a book that failed to tokenise leaves the index without its numbers
   compile.Select();
   ErrorToleranceMode();
   if (st.ErrorCount < 11 || st.BatchRun) {
-    if (!buildPasses().Tokenize()) return false;
+    if (!buildPasses().Tokenize()) return failed("Tokenize");
   }
   compile.Select();
   ErrorToleranceMode();
   header.VersionStd.ErrorCount = st.ErrorCount;
-  // 9: a batch run is never stopped by a question
-  if (header.VersionStd.ErrorCount > 10 && !st.BatchRun) {
-    const std::string text = "Module has " + std::to_string(header.VersionStd.ErrorCount) +
-                             " serious formatting errors which should be corrected first." +
-                             " Do you wish to continue?";
-    if (compiler::toolHooks().questions->Ask(text, "Compile") != 6) return false;
+  // 9: asked in every run, a batch's too (only the tokenising goes ahead in a batch)
+  if (header.VersionStd.ErrorCount > 10) {
+    const std::string errors = "Module has " + std::to_string(header.VersionStd.ErrorCount) +
+                               " serious formatting errors which should be corrected first.";
+    if (compiler::toolHooks().questions->Ask(errors + " Do you wish to continue?", "Compile") != 6) {
+      SysLog(errors, kSysError);
+      return failed("Tokenize");
+    }
   }
   if (st.CheckOnly) return true;
   // 10
   for (int n = 1; n <= 10; ++n)
-    if (!Sort(GetSortFileName(n), n + 7)) return false;
-  if (!Sort(GetSortFileName(11), 38)) return false;
+    if (!Sort(GetSortFileName(n), n + 7)) return failed("FileSort");
+  if (!Sort(GetSortFileName(11), 38)) return failed("FileSort");
   // 11
-  if (!Pass(&BuildPasses::Merge)) return false;
-  if (!Sort(st.WorkingDir + "Hotokens.Txt", 16)) return false;
-  if (!Pass(&BuildPasses::HotTokens) || !Pass(&BuildPasses::OptXrefIndex) || !Pass(&BuildPasses::MakeText))
-    return false;
-  if (SysBreak()) return false;
+  if (!Pass(&BuildPasses::Merge)) return failed("Merge");
+  if (!Sort(st.WorkingDir + "Hotokens.Txt", 16)) return failed("FileSort");
+  if (!Pass(&BuildPasses::HotTokens)) return failed("HotTokens");
+  if (!Pass(&BuildPasses::OptXrefIndex)) return failed("OptXrefIndex");
+  if (!Pass(&BuildPasses::MakeText)) return failed("MakeText");
+  if (SysBreak()) return failed("Cancelled");
   buildPasses().OptTextIndex();
-  // 12
+  // 12, up to the header's save (the catalogue follows once the module is in place)
   TDBControl& done = compile.Select();
   done.VersionStd.ModuleCode = ConvertTextModuleCodeToModuleCode(done.VersionStd.ModuleCode);
   const std::uint8_t catalogued = done.VersionStd.ModuleCode;
@@ -335,12 +424,42 @@ bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
     done.VersionStd.NoteText = 0;
   if (!done.VersionSave(st.DestinationDir)) {
     SysLog("Unable to Save " + st.DestinationDir + "Version.Dat", kSysError);
-    return false;
+    return failed("VersionSave");
   }
   const TNoteType type = ModuleCodeToNoteType(catalogued);
   if (type == kNoteTypeGreek || type == kNoteTypeHebrew || type == kNoteTypeVersion)
     ::unlink(plat::ResolvePath(st.DestinationDir + "Index.Dat").c_str());
-  if (gBibleCtl != nullptr) gBibleCtl->AddModuleFromVersionData(st.DestinationDir);
+  return true;
+}
+
+// Runs the steps with the staging folder standing in for the destination.
+bool StagedBuild(TSystemTools& st, CompileDataSet& compile) {
+  if (st.CheckOnly) return BuildSteps(st, compile);
+  const std::string destination = st.DestinationDir;
+  StagingFolder staging;
+  // 2: the previous build stays in the destination until the new one replaces it
+  if (!staging.Make(destination, st.ModuleName)) {
+    SysLog("Unable to Create a Staging Folder beside " + destination, kSysError);
+    st.FailedStep = "Destination";
+    return false;
+  }
+  st.DestinationDir = staging.folder();
+  bool built = false;
+  try {
+    built = BuildSteps(st, compile);
+  } catch (...) {
+    st.DestinationDir = destination;
+    throw;
+  }
+  st.DestinationDir = destination;
+  if (!built) return false;
+  if (!staging.Swap()) {
+    SysLog("Unable to Replace " + destination, kSysError);
+    st.FailedStep = "Destination";
+    return false;
+  }
+  compile.Select();
+  if (gBibleCtl != nullptr) gBibleCtl->AddModuleFromVersionData(destination);
   return true;
 }
 
@@ -397,9 +516,10 @@ bool BuildModule() {
   {
     CompileDataSet compile;
     try {
-      built = BuildSteps(st, compile);
+      built = StagedBuild(st, compile);
     } catch (const VrnError& e) {
       SysLog(e.what(), kSysError);
+      if (st.FailedStep.empty()) st.FailedStep = "BuildModule";
       built = false;
     }
   }

@@ -1,5 +1,8 @@
 #include "compiler/checkverses.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -154,11 +157,23 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
   for (std::size_t n = 0; n < lines.size(); ++n) {
     compiler::toolHooks().messagePump->Pump();
     if (Cancelled()) return false;
+    // Bytes 0 to 8 are the module format's own markers (placeholders of the line formatting,
+    // the note converter's): a source that holds one would be read back as something else.
+    const auto marker = std::find_if(lines[n].begin(), lines[n].end(),
+                                     [](char c) { return static_cast<unsigned char>(c) <= 8; });
+    if (marker != lines[n].end()) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "$%02X", static_cast<unsigned char>(*marker));
+      SysLog("Invalid Control Character " + std::string(hex) + " At - File: " + file + "-" + std::to_string(n + 1),
+             kSysError);
+      passed = false;
+      continue;
+    }
     const std::string line = ReplaceAll(ReplaceAll(lines[n], "[[", '\x01'), "]]", '\x02');
     std::string key;
     if (CheckVerse(key, line)) {
-      // An unbalanced verse is an error like a missing one: the book fails.
-      if (CheckBrackets(header, counters, key, "", position)) passed = false;
+      // Brackets are reported; they fail no book (only the notes' closing comparison counts).
+      CheckBrackets(header, counters, key, "", position);
       CheckBrackets(header, counters, "", line, position);
       if (notes) {
         // Later messages name the note they follow.
@@ -188,7 +203,7 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
     }
   }
   if (notes) return passed;
-  if (CheckBrackets(header, counters, "1:1", "", position)) passed = false;
+  CheckBrackets(header, counters, "1:1", "", position);
   if (counted == expected) {
     SysStatus("Correct Verse Count for " + abbreviation);
   } else if (passed) {

@@ -132,8 +132,9 @@ class KeywordReader {
   std::string associatedFolder;
 
   // Handles the line's keywords; sets `contents` at DefineContents.
-  bool Line(const std::string& line, bool& contents) {
+  bool Line(const std::string& line, std::size_t lineNumber, bool& contents) {
     line_ = line;
+    lineNumber_ = lineNumber;
     tokens_ = DefTokens(line);
     next_ = 0;
     while (next_ < tokens_.size()) {
@@ -157,7 +158,8 @@ class KeywordReader {
 
   bool Number(std::int64_t& value, std::int64_t low, std::int64_t high) {
     if (GetNumber(Value(), value) && value >= low && value <= high) return true;
-    StatusStop("*** Error *** Invalid Number " + Quoted(line_));
+    // Outside the range the header and the verse tables hold is as bad as no number.
+    StatusStop("*** Error *** Invalid Number " + Quoted(line_) + " Line " + std::to_string(lineNumber_));
     return false;
   }
   bool Int32(std::int32_t& field, std::int64_t low, std::int64_t high) {
@@ -168,18 +170,18 @@ class KeywordReader {
   }
 
   bool Keyword(int number) {
-    constexpr std::int64_t kIntMax = 2147483647, kIntMin = -kIntMax - 1;
+    constexpr std::int64_t kIntMax = 2147483647;
     std::int64_t value = 0;
     std::int32_t number32 = 0;  // the header's integers are unaligned: set them by value
     switch (number) {
-      case 1: return Int32(number32, 1, kIntMax) && (v_.NumberOfBooks = number32, true);
+      case 1: return Int32(number32, 1, kMaxDefinedBooks) && (v_.NumberOfBooks = number32, true);
       case 2: return Int32(number32, 1, kMaxDefinedVerses) && (v_.NumberOfVerses = number32, true);
-      case 3: return Int32(number32, kIntMin, kIntMax) && (v_.NumberOfChapters = number32, true);
-      case 4: return Int32(number32, kIntMin, kIntMax) && (v_.FirstNTVerse = number32, true);
+      case 3: return Int32(number32, 1, kMaxDefinedChapters) && (v_.NumberOfChapters = number32, true);
+      case 4: return Int32(number32, 1, kMaxDefinedVerses) && (v_.FirstNTVerse = number32, true);
       case 5: v_.FootnotesFlag = 1; return true;
       case 6: v_.AlternateFlag = 1; return true;
       case 7:
-        if (!Number(value, kIntMin, kIntMax)) return false;
+        if (!Number(value, 0, kIntMax - kMaxStrongsNumber)) return false;  // base + number stays an int
         v_.StrongsBase = value == 0 ? 23900 : static_cast<std::int32_t>(value);
         v_.StrongsNumbers = 1;
         if (v_.StrongsBase > 32767) v_.LargeDataBase = 1;
@@ -215,7 +217,7 @@ class KeywordReader {
       case 18: v_.SmartScrolling = 1; return true;
       case 20: v_.WindowsCharSet = 1; windowsCharSetGiven = true; return true;
       case 21:
-        v_.NoteIndex = GetNumber(Value(), value) && value >= kIntMin && value <= kIntMax
+        v_.NoteIndex = GetNumber(Value(), value) && value >= 0 && value <= kIntMax
                            ? static_cast<std::int32_t>(value) : -1;
         return true;
       case 22: v_.LargeDataBase = 1; v_.HugeDataBase = 0; return true;
@@ -277,6 +279,7 @@ class KeywordReader {
   std::uint8_t& options_;
   std::int32_t& reference_;
   std::string line_;
+  std::size_t lineNumber_ = 0;
   std::vector<std::string> tokens_;
   std::size_t next_ = 0;
 };
@@ -498,11 +501,11 @@ bool LoadBooks(TDBControl& header, const TDefLines& lines, std::size_t& index, b
     if (i == 0) firstName = name;
     lastName = name;
     std::int64_t chapters = 0, declared = 0;
-    if (!GetNumber(chapterToken, chapters) || chapters < 0) {
+    if (!GetNumber(chapterToken, chapters) || chapters < 0 || chapters > v.NumberOfChapters) {
       SysLog("*** Error *** Invalid Chapter Number <" + chapterToken + "> for book " + name, kSysError);
       return false;
     }
-    if (!GetNumber(verseToken, declared)) {
+    if (!GetNumber(verseToken, declared) || declared < 0 || declared > kMaxDefinedVerses) {
       SysLog("*** Error *** Invalid Verse Number <" + verseToken + "> for book " + name, kSysError);
       return false;
     }
@@ -531,6 +534,15 @@ bool LoadBooks(TDBControl& header, const TDefLines& lines, std::size_t& index, b
     }
     if (sum != declared)
       SysLog("*** Error *** Incorrect Verse Total for Book " + abbreviation + " " + std::to_string(sum), kSysError);
+    // The running totals stop where the header's own would be exceeded (no overflow).
+    if (firstVerse - 1 + sum > v.NumberOfVerses) {
+      SysLog("*** Error *** Incorrect Number of Verses " + std::to_string(firstVerse - 1 + sum), kSysError);
+      return false;
+    }
+    if (firstChapter - 1 + chapters > v.NumberOfChapters) {
+      SysLog("*** Error *** Incorrect Number of Chapters " + std::to_string(firstChapter - 1 + chapters), kSysError);
+      return false;
+    }
     firstVerse += static_cast<TInt>(sum);
     firstChapter += static_cast<TInt>(chapters);
   }
@@ -623,7 +635,7 @@ bool MakeVersion(const TDefLines& lines, TDBControl& header, std::uint8_t& optio
   std::string line;
   bool contents = false;
   while (!contents && ReadLine(lines, index, line))
-    if (!reader.Line(line, contents)) return false;
+    if (!reader.Line(line, index, contents)) return false;  // index is now the line's number
 
   TVersionStd& v = header.VersionStd;
   if (batchRun || !compileDialogRun) options |= kOptOrphanCheck;

@@ -18,6 +18,9 @@ using TDefLines = std::vector<std::string>;
 // The header-format numbers, book count and verse total a definition may give.
 inline constexpr TInt kMaxVersionId = 255;
 inline constexpr TInt kMaxDefinedVerses = 99999;  // the verse field of the sort records
+inline constexpr TInt kMaxDefinedBooks = 255;      // a book number is one byte
+inline constexpr TInt kMaxDefinedChapters = kMaxDefinedVerses;
+inline constexpr TInt kMaxStrongsNumber = 8853;    // the highest Strong's number a text holds
 
 // Loads controlPath + name + ".def" and makes the header of gSystemTools' run with it.
 bool CreateVersionFile(TDBControl& header, const std::string& controlPath, const std::string& moduleName);

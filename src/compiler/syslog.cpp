@@ -81,6 +81,7 @@ void SysLogWrite(const std::string& line, int severity) {
 void SysLog(const std::string& message, int severity) {
   TSystemTools* st = gSystemTools;
   if (!st) return;
+  if (severity == kSysError) st->LastError = !message.empty() && message[0] == '~' ? message.substr(1) : message;
   if (!message.empty() && message[0] == '~') {
     std::string rest = message.substr(1);
     SysStatus(rest);
@@ -102,10 +103,9 @@ void SysLogClose() {
   st->ToolsLog = st->ToolsErr = nullptr;
 }
 
-// Header lines go to the files only: the box of a run shows what the run did.
-static void Header(const std::string& message, int severity) { SysLogWrite(TimeOfDay() + " " + message, severity); }
+void SysLogOpen() { SysLogOpen(true); }
 
-void SysLogOpen() {
+void SysLogOpen(bool headers) {
   TSystemTools* st = gSystemTools;
   if (!st) return;
   SysLogClose();
@@ -113,15 +113,17 @@ void SysLogOpen() {
     st->ToolsLog = OpenAppend(gUserDataPath + "Tools.Log");
     st->ToolsErr = OpenAppend(gUserDataPath + "Tools.Err");
   }
+  if (!headers) return;
+  // The header lines reach the box like every other line.
   if (st->FirstShow) {
     st->FirstShow = false;
-    Header("*** Tools Program Date: June 21, 2006", kSysHeader);
-    if (Userlevel(1)) Header(MemoryStatusLine(), kSysHeader);
+    SysLog("*** Tools Program Date: June 21, 2006", kSysHeader);
+    if (Userlevel(1)) SysLog(MemoryStatusLine(), kSysHeader);
   }
   if (!st->ModuleName.empty()) {
-    Header(" ", kSysInfo);
-    Header("===================================================== ", kSysHeader);
-    Header("**** " + st->ModuleName + " " + Format("%Y/%m/%d - %H:%M:%S"), kSysHeader);
+    SysLog(" ", kSysInfo);
+    SysLog("===================================================== ", kSysHeader);
+    SysLog("**** " + st->ModuleName + " " + Format("%Y/%m/%d - %H:%M:%S"), kSysHeader);
   }
 }
 

@@ -12,8 +12,10 @@ enum SysSeverity : int { kSysInfo = 0, kSysHeader = 1, kSysWarning = 2, kSysErro
 void SysLog(const std::string& message, int severity);
 // One line to the log files by severity; a failed write closes that file until the next SysLogOpen.
 void SysLogWrite(const std::string& line, int severity);
-// Closes, then opens both files for appending and writes the header lines.
+// Closes, then opens both files for appending and writes the header lines (to the box too).
 void SysLogOpen();
+// The same, with or without the header lines.
+void SysLogOpen(bool headers);
 // Closes both files.
 void SysLogClose();
 // Status line: time of day, a blank and the text.

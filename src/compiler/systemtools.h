@@ -38,6 +38,10 @@ struct TSystemTools {
   std::int32_t CurrentVerse = 0;
   std::string SourceFileName;
   std::int32_t WordRecordCount = 0, TotalRecordCount = 0, HotRecordCount = 0;
+  // What a run that failed says about it: the last error logged and the build step it stopped
+  // in (both cleared when a run starts).
+  std::string LastError;
+  std::string FailedStep;
 
   // The form's boxes: source, destination, working, control parameters, control path.
   std::string SourcePath, DestinationPath, WorkingPath, ControlParms, ControlPath;

@@ -1,4 +1,4 @@
-// labels: unit compiler
+// labels: unit compiler compilergaps
 // The System Tools driver: tool table, run steps, fault handling, Cancel and Exit, batch files
 // and the up-to-date test.
 #include <gtest/gtest.h>
@@ -88,7 +88,8 @@ TEST_F(DriverTest, TooLittleFreeSpaceStopsTheRun) {
     Ready(4, "KJV");
     hooks.rec.freeKB = {{work, c.workMB * 1024}, {dst, c.destMB * 1024}};
     EXPECT_FALSE(::Run());
-    EXPECT_EQ(tools.SystemLog, std::vector<std::string>{c.message});
+    ASSERT_FALSE(tools.SystemLog.empty());  // after the header lines of the opened logs
+    EXPECT_EQ(tools.SystemLog.back(), c.message);
     EXPECT_TRUE(calls.empty());
   }
 }
@@ -99,7 +100,10 @@ TEST_F(DriverTest, BelowPowerUserBuildModuleRunsNothing) {
   Ready(1, "KJV");
   ::Run();
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(tools.SystemLog, std::vector<std::string>{"Process Completed"});
+  // The run's header lines, then only the end of the run.
+  ASSERT_GE(tools.SystemLog.size(), 2u);
+  EXPECT_EQ(tools.SystemLog.back(), "Process Completed");
+  EXPECT_EQ(tools.SystemLog[tools.SystemLog.size() - 2].rfind("**** KJV ", 0), 0u);
 }
 
 TEST_F(DriverTest, RunUsesAPrivateWorkFolderAndRemovesIt) {

@@ -1,8 +1,9 @@
-// labels: integration builder
+// labels: integration builder compilergaps
 // The real passes behind BuildModule: a small generated module built by the command-line
 // tool opens in the engine, and a build in this process catalogues what it made.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "foundation/dlltypes.h"
+#include "platform/files.h"
 #include "support/compilerrecorders.h"
 #include "support/toolrun.h"
 
@@ -118,6 +120,30 @@ TEST_F(BuildPassesCatalogue, ABuildWithTheRealPassesCataloguesTheModule) {
                            "XrefNdx.Dat"})
     EXPECT_TRUE(fs::is_regular_file(tools.DestinationDir + name)) << name;
   EXPECT_TRUE(fs::is_empty(tools.WorkingDir));
+
+  // A rebuild that fails at any pass keeps the module byte for byte: a disk that fills while
+  // the text maker writes, a book gone from the sources.
+  const auto before = FileTreeImage(tools.DestinationDir);
+  const auto noStaging = [&root] {
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.path().filename().string().rfind(".dst", 0) == 0) return false;
+    return true;
+  };
+  plat::SetWriteFaultHook([](plat::WriteStep step, const std::string& target) {
+    return step == plat::WriteStep::Write && target.find("Text") != std::string::npos ? ENOSPC : 0;
+  });
+  EXPECT_FALSE(BuildModule());
+  plat::SetWriteFaultHook(nullptr);
+  EXPECT_EQ(FileTreeImage(tools.DestinationDir), before);
+  EXPECT_TRUE(noStaging());
+  const std::string second = Sandbox::Read(root + "src/Snd");
+  fs::remove(root + "src/Snd");
+  EXPECT_FALSE(BuildModule());
+  EXPECT_EQ(FileTreeImage(tools.DestinationDir), before);
+  EXPECT_TRUE(noStaging());
+  box.Write("src/Snd", second);
+  ASSERT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_TRUE(noStaging());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// labels: unit compiler
+// labels: unit compiler compilergaps
 // The build driver over recording passes: the order of its steps, what a failure, a raised
 // error or a cancel at each step leaves behind, the destination it empties, and the error
 // budget.
@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,7 +21,9 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
+#include "platform/files.h"
 #include "support/compilerrecorders.h"
+#include "support/toolrun.h"
 
 namespace {
 
@@ -186,7 +189,10 @@ TEST_F(BuildTest, ASuccessfulBuildRunsEveryPassInOrderSavesTheHeaderAndCleansUp)
   EXPECT_EQ(TInt{saved.VersionStd.NumberOfVerses}, 5);
   EXPECT_FALSE(fs::exists(dst + "Index.Dat"));  // a Bible version's search index is stale
   EXPECT_EQ(Read(dst + "Fonts.Win"), "fonts");
-  EXPECT_EQ(fonts_->loads, std::vector<std::string>{dst});
+  // The fonts come from the folder the new module is made in, beside the destination.
+  ASSERT_EQ(fonts_->loads.size(), 1u);
+  EXPECT_EQ(fonts_->loads[0].rfind(box.root() + ".dst.new.", 0), 0u) << fonts_->loads[0];
+  EXPECT_FALSE(fs::exists(fonts_->loads[0]));  // it became the destination
   EXPECT_TRUE(BoxHas("Unable to Copy " + src + "Copyrite.Dat"));  // logged, the build went on
   EXPECT_EQ(gCurrentMds, nullptr);  // the build's own data set is gone again
 }
@@ -275,7 +281,7 @@ TEST_F(BuildTest, EveryFaultAtEveryStepEndsInTheCleanUpWithTheInputsUntouched) {
   }
 }
 
-TEST_F(BuildTest, TheErrorBudgetAsksOutsideBatchesOnlyAndNotAtThePowerUserLevel) {
+TEST_F(BuildTest, TheErrorBudgetIsAskedInEveryRunButNotAtThePowerUserLevel) {
   struct Case {
     bool batch, powerUser;
     int errors;
@@ -286,7 +292,8 @@ TEST_F(BuildTest, TheErrorBudgetAsksOutsideBatchesOnlyAndNotAtThePowerUserLevel)
   const std::vector<Case> cases = {
       {false, false, 10, 7, false, true, 10},  // ten errors are within the budget
       {false, false, 11, 6, true, true, 11},   // Yes goes on
-      {true, false, 15, 7, false, true, 15},   // a batch is never stopped
+      {true, false, 15, 6, true, true, 15},    // a batch is asked too
+      {true, false, 15, 7, true, false, 15},   // and No stops it, the previous module kept
       {false, true, 15, 7, false, true, 0},    // the power user tolerates them
   };
   for (const Case& c : cases) {
@@ -319,22 +326,41 @@ TEST_F(BuildTest, ACheckStopsAfterTokenisingAndKeepsTheDestination) {
   EXPECT_TRUE(WorkFilesLeft().empty());
 }
 
-TEST_F(BuildTest, TheDestinationLosesThePreviousBuildOnlyAndOtherFilesAreReported) {
-  Passes("Tokenize", Fault::Fail);
+// The new module is made beside the destination: a build that fails at any pass leaves the
+// previous module byte for byte; one that succeeds replaces the previous build's files and
+// keeps (and reports) the others.
+TEST_F(BuildTest, ARebuildReplacesThePreviousModuleOnlyWhenItIsComplete) {
   for (const char* name : {"text.dat", "Version.Dat", "VERSION.EXT", "TST", "TST.Doc", "Version.$$$"})
     box.Write(std::string("dst/") + name, "old");
-  for (const char* name : {"map.Jpg", "photo.jpeg", "Index.Dat", "xnotes.txt", "stray.txt"})
+  for (const char* name : {"map.Jpg", "photo.jpeg", "Index.Dat", "xnotes.txt", "stray.txt", "sub/kept.txt"})
     box.Write(std::string("dst/") + name, "keep");
   box.Write("outside/Tokens.Dat", "not the destination's");
   ASSERT_EQ(::symlink((box.root() + "outside/Tokens.Dat").c_str(), (dst + "Tokens.Dat").c_str()), 0);
-  fs::create_directory(dst + "sub");
-  EXPECT_FALSE(BuildModule());
+  const auto before = vrntest::FileTreeImage(dst);
+  const auto staging = [this] {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(box.root()))
+      if (e.path().filename().string().rfind(".dst", 0) == 0) left.push_back(e.path().string());
+    return left;
+  };
+  for (const char* pass : {"Tokenize", "Merge", "MakeText"}) {
+    SCOPED_TRACE(pass);
+    Passes(pass, Fault::Fail);
+    EXPECT_FALSE(BuildModule());
+    EXPECT_EQ(vrntest::FileTreeImage(dst), before);
+    EXPECT_TRUE(staging().empty());
+  }
+  tools.SystemLog.clear();
+  Passes();
+  EXPECT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dst)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Fonts.Win", "Index.Dat", "map.Jpg", "photo.jpeg", "stray.txt", "sub",
-                                            "xnotes.txt"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Fonts.Win", "Version.Dat", "Version.Ext", "map.Jpg", "photo.jpeg",
+                                            "stray.txt", "sub", "xnotes.txt"}));
+  EXPECT_EQ(Read(dst + "sub/kept.txt"), "keep");
   EXPECT_EQ(Read(box.root() + "outside/Tokens.Dat"), "not the destination's");
+  EXPECT_TRUE(staging().empty());
   std::vector<std::string> reported;
   for (const std::string& l : tools.SystemLog)
     if (l.rfind("File not deleted: ", 0) == 0) reported.push_back(l);
@@ -388,13 +414,12 @@ TEST_F(BuildTest, ATextModuleGetsItsFileListInTheWorkFolderAndItsFilesFromTheCon
     ListReader(std::vector<std::string>& c, std::string& l) : RecordingPasses(c, "", Fault::None, 0), list(l) {}
     bool Tokenize() override {
       list = vrntest::Sandbox::Read(gSystemTools->WorkingDir + "books.inp");
-      RecordingPasses::Tokenize();
-      return false;
+      return RecordingPasses::Tokenize();
     }
     std::string& list;
   };
   SetBuildPasses(std::make_unique<ListReader>(calls, list));
-  EXPECT_FALSE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
   EXPECT_EQ(list, work + "TST\r\n");
   EXPECT_EQ(Read(ctl + "books.inp"), "the user's own list\r\n");  // an input, read and kept
   EXPECT_EQ(Read(dst + "i00001.Jpg"), "picture");

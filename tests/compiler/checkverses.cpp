@@ -1,4 +1,4 @@
-// labels: unit compiler
+// labels: unit compiler compilergaps
 #include "compiler/checkverses.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "compiler/makeversion.h"
 #include "compiler/refs.h"
 #include "compiler/systemtools.h"
+#include "compiler/toolhooks.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
 #include "support/enginefakes.h"
@@ -134,7 +135,24 @@ TEST_F(CheckVersesTest, Brackets) {
 TEST_F(CheckVersesTest, WholeModule) {
   sandbox.Write("source/Aa", "1:1 a\r\n1:2 b\r\n1:3 c\r\n1:4 d\r\n2:1 e\r\n2:2 f\r\n");
   sandbox.Write("source/Bb", "1:1 a\r\n1:2 b [x\r\n1:3 c\r\n");
-  EXPECT_FALSE(CheckVerses(header));  // the open "[" of Bb 1:2
+  // The open "[" of Bb 1:2 is reported and fails nothing, at a verse key and at the book's end.
+  struct Statuses : compiler::StatusLine {
+    std::vector<std::string> shown;
+    void Set(const std::string& text) override { shown.push_back(text.substr(text.find(' ') + 1)); }
+  };
+  auto* statuses = new Statuses;
+  compiler::toolHooks().statusLine.reset(statuses);
+  const auto shown = [statuses](const std::string& text) {
+    return std::find(statuses->shown.begin(), statuses->shown.end(), text) != statuses->shown.end();
+  };
+  EXPECT_TRUE(CheckVerses(header));
+  EXPECT_TRUE(shown("Unmatched Punctuation/Brackets [...] Before Chapter: Bb 1:2"));
+  sandbox.Write("source/Bb", "1:1 a\r\n1:2 b\r\n1:3 c [x\r\n");
+  EXPECT_TRUE(CheckVerses(header));
+  EXPECT_TRUE(shown("Unmatched Punctuation/Brackets [...] Before Chapter: Bb 1:3"));
+  compiler::ResetToolHooks();
+  sandbox.Write("source/Bb", "1:1 a\r\n1:3 c\r\n");  // a missing verse still fails the book
+  EXPECT_FALSE(CheckVerses(header));
   EXPECT_TRUE(Logged("CheckVerses Started"));
   EXPECT_TRUE(Logged("CheckVerses Completed"));
   sandbox.Write("source/Bb", "1:1 a\r\n1:2 b [x]\r\n1:3 c\r\n");
@@ -276,8 +294,9 @@ TEST_F(NoteCheckTest, CheckVersesOverTheNoteFiles) {
   EXPECT_FALSE(std::filesystem::exists(tools.WorkingDir + "books.tmp"));
 
   // "[" left open in note 1 is reported at the next note, by note 1's reference.
+  // It is reported and fails nothing: only the closing comparison decides.
   sandbox.Write("source/Nts00/v00001", "00001\r\n a [b\r\n00002\r\n c\r\n");
-  EXPECT_FALSE(CheckVerses(header));
+  EXPECT_TRUE(CheckVerses(header));
   EXPECT_EQ(Status(), "Unmatched Punctuation/Brackets [...] Before Chapter: Mt 1:1");
   // In the last note it is found by the closing comparison.
   sandbox.Write("source/Nts00/v00001", "00001\r\n a [b]\r\n00002\r\n c\r\n");

@@ -1,4 +1,4 @@
-// labels: unit compiler
+// labels: unit compiler compilergaps
 #include "compiler/makeversion.h"
 
 #include <gtest/gtest.h>
@@ -189,11 +189,23 @@ TEST_F(MakeVersionTest, StopsWithTheirMessages) {
     std::string logged, status;
   } cases[] = {
       {With({"Colour Blue"}), "*** Error *** Invalid Keyword Colour", ""},
-      {With({"NumberOfVerses x12"}), "", "*** Error *** Invalid Number \"NumberOfVerses x12\""},
-      {With({"VersionID 256"}), "", "*** Error *** Invalid Number \"VersionID 256\""},
-      {With({"NumberOfBooks 0"}), "", "*** Error *** Invalid Number \"NumberOfBooks 0\""},
-      {With({"NumberOfVerses 100000"}), "", "*** Error *** Invalid Number \"NumberOfVerses 100000\""},
-      {With({"NumberOfVerses 0"}), "", "*** Error *** Invalid Number \"NumberOfVerses 0\""},
+      {With({"NumberOfVerses x12"}), "", "*** Error *** Invalid Number \"NumberOfVerses x12\" Line 5"},
+      {With({"VersionID 256"}), "", "*** Error *** Invalid Number \"VersionID 256\" Line 5"},
+      {With({"NumberOfBooks 0"}), "", "*** Error *** Invalid Number \"NumberOfBooks 0\" Line 5"},
+      {With({"NumberOfVerses 100000"}), "", "*** Error *** Invalid Number \"NumberOfVerses 100000\" Line 5"},
+      {With({"NumberOfVerses 0"}), "", "*** Error *** Invalid Number \"NumberOfVerses 0\" Line 5"},
+      // Values the header's tables cannot hold are refused before anything is sized by them.
+      {With({"NumberOfBooks 2000000000"}), "", "*** Error *** Invalid Number \"NumberOfBooks 2000000000\" Line 5"},
+      {With({"NumberOfBooks 256"}), "", "*** Error *** Invalid Number \"NumberOfBooks 256\" Line 5"},
+      {With({"NumberOfChapters 2000000000"}), "",
+       "*** Error *** Invalid Number \"NumberOfChapters 2000000000\" Line 5"},
+      {With({"NumberOfChapters -1"}), "", "*** Error *** Invalid Number \"NumberOfChapters -1\" Line 5"},
+      {With({"FirstNTVerse -23146"}), "", "*** Error *** Invalid Number \"FirstNTVerse -23146\" Line 5"},
+      {With({"StrongsBase 2147483000"}), "", "*** Error *** Invalid Number \"StrongsBase 2147483000\" Line 5"},
+      {With({"StrongsBase -1"}), "", "*** Error *** Invalid Number \"StrongsBase -1\" Line 5"},
+      {With({"NumberOfBooks 99999999999999999999"}), "",
+       "*** Error *** Invalid Number \"NumberOfBooks 99999999999999999999\" Line 5"},
+      {With({"NoteIndex -3"}), "*** Error *** Invalid Note Index", ""},
       {With({"ModuleCode Undefined"}), "Undefined ModuleCode Undefined", ""},
       {With({"ModuleCode Bibel"}), "Undefined ModuleCode Bibel", ""},
       {With({"LanguageCode Klingon"}), "*** Error *** Undefined Language Klingon", ""},

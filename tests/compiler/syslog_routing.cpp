@@ -1,4 +1,4 @@
-// labels: unit compiler
+// labels: unit compiler compilergaps
 // The System Tools log: severity routing to Tools.Log and Tools.Err, the "~" rule, the log box
 // limit, header lines, failed writes, and the AutoEdit.Lst list.
 #include <gtest/gtest.h>
@@ -93,7 +93,13 @@ TEST_F(SysLogTest, HeaderLinesOnOpening) {
   EXPECT_EQ(Log(), T() + "*** Tools Program Date: June 21, 2006\r\n" + T() + " \r\n" + moduleLines + T() +
                        " \r\n" + moduleLines);
   EXPECT_FALSE(tools.FirstShow);
-  EXPECT_TRUE(tools.SystemLog.empty());
+  // The box shows the same lines.
+  const std::vector<std::string> module = {" ", "===================================================== ",
+                                           std::string("**** KJV ") + when};
+  std::vector<std::string> shown = {"*** Tools Program Date: June 21, 2006"};
+  shown.insert(shown.end(), module.begin(), module.end());
+  shown.insert(shown.end(), module.begin(), module.end());
+  EXPECT_EQ(tools.SystemLog, shown);
 }
 
 TEST_F(SysLogTest, AFailedWriteClosesOnlyThatFileUntilTheNextOpening) {
