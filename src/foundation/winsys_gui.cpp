@@ -131,7 +131,7 @@ unsigned SysRealizePalette(HDC dc) {
 unsigned SysGetSystemPaletteEntries(HDC dc, unsigned start, unsigned count, TPaletteEntry* entries) {
   ClearError();
   if (!Services().deviceContexts->IsDC(dc) || (entries == nullptr && count > 0)) {
-    errno = EBADF;
+    errno = entries == nullptr ? EINVAL : EBADF;
     ProcessWindowsErrorMessage("GetSystemPaletteEntries");
     return 0;
   }

@@ -353,6 +353,16 @@ TEST_F(QtWindowServices, CursorAndScrollBarFromQt) {
   EXPECT_TRUE(hooks.messages.shown.empty());
 }
 
+TEST_F(QtWindowServices, ClipboardFormatsHaveMimeTypes) {
+  const unsigned rtf = SysRegisterClipboardFormat("Rich Text Format");
+  EXPECT_EQ(SysRegisterClipboardFormat("rich text format"), rtf);
+  EXPECT_EQ(plat::MimeTypeOfClipboardFormat(rtf), "text/rtf");
+  EXPECT_EQ(plat::MimeTypeOfClipboardFormat(SysRegisterClipboardFormat("HTML Format")), "text/html");
+  EXPECT_EQ(plat::MimeTypeOfClipboardFormat(SysRegisterClipboardFormat("Vrn Verse List")),
+            "application/x-vrn-clipboard-Vrn%20Verse%20List");
+  EXPECT_EQ(plat::MimeTypeOfClipboardFormat(13), "");
+}
+
 // ---- image files written here ----
 
 void Put16(QByteArray& b, quint16 v) { b.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); }

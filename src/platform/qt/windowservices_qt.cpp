@@ -645,6 +645,14 @@ QPaintDevice* PaintDeviceOfDC(std::intptr_t dc) { return gDeviceContexts.PaintDe
 
 QImage ImageOfHandle(std::intptr_t image) { return gImages.Image(image); }
 
+QString MimeTypeOfClipboardFormat(unsigned format) {
+  const QString name = QString::fromStdString(CodePageToUtf8(ClipboardFormatName(format)).value_or(""));
+  if (name.isEmpty()) return {};
+  if (name.compare(QLatin1String("Rich Text Format"), Qt::CaseInsensitive) == 0) return QStringLiteral("text/rtf");
+  if (name.compare(QLatin1String("HTML Format"), Qt::CaseInsensitive) == 0) return QStringLiteral("text/html");
+  return QStringLiteral("application/x-vrn-clipboard-") + QString::fromLatin1(name.toUtf8().toPercentEncoding());
+}
+
 int QtKeyOfVirtualKey(int vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;  // Qt uses the same codes
   if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);

@@ -1,12 +1,13 @@
 // The Qt side of platform/windowservices.h: windows are widgets found by address among the
 // application's widgets, key and mouse messages become Qt events, device contexts carry a font
-// and a painter target, images are QImages, and the top-level window list comes from
-// QApplication.
+// and a painter target, images are QImages, and the window list holds QApplication's visible
+// top-level widgets.
 #pragma once
 
 #include <cstdint>
 
 #include <QImage>
+#include <QString>
 
 class QPaintDevice;
 class QWidget;
@@ -28,6 +29,11 @@ QPaintDevice* PaintDeviceOfDC(std::intptr_t dc);
 
 // The picture of an image loaded through the Qt side (a null image for an unknown handle).
 QImage ImageOfHandle(std::intptr_t image);
+
+// The MIME type under which a registered clipboard format goes to QClipboard: "text/rtf" for
+// "Rich Text Format", "text/html" for "HTML Format", a private type naming the format otherwise;
+// "" for a number that is not registered.
+QString MimeTypeOfClipboardFormat(unsigned format);
 
 // The Qt key code of a virtual-key code (0 when there is none).
 int QtKeyOfVirtualKey(int virtualKey);
