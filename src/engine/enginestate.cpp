@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/codecs/cipher.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
@@ -24,6 +25,7 @@ TMds* gCurrentMds = nullptr;
 void InitialDLLInit() { Initial(); }
 
 void Initial() {
+  InitialRandom();  // the record cipher's generator, before any record is read
   gCurrentMds = MDSCreate(0);  // the work-slot data set (entry 0's when there is a catalogue)
   gRef = TRef{};
   gTokenState = TTokenState{};

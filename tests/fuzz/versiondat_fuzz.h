@@ -1,7 +1,8 @@
 // Body of the Version.Dat fuzz target, shared with the unit test that replays its seeds.
 // Input: a module header folder. When the first byte is 8 (a current header) the first 1424
-// bytes are Version.Dat and the rest Version.Ext; otherwise it is an older header: the first
-// 4300 bytes are Version.Dat, the rest (when any) Id.Dat, and there is no Version.Ext.
+// bytes are Version.Dat and the rest Version.Ext; otherwise it is an older header (format 6
+// plain, 7 enciphered): the first 4300 bytes are Version.Dat, the rest (when any) Id.Dat, and
+// there is no Version.Ext.
 // Answers false where a fuzzer should stop with a crash.
 #pragma once
 
@@ -47,7 +48,6 @@ inline bool LoadHeader(const std::uint8_t* data, std::size_t size, const std::st
   ::unlink((folder + "Id.Dat").c_str());
   if (size > record) Put(folder + (current ? "Version.Ext" : "Id.Dat"), data + record, size - record);
 
-  ResetOldHeaders();
   OpenMigrateQueue();
   TDBControl header;
   bool loaded = false;
@@ -62,7 +62,7 @@ inline bool LoadHeader(const std::uint8_t* data, std::size_t size, const std::st
     if (header.LastLoadedPath != folder) sound = false;
     if (!current) {
       // An older header: converted, queued once, and its texts within their fields.
-      sound = sound && header.HeaderFormat == 6 && header.VersionStd.VersionID == 8 && gMigrateQueue.size() == 1 &&
+      sound = sound && header.HeaderFormat == data[0] && (data[0] == 6 || data[0] == 7) && header.VersionStd.VersionID == 8 && gMigrateQueue.size() == 1 &&
               e.ModuleShortTitle.size() <= 31 && e.ModuleTitle.size() <= 48 && e.BookNames.size() <= 66;
     }
     for (TInt n = kFirstHotToken; n <= kLastHotToken; ++n)

@@ -35,3 +35,17 @@ void DecryptBlock(void* buffer, int n) {
   XorWithGenerator(bytes, n);
   std::reverse(bytes, bytes + n);
 }
+
+void EncryptAudioRecord(void* record, int bytes) {
+  if (bytes < 2) return;
+  auto* b = static_cast<std::uint8_t*>(record);
+  SetRandomSeed(b[0]);
+  EncryptBlock(b + 2, bytes - 2);
+}
+
+void DecryptAudioRecord(void* record, int bytes) {
+  if (bytes < 2) return;
+  auto* b = static_cast<std::uint8_t*>(record);
+  SetRandomSeed(b[0]);
+  DecryptBlock(b + 2, bytes - 2);
+}

@@ -24,3 +24,9 @@ void SetRandomSeed(int k);
 void EncryptBlock(void* buffer, int n);
 // XORs the n bytes in order with successive RandomNumber values, then reverses them.
 void DecryptBlock(void* buffer, int n);
+
+// A record of the audio Bible control file: 16-bit words, word 0 a plain header whose low
+// byte k seeds the generator, the bytes from word 1 on enciphered after SetRandomSeed(k).
+// A record shorter than its header word is left as it is.
+void EncryptAudioRecord(void* record, int bytes);
+void DecryptAudioRecord(void* record, int bytes);

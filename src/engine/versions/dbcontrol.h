@@ -84,6 +84,10 @@ struct TVersionExt {
 };
 
 inline constexpr std::size_t kVersionStdSize = sizeof(TVersionStd);
+// The format number, flags, code page, tools version, first New Testament verse and the
+// footnotes flag: a Version.Dat shorter than this is damaged; a longer one that ends early
+// reads the missing fields as zero.
+inline constexpr std::size_t kVersionStdIdentifyingSize = offsetof(TVersionStd, HotTokenTexts);
 inline constexpr TInt kFirstHotToken = 5, kLastHotToken = 127;
 inline constexpr std::size_t kHotTokenLength = 9;
 
@@ -107,12 +111,14 @@ class TDBControl {
 
   // Loads the header of the module in dataFolder (Version.Ext from extFolder; both end in
   // '/'). The same data folder twice reads nothing. A folder without Version.Ext holds an
-  // older header, converted in memory and queued for migration.
+  // older header, converted in memory and queued for migration. A header that contradicts
+  // itself or the module (CheckVersionHeader) is refused with the damage message.
   bool VersionLoad(const std::string& dataFolder, const std::string& extFolder);
   // Both files, replaced together: either both are new or both keep their old bytes.
   bool VersionSave(const std::string& folder);
-  // Version.Dat alone. A file shorter than the record is damaged: "Damaged Version.Dat File
-  // - <folder>. Recompile Module." and false; so is one that sets both token-size flags.
+  // Version.Dat alone. A file shorter than the record's identifying part is damaged:
+  // "Damaged Version.Dat File - <folder>. Recompile Module." and false; so is one that sets
+  // both token-size flags. A longer short file loads with the missing fields zero.
   bool VersionStdLoad(const std::string& folder);
   bool VersionStdSave(const std::string& folder);
   // Version.Ext: false when the file cannot be read; a malformed file raises.

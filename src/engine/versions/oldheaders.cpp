@@ -2,7 +2,6 @@
 #include "engine/versions/oldheaders.h"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 
 #include "engine/catalogue/biblectl.h"
@@ -12,6 +11,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/data/stagedfiles.h"
 #include "engine/catalogue/vocabulary.h"
+#include "engine/codecs/cipher.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
@@ -19,8 +19,6 @@
 #include "foundation/winsys_files.h"
 
 namespace {
-
-std::set<std::string> gObsoleteReported;  // folders refused in this run
 
 // An old abbreviation and the one that replaced it.
 struct TAbrRename {
@@ -46,7 +44,7 @@ struct TVersion7Correction {
 constexpr std::array<TVersion7Correction, 0> kVersion7Corrections{};
 
 constexpr int kDosEdition = 7;
-constexpr std::uint8_t kOwnVersificationCode = 1;
+constexpr std::uint8_t kOwnVersificationCode = 1, kApocryphaCode = 11, kKoranCode = 14;
 
 // Paths from older releases use "\"; ours use "/". Tests on them accept either and ignore
 // letter case.
@@ -70,11 +68,6 @@ std::string LastComponent(std::string folder) {
   return slash == std::string::npos ? folder : folder.substr(slash + 1);
 }
 
-void RefuseObsolete(const std::string& folder, int format) {
-  if (!gObsoleteReported.insert(folder).second) return;
-  SignalContinue("Obsolete Version " + std::to_string(format) + " Module - " + folder + ". Recompile Module.");
-}
-
 // The program CD's edition and date as the catalogue records them.
 int ProgramCdEdition() { return gBibleCtl ? gBibleCtl->GetCdType() : kNoProgramCd; }
 std::string ProgramCdDate() { return gBibleCtl ? gBibleCtl->GetCDDate() : std::string(); }
@@ -93,6 +86,31 @@ void TVersion7::SetStr(std::size_t at, std::size_t capacity, const std::string& 
   std::copy_n(text.data(), length, &Bytes[at + 1]);
 }
 
+void Version7Decipher(TVersion7& record) {
+  SetRandomSeed(record.U8(oldhdr::CipherKey));
+  DecryptBlock(&record.Bytes[oldhdr::EncipheredFirst], static_cast<int>(oldhdr::EncipheredCount));
+}
+
+void Version7Encipher(TVersion7& record) {
+  SetRandomSeed(record.U8(oldhdr::CipherKey));
+  EncryptBlock(&record.Bytes[oldhdr::EncipheredFirst], static_cast<int>(oldhdr::EncipheredCount));
+}
+
+std::string Version7RecordDamage(const TVersion7& record) {
+  if ((record.U8(oldhdr::Flags) & oldhdr::LargeDataBaseBit) && record.U8(oldhdr::HugeDataBase) != 0)
+    return "both token sizes";
+  const std::uint8_t code = ConvertTextModuleCodeToModuleCode(record.U8(oldhdr::ModuleCode));
+  if (code != kModuleCodeBible && code != kOwnVersificationCode && code != kApocryphaCode && code != kKoranCode)
+    return "";  // no book tables are read
+  const TInt books = record.I16(oldhdr::NumberOfBooks), chapters = record.I16(oldhdr::NumberOfChapters);
+  if (books < 1 || books > static_cast<TInt>(oldhdr::Books)) return "book count";
+  if (code != kOwnVersificationCode) return "";
+  if (chapters < books) return "chapter count";
+  std::vector<TInt> versesPerChapter;
+  if (!ConvertVersion7VersesPerChapter(record, chapters, versesPerChapter)) return "verses per chapter";
+  return "";
+}
+
 bool Version7Load(const std::string& folder, TVersion7& record) {
   record = TVersion7{};
   std::string bytes;
@@ -102,29 +120,24 @@ bool Version7Load(const std::string& folder, TVersion7& record) {
     return false;
   }
   const std::uint8_t format = static_cast<std::uint8_t>(bytes[0]);
-  if (format == 7) {
-    // Refused before anything of the enciphered record is looked at.
-    RefuseObsolete(folder, 7);
-    return false;
-  }
-  if (format != 6) return false;
-  if (bytes.size() < kOldHeaderSize) {
+  if (format != 6 && format != 7) return false;
+  const auto damaged = [&] {
     SignalContinue("Damaged Version.Dat File - " + folder + ". Recompile Module.");
+    record = TVersion7{};
     return false;
-  }
+  };
+  if (bytes.size() < kOldHeaderSize) return damaged();
   std::copy(bytes.begin(), bytes.end(), record.Bytes.begin());
-  if ((record.U8(oldhdr::Flags) & oldhdr::LargeDataBaseBit) && record.U8(oldhdr::HugeDataBase) != 0) {
-    SignalContinue("Damaged Version.Dat File - " + folder + ". Recompile Module.");
-    return false;
+  if (format == 7) {
+    Version7Decipher(record);
+    // Deciphered with another key the reserved bytes are noise.
+    for (std::size_t i = 0; i < oldhdr::ReservedCount; ++i)
+      if (record.U8(oldhdr::Reserved + i) != 0) return damaged();
   }
-  Version6Load(folder + "Version.Dat", record);
+  if (!Version7RecordDamage(record).empty()) return damaged();
+  if (format == 6) Version6Load(folder + "Version.Dat", record);
   Version7Fix(record, folder);
-  if (record.U8(oldhdr::Revision) <= 3) return false;
-  if (ConvertTextModuleCodeToModuleCode(record.U8(oldhdr::ModuleCode)) == kOwnVersificationCode) {
-    RefuseObsolete(folder, 6);
-    return false;
-  }
-  return true;
+  return record.U8(oldhdr::Revision) > 3;
 }
 
 void Version6Load(const std::string& fileName, TVersion7& record) {
@@ -247,9 +260,38 @@ void ConvertVersion7BookIndex(const TVersion7& record, TInt count, std::vector<T
   }
 }
 
-bool ConvertVersion7VersesPerChapter(const TVersion7&, TInt, std::vector<TInt>& versesPerChapter) {
+bool ConvertVersion7VersesPerChapter(const TVersion7& record, TInt chapters, std::vector<TInt>& versesPerChapter) {
   versesPerChapter.clear();
-  return false;
+  if (chapters < 1) return false;
+  const std::size_t n = static_cast<std::size_t>(chapters);
+  std::size_t at = oldhdr::VersesPerChapterData;
+  const std::size_t end = oldhdr::VersesPerChapterEnd;
+  std::vector<TInt> table;
+  table.reserve(n);
+  switch (record.U8(oldhdr::VersesPerChapter)) {
+    case oldhdr::ByteCounts:
+      if (n > end - at) return false;
+      for (std::size_t c = 0; c < n; ++c) table.push_back(record.U8(at + c));
+      break;
+    case oldhdr::EscapedCounts:
+      // A byte 1..255 is one chapter; a 0 is followed by the chapter's count in 16 bits.
+      while (table.size() < n) {
+        if (at >= end) return false;
+        const std::uint8_t b = record.U8(at++);
+        if (b != 0) {
+          table.push_back(b);
+          continue;
+        }
+        if (end - at < 2) return false;
+        table.push_back(record.U16(at));
+        at += 2;
+      }
+      break;
+    default:
+      return false;
+  }
+  versesPerChapter = std::move(table);
+  return true;
 }
 
 bool ConvertVersion7ToVersionStd(const TVersion7& r, TVersionStd& s, TVersionExt& e) {
@@ -314,5 +356,3 @@ bool ConvertVersion7ToVersionStd(const TVersion7& r, TVersionStd& s, TVersionExt
     GetModuleAuthorAndCategories(e.ModuleShortTitle, e.Author, e.ModuleTitle, code, s.LanguageCode, e.Categories);
   return true;
 }
-
-void ResetOldHeaders() { gObsoleteReported.clear(); }

@@ -3,9 +3,9 @@
 // Version.Ext. The loader reads and corrects the old record and converts it into the
 // current two records in memory; MigrateToVersion8 rewrites the header on disk.
 //
-// Version 7 records and their caches were enciphered with constants we do not have, so a
-// version-7 module is refused ("Obsolete Version 7 Module - ..."); so is a version-6 module
-// of its own versification, whose verses-per-chapter table has no known encoding.
+// The record cipher's key schedule and the two encodings of the verses-per-chapter table
+// are set out in docs/FORMATS.md. Every count, length and offset of an old record is checked
+// against its field and the file before use; a record that fails is damaged.
 #pragma once
 
 #include <array>
@@ -28,7 +28,13 @@ inline constexpr std::size_t Format = 0, Revision = 1, CodePage = 2, Flags = 3, 
                              BookNames = 1427, BookAbbreviations = 2483, BookIndex = 2747, ChapterIndex = 2881,
                              VersesPerChapter = 3015, ModuleTitle = 4212, ModuleCode = 4270, LanguageCode = 4272,
                              CompileDate = 4273, Owner = 4282, NoteIndex = 4283, CompileToolsVersion = 4285,
-                             NumberOfVerses = 4290, ErrorCount = 4294;
+                             NumberOfVerses = 4290, ErrorCount = 4294, Reserved = 4296, CipherKey = 4299;
+// The verses-per-chapter area: an encoding byte, then the table up to the title.
+inline constexpr std::size_t VersesPerChapterData = VersesPerChapter + 1, VersesPerChapterEnd = ModuleTitle;
+inline constexpr std::uint8_t ByteCounts = 0, EscapedCounts = 1;
+// Bytes 1 up to the key are enciphered in a version-7 record; the three reserved bytes
+// before the key are zero in the plain record and tell a wrong key.
+inline constexpr std::size_t EncipheredFirst = 1, EncipheredCount = CipherKey - 1, ReservedCount = 3;
 // Capacities of the string fields (characters after the length byte).
 inline constexpr std::size_t ModuleShortTitleLength = 31, AssociatedBibleVersionLength = 17,
                              ModuleTitleLength = 48, CompileDateLength = 8, BookNameLength = 15,
@@ -62,10 +68,18 @@ struct TVersion7 {
   void SetStr(std::size_t at, std::size_t capacity, const std::string& text);
 };
 
-// Reads and corrects the old header of folder (ending in '/'). False when Version.Dat is
-// missing, of format 5 or below (byte 0 then becomes 255), of any format but 6, shorter than
-// the record, sets both token-size flags, or has a second byte of 3 or below.
+// Reads, deciphers (format 7) and corrects the old header of folder (ending in '/'). False
+// when Version.Dat is missing, of format 5 or below (byte 0 then becomes 255), of a format
+// other than 6 and 7, or has a second byte of 3 or below; false with "Damaged Version.Dat
+// File - <folder>. Recompile Module." when it is shorter than the record, deciphers with
+// the wrong key, sets both token-size flags or holds counts past its tables.
 bool Version7Load(const std::string& folder, TVersion7& record);
+// The record cipher over bytes 1 to 4298 with the key of byte 4299.
+void Version7Decipher(TVersion7& record);
+void Version7Encipher(TVersion7& record);
+// Why the record cannot be converted: counts past the old tables, an unreadable
+// verses-per-chapter table; "" when it can.
+std::string Version7RecordDamage(const TVersion7& record);
 // Completes a version-6 record: the abbreviation from the folder name or the one line of
 // Id.Dat, a title when it has none, owner 15 and the language of its code page.
 void Version6Load(const std::string& fileName, TVersion7& record);
@@ -77,8 +91,8 @@ void Version7FixLanguageCode(TVersion7& record, const std::string& folder);
 void Version7FixModuleAbr(TVersion7& record, const std::string& folder);
 void Version7FixSmartScrollingFlag(TVersion7& record);
 
-// Moves every field into the current records. False for a record of its own versification
-// (its verses-per-chapter table cannot be read).
+// Moves every field into the current records. False when a table of an own versification
+// cannot be read.
 bool ConvertVersion7ToVersionStd(const TVersion7& record, TVersionStd& standard, TVersionExt& extension);
 void ConvertVersion7BookAbr(const TVersion7& record, TInt count, std::vector<std::string>& names,
                             std::vector<std::string>& abbreviations);
@@ -86,7 +100,8 @@ void ConvertVersion7BookAbr(const TVersion7& record, TInt count, std::vector<std
 // 65536 verses or more.
 void ConvertVersion7BookIndex(const TVersion7& record, TInt count, std::vector<TInt>& bookIndex,
                               std::vector<TInt>& chapterIndex);
-// The two encodings of the table are not known: always false with an empty table.
+// The chapters' verse counts in either encoding; false (an empty table) when the encoding
+// byte is unknown, chapters is below 1 or the table would run past its area.
 bool ConvertVersion7VersesPerChapter(const TVersion7& record, TInt chapters, std::vector<TInt>& versesPerChapter);
 
 // A catalogue module of database code 1 whose folder holds no Version.Ext.
@@ -99,5 +114,3 @@ bool Version7CacheUpdateSave(const std::string& folder, int format);
 // The bytes Version7CacheUpdateSave writes for a folder.
 std::string Version7CacheImage(const std::string& folder);
 
-// Forgets which folders were reported as obsolete (tests).
-void ResetOldHeaders();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/versions/dbcontrol.h"
+#include "engine/versions/headercheck.h"
 #include "engine/enginestate.h"
 #include "engine/versions/migrate.h"
 #include "engine/versions/oldheaders.h"
@@ -64,6 +65,8 @@ void TDBControl::SetHotTokensCase(TInt n, bool keepsCase) {
 bool TDBControl::VersionStdLoad(const std::string& folder) {
   std::string bytes;
   if (!ReadFileBytes(folder + "Version.Dat", kVersionStdSize, bytes)) return false;
+  // A record cut after the part that says how the data files are read leaves the rest zero.
+  if (bytes.size() >= kVersionStdIdentifyingSize) bytes.resize(kVersionStdSize, '\0');
   TVersionStd record;
   if (!VersionStdFromImage(bytes, record) || (record.LargeDataBase != 0 && record.HugeDataBase != 0)) {
     ShowDamagedVersionDat(folder);
@@ -98,22 +101,39 @@ bool TDBControl::VersionLoad(const std::string& dataFolder, const std::string& e
     LastLoadedPath.clear();
     return false;
   }
+  bool old = false;
   if (extLoaded) {
     ok = VersionStdLoad(dataFolder);
     HeaderFormat = VersionStd.VersionID;
   } else if (!File_Exists(extFolder + "Version.Ext")) {
     // An older header: converted here, rewritten on disk by the next migration.
-    TVersion7 old;
-    if (Version7Load(dataFolder, old) && ConvertVersion7ToVersionStd(old, VersionStd, VersionExt)) {
-      HeaderFormat = old.Format();
-      VersionStd.VersionID = 8;
-      VersionOptimizeStructures(*this);
-      AddModuleToMigrate(VersionExt.ModuleShortTitle);
-      ok = true;
-    } else {
-      VersionStdClear();
-      VersionExtClear();
+    TVersion7 record;
+    if (Version7Load(dataFolder, record)) {
+      old = true;
+      if (ConvertVersion7ToVersionStd(record, VersionStd, VersionExt)) {
+        HeaderFormat = record.Format();
+        VersionStd.VersionID = 8;
+        VersionOptimizeStructures(*this);
+        ok = true;
+      } else {
+        ShowDamagedVersionDat(dataFolder);
+      }
     }
+  }
+  if (ok) {
+    if (const THeaderDamage damage = CheckVersionHeader(*this, dataFolder)) {
+      // An older header has all its fields in Version.Dat.
+      const bool ext = !old && damage.File == "Version.Ext";
+      SignalContinue(std::string("Damaged ") + (ext ? "Version.Ext" : "Version.Dat") + " File - " +
+                     (ext ? extFolder : dataFolder) + ". Recompile Module.");
+      ok = false;
+    }
+  }
+  if (ok && old) AddModuleToMigrate(VersionExt.ModuleShortTitle);
+  if (!ok) {
+    VersionStdClear();
+    VersionExtClear();
+    HeaderFormat = 0;
   }
   if (ok)
     LastLoadedPath = dataFolder;

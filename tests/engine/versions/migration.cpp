@@ -77,7 +77,6 @@ class Migration : public ::testing::Test {
     ResetBibleCtl();
     ResetCategoryState();
     ResetMigrate();
-    ResetOldHeaders();
     SetStartupLogPath("", false);
   }
   // A format-6 module folder in the catalogue under the abbreviation.

@@ -1,7 +1,7 @@
 // labels: unit dataset
 // Older headers: a format-6 folder loads as HeaderFormat 6 and is queued; the corrections,
-// the field conversion, the refusals of version 7 and of own versifications, and the names
-// of the language-dependent system modules.
+// the field conversion, the refusals of records that cannot be read, and the names of the
+// language-dependent system modules.
 #include "engine/versions/oldheaders.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,6 @@ class OldHeaders : public ::testing::Test {
   void TearDown() override {
     ResetCategoryState();
     ResetMigrate();
-    ResetOldHeaders();
     gOpt = TOpt();
   }
   std::string Module(const std::string& name, const std::string& record) {
@@ -161,7 +160,7 @@ TEST_F(OldHeaders, StrongsBaseAndCodePageRules) {
     std::uint16_t base;
     TInt want;
   };
-  for (const Case& c : std::vector<Case>{{0x00, 100, 65535}, {0x80, 0, 24000}, {0x80, 100, 100}, {0x82, 100, 25600},
+  for (const Case& c : std::vector<Case>{{0x00, 100, 65535}, {0x80, 0, 24000}, {0x80, 300, 300}, {0x82, 100, 25600},
                                           {0x02, 0, 65535 * 256}}) {
     std::string b = Version6Record();
     PutU8(b, oldhdr::Flags, c.flags);
@@ -210,11 +209,13 @@ TEST_F(OldHeaders, RecordsThatDoNotLoad) {
          b[oldhdr::HugeDataBase] = 1;
        },
        "Damaged Version.Dat File - %. Recompile Module."},
-      {"version 7", [](std::string& b) { b[0] = 7; }, "Obsolete Version 7 Module - %. Recompile Module."},
+      // A plain record marked 7 deciphers to noise.
+      {"version 7 not enciphered", [](std::string& b) { b[0] = 7; }, "Damaged Version.Dat File - %. Recompile Module."},
+      // An own versification whose verses-per-chapter table is empty does not add up.
       {"own versification", [](std::string& b) { b[oldhdr::ModuleCode] = 1; },
-       "Obsolete Version 6 Module - %. Recompile Module."},
+       "Damaged Version.Dat File - %. Recompile Module."},
       {"own versification text code", [](std::string& b) { b[oldhdr::ModuleCode] = 22; },
-       "Obsolete Version 6 Module - %. Recompile Module."},
+       "Damaged Version.Dat File - %. Recompile Module."},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -227,7 +228,7 @@ TEST_F(OldHeaders, RecordsThatDoNotLoad) {
       EXPECT_EQ(h.LastLoadedPath, "");
       std::vector<std::string> want;
       std::string text = c.message;
-      if (!text.empty() && (attempt == 0 || text.find("Obsolete") == std::string::npos))
+      if (!text.empty())
         want.push_back(text.replace(text.find('%'), 1, folder));
       EXPECT_EQ(Shown(), want) << c.what << " attempt " << attempt;
     }
@@ -269,8 +270,10 @@ TEST_F(OldHeaders, BookTablesByModuleCode) {
   ConvertVersion7BookIndex(r, 2, bookIndex, chapterIndex);
   EXPECT_EQ(bookIndex, (std::vector<TInt>{2, 80000, 0}));
   EXPECT_EQ(chapterIndex, (std::vector<TInt>{0, 7, 0}));
-  // Its verses-per-chapter table is not read, so the conversion of code 1 fails.
+  // An own versification's verses-per-chapter table in an unknown encoding fails the
+  // conversion.
   PutU8(b, oldhdr::ModuleCode, 1);
+  PutU8(b, oldhdr::VersesPerChapter, 9);
   std::copy(b.begin(), b.end(), r.Bytes.begin());
   EXPECT_FALSE(ConvertVersion7ToVersionStd(r, s, e));
 }
