@@ -736,7 +736,8 @@ TWord GetWord(TFileRec* block) {
     SetStatus(block, errno);
     Signal("IoLib:GetWord - Error, File:" + block->Name + ", IOStat: " + std::to_string(block->IOStatus));
   }
-  SetStatus(block, 0);
+  // Half a value before the end of the file is a truncated file, not a zero.
+  SetStatus(block, n < 2 ? kIOPartialValue : 0);
   if (n < 2) return 0;
   return static_cast<TWord>(bytes[0] | (bytes[1] << 8));
 }
@@ -798,15 +799,28 @@ bool FilesDelete(const std::string& mask) {
 
 bool FileRename(const std::string& oldName, const std::string& newName) {
   if (CompareFileName(oldName, newName) != 0) {
-    std::string oldNative = Native(oldName);
-    // Two spellings of one path ("a", "./a") must not delete the file before its rename.
-    if (File_Exists(oldName) && !SameEntry(oldNative, Native(newName))) FileDelete(newName);
-    std::string newNative = Native(newName);
-    if (oldNative.empty() || newNative.empty()) return false;
-    bool ok = ::rename(oldNative.c_str(), newNative.c_str()) == 0;
-    if (!ok && errno == EXDEV && File_Exists(oldNative)) FileCopy(oldNative, newNative);
-    if (!ok && FileCompare(oldNative, newNative, true)) ok = FileDelete(oldNative);
-    return ok;
+    const std::string oldNative = Native(oldName);
+    if (oldNative.empty() || !Exists(oldNative)) return false;
+    // The new name in the caller's letter case; `existing` is a case variant of it when one
+    // is there, which the moved file replaces.
+    const std::string existing = Native(newName);
+    const std::string exact =
+        FolderPart(newName).empty() ? NamePart(newName) : WithSlash(Native(FolderPart(newName))) + NamePart(newName);
+    if (existing.empty() || NamePart(exact).empty()) return false;
+    // rename(2) replaces the target in one step: at every moment the new name holds the old
+    // target or the moved file, never nothing.
+    if (::rename(oldNative.c_str(), existing.c_str()) == 0) {
+      if (existing != exact && Exists(existing)) plat::RenameToExactCase(existing, exact);
+      return true;
+    }
+    const int error = errno;
+    // Across file systems the copy goes to a temporary file beside the target and replaces
+    // it only when complete (FileCopy), so a failed copy leaves both files as they were. The
+    // source goes only once the target holds the same bytes.
+    if (error == EXDEV && File_Exists(oldNative) && !IsRealDir(existing)) FileCopy(oldNative, exact);
+    if (File_Exists(oldNative) && FileCompare(oldNative, exact, false)) return FileDelete(oldNative);
+    errno = error;
+    return false;
   }
   // Only the letter case changes: the folder first, then the name.
   std::string oldFolder = NoSlash(FolderPart(oldName)), newFolder = NoSlash(FolderPart(newName));

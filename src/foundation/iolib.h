@@ -10,6 +10,7 @@
 // Text is written with CR LF; GetLine accepts CR LF, LF and CR.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,9 @@ class AtomicWriter;
 inline constexpr std::uint8_t kTextBlock = 1;
 inline constexpr std::uint8_t kBinaryBlock = 0;
 inline constexpr std::size_t kTextBufferSize = 4096;
+// IOStatus of a read that the end of the file cut off inside a value (GetWord with one byte
+// left): the answer is 0 as at the end, but the file is truncated.
+inline constexpr std::int32_t kIOPartialValue = EIO;
 
 // One file control block, made by VBOpen and freed by VBClose.
 struct TFileRec {
@@ -70,6 +74,7 @@ bool GetLine(std::string& line, TFileRec* block);
 bool PutLine(const std::string& line, TFileRec* block);
 bool GetRec(void* buffer, int& count, TFileRec* block);
 bool PutRec(const void* buffer, int count, TFileRec* block);
+// 0 at the end of the file; 0 with IOStatus kIOPartialValue when only one byte was left.
 TWord GetWord(TFileRec* block);
 bool PutWord(TWord value, TFileRec* block);
 bool IOSeek(std::int64_t position, TFileRec* block);
@@ -86,6 +91,9 @@ bool IsWindowsPrinter(const std::string& name);
 bool ReadDir(const std::string& mask, int attributes, bool start, std::string& name);
 void GetFileNames(const std::string& mask, TFileNames& names);
 bool FilesDelete(const std::string& mask);
+// Moves a file; an existing target is replaced in one step (across file systems through a
+// complete copy beside it), so a failure leaves the old target and the source as they were.
+// A change of letter case only renames the folder part first, then the name.
 bool FileRename(const std::string& oldName, const std::string& newName);
 int FileAttributes(const std::string& name);
 std::string FileCreationDate(const std::string& name);
