@@ -148,10 +148,42 @@ bool RegistryDelete(const std::string& key, bool machine) {
                             key.empty() ? std::string(RegistryVRNPath) : key);
 }
 
+namespace {
+
+// Length of the uninstaller's file name ("VrnDel", "VrnDel.Exe", without case) at `at` when it
+// ends there (end of text, a blank or a quote follows), else 0.
+std::size_t UninstallerNameAt(const std::string& text, std::size_t at) {
+  const auto matches = [&](std::size_t from, const char* word) {
+    const std::size_t n = std::char_traits<char>::length(word);
+    return text.size() - from >= n && Tools::FoldLower(text.substr(from, n)) == word;
+  };
+  const auto endsAt = [&](std::size_t end) { return end == text.size() || text[end] == ' ' || text[end] == '"'; };
+  if (!matches(at, "vrndel")) return 0;
+  if (endsAt(at + 6)) return 6;
+  return matches(at + 6, ".exe") && endsAt(at + 10) ? 10 : 0;
+}
+
+}  // namespace
+
 std::string GetInstallPath() {
-  std::string uninstall = RegistryRead("UninstallString");
-  int at = Tools::PosText("VrnDel", uninstall);
-  return at == 0 ? "" : uninstall.substr(0, at - 1);
+  const std::string uninstall = RegistryRead("UninstallString");
+  // The uninstaller's full name is quoted when its folder holds blanks, and may stand
+  // unquoted with blanks in it; its arguments follow. The folder is the part before the
+  // first file name that is the uninstaller's, blanks kept, quote dropped.
+  std::string program = uninstall;
+  if (!program.empty() && program[0] == '"') {
+    const std::size_t close = program.find('"', 1);
+    program = program.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+  }
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    if (program[i] != '/' && program[i] != '\\') continue;
+    const std::size_t length = UninstallerNameAt(program, i + 1);
+    if (length == 0) continue;
+    // Inside quotes the name must end the quoted text.
+    if (uninstall[0] == '"' && i + 1 + length != program.size()) continue;
+    return program.substr(0, i + 1);
+  }
+  return "";
 }
 
 std::string GetFontRegistryKey() {

@@ -23,6 +23,8 @@ RegRoot RegistryRootKey();
 bool RegistryWrite(const std::string& valueName, const std::string& value, bool useRoot);
 bool RegistryWriteA(const std::string& valueName, const std::string& value, const std::string& key, RegRoot root);
 bool RegistryDelete(const std::string& key, bool machine);
+// The folder of the uninstaller named by "UninstallString" (quotes removed, blanks kept),
+// ending in the delimiter; empty when the value names no uninstaller.
 std::string GetInstallPath();
 std::string GetFontRegistryKey();
 bool IsFontInstalled(const std::string& fontName, const std::string& fileName);

@@ -255,9 +255,9 @@ TEST_F(RegistryTest, UnitStartRemovesTheObsoleteKeyOnly) {
 TEST_F(RegistryTest, InstallPathIsTheUninstallStringBeforeTheUninstallerName) {
   const std::pair<std::string, std::string> cases[] = {
       {"\"/opt/Bible/VrnDel\" \"VorlanBible\" \"Vorlan Bible\" \"/home/u/Documents/Bible/\" \"/srv/b/\"",
-       "\"/opt/Bible/"},
+       "/opt/Bible/"},
       {"/opt/Bible/vrndel.exe", "/opt/Bible/"},
-      {"/opt/My VRNDEL Copy/VrnDel", "/opt/My "},  // the first occurrence, whatever its case
+      {"/opt/My VRNDEL Copy/VrnDel", "/opt/My VRNDEL Copy/"},  // the name in a folder name is no file name
       {"/opt/Bible/Uninstall", ""},
       {"", ""},
   };
