@@ -235,7 +235,7 @@ void BldNoteMap(const std::string& noteSetName, int preferredNotesPerFile, std::
   std::vector<std::uint8_t> bitmap(kNoteMapBytes, 0);
   std::array<bool, 5> divides{true, true, true, true, true};
   int fileCount = 0;
-  TInt last = -1;
+  TInt previous = -1;  // the last header taken, across files
   std::string shown;
   const auto status = [statusText](const std::string& text) { plat::hooks().statusSink->SetText(statusText, text); };
   const std::string prefix = MakePath(folder) + noteSetName;
@@ -259,6 +259,7 @@ void BldNoteMap(const std::string& noteSetName, int preferredNotesPerFile, std::
 
       TInt cur = 0;
       bool done = true;
+      bool takenInFile = false;  // a header of this file was taken
       const auto setBit = [&](TInt verse, const std::string* following) {
         const std::size_t byte = static_cast<std::size_t>(verse - 1) / 8;
         const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> ((verse - 1) % 8));
@@ -285,15 +286,19 @@ void BldNoteMap(const std::string& noteSetName, int preferredNotesPerFile, std::
           cur = 0;  // the body of a header without a bit is not counted
           continue;
         }
-        if (d <= last) {
+        // Each header must follow the one before it. The same number opening the next file
+        // is a note standing in two files, which the bit test reports; a header out of order
+        // is reported and skipped, and `previous` stays, so one misplaced header is one message.
+        if (d < previous || (d == previous && takenInFile)) {
           ErrMsgRtn(122, name + " - " + line, shown);
           continue;
         }
+        takenInFile = true;
         if (!done) {
           setBit(cur, &line);
           done = true;
         }
-        last = cur;
+        previous = d;
         cur = d;
       }
       if (!done) setBit(cur, nullptr);

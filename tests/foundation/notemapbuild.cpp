@@ -158,7 +158,8 @@ TEST_F(NoteMapBuild, NotesPerFileFromTheFileNumbers) {
 }
 
 TEST_F(NoteMapBuild, SequenceDuplicatesAndOversizedHeadersAreReported) {
-  // 5, 7, 6 passes (6 is compared with 5); 5, 7, 5 reports 122 at the second 5.
+  // Each header is compared with the one before it: 5, 7, 6 reports 122 at 6 (its body goes
+  // with 7), 10, 12, 10 at the second 10.
   box.Write("n/Nt00/v00000", "00005\r\n a\r\n00007\r\n b\r\n00006\r\n c\r\n");
   box.Write("n/Nt03/v03000", "00010\r\n a\r\n00012\r\n b\r\n00010\r\n c\r\n");
   // Verse 20 again in another file, followed by a header: 58 once, naming 00021.
@@ -166,14 +167,15 @@ TEST_F(NoteMapBuild, SequenceDuplicatesAndOversizedHeadersAreReported) {
   box.Write("n/Nt09/v09000", "00020\r\n again\r\n00021\r\n b\r\n31105\r\n beyond\r\n");
   box.Write("n/Nt12/v12000", "31110\r\n x\r\n00021\r\n last again\r\n");
   BldNoteMap("Nt", 50, 0, folder());
-  EXPECT_EQ(map(), Expected({5, 6, 7, 10, 12, 20, 21}, 80));
+  EXPECT_EQ(map(), Expected({5, 7, 10, 12, 20, 21}, 80));
   // The texts name their message sections (no message file is loaded here).
   const std::vector<std::string> shown = Messages();
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), 5u);
   EXPECT_NE(shown[0].find(MessageSectionName(122)), std::string::npos) << shown[0];
-  EXPECT_NE(shown[1].find(MessageSectionName(58)), std::string::npos) << shown[1];
-  EXPECT_NE(shown[2].find(MessageSectionName(84)), std::string::npos) << shown[2];
+  EXPECT_NE(shown[1].find(MessageSectionName(122)), std::string::npos) << shown[1];
+  EXPECT_NE(shown[2].find(MessageSectionName(58)), std::string::npos) << shown[2];
   EXPECT_NE(shown[3].find(MessageSectionName(84)), std::string::npos) << shown[3];
+  EXPECT_NE(shown[4].find(MessageSectionName(84)), std::string::npos) << shown[4];
 }
 
 TEST_F(NoteMapBuild, AMapThatCannotBeCreatedRaises) {
