@@ -126,6 +126,7 @@ class UpdateDataSet {
 
 void GetImagePath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path) {
   path.clear();
+  if (!FmtDecFits(number)) return;
   const std::string folder = NotesFolder(noteType, notePtr);
   const std::string stem = "i" + FmtDec(number);
   if (!MatchingFiles(folder, stem + ".*").empty()) path = plat::ResolvePath(folder) + stem;
@@ -133,6 +134,7 @@ void GetImagePath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string
 
 void GetMultiMediaPath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path) {
   path.clear();
+  if (!FmtDecFits(number)) return;
   const std::string folder = NotesFolder(noteType, notePtr);
   const std::vector<std::string> names = MatchingFiles(folder, "m" + FmtDec(number) + ".*");
   if (!names.empty()) path = plat::ResolvePath(folder) + names.front();

@@ -19,10 +19,11 @@ inline constexpr TInt kTestImageNumber = 193;
 inline constexpr const char* kRightsNoticeFile = "Copyrite.Dat";
 
 // Notes folder + "i" + five digits, without extension, when a file of that stem exists
-// (any extension); else empty (also for a module the catalogue lacks).
+// (any extension); else empty (also for a module the catalogue lacks, and for a number
+// outside 0 to 99999, which five digits cannot name).
 void GetImagePath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path);
 // The full name of the first file, by name without case, matching notes folder + "m" +
-// five digits + ".*"; else empty.
+// five digits + ".*"; else empty (as for a picture number outside 0 to 99999).
 void GetMultiMediaPath(TNoteType noteType, TNotePtr notePtr, TInt number, std::string& path);
 // The module's multimedia file, else the fallback module's, in the multimedia window.
 void ShowMultiMedia(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, const std::string& title,

@@ -47,6 +47,9 @@ std::string DeleteChar(const std::string& text, char character);
 TInt CountCharacters(const std::string& text, char character);
 // The decimal text of n + 100000 from its second character, at most five characters.
 std::string FmtDec(TInt n);
+// The numbers FmtDec gives as their own five digits; any other number would name another
+// entry's file (100007 gives "00007"), so callers making file names refuse it.
+inline bool FmtDecFits(TInt n) { return n >= 0 && n <= 99999; }
 // The notes-module builder's conversion of "#...|" links to backslash codes.
 std::string FmtMacNotes(const std::string& text);
 
