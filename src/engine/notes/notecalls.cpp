@@ -183,6 +183,9 @@ void InstallNoteTextLinks() {
     location.LastNote = gNotes.LastNote;
     location.NoteNumber = gNotes.NoteNumber;
     location.NoteName = gNotes.NoteName;
+    if (gBibleCtl != nullptr && gBibleCtl->FindModuleType(noteType, notePtr))
+      location.Module = gBibleCtl->GetModuleAbr();
+    if (gBibleCtl != nullptr) gBibleCtl->EndAccess();
     return true;
   };
   seams.NoteMapUpdate = NoteMapUpdateInMemory;

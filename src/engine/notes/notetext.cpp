@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "engine/text/engstrings.h"
 #include "engine/text/versetextseams.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
+#include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 
@@ -22,6 +27,18 @@ constexpr TInt kHighestNote = 99999;  // five digits name a note
 TNoteTextSeams gSeams;
 // The location NotePth gave last: the header of the note being written comes from it.
 TNoteFileLocation gLocation;
+
+// The notes edited since the buffer's file was last written, each with whether the file on
+// disk has a body for it, so that a recovery can put the map bits back; and the module and
+// note number of the last edit, which name the recovery file.
+struct UnsavedEdit {
+  TInt note;
+  bool hadBody;
+};
+std::vector<UnsavedEdit> gUnsaved;
+std::string gEditedModule, gEditedNote;
+
+enum class FlushOutcome { Written, FileFailed, MapFailed };
 
 bool IsTrimmable(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -121,6 +138,9 @@ void NoteTextReset() {
   b.LastNote = -2;
   b.FileDate = 0;
   b.Lines.Clear();
+  gUnsaved.clear();
+  gEditedModule.clear();
+  gEditedNote.clear();
 }
 
 bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note) {
@@ -128,8 +148,17 @@ bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note) {
   if (!b.FilePath.empty() && b.NoteType == noteType && b.NotePtr == notePtr && note >= b.FirstNote &&
       note <= b.LastNote)
     return true;
-  // Unsaved edits of the file held now are never dropped for another one.
-  if (!NoteTextFlushNoteBuffer()) return false;
+  // Unsaved edits of the file held now are never dropped for another one: when they cannot
+  // be written they go to a recovery file, and only when that fails too is the load refused.
+  if (!NoteTextFlushNoteBuffer()) {
+    if (gUnsaved.empty()) {
+      // The note file holds every edit; only the map was not written. It stays loaded with
+      // the new bits and goes out with the module's next map save.
+      StartupLog("NoteText: note map not saved for " + b.FilePath);
+    } else if (!RecoverNoteTextBuffer()) {
+      return false;
+    }
+  }
   NoteTextReset();
   TNoteFileLocation location;
   if (!ValidNote(note) || !Locate(noteType, notePtr, note, location)) return false;
@@ -159,6 +188,7 @@ TInt NoteTextFind(TInt note) {
   TNoteTextBuffer& b = gNoteTextBuffer;
   const TVerseStringList& lines = b.Lines;
   if (lines.Empty()) return -1;
+  if (!FmtDecFits(note)) return -1;  // five digits of another note
   const std::string key = FmtDec(note);
   auto keyOf = [&lines](int i) { return lines[i].substr(0, 5); };
   if (b.LastFound >= 0 && b.LastFound < lines.Count() - 1 && IsHeaderLine(lines[b.LastFound]) &&
@@ -215,8 +245,13 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerse
   const bool removing = lines.Empty() && !append;
 
   int header = NoteTextFind(n);
+  if (header < 0 && removing) return flush ? NoteTextFlushNoteBuffer() : true;  // nothing to remove
+  // The first edit of a note since the file was written remembers what the file has.
+  if (std::none_of(gUnsaved.begin(), gUnsaved.end(), [n](const UnsavedEdit& e) { return e.note == n; }))
+    gUnsaved.push_back({n, header >= 0 && BodyEnd(file, header) > header + 1});
+  gEditedModule = location.Module;
+  gEditedNote = location.NoteNumber;
   if (header < 0) {
-    if (removing) return flush ? NoteTextFlushNoteBuffer() : true;  // nothing to remove
     // Only headers decide the place: a body line never splits another note.
     header = file.Count();
     for (int i = 0; i < file.Count(); ++i) {
@@ -257,23 +292,88 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerse
   return ok;
 }
 
-bool NoteTextFlushNoteBuffer() {
+namespace {
+
+FlushOutcome WriteBuffer() {
   TNoteTextBuffer& b = gNoteTextBuffer;
-  if (!b.Dirty) return true;
-  bool ok = true;
+  if (!b.Dirty) return FlushOutcome::Written;
   if (!b.FilePath.empty()) {
     MakeDir4File(b.FilePath);
-    ok = b.Lines.Empty() ? FileDelete(b.FilePath) : SaveToFile(b.Lines.Strings(), b.FilePath, false);
+    const bool ok = b.Lines.Empty() ? FileDelete(b.FilePath) : SaveToFile(b.Lines.Strings(), b.FilePath, false);
+    if (!ok) return FlushOutcome::FileFailed;
   }
+  gUnsaved.clear();  // the file on disk holds the edits now
   // The map follows the note file, so it never marks a note the file did not get.
-  if (ok && b.NoteType == kVerseNotes && gSeams.NoteMapSave) ok = gSeams.NoteMapSave(b.NoteType, b.NotePtr);
-  if (ok) b.Dirty = false;
-  return ok;
+  if (b.NoteType == kVerseNotes && gSeams.NoteMapSave && !gSeams.NoteMapSave(b.NoteType, b.NotePtr))
+    return FlushOutcome::MapFailed;
+  b.Dirty = false;
+  return FlushOutcome::Written;
+}
+
+// Keeps a name to a plain file-name component: letters, digits, "-" and "_".
+std::string FileNamePart(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out += (std::isalnum(u) && u < 128) || c == '-' || c == '_' ? c : '_';
+  }
+  return out.empty() ? std::string("Notes") : out;
+}
+
+std::string DateTimeForName(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+std::string ForMessage(const std::string& path) { return plat::Utf8ToCodePageForDisplay(path); }
+
+}  // namespace
+
+bool NoteTextFlushNoteBuffer() { return WriteBuffer() == FlushOutcome::Written; }
+
+bool RecoverNoteTextBuffer() {
+  TNoteTextBuffer& b = gNoteTextBuffer;
+  if (!b.Dirty) return true;
+  if (gUserDataPath.empty() || b.FilePath.empty()) return false;
+  const std::string folder = plat::ResolvePath(gUserDataPath + kRecoveredFolder);
+  if (folder.empty()) return false;
+  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  const std::string module = FileNamePart(gEditedModule.empty() ? "Notes" : gEditedModule);
+  const std::string note = gEditedNote.empty() ? FmtDec(std::max<TInt>(0, b.FirstNote)) : gEditedNote;
+  const std::string stem =
+      (folder.back() == '/' ? folder : folder + "/") + module + "-" + note + "-" + DateTimeForName(Now());
+  // An earlier recovery is never replaced (File_Exists also sees a case variant).
+  std::string path = stem + ".txt";
+  for (int i = 2; File_Exists(path); ++i) {
+    if (i > 99) return false;
+    path = stem + "-" + std::to_string(i) + ".txt";
+  }
+  std::string text;
+  for (int i = 0; i < b.Lines.Count(); ++i) text += b.Lines[i] + "\r\n";
+  plat::AtomicWriter out;
+  if (!out.Open(path, plat::AtomicWriter::ReadOnlyTarget::Refuse) || !out.Write(text) || !out.Commit()) {
+    StartupLog("NoteText: unsaved note file " + b.FilePath + " could not be recovered to " + path);
+    return false;
+  }
+  // The note-map bits go back to what the note file on disk has.
+  if (b.NoteType == kVerseNotes && gSeams.NoteMapUpdate)
+    for (const UnsavedEdit& e : gUnsaved) gSeams.NoteMapUpdate(b.NoteType, b.NotePtr, e.note, !e.hadBody);
+  StartupLog("NoteText: unsaved note file " + b.FilePath + " recovered to " + path);
+  MessageBox("The notes could not be saved to " + ForMessage(b.FilePath) + ". They were written to " +
+                 ForMessage(path) + ".",
+             kMsgWarning, kMsgStylePlain, "Notes");
+  gUnsaved.clear();
+  b.Dirty = false;
+  return true;
 }
 
 bool FinalNoteText() {
   const std::string path = gNoteTextBuffer.FilePath;
-  const bool ok = NoteTextFlushNoteBuffer();
+  const bool ok = NoteTextFlushNoteBuffer() || (!gUnsaved.empty() && RecoverNoteTextBuffer());
   if (!ok) SignalContinue("NoteText:FinalNoteText - Unable to save note file: " + path);
   NoteTextReset();
   return ok;

@@ -1,7 +1,10 @@
 // Note text files and the note text buffer: the one buffer through which every note of a
 // text note module is read and written. It holds one note file in memory, finds notes in
 // it, replaces, appends or deletes a note, and writes the file back (CR LF lines, atomic
-// replacement). A failed write keeps the buffer dirty with its lines, so no edit is lost.
+// replacement). A failed write keeps the buffer dirty with its lines, so no edit is lost:
+// before another file is loaded (or at the engine end) the unsaved file goes to a recovery
+// file in the user data folder, the user is told where, and the buffer moves on; only when
+// that fails too does the buffer keep the edit and refuse the other file.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@ struct TNoteFileLocation {
   TInt LastNote = -2;
   std::string NoteNumber;  // the note's five digits
   std::string NoteName;    // the verse name of a verse note ("Ge1.1")
+  std::string Module;      // the module's abbreviation (names a recovery file)
 };
 
 // What the buffer needs of the note numbering and of the note maps, which live beside it.
@@ -73,9 +77,10 @@ void FormatDeleteExtraneousBlankLines(TVerseStringList& lines);
 // ---- The buffer -----------------------------------------------------------------------------
 
 void NoteTextReset();
-// Makes the buffer hold the file of the note (number in the module's numbering). False when
-// the buffer holds unsaved edits that cannot be written (the buffer is kept), or when the
-// file cannot be read (the buffer is then empty).
+// Makes the buffer hold the file of the note (number in the module's numbering). Unsaved
+// edits that cannot be written go to a recovery file first (RecoverNoteTextBuffer). False
+// when they cannot be kept either way (the buffer is kept), or when the file cannot be read
+// (the buffer is then empty).
 bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note);
 // Line index of the note's header in the buffer; -1 when absent.
 TInt NoteTextFind(TInt note);
@@ -92,5 +97,15 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerse
 // for verse notes the module's map. True only when both were written; on failure the buffer
 // stays dirty and keeps its lines.
 bool NoteTextFlushNoteBuffer();
-// The engine end: flushes the buffer and reports a failed write, then empties it.
+// The folder of recovery files, in the user data folder.
+inline constexpr const char* kRecoveredFolder = "Recovered/";
+// Writes the lines of a buffer whose note file could not be written to
+// gUserDataPath + "Recovered/" + module + "-" + note number + "-" + date and time + ".txt"
+// (atomically, never over an earlier one), tells the user where through the message box,
+// puts the module's note-map bits back as the file on disk has them, and leaves the buffer
+// clean. For a buffer whose note file could not be written (a failed flush); false (nothing
+// changed) when the recovery file cannot be written either.
+bool RecoverNoteTextBuffer();
+// The engine end: flushes the buffer (or recovers it) and reports an edit it could not
+// keep, then empties it.
 bool FinalNoteText();
