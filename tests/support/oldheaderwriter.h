@@ -135,10 +135,12 @@ inline std::string OldHeaderRecord(const TDBControl& header, const OldHeaderOpti
 // The compiled module of `from` (a folder ending in '/') copied to `to` with its header in the
 // older form: Version.Ext dropped, Version.Dat the old record, and for version 6 an Id.Dat
 // naming the module. Text.Dat keeps its date (the loader takes the compile date from it).
+// With `from` empty or equal to `to` only the header files are written.
 inline void WriteOldModule(const std::string& from, const std::string& to, const TDBControl& header,
                            const OldHeaderOptions& o = {}) {
   namespace fs = std::filesystem;
   fs::create_directories(to);
+  if (!from.empty() && from != to)
   for (const auto& entry : fs::directory_iterator(from)) {
     const std::string name = entry.path().filename().string();
     if (name == "Version.Dat" || name == "Version.Ext" || !entry.is_regular_file()) continue;
