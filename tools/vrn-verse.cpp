@@ -1,9 +1,14 @@
 // Developer tool (not shipped): verse lines and references of one compiled Bible version.
-//   vrn-verse verse FOLDER REFERENCE [STYLE]   VerseTxt's line (style 5 when none is given)
-//   vrn-verse ref FOLDER REFERENCE|VERSE       the verse number of a reference, or the
-//                                              references of a verse number in styles 1, 2, 3, 10
+//   vrn-verse verse FOLDER REFERENCE|VERSE [STYLE]  VerseTxt's line (style 5 when none is given)
+//                                                  as verse number, result and text
+//   vrn-verse verse FOLDER all [STYLE]             every verse of the module, one line each: the
+//                                                  reference in style 3, a tab, the text
+//   vrn-verse ref FOLDER REFERENCE|VERSE           the verse number of a reference, or the
+//                                                  references of a verse number in styles 1, 2, 3, 10
 // The module is the only Bible version of a catalogue made for the run; text is shown as
-// UTF-8 from the module's code page.
+// UTF-8 from the module's code page. Exit 0 when every line asked for was printed; 1 with one
+// line on standard error (naming the file for a module that does not open or is damaged);
+// 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,19 +16,27 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/biblectl_queries.h"
-#include "engine/text/callayer.h"
-#include "engine/enginestate.h"
 #include "engine/data/mds.h"
+#include "engine/enginestate.h"
+#include "engine/text/callayer.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
+#include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
 #include "platform/files.h"
+#include "platform/hooks.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: vrn-verse verse FOLDER REFERENCE [STYLE] | ref FOLDER REFERENCE|VERSE\n";
+  std::cerr << "usage: vrn-verse verse FOLDER REFERENCE|VERSE|all [STYLE] | ref FOLDER REFERENCE|VERSE\n";
   return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "vrn-verse: " << message << "\n";
+  return 1;
 }
 
 std::string Shown(const std::string& text) {
@@ -31,9 +44,32 @@ std::string Shown(const std::string& text) {
   return utf8 ? *utf8 : text;
 }
 
+// Messages the engine shows go to standard error as the tool's own lines.
+class ToolMessages final : public plat::MessageDialog {
+ public:
+  int Show(const std::string& text, const std::string&, const std::string&, int) override {
+    std::cerr << "vrn-verse: " << text << "\n";
+    return plat::kAnswerNo;
+  }
+};
+
+// Why a folder does not open: the first module file it lacks, else its header.
+std::string OpenFailure(const std::string& folder) {
+  if (!Directory_Exists(folder)) return folder + ": no such folder";
+  for (int slot = 0; slot < kMdsSlots; ++slot) {
+    if (slot == kSlotXrefNdxs) continue;
+    const std::string path = folder + gSlotFileNames[slot];
+    if (!File_Exists(path)) return path + ": missing, the folder does not open as a module";
+  }
+  return folder + gSlotFileNames[kSlotVersion] + ": the module header cannot be loaded";
+}
+
 // A catalogue of the one module, selected; false (with the reason) when it does not open.
 bool OpenModule(std::string folder) {
-  if (folder.empty()) return false;
+  if (folder.empty()) {
+    Fail("no module folder given");
+    return false;
+  }
   if (folder.back() != '/') folder += '/';
   std::string name = folder.substr(0, folder.size() - 1);
   name = name.substr(name.find_last_of('/') + 1);
@@ -51,17 +87,69 @@ bool OpenModule(std::string folder) {
   InstallDataSetSelector();
   gMainVersion = 0;
   if (!SetMdsPtr(5, 0, 0, -1)) {
-    std::cerr << "vrn-verse: " << folder << " does not open as a module\n";
+    Fail(OpenFailure(folder));
     return false;
   }
   return true;
 }
 
+TInt VerseCount() { return gCurrentMds->DBControl->VersionStd.NumberOfVerses; }
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The verse a reference or a verse number names; 0 after the message when there is none.
+TInt VerseOf(const std::string& reference) {
+  if (RemoveExcessBlanks(reference).empty()) {
+    Fail("an empty reference names no verse");
+    return 0;
+  }
+  if (IsDigits(reference)) {
+    TInt number = 0;
+    if (!ReadInt32(reference, number) || number < 1 || number > VerseCount()) {
+      Fail("verse number " + reference + " is out of range: the module has verses 1 to " +
+           std::to_string(VerseCount()));
+      return 0;
+    }
+    return number;
+  }
+  const TInt verse = RefToVrs(5, 0, reference);
+  if (verse == 0) Fail("no verse \"" + reference + "\" in the module");
+  return verse;
+}
+
+// VerseTxt's line of a verse the module has; false after the message when it failed.
+bool VerseLine(TInt verse, int style, std::string& text, int& result) {
+  result = VerseTxt(5, 0, verse, 1, text, style, false, TAltVersion{}, true);
+  if (result == 0) return true;
+  if (!VerseTxtFailure().empty())
+    Fail("verse " + std::to_string(verse) + ": " + VerseTxtFailure());
+  else
+    Fail("verse " + std::to_string(verse) + " has no text (result " + std::to_string(result) + ")");
+  return false;
+}
+
+int PrintAll(int style) {
+  for (TInt verse = 1; verse <= VerseCount(); ++verse) {
+    std::string reference, text;
+    VrsToRef(5, 0, verse, reference, 3);
+    int result = 0;
+    if (!VerseLine(verse, style, text, result)) return 1;
+    std::cout << Shown(reference) << "\t" << Shown(text) << "\n";
+  }
+  std::cout.flush();
+  return std::cout ? 0 : Fail("standard output could not be written");
+}
+
 // Closes the module and frees the engine and the catalogue on every way out.
 struct EngineRun {
+  ToolMessages messages;
+  EngineRun() { plat::hooks().messageDialog = &messages; }
   ~EngineRun() {
     VrnEnd();
     ResetBibleCtl();
+    plat::ResetHooks();
   }
 };
 
@@ -72,43 +160,39 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command != "verse" && command != "ref") return Usage();
   if (command == "ref" && argc != 4) return Usage();
+  TInt style = 5;
+  if (argc == 5 && !ReadInt32(argv[4], style)) return Usage();
   EngineRun run;
   try {
     if (!OpenModule(argv[2])) return 1;
     const std::string reference = argv[3];
     TInt number = 0;
     if (command == "verse") {
-      TInt style = 5;
-      if (argc == 5 && !ReadInt32(argv[4], style)) return Usage();
-      const TInt verse = RefToVrs(5, 0, reference);
-      if (verse == 0) {
-        std::cerr << "vrn-verse: no verse \"" << reference << "\" in the module\n";
-        return 1;
-      }
+      if (reference == "all") return PrintAll(style);
+      const TInt verse = VerseOf(reference);
+      if (verse == 0) return 1;
       std::string text;
-      const int result = VerseTxt(5, 0, verse, 1, text, style, false, TAltVersion{}, true);
+      int result = 0;
+      if (!VerseLine(verse, style, text, result)) return 1;
       std::cout << verse << "\t" << result << "\t" << Shown(text) << "\n";
-      return result == 0 ? 0 : 1;
+      return 0;
     }
     if (ReadInt32(reference, number)) {
-      for (int style : {1, 2, 3, 10}) {
+      for (int s : {1, 2, 3, 10}) {
         std::string text;
-        VrsToRef(5, 0, number, text, style);
-        if (text.empty()) {
-          std::cerr << "vrn-verse: no verse " << number << " in the module\n";
-          return 1;
-        }
-        std::cout << style << "\t" << Shown(text) << "\n";
+        VrsToRef(5, 0, number, text, s);
+        if (text.empty()) return Fail("no verse " + std::to_string(number) + " in the module");
+        std::cout << s << "\t" << Shown(text) << "\n";
       }
       return 0;
     }
+    if (RemoveExcessBlanks(reference).empty()) return Fail("an empty reference names no verse");
     const TInt verse = RefToVrs(5, 0, reference);
     std::string text;
     if (verse != 0) VrsToRef(5, 0, verse, text, 3);
     std::cout << verse << "\t" << Shown(text) << "\n";
-    return verse != 0 ? 0 : 1;
-  } catch (const VrnError& e) {
-    std::cerr << "vrn-verse: " << e.what() << "\n";
-    return 1;
+    return verse != 0 ? 0 : Fail("no verse \"" + reference + "\" in the module");
+  } catch (const std::exception& e) {
+    return Fail(e.what());
   }
 }

@@ -242,14 +242,21 @@ bool DoElm(TNoteType noteType, TNotePtr notePtr, TInt words) {
 
 std::string ConvertAnnotatedTextToExternalRTFFormat(const std::string& text) { return ReplaceString(text, "~cf", "\\cf"); }
 
+namespace {
+std::string gVerseTxtFailure;  // why the last VerseTxt answered 999
+}  // namespace
+
+const std::string& VerseTxtFailure() { return gVerseTxtFailure; }
+
 int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t options, std::string& text, int style,
              bool isAlternate, const TAltVersion& alternates, bool noMarkup) {
   SetMdsPtr(noteType, notePtr, options, kCallerVerseTxt);
   text.clear();
+  gVerseTxtFailure.clear();
   ResetBuffer();
   if (!VerseChk(verse)) {
     // A verse of the standard Bible that this module lacks keeps its place beside the others.
-    if (verse < 1 || verse > kBibleVerseCount) return kVerseTxtInvalid;
+    if (verse < 1 || verse > kPlaceholderLastVerse) return kVerseTxtInvalid;
     text = std::to_string(verse) + "\\par ";
     return kVerseTxtDone;
   }
@@ -288,7 +295,8 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
         break;
     }
     text = "||";
-    const bool labelled = style >= 0 && style <= 10 && style != 4 && style != 5;
+    // Styles without a label of their own (above 10) still get the note mark and the blank.
+    const bool labelled = style != 4 && style != 5;
     if (labelled) {
       label = NoteHighLight(label, verse);
       const TVersionStd& v = gCurrentMds->DBControl->VersionStd;
@@ -301,10 +309,13 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
     if (style == 6 || style == 7 || style == 9) label += tag;
     const TInt tokens = gTextArea.VerseData.empty() ? 0 : gTextArea.VerseData[0];
     if (BldVerse(noMarkup, noteType, notePtr, verse, tokens, text, label, isAlternate, alternates, options) != 0) {
+      gVerseTxtFailure = LastBuildFailure();
+      if (gVerseTxtFailure.empty()) gVerseTxtFailure = "DllCalls:VerseTxt - Verse " + std::to_string(verse) + " not built";
       text.clear();
       return kVerseFailed;
     }
   } catch (const std::exception& e) {
+    gVerseTxtFailure = e.what();
     StartupLog(e.what());
     text.clear();
     return kVerseFailed;

@@ -70,14 +70,20 @@ bool DoElm(TNoteType noteType, TNotePtr notePtr, TInt words);
 
 // VerseTxt results.
 inline constexpr int kVerseTxtDone = 0, kVerseTxtInvalid = 1;
+// The last verse number that gets a placeholder when the module lacks it.
+inline constexpr TInt kPlaceholderLastVerse = 31101;
 
 // The display line of a verse: "||", the label of the style (0 and 6 the verse number, 1, 7
 // and 8 the module's abbreviation, 2 the default one, 3 and 9 the full name, 10 chapter and
-// verse, 4, 5 and above 10 none; 6, 7 and 9 add the module tag), then the verse (caller 27).
-// 0 done; 1 a verse outside 1..31,102 the module lacks (a placeholder "<n>\par " with 0 for
-// one inside); 999 when the verse cannot be decoded (text empty, reason in the start-up log).
+// verse, 4, 5 and above 10 none; 6, 7 and 9 add the module tag; every style but 4 and 5 gets
+// the note mark and the paragraph sign or blank), then the verse (caller 27).
+// 0 done; 1 a verse outside 1..31,101 the module lacks (a placeholder "<n>\par " with 0 for
+// one inside); 999 when the verse cannot be decoded (text empty, reason in the start-up log
+// and in VerseTxtFailure).
 int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t options, std::string& text, int style,
              bool isAlternate, const TAltVersion& alternates, bool noMarkup);
+// The damage text behind the last 999 of VerseTxt (it names the file); empty otherwise.
+const std::string& VerseTxtFailure();
 // Annotation colour codes ("~cf") as rich-text colour codes ("\cf").
 std::string ConvertAnnotatedTextToExternalRTFFormat(const std::string& text);
 

@@ -77,6 +77,9 @@ int BldVerse(bool noMarkup, TNoteType noteType, TNotePtr notePtr, TInt verse, TI
 // The module's own text of the decoded verse; 0, or 999 on any exception.
 int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, const TAltVersion& alternates,
                    bool isAlternate);
+// The exception text behind the last 999 of BldVerseBinary (it names the damaged file);
+// empty after a verse that was built.
+const std::string& LastBuildFailure();
 // An annotated verse: label, the annotation lines ("\&\&" before each when there are several),
 // "||", then the annotation formatter's output in place of text. 0.
 int BldVerseMarkup(const TStringList& annotation, std::string& text, const std::string& label, TNoteType noteType,

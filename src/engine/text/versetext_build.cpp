@@ -207,7 +207,7 @@ void BldToken(TInt& index, std::string& unit) {
       continue;
     }
     if (m.ReplaceList != nullptr)
-      ReplaceWord(d, 0, word);
+      ReplaceWord(d, 1, word);
     else
       word.assign(d);
     if (capNext && !word.empty()) word[0] = ToUpper(m.NoteType, m.NotePtr, word[0]);
@@ -264,9 +264,16 @@ bool OnlyNumbering(const std::string& unit) { return Verify(unit, "0123456789:-"
 
 }  // namespace
 
+namespace {
+std::string gBuildFailure;  // why the last verse failed to build
+}  // namespace
+
+const std::string& LastBuildFailure() { return gBuildFailure; }
+
 int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, const TAltVersion& alternates,
                    bool isAlternate) {
   const std::string before = text;
+  gBuildFailure.clear();
   try {
     TMds& m = BuildingSet("BldVerseBinary");
     const TVersionStd& v = m.DBControl->VersionStd;
@@ -357,10 +364,11 @@ int BldVerseBinary(TInt tokens, std::string& text, const std::string& label, con
     text += "||";
     return 0;
   } catch (const std::exception& e) {
-    StartupLog(std::string("DllVrsn:BldVerseBinary - ") + e.what());
+    gBuildFailure = std::string("DllVrsn:BldVerseBinary - ") + e.what();
   } catch (...) {
-    StartupLog("DllVrsn:BldVerseBinary - Unknown Exception");
+    gBuildFailure = "DllVrsn:BldVerseBinary - Unknown Exception";
   }
+  StartupLog(gBuildFailure);
   text = before;
   return kVerseFailed;
 }

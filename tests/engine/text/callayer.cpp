@@ -1,4 +1,4 @@
-// labels: unit versetext
+// labels: unit versetext enginegaps
 // The engine call layer over hand-built modules: start and end, module facts, the character
 // conversions and maps, the reference wrappers and the verse line of VerseTxt in its styles
 // (placeholders, labels, paragraph sign, tag, damaged modules).
@@ -243,11 +243,18 @@ TEST_F(CallLayer, VerseLinesByStyle) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Line(1, 31103, 1, &result), "");
   EXPECT_EQ(result, 1);
-  // A verse of the standard Bible that a short module lacks: a placeholder, up to the last.
-  EXPECT_EQ(Line(0, 41, 1, &result), "41\\par ");
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(Line(0, 31102, 1, &result), "31102\\par ");
-  EXPECT_EQ(result, 0);
+  // A verse of the standard Bible that a short module lacks: a placeholder from the first
+  // verse past the module's last up to 31,101; the last verse of the Bible is invalid.
+  struct Placeholder {
+    TInt verse;
+    const char* text;
+    int result;
+  };
+  for (const Placeholder& p : {Placeholder{41, "41\\par ", 0}, Placeholder{31101, "31101\\par ", 0},
+                               Placeholder{31102, "", 1}}) {
+    EXPECT_EQ(Line(0, p.verse, 1, &result), p.text) << p.verse;
+    EXPECT_EQ(result, p.result) << p.verse;
+  }
 
   const std::string plain = Line(0, 1, 5, &result);
   EXPECT_EQ(result, 0);
@@ -272,6 +279,13 @@ TEST_F(CallLayer, VerseLinesByStyle) {
     EXPECT_NE(line.find("beginning"), std::string::npos) << c.style << ": " << line;
   }
   EXPECT_EQ(Line(0, 1, 8).find("(Fix)"), std::string::npos);
+  // Styles above 10 (and below 0) have no label of their own but still get what every style
+  // but 4 and 5 gets: the note mark (none here) and the blank.
+  for (int style : {11, 12, -1}) {
+    const std::string line = Line(0, 1, style, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(line, "||\\! \\! " + plain + "||") << style;
+  }
 }
 
 TEST_F(CallLayer, ParagraphSignOnlyOutsideScreenReaderMode) {
