@@ -151,6 +151,7 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
   loaded.Line = prefix;
   int kind = 0;  // 1 Greek, 2 Hebrew
   bool first = true;
+  bool headerSkipped = false;
   std::vector<bool> installed{true};  // member 0, the dictionary itself
   int sampled = 0;
   bool descent = false;
@@ -167,16 +168,19 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
     else
       line = raw;
 
-    // The first line is the header whatever it begins with; only a text without one reads
-    // its first line as an entry. Every later "$Index" line is a member line.
-    bool header = false;
+    // The first line is only tested for a header: it is read like any other line, so a
+    // "$Library" first line or one whose text does not begin with "$" stays an item. The
+    // header skipped is the first "$Index" line; every later one is a member line. A first
+    // line that is a header though not one to skip still counts as the header, so that the
+    // member lines after it keep their numbers.
     if (first) {
       first = false;
       line = RemoveAll(line, " \\. ");
-      header = IsIndex(line);
-      if (!header)
+      if (!IsIndex(line))
         SignalContinue("DictCtl:LoadDictionary - Missing Dictionary/Library Header -  Dictionary Assumed for " +
                        abbreviation);
+      else if (Character(line, 2) != '$' || !IsDictionary(line))
+        headerSkipped = true;
     }
     if (line.find("\\~") != std::string::npos) {
       kind = 1;
@@ -187,7 +191,6 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
       line = RemoveAll(line, "\\^");
     }
 
-    if (header) continue;
     const char second = Character(line, 2);
     if (second != '$') {
       if (!IsDigit(second)) {
@@ -219,6 +222,10 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
       continue;
     }
     if (IsDictionary(line)) {
+      if (!headerSkipped) {
+        headerSkipped = true;
+        continue;
+      }
       // A member line without a name keeps its place in the key as "*", which names no module,
       // so the members after it are still found by their token.
       std::string name = Tools::Token(line, 3);

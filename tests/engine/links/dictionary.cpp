@@ -1,4 +1,4 @@
-// labels: unit dictionaries
+// labels: unit dictionaries enginegaps
 // Dictionary word lists: entry lines, loading into LoadedDictionaries (kind marks, members and
 // their check, the sortedness sample), composite entry numbers, the stored and edited forms
 // and the dictionary sort. Index notes are small files written into the sandbox and served
@@ -56,9 +56,10 @@ TEST_F(DictionaryTest, LoadsKeyItemsAndSortMark) {
   const int index = LoadDictionary("Dict", 0, false, false);
   ASSERT_EQ(index, 0);
   EXPECT_EQ(Loaded(0).Line, "0 Dict  Topics \\$");
+  // A header whose text does not begin with "$" is an item (without its " \. ").
   EXPECT_EQ(Texts(Loaded(0).Items),
-            (TStringList{" Heading", "alpha", "  alpha sub", "beta @@ file.pdf", " $Other", " ==> gamma"}));
-  EXPECT_EQ(Numbers(Loaded(0).Items), (std::vector<TInt>{0, 12, 13, 100012, 0, 0}));
+            (TStringList{" Words $Index", " Heading", "alpha", "  alpha sub", "beta @@ file.pdf", " $Other", " ==> gamma"}));
+  EXPECT_EQ(Numbers(Loaded(0).Items), (std::vector<TInt>{0, 0, 12, 13, 100012, 0, 0}));
   EXPECT_EQ(SetDictionaryType(0), 0);
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(hooks.messages.shown.empty());
@@ -122,6 +123,36 @@ TEST_F(DictionaryTest, CheckMembers) {
   ASSERT_EQ(LoadDictionary("Dict", 0, false, false), 0);
   EXPECT_EQ(Texts(Loaded(0).Items), (TStringList{"own", "topic", "zgone", "zinvalid"}));
   EXPECT_TRUE(hooks.messages.shown.empty());
+}
+
+// Only the first "$Index" line that begins with "$" is skipped as the header; any other first
+// line is read as an item or an entry, and the member lines keep their numbers.
+TEST_F(DictionaryTest, WhichFirstLineIsTheHeader) {
+  struct Case {
+    const char* what;
+    TStringList note;
+    const char* line;     // the load key
+    TStringList items;
+    std::size_t messages;  // missing-header messages
+  };
+  const Case cases[] = {
+      {"the header", {"$Index", "$Index 1 Topics", "00012 alpha"}, "0 Dict  Topics \\$", {"alpha"}, 0},
+      {"a library header", {"$Library", "00012 alpha"}, "0 Dict  \\$", {" $Library", "alpha"}, 0},
+      {"text before the mark", {"Words $Index", "$Index 1 Topics", "00012 alpha"}, "0 Dict  Topics \\$",
+       {" Words $Index", "alpha"}, 0},
+      {"a heading, then the header", {"Heading", "$Index", "$Index 1 Topics", "00012 alpha"}, "0 Dict  Topics \\$",
+       {" Heading", "alpha"}, 1},
+      {"an entry", {"00012 alpha", "00013 beta"}, "0 Dict  \\$", {"alpha", "beta"}, 1},
+  };
+  for (const Case& c : cases) {
+    UnloadDictionaries();
+    hooks.messages.shown.clear();
+    WriteNote("Dict", 0, c.note);
+    ASSERT_EQ(LoadDictionary("Dict", 0, false, false), 0) << c.what;
+    EXPECT_EQ(Loaded(0).Line, c.line) << c.what;
+    EXPECT_EQ(Texts(Loaded(0).Items), c.items) << c.what;
+    EXPECT_EQ(hooks.messages.shown.size(), c.messages) << c.what;
+  }
 }
 
 TEST_F(DictionaryTest, MissingHeaderAndFailures) {

@@ -313,7 +313,7 @@ TEST_F(Hypertext, TheUnitsModuleLookUpTriesTheTwinFirstTheCataloguesOnlyTheName)
 TEST_F(Hypertext, WordLookUpInTheDefaultDictionary) {
   const TNotePtr topics = PtrOf("Topics"), sysdct = PtrOf("SysDct");
   Note(0, 0,
-       {"Words $Index", "$Index 1 Topics", "$Index 2 Gone", "00012 alpha", "00013 Beta", "00016 delta",
+       {"$Index", "$Index 1 Topics", "$Index 2 Gone", "00012 alpha", "00013 Beta", "00016 delta",
         "100020 epsilon", "00014 gamma", "00015 gamma", "200021 zeta"});
   struct Recorded {
     std::string word, loadKey;
