@@ -152,6 +152,8 @@ class KjvBuild : public ::testing::Test {
     // error line may follow the run's heading in Tools.Err.
     std::vector<std::string> errors = Lines(Sandbox::Read(m.user + "Tools.Err"));
     while (!errors.empty() && errors.back().empty()) errors.pop_back();
+    // Closing the tools at the power-user level adds the memory-status line.
+    if (!errors.empty() && errors.back().find("Memory Status: ") != std::string::npos) errors.pop_back();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("**** KJV "), std::string::npos) << ::testing::PrintToString(errors);
     reading = ReadSource(m.source, strongs);
