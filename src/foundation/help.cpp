@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "foundation/common.h"
+#include "foundation/debugmode.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
@@ -176,11 +177,6 @@ constexpr std::array<T, kHelpTopicCount> Column(F f) {
   std::array<T, kHelpTopicCount> a{};
   for (int i = 0; i < kHelpTopicCount; ++i) a[i] = f(kTopics[i]);
   return a;
-}
-
-bool DebugMode() {
-  const auto* main = plat::hooks().mainWindow;
-  return main->Exists() && main->DebugFlag();
 }
 
 void MissingHelp(const std::string& topicName) {

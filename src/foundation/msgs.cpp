@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "foundation/common.h"
+#include "foundation/debugmode.h"
 #include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/tools.h"
@@ -372,11 +373,6 @@ namespace {
 bool gAtSectionEnd = true;
 
 bool ValidId(int id) { return id >= 0 && id <= kMessageSectionCount; }
-
-bool DebugMode() {
-  const auto* main = plat::hooks().mainWindow;
-  return main->Exists() && main->DebugFlag();
-}
 
 void RightTrim(std::string& s) {
   std::size_t n = s.size();

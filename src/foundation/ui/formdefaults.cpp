@@ -1,0 +1,470 @@
+#include "foundation/ui/formdefaults.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "foundation/common.h"
+#include "foundation/errors.h"
+#include "foundation/msgs.h"
+#include "foundation/screenchars.h"
+#include "foundation/ui/uitext.h"
+#include "foundation/vrntypes.h"
+#include "foundation/debugmode.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+#include "platform/hooks_shell.h"
+#include "platform/qt/modalrunner.h"
+#include "platform/screenfacts.h"
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+  setFrameShape(QFrame::Panel);
+  setFrameShadow(QFrame::Sunken);
+  SetBevelWidth(1);
+}
+
+void TPanel::SetBevelWidth(int width) {
+  bevelWidth_ = width;
+  setLineWidth(width);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+bool TCheckListBox::Checked(int row) const {
+  const QListWidgetItem* i = item(row);
+  return i && i->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::SetChecked(int row, bool on) {
+  if (QListWidgetItem* i = item(row)) i->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+int TCheckListBox::AddItem(const QString& text, bool checked) {
+  auto* i = new QListWidgetItem(text, this);
+  i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+  i->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  return count() - 1;
+}
+
+namespace {
+
+FormHost gNoHost;
+FormHost* gHost = &gNoHost;
+
+bool HasMainWindow() { return plat::hooks().mainWindow->Exists(); }
+
+QColor Colour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void SetBackground(QWidget& w, std::uint32_t colour) {
+  QPalette p = w.palette();
+  p.setColor(QPalette::Base, Colour(colour));
+  w.setPalette(p);
+}
+
+// Applies the standard font to a widget's own font (parent font off).
+void StandardFontOf(QWidget& w, bool apply, int size) {
+  QFont f = w.font();
+  SetStandardFont(apply, f, size);
+  w.setFont(f);
+  if (apply) {
+    QPalette p = w.palette();
+    p.setColor(QPalette::WindowText, Colour(gOpt.TextColour[0]));
+    p.setColor(QPalette::ButtonText, Colour(gOpt.TextColour[0]));
+    p.setColor(QPalette::Text, Colour(gOpt.TextColour[0]));
+    w.setPalette(p);
+  }
+}
+
+int PageOf(QWidget& control) {
+  for (QWidget* p = control.parentWidget(); p; p = p->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+    if (stack && qobject_cast<QTabWidget*>(stack->parentWidget())) return stack->indexOf(p);
+  }
+  return 0;
+}
+
+bool IsRichBox(const QWidget& w) { return w.inherits("RichBox"); }
+
+// The containers whose children are components of the form too.
+bool IsContainer(const QWidget& w) {
+  return qobject_cast<const QFrame*>(&w) && !qobject_cast<const QLabel*>(&w) &&
+             !qobject_cast<const QAbstractScrollArea*>(&w) ||
+         qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w) ||
+         qobject_cast<const QStackedWidget*>(&w) || w.metaObject() == &QWidget::staticMetaObject;
+}
+
+void Components(QWidget& parent, std::vector<QWidget*>& out) {
+  for (QObject* o : parent.children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) out.push_back(w);
+    if (IsContainer(*w)) Components(*w, out);
+  }
+}
+
+std::string Name(const QObject& o) { return o.objectName().toStdString(); }
+
+struct Caption {
+  const char* button;
+  int caption;
+};
+constexpr Caption kCaptions[] = {{"CmdOk", plat::kCaptionOk},         {"CmdCancel", plat::kCaptionCancel},
+                                 {"CmdHelp", plat::kCaptionHelp},     {"CmdExit", plat::kCaptionExit},
+                                 {"CmdYes", plat::kCaptionYes},       {"CmdNo", plat::kCaptionNo},
+                                 {"CmdBrowse", plat::kCaptionBrowse}, {"CmdApply", plat::kCaptionApply}};
+
+void HotKeyText(THotKeys& keys, QWidget& w, const QString& text, const std::function<void(const QString&)>& set) {
+  std::string result;
+  AddHotKey(keys, ToCodePage(text), PageOf(w), result);
+  set(FromCodePage(result));
+}
+
+}  // namespace
+
+FormHost*& formHost() { return gHost; }
+void ResetFormHost() { gHost = &gNoHost; }
+
+QString PlainText(const std::string& text) { return FromCodePage(text); }
+
+void SetStandardFont(bool apply, QFont& font, int size) {
+  if (!apply) return;
+  if (!gOpt.StandardFontName.empty()) font.setFamily(FromCodePage(gOpt.StandardFontName));
+  font.setBold(gOpt.StandardFontStyle & kFontBold);
+  font.setItalic(gOpt.StandardFontStyle & kFontItalic);
+  font.setUnderline(gOpt.StandardFontStyle & kFontUnderline);
+  font.setStrikeOut(gOpt.StandardFontStyle & kFontStrikeOut);
+  if (size > 0) font.setPointSize(size);
+}
+
+void SetEditBoxDefaults(QLineEdit& box) {
+  QFont f = box.font();
+  SetStandardFont(true, f, gOpt.StandardFontSize);
+  box.setFont(f);
+  SetBackground(box, gOpt.BackgroundColour[4]);
+  const int h = QFontMetrics(f).height() + 7;
+  if (box.height() < h) box.resize(box.width(), h);
+}
+
+void AutoFontSize(QWidget& form, QFont& font, int width, const QString& text, int height) {
+  (void)form;  // the measure uses the font itself, so the form's font needs no swap
+  const FontFit fit = AutoFontSizeFit(font.pointSize(), width, height, [&](int size) {
+    QFont f = font;
+    f.setPointSize(std::max(size, 1));
+    const QFontMetrics m(f);
+    return TextExtent{m.horizontalAdvance(text), m.height()};
+  });
+  if (fit.tooLarge && Userlevel(1)) {
+    std::string shown;
+    ErrMsgRtn(139, ToCodePage(text), shown);
+  }
+  if (fit.size > 0) font.setPointSize(fit.size);
+}
+
+void FindFormDomain(QWidget& control, QWidget& form, FormDomain& domain) {
+  int left = control.x(), top = control.y();
+  for (QWidget* p = control.parentWidget(); p && p != &form; p = p->parentWidget()) {
+    left += p->x();
+    top += p->y();
+    if (auto* panel = qobject_cast<TPanel*>(p)) {
+      left += panel->BevelWidth() + panel->BorderWidth();
+      top += panel->BevelWidth() + panel->BorderWidth();
+    }
+  }
+  ExtendDomain(domain, left, top, control.width(), control.height());
+}
+
+void SetFormDomain(QWidget& form, const FormDomain& domain) {
+  const QRect frame = form.frameGeometry();
+  const int nonClient = frame.height() - form.height();
+  const FormSize want = FittedFormSize(domain, {form.width(), form.height() + nonClient}, form.height(),
+                                       ScreenWidth(), ScreenHeight());
+  form.resize(want.width, want.height - nonClient);
+  const bool took = form.width() == want.width && form.height() == want.height - nonClient;
+  if (HasMainWindow() && !took && gScreenWarningsLeft > 0) {
+    std::string facts, shown;
+    GetScreenCharacteristicsValues(gOkButtonWidth, facts);
+    ErrMsgRtn(331, facts, shown);
+    --gScreenWarningsLeft;
+  }
+}
+
+void SetFormDefaults(QWidget& form) {
+  const bool apply = form.objectName() != "AstroCalculator";
+  QFont formFont = form.font();
+  SetStandardFont(apply, formFont, gOpt.StandardFontSize);
+  form.setFont(formFont);
+  CheckExcessMessageLines();
+  const bool mainExists = HasMainWindow();
+  QWidget* mainForm = gHost->MainForm();
+  const bool isMain = &form == mainForm;
+  if (mainExists && DebugMode() && Userlevel(1))
+    form.setWindowTitle(form.windowTitle() + " <" + form.objectName() + ">");
+
+  THotKeys keys;
+  FormDomain domain;
+  std::vector<QWidget*> components;
+  Components(form, components);
+  const std::string formName = Name(form);
+  for (QWidget* w : components) {
+    const std::string name = Name(*w);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      FindFormDomain(*b, form, domain);
+      b->setAutoDefault(false);
+      b->setDefault(false);
+      StandardFontOf(*b, apply, std::max(10, gOpt.StandardFontSize));
+      if (mainExists && !isMain) {
+        QFont f = b->font();
+        AutoFontSize(form, f, b->width() * 9 / 10, b->text(), b->height());
+        b->setFont(f);
+        bool standard = false;
+        for (const Caption& c : kCaptions) {
+          if (CompareString(name, c.button) != 0) continue;
+          standard = true;
+          const std::string text = plat::hooksExt().mainFields->Caption(c.caption);
+          if (!text.empty()) b->setText(FromCodePage(text));
+          if (c.caption == plat::kCaptionOk) gOkButtonWidth = b->width();
+          else {
+            std::string ignored;
+            AddHotKey(keys, ToCodePage(b->text()), PageOf(*b), ignored);
+          }
+        }
+        if (!standard && formName != "VrnEditor" && formName != "MultiMedia")
+          HotKeyText(keys, *b, b->text(), [b](const QString& t) { b->setText(t); });
+      } else if (isMain && gHost->ToolBarMode() > 1) {
+        QFont f = b->font();
+        AutoFontSize(form, f, b->width() * 9 / 10, b->text(), b->height());
+        b->setFont(f);
+      }
+    } else if (auto* sb = qobject_cast<QToolButton*>(w)) {
+      FindFormDomain(*sb, form, domain);
+      StandardFontOf(*sb, apply, mainExists ? gOpt.StandardFontSize : 8);
+    } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+      HotKeyText(keys, *cb, cb->text(), [cb](const QString& t) { cb->setText(t); });
+      FindFormDomain(*cb, form, domain);
+      StandardFontOf(*cb, apply, gOpt.StandardFontSize);
+    } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+      HotKeyText(keys, *rb, rb->text(), [rb](const QString& t) { rb->setText(t); });
+      FindFormDomain(*rb, form, domain);
+      StandardFontOf(*rb, apply, gOpt.StandardFontSize);
+    } else if (auto* cl = qobject_cast<TCheckListBox*>(w)) {
+      FindFormDomain(*cl, form, domain);
+      StandardFontOf(*cl, apply, gOpt.StandardFontSize);
+      QFont f = cl->font();
+      f.setBold(false);
+      cl->setFont(f);
+      SetBackground(*cl, gOpt.BackgroundColour[0]);
+      cl->setUniformItemSizes(true);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      FindFormDomain(*combo, form, domain);
+      combo->setMaxVisibleItems(10);
+      combo->setCompleter(nullptr);
+      SetBackground(*combo, gOpt.BackgroundColour[0]);
+      if (formName != "TSearch" && formName != "TWordWheel" && formName != "Search" && formName != "WordWheel")
+        StandardFontOf(*combo, apply, gOpt.StandardFontSize);
+      const int fh = QFontMetrics(combo->font()).height();
+      if (fh >= combo->height() + 1) combo->resize(combo->width(), fh + 2);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      FindFormDomain(*edit, form, domain);
+      StandardFontOf(*edit, apply, gOpt.StandardFontSize);
+      SetBackground(*edit, gOpt.BackgroundColour[4]);
+      const int h = QFontMetrics(edit->font()).height() + 7;
+      if (edit->height() < h) edit->resize(edit->width(), h);
+      if (gHost->ScreenReaderOption() && edit->isReadOnly()) edit->setFocusPolicy(Qt::NoFocus);
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+      FindFormDomain(*list, form, domain);
+      StandardFontOf(*list, apply, gOpt.StandardFontSize);
+      SetBackground(*list, gOpt.BackgroundColour[0]);
+      list->setUniformItemSizes(true);
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      FindFormDomain(*tree, form, domain);
+      StandardFontOf(*tree, apply, gOpt.StandardFontSize);
+      SetBackground(*tree, gOpt.BackgroundColour[0]);
+    } else if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+      FindFormDomain(*pages, form, domain);
+      domain.smallestLeft = std::min(domain.smallestLeft, pages->x() * 3 / 2);
+      StandardFontOf(*pages, apply, gOpt.StandardFontSize);
+    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      StandardFontOf(*tabs, apply, gOpt.StandardFontSize);
+    } else if (auto* panel = qobject_cast<TPanel*>(w)) {
+      if (panel->BevelWidth() == 3) panel->SetBevelWidth(2);
+      StandardFontOf(*panel, apply, gOpt.StandardFontSize);
+      RememberPanel(domain, panel->width(), panel->height(), panel->BevelWidth(), panel->BorderWidth());
+    } else if (auto* st = qobject_cast<TStaticText*>(w)) {
+      st->setTextFormat(Qt::PlainText);
+      FindFormDomain(*st, form, domain);
+      StandardFontOf(*st, apply, gOpt.StandardFontSize);
+      if (QWidget* buddy = st->buddy()) {
+        HotKeyText(keys, *st, st->text(), [st](const QString& t) { st->setText(t); });
+        if (mainExists) {
+          QFont f = st->font();
+          AutoFontSize(form, f, st->width(), st->text(), st->height());
+          st->setFont(f);
+          if (gHost->ScreenReaderOption() && (qobject_cast<QListWidget*>(buddy) || qobject_cast<QLineEdit*>(buddy)))
+            st->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+      }
+    } else if (qobject_cast<TImage*>(w) || IsRichBox(*w) || w->inherits("TSpinButton")) {
+      FindFormDomain(*w, form, domain);
+    } else if (w->metaObject() == &QLabel::staticMetaObject) {
+      Signal("Common:SetFormDefaults1 - " + name + " TLabel on Form " + formName);
+    } else if (qobject_cast<QGroupBox*>(w) || qobject_cast<QProgressBar*>(w) || w->inherits("TRadioGroup")) {
+      FindFormDomain(*w, form, domain);
+      StandardFontOf(*w, apply, gOpt.StandardFontSize);
+    } else if (auto* save = qobject_cast<QFileDialog*>(w)) {
+      save->setFileMode(QFileDialog::AnyFile);
+    }
+    // Labels of every kind stay plain text: captions carry module and user text.
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setTextFormat(Qt::PlainText);
+  }
+  if (!form.isWindow() && !qobject_cast<QDialog*>(&form)) return;
+  if (domain.any) SetFormDomain(form, domain);
+  if (mainExists && mainForm && !isMain && formName != "MultiMedia" && formName != "VrnEditor")
+    gHost->RememberResizeForm(&form);
+  if (formName != "VrnEditor") CentreForm(form);
+}
+
+void GetDesktopWindowSize(FormRect& rect) {
+  QScreen* screen = nullptr;
+  if (QWidget* main = gHost->MainForm()) screen = QGuiApplication::screenAt(main->frameGeometry().topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    rect = {0, 0, plat::screenFacts()->WorkAreaWidth(), plat::screenFacts()->WorkAreaHeight()};
+    return;
+  }
+  const QRect a = screen->availableGeometry();
+  rect = {a.left(), a.top(), a.width(), a.height()};
+}
+
+int ScreenLeft() {
+  FormRect r;
+  GetDesktopWindowSize(r);
+  return r.left;
+}
+int ScreenTop() {
+  FormRect r;
+  GetDesktopWindowSize(r);
+  return r.top;
+}
+int ScreenWidth() {
+  FormRect r;
+  GetDesktopWindowSize(r);
+  return r.width;
+}
+int ScreenHeight() {
+  FormRect r;
+  GetDesktopWindowSize(r);
+  return r.height;
+}
+
+void CentreForm(QWidget& form) {
+  FormRect area{0, 0, ScreenWidth(), ScreenHeight()};
+  QWidget* main = gHost->MainForm();
+  if (main && main != &form && main->isVisible()) {
+    const QRect g = main->frameGeometry();
+    area = {g.left(), g.top(), g.width(), g.height()};
+  }
+  const FormRect r = CentredRect(area, form.frameGeometry().width(), form.frameGeometry().height());
+  form.move(r.left, r.top);
+}
+
+QWidget* ShowForm(QPointer<QWidget>& form) {
+  FormHost& host = *gHost;
+  const bool mainExists = HasMainWindow();
+  if (mainExists) {
+    host.StopAudioReading();
+    host.HideFloatingWindows();
+  }
+  auto* dialog = qobject_cast<QDialog*>(form.data());
+  if (dialog) {
+    plat::hooks().mainWindow->ResetCursor();
+    // The start-up progress window stays out of the way of the dialog.
+    plat::ProgressWindow& progress = *plat::hooksShell().progressWindow;
+    const bool progressShown = progress.Exists();
+    if (progressShown) progress.SetVisible(false);
+    const std::string name = Name(*dialog);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (name == "ShowText") flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (name == "MultiMedia")
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+    if (dialog->isHidden()) dialog->setWindowFlags(flags);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (form == host.DictionaryView()) {
+      // Wait until the view is hidden or gone, turning the event loop ourselves: the
+      // program's own Doevents may be held back.
+      while (form && form->isVisible()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (form) plat::modalRunner()->Run(*qobject_cast<QDialog*>(form.data()));
+    } else {
+      plat::modalRunner()->Run(*dialog);
+      delete form.data();
+      form = nullptr;
+      host.ClearResizeForm();
+    }
+    if (progressShown && progress.Exists()) progress.SetVisible(true);
+  }
+  if (mainExists) host.RestartFloatingDisplay();
+  return form.data();
+}
+
+bool VBFormKeyDown(QPushButton* ok, QPushButton* cancel, QPushButton* help, Qt::KeyboardModifiers shift, int& key) {
+  if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+    if (HasMainWindow() && gHost->MainKeyDown(key, shift)) {
+      key = 0;
+      return true;
+    }
+    return false;
+  }
+  QPushButton* target = nullptr;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) target = ok;
+  else if (key == Qt::Key_Escape) target = cancel;
+  else if (key == Qt::Key_F1) target = help;
+  if (!target || !target->isEnabled()) return false;
+  key = 0;
+  target->click();
+  return true;
+}
+
+void Doevents() {
+  if (!HasMainWindow() || !gHost->ProcessMessagesFlag()) return;
+  for (int i = 0; i < 25; ++i) QCoreApplication::processEvents();
+}
+
+void RefreshWinControl(QWidget* optional, QWidget& control) {
+  if (QWidget* main = gHost->MainForm()) main->repaint();
+  if (optional) optional->repaint();
+  control.repaint();
+  Doevents();
+}
+
+void ClearCanvas(QWidget& bitmapButton) {
+  if (auto* b = qobject_cast<QAbstractButton*>(&bitmapButton)) {
+    b->setIcon(QIcon());
+    b->setIconSize(QSize(0, 0));
+  }
+}
+
+bool DoCheckList(TCheckListBox& box, int messageNumber, int single) {
+  return gHost->CheckListDialog(box, messageNumber, single);
+}
+
+void DoRightMouseButtonPopup(bool show, QMenu& menu) {
+  // The text boxes have no menu of their own, so this menu is always the one to show.
+  if (show) menu.popup(QCursor::pos());
+}

@@ -1,0 +1,114 @@
+// The form layer: one look and one set of behaviours for every form. The design's control
+// classes map onto Qt once (button QPushButton with autoDefault off, speed button
+// QToolButton, edit box QLineEdit, combo box QComboBox, check box QCheckBox, radio button
+// QRadioButton, list box QListWidget, check-list box TCheckListBox, page control QTabWidget,
+// tab control QTabBar, group box QGroupBox, gauge QProgressBar, tree view QTreeWidget, rich
+// edit the RichBox class); the classes below stand in where Qt has none. A component is a
+// descendant widget with an objectName, in creation order, not looking inside controls.
+// Forms keep their designed absolute geometry.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+#include "foundation/ui/formrules.h"
+
+class QDialog;
+class QFont;
+class QKeyEvent;
+class QPushButton;
+class QMenu;
+class QLineEdit;
+
+// A panel with a bevel (lowered or raised) of a width and a border width.
+class TPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TPanel(QWidget* parent = nullptr);
+  int BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int width);
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int width) { borderWidth_ = width; }
+
+ private:
+  int bevelWidth_ = 1, borderWidth_ = 0;
+};
+
+// A static text: a plain-text label whose focus control is its buddy.
+class TStaticText : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TStaticText(QWidget* parent = nullptr);
+};
+
+class TImage : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TImage(QWidget* parent = nullptr) : QLabel(parent) {}
+};
+
+class TCheckListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  explicit TCheckListBox(QWidget* parent = nullptr) : QListWidget(parent) {}
+  bool Checked(int row) const;
+  void SetChecked(int row, bool on);
+  int AddItem(const QString& text, bool checked);
+};
+
+// What the form routines ask of the main window; the default is "no main window".
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+  virtual QWidget* MainForm() { return nullptr; }
+  virtual QWidget* DictionaryView() { return nullptr; }
+  virtual bool ProcessMessagesFlag() const { return false; }
+  virtual void StopAudioReading() {}
+  virtual void HideFloatingWindows() {}
+  virtual void RestartFloatingDisplay() {}
+  virtual void ClearResizeForm() {}
+  virtual void RememberResizeForm(QWidget*) {}
+  // True when the main window took a key held with Shift, Ctrl or Alt.
+  virtual bool MainKeyDown(int, Qt::KeyboardModifiers) { return false; }
+  virtual int ToolBarMode() const { return 1; }
+  virtual bool ScreenReaderOption() const { return false; }
+  // The check-list dialog (shown by DoCheckList); false when none is installed.
+  virtual bool CheckListDialog(TCheckListBox&, int, int) { return false; }
+};
+FormHost*& formHost();
+void ResetFormHost();
+
+// Module or program text as a plain-text Qt string (never guessed as rich text).
+QString PlainText(const std::string& text);
+
+void SetFormDefaults(QWidget& form);
+void SetStandardFont(bool apply, QFont& font, int size);
+void SetEditBoxDefaults(QLineEdit& box);
+void AutoFontSize(QWidget& form, QFont& font, int width, const QString& text, int height);
+void FindFormDomain(QWidget& control, QWidget& form, FormDomain& domain);
+void SetFormDomain(QWidget& form, const FormDomain& domain);
+// Work area of the screen nearest the main window: Left, Top, then width and height.
+void GetDesktopWindowSize(FormRect& rect);
+int ScreenLeft();
+int ScreenTop();
+int ScreenWidth();
+int ScreenHeight();
+// Centres a form over the shown main window, else over the screen.
+void CentreForm(QWidget& form);
+
+// Shows the form modally through plat::modalRunner(); any form but the dictionary view is
+// freed after (form becomes null). Answers form.
+QWidget* ShowForm(QPointer<QWidget>& form);
+// Enter clicks OK, Esc Cancel, F1 Help (each when given and enabled); answers true and sets
+// key to 0 when a button was clicked or the main window took the key.
+bool VBFormKeyDown(QPushButton* ok, QPushButton* cancel, QPushButton* help, Qt::KeyboardModifiers shift, int& key);
+void Doevents();
+void RefreshWinControl(QWidget* optional, QWidget& control);
+void ClearCanvas(QWidget& bitmapButton);
+bool DoCheckList(TCheckListBox& box, int messageNumber, int single);
+void DoRightMouseButtonPopup(bool show, QMenu& menu);
