@@ -146,6 +146,7 @@ TEST_F(ReferencesTest, ACataloguedVersionReadsItsSavedHeader) {
   vrntest::EngineLinksScope links;
   TDBControl own = vrntest::TwoBookModule();
   own.VersionStd.VersionID = 8;
+  own.VersionStd.EncodingOffset = kFirstHotToken;  // as compiled: the loader refuses 0
   const std::string folder = sandbox.Dir("own");
   ASSERT_TRUE(vrntest::CatalogueVersion(links, own, folder, 2));
   compiler::References& refs = compiler::references();

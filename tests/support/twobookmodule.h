@@ -38,6 +38,8 @@ inline TDBControl TwoBookModule(const std::string& abbreviation0 = "Aa", const s
 inline bool CatalogueVersion(EngineLinksScope& links, TDBControl header, const std::string& folder,
                              TNotePtr notePtr) {
   header.VersionStd.VersionID = 8;
+  // A compiled header's tokens start after the hot tokens; the loader refuses an offset of 0.
+  if (header.VersionStd.EncodingOffset < kFirstHotToken) header.VersionStd.EncodingOffset = kFirstHotToken;
   if (!header.VersionSave(folder)) return false;
   FakeModule module;
   module.abr = "Own";
