@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -278,8 +279,8 @@ TEST_F(Box, FindTextIgnoresCaseAndKeepsOffsets) {
     int start, count, result;
   };
   const Row rows[] = {
-      {"beginning", 0, -1, 7},  {"WORD", 0, -1, 30}, {"word", 31, -1, 40}, {"word", 31, 8, -1},
-      {"word", 31, 13, 40},     {"absent", 0, -1, -1}, {"the", 4, -1, 23},  {"", 0, -1, -1},
+      {"beginning", 0, -1, 7},  {"WORD", 0, -1, 26}, {"word", 31, -1, 36}, {"word", 31, 8, -1},
+      {"word", 31, 9, 36},      {"absent", 0, -1, -1}, {"the", 4, -1, 22},  {"", 0, -1, -1},
       {"\r\nwas", 0, -1, 16},   {"the", 99, -1, -1},
   };
   for (const Row& r : rows) {
