@@ -123,8 +123,12 @@ TInt VerseOf(const std::string& reference) {
 bool VerseLine(TInt verse, int style, std::string& text, int& result) {
   result = VerseTxt(5, 0, verse, 1, text, style, false, TAltVersion{}, true);
   if (result == 0) return true;
-  if (!VerseTxtFailure().empty())
-    Fail("verse " + std::to_string(verse) + ": " + VerseTxtFailure());
+  // The token checks of a verse name only the verse: the module is named for them.
+  const std::string& why = VerseTxtFailure();
+  if (!why.empty() && why.find(gCurrentMds->Folder) == std::string::npos)
+    Fail("verse " + std::to_string(verse) + ": " + why + " (module " + gCurrentMds->Folder + ")");
+  else if (!why.empty())
+    Fail("verse " + std::to_string(verse) + ": " + why);
   else
     Fail("verse " + std::to_string(verse) + " has no text (result " + std::to_string(result) + ")");
   return false;

@@ -540,8 +540,15 @@ int ListSrch(const std::string& query) {
 
 // ---- DoSearch ---------------------------------------------------------------------------------
 
+namespace {
+std::string gSearchFailure;  // the exception text behind the last result 7
+}  // namespace
+
+const std::string& SearchFailureText() { return gSearchFailure; }
+
 int DoSearch(const std::string& query, TVerseListArray& list, std::uint8_t phraseMode) {
   TMds& m = Set();
+  gSearchFailure.clear();
   gSearch.QueryText = query;
   SearchAreaInit();
   gSearch.PhraseMode = phraseMode;
@@ -554,8 +561,12 @@ int DoSearch(const std::string& query, TVerseListArray& list, std::uint8_t phras
   int r = 0;
   try {
     r = ListSrch(query);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The result stays the search's own code; the text (it names a damaged file) is shown
+    // and logged, so a damaged module never looks like an empty answer.
     r = kSearchException;
+    gSearchFailure = e.what();
+    SignalContinue(gSearchFailure);
   }
   if (gCurrentMds == &m) m.DisplayOptions = options;
   if (r != 0) {

@@ -65,6 +65,9 @@ TInt StarBound();
 
 // The last parse token (Parserr of the call layer).
 const std::string& SearchErrorText();
+// The exception text behind the last result 7 (shown and logged when it happened); empty
+// after a search that ran to its end.
+const std::string& SearchFailureText();
 
 // Empties the search state (tests).
 void ResetSearch();
