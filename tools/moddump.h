@@ -5,6 +5,8 @@
 //   verse N      verse N
 //   word W       word record W (a number) or the record whose text is W (without case)
 //   strongs S    the verse list of Strong's number S
+// A damaged module is no dump: what was printed up to the damage stays, the damage goes to
+// the error stream naming its file, and the result is 1.
 #pragma once
 
 #include <algorithm>
@@ -14,11 +16,20 @@
 #include <vector>
 
 #include "engine/data/datafiles.h"
+#include "engine/data/mds.h"
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
+#include "foundation/winsys_files.h"
 
 namespace moddump {
+
+// The first damage met while dumping (empty while none).
+inline std::string gDamage;
+
+inline void NoteDamage(int slot, const std::string& what) {
+  if (gDamage.empty()) gDamage = gCurrentMds->SlotPath(slot) + ": " + what;
+}
 
 inline bool ParseNumber(const std::string& text, long& value) {
   if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
@@ -50,7 +61,10 @@ inline std::string ListText(TInt offset, TInt length) {
                          kMaxListVerses, count);
   std::string out = "list " + std::to_string(offset) + "+" + std::to_string(length) + ":";
   for (TInt i = 0; i < count; ++i) out += " " + std::to_string(verses[static_cast<std::size_t>(i)]);
-  if (r != 0) out += " (result " + std::to_string(r) + ")";
+  if (r != 0) {
+    out += " (result " + std::to_string(r) + ")";
+    NoteDamage(kSlotXref, "the verse list at " + std::to_string(offset) + " is damaged (result " + std::to_string(r) + ")");
+  }
   return out;
 }
 
@@ -66,6 +80,7 @@ inline std::string TokenText(TInt t) {
     ReadFil(t - 257);
     return Quoted(gCurrentMds->CurrentWord);
   }
+  NoteDamage(kSlotText, "token " + std::to_string(t) + " is outside the module's tokens");
   return "<invalid " + std::to_string(t) + ">";
 }
 
@@ -74,6 +89,12 @@ inline void DumpVerse(std::ostream& out, TInt n) {
   ReadNdx(n, kSlotTextNdx, length, offset);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   DRead(kSlotText, length, bytes.data(), offset);
+  if (length < 0 || offset < 0 || static_cast<std::int64_t>(offset) + length > gCurrentMds->SlotSize[kSlotText]) {
+    out << "verse " << n << ": offset " << offset << " length " << length << ": <outside Text.Dat>\n";
+    NoteDamage(kSlotText, "verse " + std::to_string(n) + " lies outside the file (offset " + std::to_string(offset) +
+                              ", length " + std::to_string(length) + ")");
+    return;
+  }
   out << "verse " << n << ": offset " << offset << " length " << length << ":";
   const TTokenCoding coding = TokenCoding(gCurrentMds->DBControl->VersionStd);
   std::size_t at = 0;
@@ -81,6 +102,7 @@ inline void DumpVerse(std::ostream& out, TInt n) {
   while (at < bytes.size()) {
     if (!ReadToken(bytes.data(), bytes.size(), at, coding, token)) {
       out << " <cut token>";
+      NoteDamage(kSlotText, "verse " + std::to_string(n) + " ends inside a token");
       break;
     }
     out << " " << token << "=" << TokenText(token);
@@ -131,13 +153,24 @@ inline int Run(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
   std::string folder = args[0];
+  if (folder.empty()) {
+    err << "usage: vrn-moddump FOLDER [verse N | word W | strongs S]\n";
+    return 2;
+  }
   if (folder.back() != '/') folder += '/';
   gCurrentMds = MDSCreate(-1);
+  gDamage.clear();
   int rc = 0;
   try {
     const int code = DoInit(5, 0, folder);
     out << "DoInit: " << code << "\n";
     if (code != kDoInitOk) {
+      std::string why = folder + gSlotFileNames[kSlotVersion] + ": the module header cannot be loaded";
+      for (int slot = kMdsSlots - 1; slot >= 0; --slot)
+        if (slot != kSlotXrefNdxs && !File_Exists(folder + gSlotFileNames[slot]))
+          why = folder + gSlotFileNames[slot] + ": missing";
+      if (code == kDoInitUnopenable) why = folder + ": a module file cannot be opened";
+      err << "vrn-moddump: " << why << " (DoInit " << code << ")\n";
       rc = 1;
     } else {
       DumpHeader(out);
@@ -176,8 +209,12 @@ inline int Run(const std::vector<std::string>& args, std::ostream& out, std::ost
         rc = 2;
       }
     }
-  } catch (const VrnError& e) {
-    err << e.what() << "\n";
+  } catch (const std::exception& e) {
+    err << "vrn-moddump: " << e.what() << "\n";
+    rc = 1;
+  }
+  if (rc == 0 && !gDamage.empty()) {
+    err << "vrn-moddump: " << gDamage << "\n";
     rc = 1;
   }
   MDSDestroy(-1);

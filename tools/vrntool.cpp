@@ -3,7 +3,8 @@
 //   vrntool expand IN OUT   expand the crushed file IN into OUT
 //   vrntool verse N         book, chapter and verse of verse N of the standard Bible
 //   vrntool catalog FOLDER  the Zuvur.Evu lines of the catalogue stored in FOLDER
-//   vrntool notesctl FILE   the notes control file FILE as read and converted
+//   vrntool notesctl FILE   the notes control file FILE as read and converted (exit 1 when
+//                           the file is damaged or is no notes control file)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +15,20 @@
 #include "engine/catalogue/notesctl.h"
 #include "engine/versions/versification.h"
 #include "foundation/errors.h"
+#include "platform/hooks.h"
 
 namespace {
+
+// Messages the engine shows go to standard error as the tool's own lines, counted.
+class ToolMessages final : public plat::MessageDialog {
+ public:
+  int shown = 0;
+  int Show(const std::string& text, const std::string&, const std::string&, int) override {
+    ++shown;
+    std::fprintf(stderr, "vrntool: %s\n", text.c_str());
+    return plat::kAnswerNo;
+  }
+};
 
 int Usage() {
   std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N | catalog FOLDER | notesctl FILE\n");
@@ -68,8 +81,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "notesctl" && argc == 3) {
+    // A damaged file is reported through the message hook and then read as defaults: the
+    // message is the failure, so nothing is listed.
+    ToolMessages messages;
+    plat::hooks().messageDialog = &messages;
     TNoteControl record;
-    if (!LoadNotesCtl(argv[2], record)) {
+    const bool loaded = LoadNotesCtl(argv[2], record);
+    plat::ResetHooks();
+    if (!loaded || messages.shown > 0) {
       std::fprintf(stderr, "vrntool: %s is not a readable notes control file\n", argv[2]);
       return 1;
     }

@@ -1,7 +1,8 @@
-// labels: unit dataset
+// labels: unit dataset enginegaps
 // vrn-moddump on the fixture module: the opening, the geometry, its verses' entries and words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "../../../tools/moddump.h"
@@ -62,6 +63,54 @@ TEST_F(ModDump, OneEntryAtATime) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_EQ(Run({sandbox.Dir("empty")}), 1);
   EXPECT_TRUE(Has("DoInit: 304"));
+  EXPECT_NE(err.find("empty/Text.Dat: missing"), std::string::npos) << err;
+}
+
+// A damaged module is no dump: what came before the damage is printed, the damage is one line
+// naming the file, and the result is 1.
+TEST_F(ModDump, DamageIsReportedNotDumped) {
+  struct Case {
+    const char* what;
+    void (*damage)(vrntest::modbytes::ModuleFiles&);
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a verse list cut inside a number",
+       [](vrntest::modbytes::ModuleFiles& f) {
+         std::string& x = f["Xref.Dat"];
+         x[x.find(std::string("\x82\x00\x26", 3)) + 2] = static_cast<char>(0xA6);  // grace: 2, then a cut number
+       },
+       {"word", "grace"}, "/Xref.Dat"},
+      {"a token past the word list",
+       [](vrntest::modbytes::ModuleFiles& f) { f["Text.Dat"][18] = static_cast<char>(0x7F); },  // verse 2's first word
+       {"verse", "2"}, "/Text.Dat: token "},
+      {"a verse ending inside a token",
+       // Verse 2 ends in the two bytes of a Strong's token; its first becomes a hot token, so the
+       // last byte starts a token of its own.
+       [](vrntest::modbytes::ModuleFiles& f) { f["Text.Dat"][22] = static_cast<char>(0x05); },
+       {"verse", "2"}, "/Text.Dat: verse 2 ends inside a token"},
+      {"Tokens.Dat cut", [](vrntest::modbytes::ModuleFiles& f) { f["Tokens.Dat"].resize(4); }, {"word", "3"},
+       "/Tokens.Dat"},
+  };
+  for (const Case& c : cases) {
+    vrntest::modbytes::ModuleFiles files = FixtureModule().Files();
+    c.damage(files);
+    const std::string damaged = sandbox.Dir(std::string("damaged-") + std::to_string(&c - cases));
+    ASSERT_TRUE(vrntest::modbytes::WriteFolder(damaged, files));
+    std::vector<std::string> args = {damaged};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 1) << c.what << ": " << out;
+    EXPECT_NE(err.find(c.named), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+  }
+  // The whole dump of a damaged module stops short of a 0 as well.
+  vrntest::modbytes::ModuleFiles files = FixtureModule().Files();
+  files["Text.Dat"][18] = static_cast<char>(0x7F);
+  const std::string damaged = sandbox.Dir("whole");
+  ASSERT_TRUE(vrntest::modbytes::WriteFolder(damaged, files));
+  EXPECT_EQ(Run({damaged}), 1) << out;
+  EXPECT_TRUE(Has("verse 40: "));  // the dump went on to the end
 }
 
 }  // namespace

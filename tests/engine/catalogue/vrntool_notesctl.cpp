@@ -1,0 +1,45 @@
+// labels: integration catalogue enginegaps
+// vrntool notesctl over files that are and are not notes control files: a damaged file is a
+// failure with the damage message, never a listing of defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/sandbox.h"
+#include "support/toolrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrntool").string();
+
+TEST(VrnToolNotesCtl, ADamagedFileExitsOneWithItsMessage) {
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is not built";
+  vrntest::Sandbox box;
+  struct Case {
+    const char* what;
+    const char* bytes;
+    int code;
+    const char* shown;  // in the output (standard output and error together)
+  };
+  const Case cases[] = {
+      {"a control file", "ModuleAbr=Notes\r\nNoteType=ntTPC\r\n", 0, "ModuleAbr=Notes\n"},
+      {"no control file at all", "this is no control file\r\n", 1,
+       "vrntool: Damaged Notes Control File: "},
+      {"a line without a key after good ones", "ModuleAbr=Notes\r\nbroken line\r\nTitle=T\r\n", 1,
+       "Line: broken line\n"},
+      {"an unknown key", "ModuleAbr=Notes\r\nNoSuchKey=1\r\n", 1, "is not a readable notes control file"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = box.Write(std::string("ctl") + std::to_string(&c - cases), c.bytes);
+    const std::string outFile = box.root() + "out.txt";
+    EXPECT_EQ(vrntest::RunWithOutput({kTool, "notesctl", file}, outFile, true), c.code) << c.what;
+    const std::string out = vrntest::Sandbox::Read(outFile);
+    EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << ": " << out;
+    if (c.code != 0) EXPECT_EQ(out.find("ModuleAbr="), std::string::npos) << c.what << ": nothing is listed\n" << out;
+  }
+}
+
+}  // namespace
