@@ -1,0 +1,86 @@
+#include "shell/leastforms.h"
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/notesctl.h"
+#include "engine/versions/migrate.h"
+#include "foundation/configur.h"
+#include "foundation/iolib.h"
+#include "foundation/notefolders.h"
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+
+TNotePtr gAnnotatedTextNotePtr = -1;
+std::string gBibleLandPath;
+bool gBibleLandIndex = false;
+
+void InitialClpBrd() {}
+void FinalClpBrd() {}
+void InitialFloater() {}
+void FinalFloater() {}
+void CreateFloatingWindow() {}
+void DeleteFloatingWindows() {}
+void InitialAudio(bool) {}
+
+void AudioBibleStartupLog() {
+  StartupLog("Audio: Audio Not Enabled");
+  StartupLog("Audio: Audio Lexicons Disabled");
+}
+
+bool IsAudioActive() { return false; }
+
+void CreateAnnotatedTextControlSet() {
+  if (!gBibleCtl) return;
+  if (!gBibleCtl->FindModule("SysMrk")) {
+    gBibleCtl->EndAccess();
+    gBibleCtl->AddModuleWithNoteType("SysMrk", 4);
+    gBibleCtl->SetModuleCode(7);
+    gBibleCtl->SetModuleDBCode(0);
+    gBibleCtl->SetModulePath(gUserDataPath);
+    gBibleCtl->SetModuleTitle("System Annotated Text Control File");
+    const std::string control = gBibleCtl->GetModuleNoteControlFile(4);
+    TNoteControl record;
+    record.ModuleAbr = "SysMrk";
+    InitNotesCtl(record);
+    record.ModuleCode = 7;
+    record.Title = "System Annotated Text Control File";
+    if (!control.empty() && MakeDir4File(control)) SaveNotesCtl(control, record);
+    gAnnotatedTextNotePtr = -1;
+  }
+  gBibleCtl->EndAccess();
+  if (gAnnotatedTextNotePtr < 0 && gBibleCtl->FindModule("SysMrk")) gAnnotatedTextNotePtr = gBibleCtl->GetModuleNotePtr();
+  gBibleCtl->EndAccess();
+}
+
+bool IsEditorActive() { return false; }
+int UpdateSystemDictionaries() { return 0; }
+
+void InitialCompileModule() {}
+
+void MigrateModulesToVersionTwo() {
+  if (gMigrateQueue.empty()) return;
+  for (const std::string& name : gMigrateQueue)
+    StartupLog("Migrate: Module queued for migration, kept: " + name);
+}
+
+bool IsModuleListFile() { return File_Exists(gProgramPath + "Internet.Lst"); }
+
+bool DoSetup() {
+  if (gSetupPath.empty()) return false;
+  StartupLog("Setup: this build has no setup phase; install source " + gSetupPath + " not used");
+  return true;
+}
+
+void InitialDirectoryBackup() { FileDelete(gUserDataPath + "Backup.Bat"); }
+bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
+bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
+
+bool ShowTutorialMenu() {
+  LoadUserConfiguration();
+  return !gConfigDoNotShowTutorialMenu;
+}
+
+void SetBibleLandPath() {
+  gBibleLandPath.clear();
+  gBibleLandIndex = false;
+}
