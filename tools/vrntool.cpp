@@ -5,6 +5,8 @@
 //   vrntool catalog FOLDER  the Zuvur.Evu lines of the catalogue stored in FOLDER
 //   vrntool notesctl FILE   the notes control file FILE as read and converted (exit 1 when
 //                           the file is damaged or is no notes control file)
+//   vrntool arc-list FIRST-VOLUME, vrntool arc-pack ...   backup and install archives
+//                           (setup/arctool.h)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/versions/versification.h"
 #include "foundation/errors.h"
 #include "platform/hooks.h"
+#include "setup/arctool.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ class ToolMessages final : public plat::MessageDialog {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N | catalog FOLDER | notesctl FILE\n");
+  std::fprintf(stderr, "usage: vrntool crush IN OUT | expand IN OUT | verse N | catalog FOLDER | notesctl FILE | arc-list FIRST-VOLUME | arc-pack ...\n");
   return 2;
 }
 
@@ -40,6 +43,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "arc-list" || command == "arc-pack") return ArcToolMain(argc - 1, argv + 1, stdout, stderr);
   if ((command == "crush" || command == "expand") && argc == 4) {
     const bool ok = command == "crush" ? CrushFile(argv[2], argv[3]) : ExpandCrushedFile(argv[2], argv[3]);
     if (!ok) std::fprintf(stderr, "vrntool: %s %s failed\n", command.c_str(), argv[2]);
