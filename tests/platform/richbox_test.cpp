@@ -237,7 +237,7 @@ TEST_F(Box, MessagesDirectAndThroughTheRegistry) {
   EXPECT_EQ(plat::SendToTarget(h, EM_LINEINDEX, 2, 0), box.lineIndex(2));
   EXPECT_EQ(plat::SendToTarget(h, EM_LINEINDEX, 9999, 0), -1);
   EXPECT_EQ(plat::SendToTarget(h, EM_LINEFROMCHAR, box.lineIndex(4), 0), 4);
-  EXPECT_EQ(plat::SendToTarget(h, WM_VSCROLL, SB_LINEDOWN, 0), 1);
+  EXPECT_EQ(plat::SendToTarget(h, WM_VSCROLL, SB_LINEDOWN, 0), 0);
   EXPECT_EQ(plat::SendToTarget(h, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
   const int offset = box.lineIndex(3) + 4;
   const auto packed = box.HandleMessage(EM_POSFROMCHAR, offset, 0);

@@ -681,7 +681,10 @@ std::intptr_t RichBox::HandleMessage(unsigned message, std::intptr_t wParam, std
       return charFromPos(QPoint(x, y));
     }
     case WM_VSCROLL:
-      return vscroll(static_cast<int>(wParam & 0xFFFF));
+      // A processed scroll answers 0, which is what a send's success test expects; callers
+      // measure the move by the first visible line before and after.
+      vscroll(static_cast<int>(wParam & 0xFFFF));
+      return 0;
     default:
       return 0;
   }
