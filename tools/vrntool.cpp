@@ -2,7 +2,8 @@
 //   vrntool crush IN OUT    crush IN into the crushed-file OUT (IN is deleted, as CrushFile does)
 //   vrntool expand IN OUT   expand the crushed file IN into OUT
 //   vrntool verse N         book, chapter and verse of verse N of the standard Bible
-//   vrntool catalog FOLDER  the Zuvur.Evu lines of the catalogue stored in FOLDER
+//   vrntool catalog FOLDER  the Zuvur.Evu lines of the catalogue stored in FOLDER (exit 1
+//                           when an entry is damaged)
 //   vrntool notesctl FILE   the notes control file FILE as read and converted (exit 1 when
 //                           the file is damaged or is no notes control file)
 //   vrntool arc-list FIRST-VOLUME, vrntool arc-pack ...   backup and install archives
@@ -72,17 +73,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vrntool: no readable catalogue in %s\n", folder.c_str());
       return 1;
     }
-    // The files are in save order, which is the order of the listing.
+    // The files are in save order, which is the order of the listing. A damaged entry has no
+    // line (as in the program's own listing) and makes the run a failure.
+    int damaged = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::string line;
       try {
         FileSaveBibleControlEntry(entries[i], strings[i], line);
-      } catch (const VrnError&) {
-        continue;  // the listing has no line for a damaged entry either
+      } catch (const VrnError& e) {
+        std::fprintf(stderr, "vrntool: %s: damaged entry %zu: %s\n", folder.c_str(), i + 1, e.what());
+        ++damaged;
+        continue;
       }
       std::printf("%s\n", line.c_str());
     }
-    return 0;
+    return damaged == 0 ? 0 : 1;
   }
   if (command == "notesctl" && argc == 3) {
     // A damaged file is reported through the message hook and then read as defaults: the

@@ -1,11 +1,12 @@
 // labels: integration catalogue enginegaps
-// vrntool notesctl over files that are and are not notes control files: a damaged file is a
-// failure with the damage message, never a listing of defaults.
+// vrntool over damaged files: notes control files that are not (a failure with the damage
+// message, never a listing of defaults) and a saved catalogue with a damaged entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/catalogue_support.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
 
@@ -40,6 +41,32 @@ TEST(VrnToolNotesCtl, ADamagedFileExitsOneWithItsMessage) {
     EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << ": " << out;
     if (c.code != 0) EXPECT_EQ(out.find("ModuleAbr="), std::string::npos) << c.what << ": nothing is listed\n" << out;
   }
+}
+
+class VrnToolCatalog : public cattest::CatalogueTest {};
+
+TEST_F(VrnToolCatalog, ADamagedEntryIsNamedAndFailsTheListing) {
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is not built";
+  Add("KJV", 0);
+  Add("Notes", 4);
+  const std::string folder = sandbox.Dir("saved");
+  ASSERT_TRUE(ctl().FileSave(folder));
+  const std::string outFile = sandbox.root() + "out.txt";
+  EXPECT_EQ(vrntest::RunWithOutput({kTool, "catalog", folder}, outFile, true), 0) << vrntest::Sandbox::Read(outFile);
+  const std::string listing = vrntest::Sandbox::Read(outFile);
+  EXPECT_NE(listing.find(" KJV "), std::string::npos) << listing;
+
+  // A database code outside its table in every record.
+  std::string records = vrntest::Sandbox::Read(folder + "Bible.Ctl");
+  ASSERT_EQ(records.size() % kBibleControlRecordSize, 0u);
+  for (std::size_t at = 4; at < records.size(); at += kBibleControlRecordSize) records[at] = static_cast<char>(0xEE);
+  sandbox.Write("saved/Bible.Ctl", records);
+  EXPECT_EQ(vrntest::RunWithOutput({kTool, "catalog", folder}, outFile, true), 1);
+  const std::string out = vrntest::Sandbox::Read(outFile);
+  EXPECT_NE(out.find("vrntool: " + folder + ": damaged entry 1: BibleCtl:ConvertFromModuleDBCode - Range Error 238\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find(" KJV "), std::string::npos) << out;
 }
 
 }  // namespace
