@@ -19,6 +19,9 @@ class MainWindowShell {
   virtual void SetDisplayOptionCheck(int which, bool on) = 0;
   virtual std::string DeskTopName() const = 0;
   virtual bool SynchronisedScrolling() const = 0;
+  // The search and replacement texts the find commands of the editor and the windows share.
+  virtual void SetFindText(const std::string&) {}
+  virtual void SetReplaceText(const std::string&) {}
 };
 
 // The one start-up progress window (a modeless window of a fixed size with a status line).

@@ -67,10 +67,11 @@ TEST_F(ConfigureDialog, TextsAndLayout) {
   QApplication::processEvents();
   EXPECT_EQ(form.objectName(), "ConfigureUserSystem");
   EXPECT_EQ(form.windowTitle(), "Configure This Computer");
-  EXPECT_EQ(form.OptScreenReaderMode->text(), "Screen reader");
-  EXPECT_EQ(form.OptInstallAudioCD2HD->text(), "Audio CD to disk");
-  EXPECT_EQ(form.OptInstallVrnCD2HD->text(), "Program CD to disk");
-  EXPECT_EQ(form.OptInstallSupplementryCDMaterial->text(), "Supplementary material");
+  // The form defaults give each check box a hot key of its own, in creation order.
+  EXPECT_EQ(form.OptScreenReaderMode->text(), "&Screen reader");
+  EXPECT_EQ(form.OptInstallAudioCD2HD->text(), "&Audio CD to disk");
+  EXPECT_EQ(form.OptInstallVrnCD2HD->text(), "&Program CD to disk");
+  EXPECT_EQ(form.OptInstallSupplementryCDMaterial->text(), "S&upplementary material");
   for (const char* name : {"Panel1", "OptScreenReaderMode", "OptInstallAudioCD2HD", "OptInstallVrnCD2HD",
                            "OptInstallSupplementryCDMaterial", "CmdOK", "CmdHelp", "CmdCancel"})
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;

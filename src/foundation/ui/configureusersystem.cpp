@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 
 TConfigureUserSystem::TConfigureUserSystem(QWidget* parent) : QDialog(parent) {
@@ -80,6 +81,7 @@ void TConfigureUserSystem::FormShow() {
   ToState();
   ConfigureUserSystemFormShow(state_);
   FromState();
+  SetFormDefaults(*this);
 }
 
 void TConfigureUserSystem::CmdOKClick() {

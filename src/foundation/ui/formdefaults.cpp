@@ -140,6 +140,10 @@ void HotKeyText(THotKeys& keys, QWidget& w, const QString& text, const std::func
 }  // namespace
 
 FormHost*& formHost() { return gHost; }
+CheckListDialogFn& checkListDialog() {
+  static CheckListDialogFn fn = nullptr;
+  return fn;
+}
 void ResetFormHost() { gHost = &gNoHost; }
 
 QString PlainText(const std::string& text) { return FromCodePage(text); }
@@ -461,7 +465,8 @@ void ClearCanvas(QWidget& bitmapButton) {
 }
 
 bool DoCheckList(TCheckListBox& box, int messageNumber, int single) {
-  return gHost->CheckListDialog(box, messageNumber, single);
+  CheckListDialogFn dialog = checkListDialog();
+  return dialog && dialog(box, messageNumber, single);
 }
 
 void DoRightMouseButtonPopup(bool show, QMenu& menu) {

@@ -77,11 +77,14 @@ class FormHost {
   virtual bool MainKeyDown(int, Qt::KeyboardModifiers) { return false; }
   virtual int ToolBarMode() const { return 1; }
   virtual bool ScreenReaderOption() const { return false; }
-  // The check-list dialog (shown by DoCheckList); false when none is installed.
-  virtual bool CheckListDialog(TCheckListBox&, int, int) { return false; }
 };
 FormHost*& formHost();
 void ResetFormHost();
+
+// The multi-select dialog DoCheckList shows (installed by the shell's forms); without one
+// DoCheckList changes nothing and answers false.
+using CheckListDialogFn = bool (*)(TCheckListBox& box, int messageNumber, int single);
+CheckListDialogFn& checkListDialog();
 
 // Module or program text as a plain-text Qt string (never guessed as rich text).
 QString PlainText(const std::string& text);
