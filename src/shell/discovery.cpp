@@ -38,7 +38,6 @@ const char* const kDiscoveryExcludedFolder = "lost+found";
 const char* const kProgramDate = "June 21, 2006";
 TStringList gScannedFolders;
 TStringList gCDDirectories;
-int gCDOption = 0;
 
 namespace {
 
@@ -454,7 +453,7 @@ bool GetModuleInfo() {
   if (!EqualNoCase(NoSlash(gUserDataPath), NoSlash(gProgramPath))) folders.push_back(NoSlash(gUserDataPath));
   if (!gSharedPath.empty() && IsFolder(gSharedPath)) folders.push_back(NoSlash(gSharedPath));
   GetReferenceWorks(folders);
-  for (int i = 1; i <= std::min(gCDOption, 10) && i <= static_cast<int>(gCDDirectories.size()); ++i)
+  for (int i = 1; i <= std::min<int>(gCDOption, 10) && i <= static_cast<int>(gCDDirectories.size()); ++i)
     folders.push_back(NoSlash(gCDPath + gCDDirectories[i - 1]));
   gScannedFolders.clear();
   for (const std::string& f : folders) gScannedFolders.push_back(f + "/");

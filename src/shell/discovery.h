@@ -40,4 +40,3 @@ bool GetModuleInfo();
 extern TStringList gScannedFolders;
 // The CD folder choices of the CD options dialog (none without a CD).
 extern TStringList gCDDirectories;
-extern int gCDOption;
