@@ -125,18 +125,41 @@ void DropStrongsTokens() {
 
 }  // namespace
 
+namespace {
+
+std::string gLastDamage;  // the damage text shown last by VerseSch
+
+// A verse of a damaged module is a failure, not a verse without hits: its text (which names
+// the file) is shown and logged, once while the same damage comes back verse after verse.
+int VerseDamaged(const std::string& text) {
+  if (text != gLastDamage) {
+    gLastDamage = text;
+    SignalContinue(text);
+  }
+  return kVerseSchTextFailed;
+}
+
+}  // namespace
+
 int VerseSch(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t options, std::string& text,
              const TVerseListArray& search, int style, int mode, bool noMarkup) {
   SetMdsPtr(noteType, notePtr, options, kCallerVerseSch);
   if (!VerseChk(verse)) return kVerseSchInvalid;
   try {
     SrchLoad(search, mode != 0);
-    Getext(verse);
   } catch (const VrnError& e) {
+    // A damaged saved search matches nothing; the window that shows it goes on.
     StartupLog(e.what());
     return kVerseSchNoMatch;
   }
-  if (CheckTxt() == 0) return kVerseSchNoMatch;
+  TInt hits = 0;
+  try {
+    Getext(verse);
+    hits = CheckTxt();
+  } catch (const std::exception& e) {
+    return VerseDamaged(e.what());
+  }
+  if (hits == 0) return kVerseSchNoMatch;
   if (mode == 0) return kVerseSchMatch;
   TMds& m = Current();
   const TVersionStd& v = m.DBControl->VersionStd;
@@ -165,7 +188,7 @@ int VerseSch(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
   // A note or topic shows only the passages around its hits.
   if (noteType <= 2 || noteType == 4) NoteSearchExtract();
   const int r = BldVerse(noMarkup, noteType, notePtr, verse, gTextArea.VerseData[0], text, label, true, {}, options);
-  if (r != 0) return kVerseSchTextFailed;
+  if (r != 0) return LastBuildFailure().empty() ? kVerseSchTextFailed : VerseDamaged(LastBuildFailure());
   text = ReplaceString(text, "\\\\", "\\@");
   text = ReplaceString(ReplaceString(text, "<<", "\\!"), ">>", "\\!");
   std::string out;
@@ -310,4 +333,5 @@ void ResetCallSearch() {
   gCrushWork.reset();
   gExpandWork.reset();
   gSearchText.clear();
+  gLastDamage.clear();
 }

@@ -24,7 +24,8 @@ bool SearchRg(TNoteType noteType, TNotePtr notePtr, const std::string& rangeText
               TInt& first, TInt& last);  // caller 21
 // Tests the verse against the saved search of a result list: 0 a hit (mode 1: text holds the
 // verse with its hits marked), 1 invalid verse, 2 no hit or a damaged saved search, 999 the
-// text could not be built.
+// verse could not be read or its text built (a damaged module: the damage text is shown and
+// logged, once while the same text repeats).
 int VerseSch(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t options, std::string& text,
              const TVerseListArray& search, int style, int mode, bool noMarkup);  // callers 25, 26
 int VerseHit(TNoteType noteType, TNotePtr notePtr, TInt verse, const TVerseListArray& search, std::uint8_t options);

@@ -1,4 +1,4 @@
-// labels: unit search
+// labels: unit search enginegaps
 // The search half of the call layer over catalogued modules: word search and the saved
 // search tested per verse (VerseSch, VerseHit), damaged saved searches answered 2, the codec
 // work records apart from the search work area, the search range by keyword and per module,
@@ -38,6 +38,26 @@ class CallSearch : public RefTest {
     RefTest::TearDown();
   }
 };
+
+// A verse the module cannot read is a failure shown once, not a verse without hits.
+TEST_F(CallSearch, ADamagedVerseIsReportedNotAMiss) {
+  vrntest::modbytes::FixtureModule damaged = reftest::StandardBible("Bad");
+  damaged.verses[1] = {257 + 40000};  // verse 2: a word number past the word list
+  const TNotePtr bad = AddVersion("Bad", damaged);
+  TVerseListArray list;
+  ASSERT_EQ(SearchWd(5, bad, 0, "grace", list), 0);  // from the word index alone
+  ASSERT_EQ(list[0], 2);
+  hooks.messages.shown.clear();
+  std::string text;
+  for (int mode : {0, 1}) {
+    EXPECT_EQ(VerseSch(5, bad, 2, 0, text, list, 1, mode, true), kVerseSchTextFailed) << mode;
+    EXPECT_EQ(VerseHit(5, bad, 2, list, 0), kVerseSchTextFailed) << mode;
+  }
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].text.find("Getext1 - Word Number too large at 2"), std::string::npos)
+      << hooks.messages.shown[0].text;
+  EXPECT_EQ(VerseSch(5, bad, 40, 0, text, list, 1, 0, true), kVerseSchNoMatch);  // the verses around it still read
+}
 
 TEST_F(CallSearch, SavedSearchPerVerse) {
   TVerseListArray list;
