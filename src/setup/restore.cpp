@@ -264,6 +264,7 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
   result.moduleName = Prefix(job.archive);
   const std::string module = result.moduleName;
   arc::TArchiveReader reader(events);
+  reader.maxEntryLength = job.maxEntryLength;
   if (!reader.Open(job.archive)) return result;
   events.Status("");
   TStaging staging;

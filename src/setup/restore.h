@@ -49,6 +49,7 @@ struct TRestoreJob {
   bool install = false;       // FormInstall's routing of versions
   std::string installTarget;  // FormInstall's target folder
   bool registerModule = true; // ArcUpdate after success
+  std::int64_t maxEntryLength = 0;  // a bound on one file's length (the fuzz target's); 0: none
 };
 
 struct TRestoreResult {
