@@ -146,8 +146,17 @@ void StripToken(std::string_view token, bool unsplit, const TMarkChars& chars, s
   std::replace(word.begin(), word.end(), kQuoteStandIn, '"');
   prefix.clear();
   suffix.clear();
-  if (!unsplit) Stripper(word, prefix, suffix, chars.close, chars.open);
+  if (unsplit) return;
+  Stripper(word, prefix, suffix, chars.close, chars.open);
+  // In a Bible version "#" is punctuation to the Stripper, which puts it in the prefix.
+  if (prefix.size() > 2 && prefix.back() == '#' && !word.empty() && IsDigit(word[0])) {
+    prefix.pop_back();
+    word.insert(word.begin(), '#');
+    if (prefix.size() == 2) prefix.clear();
+  }
 }
+
+bool IsMarkedNumber(const std::string& word) { return word.size() >= 2 && word[0] == '#' && IsDigit(word[1]); }
 
 bool FollowsVerseNumberPattern(int state, const std::string& word, const std::string& prefix,
                                const std::string& suffix) {

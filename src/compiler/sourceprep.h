@@ -71,9 +71,13 @@ TPreparedLine PrepareLine(const TDBControl& header, std::uint8_t options, std::s
 std::vector<std::string_view> SplitTokens(const std::string& line);
 
 // One token of a prepared line into prefix, word and suffix: the quote stand-in back to '"',
-// then Stripper unless the module's tokens are not split. Nothing is cut.
+// then Stripper unless the module's tokens are not split. Nothing is cut. The number mark "#"
+// that the line formatting put before a digit run stays at the head of the word ("#17"), where
+// verse decoding drops it; split off as punctuation it would show ("#17:# 17").
 void StripToken(std::string_view token, bool unsplit, const TMarkChars& chars, std::string& word,
                 std::string& prefix, std::string& suffix);
+// A word the number mark heads: "#" and a digit.
+bool IsMarkedNumber(const std::string& word);
 
 // The internal verse number "(1-1)" of Strong's modules: a numeric word with prefix " -(", no
 // suffix and the join mark as the next token starts it (state 5); every other token lowers
@@ -83,7 +87,7 @@ struct TVerseNumberPattern {
   // Advances over one token; answers 0, or the step (5, 3, 2 or 1) whose check failed, which
   // ends the pattern.
   int Advance(const std::string& word, const std::string& prefix, const std::string& suffix, bool joinNext);
-  // A word of digits outside the pattern, not marked "#" as a reference, is a Strong's number.
+  // A word of digits outside the pattern is a Strong's number; reference numbers keep their "#".
   bool StrongsNumber(const std::string& word, const std::string& prefix) const;
 };
 

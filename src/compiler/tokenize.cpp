@@ -358,7 +358,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       std::string token, prefix, suffix;
       SourcePrep::StripToken(rawToken, unsplit, marks, token, prefix, suffix);
       if (!unsplit) {
-        if (!token.empty() && tables.Class(token[0]) > 7 && token != "@@")
+        if (!token.empty() && tables.Class(token[0]) > 7 && token != "@@" && !SourcePrep::IsMarkedNumber(token))
           ErrorLog(header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
         if (!prefix.empty() && prefix[0] != ' ')
           ErrorLog(header, "Invalid FirstChars from Stripper: <" + prefix + "> from <" + rawToken + ">");

@@ -38,7 +38,7 @@ struct Word {
 // blank, first), token numbers from 257.
 const std::vector<Word> kWords = {
     {"  )"},          {"  ,"},        {"  ."},          {"  :"},         {"  }"},        {"  }."},        {" +-"},     {" +:"},
-    {std::string(" +") + '\x1E'},      {" -#"},          {" -("},         {" -{"},     {"1"},
+    {std::string(" +") + '\x1E'},      {" -#"},          {" -("},         {" -{"},     {"#3"},    {"1"},
     {"16"},           {"3"},          {"A", false},     {"Beginning", false},          {"Created", false},
     {"God"},          {"I"},          {"In", false},    {"Lord", false}, {"Note", false}, {"Said", false},
     {"The", false},
@@ -224,10 +224,11 @@ TEST_P(MakeTextTest, WritesItemsInTheCodingOfEachSizeClass) {
 TEST_P(MakeTextTest, StrongsNumbersAboveTheBaseAndReferenceDigitsAsWords) {
   Header().VersionStd.StrongsNumbers = 1;
   const std::string join = std::string(" +") + '\x1E';
-  // 430 is a number; the "#"-marked 3 and the internal verse number (1-1) are words; 0 is dropped.
+  // 430 is a number; the "#"-marked 3 (one word with its mark) and the internal verse number
+  // (1-1) are words; 0 is dropped.
   Books("1:1 God 430 #3 (1-1) 0 0430\r\n" + kRestAa, kOneWordBb);
   ASSERT_TRUE(MakeText());
-  EXPECT_EQ(Verse(1), Str(T(Tok("God")) + T(23900 + 430) + T(Tok(" -#")) + T(Tok("3")) + T(Tok(" -(")) + T(Tok("1")) +
+  EXPECT_EQ(Verse(1), Str(T(Tok("God")) + T(23900 + 430) + T(Tok("#3")) + T(Tok(" -(")) + T(Tok("1")) +
                           T(Tok(join)) + T(Tok(" +-")) + T(Tok(join)) + T(Tok("1")) + T(Tok("  )")) + T(23900 + 430)));
 }
 
