@@ -26,6 +26,9 @@
 #include "platform/qt/modalrunner.h"
 #include "shell/keyrtns.h"
 #include "shell/strtstat.h"
+#include "platform/qt/screenfacts_qt.h"
+#include "platform/screenfacts.h"
+#include "shell/ui/installforms.h"
 #include "shell/ui/messagedialog.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
@@ -202,6 +205,47 @@ TEST_F(Forms, ABareLabelRaisesAndNothingIsCaptionedWithoutAMainWindow) {
   SetFormDefaults(g.form);
   EXPECT_EQ(g.ok->text(), "x");
   EXPECT_EQ(g.save->text(), "Save");
+}
+
+TEST_F(Forms, ScreenWarningAtMostThreeTimes) {
+  for (int i = 0; i < 5; ++i) {
+    FixtureForm f("Wide");
+    f.save->move(ScreenWidth() + 100, 10);
+    SetFormDefaults(f.form);
+    EXPECT_LE(f.form.frameGeometry().width(), ScreenWidth() + 40);
+  }
+  int warnings = 0;
+  for (const auto& m : hooks.messages.shown) warnings += m.text.find("Too small:") != std::string::npos;
+  EXPECT_EQ(warnings, 3);
+  FixtureForm fits("Fits");
+  const std::size_t before = hooks.messages.shown.size();
+  gScreenWarningsLeft = 3;
+  SetFormDefaults(fits.form);
+  EXPECT_EQ(hooks.messages.shown.size(), before);
+}
+
+TEST(PlainTexts, ToolTipsShowMarkupAsText) {
+  EXPECT_EQ(PlainToolTip("F5 <img src=\"/etc/x.png\">"), "<qt>F5 &lt;img src=&quot;/etc/x.png&quot;&gt;</qt>");
+  EXPECT_EQ(PlainToolTip(""), "");
+  EXPECT_EQ(PlainText("Gen 1:1 <b>"), "Gen 1:1 <b>");
+}
+
+TEST_F(Forms, InstalledFormsAnswerTheLowerLayers) {
+  QWidget main;
+  main.setGeometry(10, 20, 300, 200);
+  InstallShellForms([&main] { return &main; });
+  EXPECT_EQ(plat::screenFacts()->MainWindowFrame().width, main.frameGeometry().width());
+  EXPECT_GT(plat::hooks().screen->Width(), 0);
+  // MessageDialogRtn reaches the box: an error has OK only, captioned from the main window.
+  bool onlyOk = false;
+  runner.script = [&](QDialog& d) {
+    auto& m = static_cast<TMessageDialog&>(d);
+    onlyOk = m.CmdYes->isVisible() && !m.CmdNo->isVisible() && m.CmdYes->text() == "OK";
+    m.CmdYes->click();
+  };
+  EXPECT_EQ(MessageDialogRtn("Disk full", "Error", "", kMsgError), plat::kAnswerYes);
+  EXPECT_TRUE(onlyOk);
+  plat::UninstallQtScreen();
 }
 
 class DictionaryHost : public FormHost {

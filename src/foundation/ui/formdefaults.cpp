@@ -148,6 +148,10 @@ void ResetFormHost() { gHost = &gNoHost; }
 
 QString PlainText(const std::string& text) { return FromCodePage(text); }
 
+QString PlainToolTip(const std::string& text) {
+  return text.empty() ? QString() : "<qt>" + FromCodePage(text).toHtmlEscaped() + "</qt>";
+}
+
 void SetStandardFont(bool apply, QFont& font, int size) {
   if (!apply) return;
   if (!gOpt.StandardFontName.empty()) font.setFamily(FromCodePage(gOpt.StandardFontName));
@@ -198,10 +202,12 @@ void FindFormDomain(QWidget& control, QWidget& form, FormDomain& domain) {
 void SetFormDomain(QWidget& form, const FormDomain& domain) {
   const QRect frame = form.frameGeometry();
   const int nonClient = frame.height() - form.height();
-  const FormSize want = FittedFormSize(domain, {form.width(), form.height() + nonClient}, form.height(),
-                                       ScreenWidth(), ScreenHeight());
+  const FormSize current{form.width(), form.height() + nonClient};
+  const FormSize want = FittedFormSize(domain, current, form.height(), ScreenWidth(), ScreenHeight());
+  const FormSize whole = FittedFormSize(domain, current, form.height(), 1 << 30, 1 << 30);
   form.resize(want.width, want.height - nonClient);
-  const bool took = form.width() == want.width && form.height() == want.height - nonClient;
+  // The form did not take its size when the work area cut it.
+  const bool took = want.width == whole.width && want.height == whole.height;
   if (HasMainWindow() && !took && gScreenWarningsLeft > 0) {
     std::string facts, shown;
     GetScreenCharacteristicsValues(gOkButtonWidth, facts);

@@ -88,6 +88,9 @@ CheckListDialogFn& checkListDialog();
 
 // Module or program text as a plain-text Qt string (never guessed as rich text).
 QString PlainText(const std::string& text);
+// A tool tip that shows the text as it stands: Qt guesses rich text in tool tips, so the text
+// is escaped into a rich-text tool tip of its own.
+QString PlainToolTip(const std::string& text);
 
 void SetFormDefaults(QWidget& form);
 void SetStandardFont(bool apply, QFont& font, int size);

@@ -1,0 +1,13 @@
+#include "shell/ui/installforms.h"
+
+#include "platform/qt/screenfacts_qt.h"
+#include "shell/ui/messagedialog.h"
+#include "shell/ui/smalldialogs.h"
+#include "shell/ui/startupstatus.h"
+
+void InstallShellForms(std::function<QWidget*()> mainWindow) {
+  plat::InstallQtScreen(std::move(mainWindow));
+  InstallMessageDialog();
+  InstallStartupStatusWindow();
+  InstallMultiSelect();
+}

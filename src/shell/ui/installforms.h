@@ -1,0 +1,10 @@
+// Puts the shell's Qt forms behind the up-call interfaces: the message box, the progress
+// window and its hook, the multi-select dialog of check lists, and the Qt screen facts.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// `mainWindow` answers the main window once it exists (null before).
+void InstallShellForms(std::function<QWidget*()> mainWindow);
