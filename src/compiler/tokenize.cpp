@@ -92,30 +92,21 @@ std::string VerseReference(const TDBControl& header, TInt verse) {
   return StandardBookAbbreviation(header, ref.Book) + " " + std::to_string(ref.Chapter) + ":" + std::to_string(ref.Verse);
 }
 
-// The standard versification, standing for the reference version of a notes module.
-const TDBControl& StandardVersion() {
-  static const TDBControl standard = [] {
-    TDBControl h;
-    h.VersionStd.ModuleCode = kModuleCodeBible;
-    h.VersionStd.NumberOfBooks = 66;
-    h.VersionStd.NumberOfChapters = 1189;
-    h.VersionStd.NumberOfVerses = 31102;
-    h.VersionStd.FirstNTVerse = 23146;
-    return h;
-  }();
-  return standard;
-}
-
 // Verse notes count the New Testament first: notes 1 to T - F + 1 are verses F to T, the
-// following ones verses 1 to F - 1. Note 0 (the copyright text) has no reference.
+// following ones verses 1 to F - 1. Note 0 (the copyright text) has no reference. A notes
+// module's notes are verses of the run's reference version (its own books and their names),
+// a verse-keyed text module's its own.
 std::string NoteReference(const TDBControl& header, TInt note) {
-  const TDBControl& version = IsVerseKeyedTextModule(header) ? header : StandardVersion();
-  const TInt total = version.VersionStd.NumberOfVerses, firstNT = version.VersionStd.FirstNTVerse;
   if (note < 1) return "";
+  if (!IsVerseKeyedTextModule(header)) {
+    const TNotePtr version = gSystemTools != nullptr ? gSystemTools->ReferenceVersion : 0;
+    return compiler::references().VrsToRef(ntVSN, version, NoteToVerse(note), compiler::kRefStyleStandard);
+  }
+  const TInt total = header.VersionStd.NumberOfVerses, firstNT = header.VersionStd.FirstNTVerse;
   TInt verse = note;
   if (firstNT > 1 && total >= firstNT)
     verse = note <= total - firstNT + 1 ? note + firstNT - 1 : note - (total - firstNT + 2) + 1;
-  return VerseReference(version, verse);
+  return VerseReference(header, verse);
 }
 
 // A piece whose text (after its two marker characters) begins with "!!".

@@ -1,4 +1,4 @@
-// labels: unit builder
+// labels: unit builder compilergaps
 // The tokeniser: source lines to sort records, the internal verse number pattern, the error
 // positions, and the in-memory sort of the work files.
 #include "compiler/tokenize.h"
@@ -275,6 +275,36 @@ TEST_F(TokenizeTest, NotesModuleRecordsAndReference) {
   ASSERT_TRUE(Tokeniser::FlushTokens());
   CloseSortFiles();
   EXPECT_EQ(Records(), std::vector<std::string>{"2|Word|00004|1"});
+}
+
+// A notes module's messages name the verse of the run's reference version: here one of its
+// own book table whose New Testament begins at verse 7, not the standard versification.
+TEST_F(TokenizeTest, NotesReferToTheReferenceVersion) {
+  vrntest::EngineLinksScope links;
+  TDBControl version = vrntest::TwoBookModule("Xa", "First", "Xb", "Second");
+  version.VersionStd.FirstNTVerse = 7;
+  ASSERT_TRUE(vrntest::CatalogueVersion(links, version, box.Dir("version"), 2));
+  tools.ReferenceVersion = 2;
+  header.VersionStd.NoteText = 1;
+  header.VersionStd.ModuleCode = 6;  // Notes
+  const std::string longWord = std::string(32, 'x');
+  struct Case {
+    TInt note;
+    std::string reference;  // "" when the note names no verse of the version
+  } cases[] = {{1, "Xb 1:1"}, {3, "Xb 1:3"}, {4, "Xa 1:1"}, {9, "Xa 2:2"}, {10, ""}};
+  std::string notes;
+  std::vector<std::string> logged;
+  for (const Case& c : cases) {
+    notes += std::to_string(100000 + c.note).substr(1) + "\r\n " + longWord + "\r\n";
+    logged.push_back("Token Truncated <" + longWord + ">  At -  Line: 1" + (c.reference.empty() ? "" : "; " + c.reference));
+  }
+  box.Write("work/notes", notes);
+  ASSERT_TRUE(OpenSortFiles(3));
+  EXPECT_TRUE(Tokeniser::TokenizeBook(header, work + "notes", 0));
+  ASSERT_TRUE(Tokeniser::FlushTokens());
+  CloseSortFiles();
+  EXPECT_EQ(tools.SystemLog, logged);
+  EXPECT_EQ(tools.EditErrors.size(), 4u);  // not for the note without a verse
 }
 
 TEST_F(TokenizeTest, VerseKeyedTextIsFormattedAndReferredToItsOwnVerses) {
