@@ -184,10 +184,10 @@ bool IsSystemMarkup(const std::string& abbreviation, TNoteType noteType) {
 }
 
 bool BackupLex(const TBackupJob& job, arc::TArchiveEvents& events) {
-  std::string range = job.range;
-  if (range.empty()) range = job.noteType == 1 ? "1 - 8853" : "1 - 5999";
-  TInt first = 0, last = 0;
-  if (!ParseRange(job, range, job.noteType, job.notePtr, first, last)) {
+  // An empty range is every definition ("1 - 8853" Hebrew, "1 - 5999" Greek).
+  const std::string range = job.range;
+  TInt first = 1, last = job.noteType == 1 ? 8853 : 5999;
+  if (!range.empty() && !ParseRange(job, range, job.noteType, job.notePtr, first, last)) {
     events.Error(kMsgInvalidDefinitionRange, range);
     return false;
   }
@@ -207,9 +207,9 @@ bool BackupLex(const TBackupJob& job, arc::TArchiveEvents& events) {
 }
 
 bool BackupTpc(const TBackupJob& job, arc::TArchiveEvents& events) {
-  const std::string range = job.range.empty() ? "0 - 99997" : job.range;
-  TInt first = 0, last = 0;
-  if (!ParseRange(job, range, job.noteType, job.notePtr, first, last)) {
+  const std::string range = job.range;  // empty: "0 - 99997"
+  TInt first = 0, last = 99997;
+  if (!range.empty() && !ParseRange(job, range, job.noteType, job.notePtr, first, last)) {
     events.Error(kMsgInvalidTopicRange, range);
     return false;
   }
@@ -230,9 +230,9 @@ bool BackupTpc(const TBackupJob& job, arc::TArchiveEvents& events) {
 bool BackupNts(const TBackupJob& job, arc::TArchiveEvents& events) {
   if (!SelectModule(job)) return false;
   if (gBibleCtl->GetModuleDBCode() == 1) return BackUpVsn(job, events);
-  const std::string range = job.range.empty() ? "ge - re" : job.range;
-  TInt first = 0, last = 0;
-  if (!ParseRange(job, range, 5, gMainVersion, first, last) || VersesToNotes(first, last) != 0) {
+  const std::string range = job.range;  // empty: "ge - re", the whole Bible
+  TInt first = 1, last = kBibleVerses;
+  if ((!range.empty() && !ParseRange(job, range, 5, gMainVersion, first, last)) || VersesToNotes(first, last) != 0) {
     events.Error(kMsgInvalidModuleRange, range);
     return false;
   }
