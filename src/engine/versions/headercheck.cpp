@@ -5,16 +5,13 @@
 
 #include "engine/catalogue/vocabulary.h"
 #include "engine/data/datafiles.h"
-#include "engine/data/stagedfiles.h"
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
-#include "foundation/winsys_files.h"
 
 namespace {
 
 constexpr std::uint8_t kOwnVersificationCode = 1;
 constexpr std::size_t kCodePages = 13;
-constexpr std::size_t kIndexHeaderSize = 13;
 
 THeaderDamage Dat(const char* reason) { return {"Version.Dat", reason}; }
 THeaderDamage Ext(const char* reason) { return {"Version.Ext", reason}; }
@@ -32,12 +29,11 @@ THeaderDamage CheckFields(const TDBControl& header) {
   if (v.LanguageCode > kNoLanguage) return Dat("language code");
   if (v.ModuleCode >= kModuleCodeCount) return Dat("module code");
   if (v.CompileDate[0] > 8) return Dat("compile date");
-  const TInt encodingOffset = v.EncodingOffset;
-  if (encodingOffset < kFirstHotToken || encodingOffset > kLastHotToken + 1) return Dat("encoding offset");
   if (v.StrongsNumbers != 0) {
     const TInt base = v.StrongsBase;
-    // Strong's tokens lie above the hot tokens and stay within 32 bits.
-    if (base <= kLastHotToken || base > 2147483647 - 8853) return Dat("Strong's base");
+    // Strong's tokens lie above the hot tokens (the reader keeps the top of the range
+    // from overflowing).
+    if (base <= kLastHotToken) return Dat("Strong's base");
   }
   for (std::uint8_t c : v.HotTokensCase)
     if (c != 0 && c != 255) return Dat("hot token case");
@@ -74,20 +70,22 @@ THeaderDamage CheckVersification(const TDBControl& header) {
   const TInt books = v.NumberOfBooks, chapters = v.NumberOfChapters, verses = v.NumberOfVerses;
   const TBuiltInVersification* builtIn = BuiltInVersification(v.ModuleCode);
   if (builtIn == nullptr && v.ModuleCode != kOwnVersificationCode) return {};
+  // Only an own versification's number tables are judged: a module of a built-in one never
+  // saves them (VersionOptimizeStructures drops them), so what it carries is left alone.
+  const bool ownNumbers = builtIn == nullptr;
   if (books < 0 || chapters < 0 || verses < 0) return Dat("versification counts");
+  if (ownNumbers && (books < 1 || chapters < books || verses < chapters)) return Dat("versification counts");
   const auto names = static_cast<TInt>(e.BookNames.size()), abbreviations = static_cast<TInt>(e.BookAbbreviations.size());
   if ((names != 0 && names != books) || (abbreviations != 0 && abbreviations != books)) return Ext("book table size");
 
-  const bool ownNumbers = !e.BookIndex.empty() || !e.BookChapterIndex.empty() || !e.VersesPerChapter.empty();
   if (!ownNumbers) {
-    // The built-in tables answer: a module may hold their first part, never more.
-    if (builtIn == nullptr) return Ext("versification tables");
+    // The built-in tables answer: a module may hold their first part, never more books or
+    // chapters. The verse count is the data set's to check against TextNdx.Dat.
     const TVersificationTable& t = *builtIn->Table;
-    if (books > t.BookCount || chapters > t.TotalChapters || verses > t.TotalVerses) return Dat("versification counts");
+    if (books > t.BookCount || chapters > t.TotalChapters) return Dat("versification counts");
     if (names > t.BookCount || abbreviations > t.BookCount) return Ext("book table size");
     return {};
   }
-  if (books < 1 || chapters < books || verses < chapters) return Dat("versification counts");
   if (static_cast<TInt>(e.BookIndex.size()) != books + 1 || static_cast<TInt>(e.BookChapterIndex.size()) != books + 1 ||
       static_cast<TInt>(e.VersesPerChapter.size()) != chapters)
     return Ext("versification table size");
@@ -107,32 +105,9 @@ THeaderDamage CheckVersification(const TDBControl& header) {
   return {};
 }
 
-// The verse index must hold an entry for every verse the header counts.
-THeaderDamage CheckTextIndex(const TDBControl& header, const std::string& dataFolder) {
-  const std::string path = dataFolder + "TextNdx.Dat";
-  const std::int64_t size = FileLength(path);
-  std::string head;
-  if (size < 0 || !ReadFileBytes(path, kIndexHeaderSize, head)) return {};  // the data set reports it
-  const TInt verses = header.VersionStd.NumberOfVerses;
-  if (verses < 1) return Dat("verse count");
-  std::int64_t entries = 0;
-  const std::uint8_t kind = head.empty() ? 0 : static_cast<std::uint8_t>(head[0]);
-  if (kind == 0) {
-    const int record = header.VersionStd.CompileToolsVersion != 0 ? 4 : 3;
-    entries = size / record - 1;  // one closing record after the last verse
-  } else {
-    const int block = head.size() > 1 ? static_cast<std::uint8_t>(head[1]) : 0;
-    if (block != 35 && block != 51 && block != 67) return {};  // the index reader refuses it
-    entries = (size / block - 1) * 32;
-  }
-  if (entries < verses) return Dat("verse count against TextNdx.Dat");
-  return {};
-}
-
 }  // namespace
 
-THeaderDamage CheckVersionHeader(const TDBControl& header, const std::string& dataFolder) {
+THeaderDamage CheckVersionHeader(const TDBControl& header) {
   if (THeaderDamage d = CheckFields(header)) return d;
-  if (THeaderDamage d = CheckVersification(header)) return d;
-  return CheckTextIndex(header, dataFolder);
+  return CheckVersification(header);
 }

@@ -14,7 +14,8 @@ struct THeaderDamage {
   explicit operator bool() const { return !File.empty(); }
 };
 
-// Checks flags, code values, hot tokens, the counts of a versification against its tables
-// (its own ones, or the built-in ones it may not exceed) and the verse count against the
-// TextNdx.Dat of dataFolder when there is one.
-THeaderDamage CheckVersionHeader(const TDBControl& header, const std::string& dataFolder);
+// Checks flags, code values, hot tokens and the counts of a versification against its tables
+// (its own ones, or the built-in ones it may not exceed). The encoding offset, the verse
+// count's range and the verse index are checked by the data set that opens the module
+// (DoInit), which names the file it finds damaged.
+THeaderDamage CheckVersionHeader(const TDBControl& header);

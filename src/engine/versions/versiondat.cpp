@@ -121,7 +121,7 @@ bool TDBControl::VersionLoad(const std::string& dataFolder, const std::string& e
     }
   }
   if (ok) {
-    if (const THeaderDamage damage = CheckVersionHeader(*this, dataFolder)) {
+    if (const THeaderDamage damage = CheckVersionHeader(*this)) {
       // An older header has all its fields in Version.Dat.
       const bool ext = !old && damage.File == "Version.Ext";
       SignalContinue(std::string("Damaged ") + (ext ? "Version.Ext" : "Version.Dat") + " File - " +

@@ -1,4 +1,4 @@
-// labels: unit engine codecs
+// labels: unit engine codecs enginegaps
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +7,7 @@
 
 #include "engine/codecs/cipher.h"
 #include "engine/codecs/crc.h"
+#include "engine/enginestate.h"
 #include "foundation/errors.h"
 
 namespace {
@@ -135,6 +136,41 @@ TEST(Cipher, Blocks) {
     DecryptBlock(wrongKey.data(), 37);
     EXPECT_NE(wrongKey, data) << k;
   }
+}
+
+TEST(Cipher, AudioControlRecords) {
+  // Word 0 stays plain and its low byte is the key; the rest is the enciphered block.
+  std::vector<std::uint8_t> record = {0x37, 0x12, 'G', 'e', 0x01, 0x00, 0x32, 0x00, 0x10, 0x27};
+  auto stored = record;
+  EncryptAudioRecord(stored.data(), static_cast<int>(stored.size()));
+  EXPECT_EQ(stored[0], 0x37);
+  EXPECT_EQ(stored[1], 0x12);
+  auto expected = record;
+  SetRandomSeed(0x37);
+  EncryptBlock(expected.data() + 2, static_cast<int>(expected.size()) - 2);
+  EXPECT_EQ(stored, expected);
+  auto back = stored;
+  DecryptAudioRecord(back.data(), static_cast<int>(back.size()));
+  EXPECT_EQ(back, record);
+  // Another key in the header word reads something else.
+  auto otherKey = stored;
+  otherKey[0] = 0x38;
+  DecryptAudioRecord(otherKey.data(), static_cast<int>(otherKey.size()));
+  EXPECT_NE(std::vector<std::uint8_t>(otherKey.begin() + 2, otherKey.end()),
+            std::vector<std::uint8_t>(record.begin() + 2, record.end()));
+  // A record of its header word alone, or shorter, is left as it is.
+  for (int n : {0, 1, 2}) {
+    std::vector<std::uint8_t> tiny = {9, 8};
+    EncryptAudioRecord(tiny.data(), n);
+    EXPECT_EQ(tiny, (std::vector<std::uint8_t>{9, 8})) << n;
+  }
+}
+
+TEST(Cipher, EngineStartResetsTheGenerator) {
+  RandomNumber();
+  Initial();
+  EXPECT_EQ(gRandomState, kRandomStartValue);
+  ReleaseEngineState();
 }
 
 }  // namespace

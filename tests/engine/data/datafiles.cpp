@@ -484,7 +484,9 @@ TEST_F(DataFiles, DamagedInputs) {
       {"Version.Dat encoding offset 129", put32("Version.Dat", 1243, 129), 302, "Damaged Module File - {}Version.Dat. Recompile Module.", nullptr, ""},
       {"Version.Dat without verses", put32("Version.Dat", 1418, 0), 302, "Damaged Module File - {}Version.Dat. Recompile Module.", nullptr, ""},
       {"Version.Dat with 2^23 verses", put32("Version.Dat", 1418, 1 << 23), 302, "Damaged Module File - {}Version.Dat. Recompile Module.", nullptr, ""},
-      {"Version.Dat of 1000 bytes", [](Files& f) { f["Version.Dat"].resize(1000); }, 302, "Damaged Version.Dat File - {}. Recompile Module.", nullptr, ""},
+      // Loads with the fields from offset 1000 on zero: no verses.
+      {"Version.Dat of 1000 bytes", [](Files& f) { f["Version.Dat"].resize(1000); }, 302, "Damaged Module File - {}Version.Dat. Recompile Module.", nullptr, ""},
+      {"Version.Dat of 10 bytes", [](Files& f) { f["Version.Dat"].resize(10); }, 302, "Damaged Version.Dat File - {}. Recompile Module.", nullptr, ""},
       {"TextOpt.Dat one byte short", cut("TextOpt.Dat", 1), 302, "The token cache of {} cannot be read.", nullptr, ""},
       {"TextOpt.Dat missing", [](Files& f) { f.erase("TextOpt.Dat"); }, 302, "The token cache of {} cannot be read.", nullptr, ""},
       {"TextOpt.Dat last index 1024", put32("TextOpt.Dat", 0, 1024), 302, "The token cache of {} cannot be read.", nullptr, ""},

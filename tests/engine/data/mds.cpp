@@ -125,7 +125,10 @@ TEST_F(DataSets, OpeningCodes) {
       {"no XrefNdxs.Dat", [](ModuleFiles& f) { f.erase("XrefNdxs.Dat"); }, false, 0, {}},
       {"no Xref.Dat", [](ModuleFiles& f) { f.erase("Xref.Dat"); }, false, 4, {}},
       {"no Version.Dat", [](ModuleFiles& f) { f.erase("Version.Dat"); }, false, 4, {}},
+      // The missing fields read as zero: no verses.
       {"short Version.Dat", [](ModuleFiles& f) { f["Version.Dat"].resize(100); }, false, 3,
+       {"Damaged Module File - {}Version.Dat. Recompile Module."}, true},
+      {"Version.Dat cut before its format part", [](ModuleFiles& f) { f["Version.Dat"].resize(10); }, false, 3,
        {"Damaged Version.Dat File - {}. Recompile Module."}, true},
       {"damaged header", [](ModuleFiles& f) { f["Version.Dat"][offsetof(TVersionStd, EncodingOffset)] = 2; }, false, 3,
        {"Damaged Module File - {}Version.Dat. Recompile Module."}, true},
