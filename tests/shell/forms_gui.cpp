@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -119,6 +120,8 @@ struct FixtureForm {
   QLineEdit* edit;
   QListWidget* list;
   TStaticText* label;
+  TSpinButton* spin;
+  TRadioGroup* group;
   explicit FixtureForm(const char* name) {
     form.setObjectName(name);
     form.resize(200, 100);
@@ -150,6 +153,13 @@ struct FixtureForm {
     label->setText("<img src=\"/etc/x.png\">Word");
     label->setBuddy(edit);
     label->setGeometry(220, 40, 100, 20);
+    spin = new TSpinButton(panel);
+    spin->setObjectName("SpnCount");
+    spin->setGeometry(400, 10, 17, 22);
+    group = new TRadioGroup(panel);
+    group->setObjectName("RgpStyle");
+    group->setGeometry(10, 230, 150, 70);
+    group->AddItem("Bold");  // the group's own buttons get no hot keys
     // Inside a control: not a component.
     auto* combo = new QComboBox(panel);
     combo->setObjectName("CboInner");
@@ -176,9 +186,11 @@ TEST_F(Forms, SetFormDefaultsOnAFixtureForm) {
   EXPECT_EQ(f.label->textFormat(), Qt::PlainText);
   EXPECT_EQ(f.edit->font().family(), "DejaVu Sans");
   EXPECT_EQ(f.ok->font().pointSize() >= 6, true);
-  // The form grew to hold its components: rightmost button at 250 + 75 plus the margin.
-  EXPECT_GE(f.form.width(), 325);
-  EXPECT_GE(f.form.height(), 225);
+  // The form grew to hold its components: the spin button's right edge at 417 and the radio
+  // group's bottom at 300, plus the margins.
+  EXPECT_GE(f.form.width(), 417);
+  EXPECT_GE(f.form.height(), 300);
+  EXPECT_EQ(f.group->findChild<QRadioButton*>()->text(), "Bold");
 
   gOpt.StandardFontName = "DejaVu Serif";
   FixtureForm astro("AstroCalculator");

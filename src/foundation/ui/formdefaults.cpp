@@ -48,6 +48,40 @@ void TPanel::SetBevelWidth(int width) {
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
+int TRadioGroup::AddItem(const QString& text) {
+  auto* b = new QRadioButton(text, this);
+  const int row = static_cast<int>(items_.size());
+  b->setGeometry(8, 18 + row * 20, std::max(width() - 16, 10), 20);
+  b->show();
+  items_.push_back(b);
+  return row;
+}
+
+int TRadioGroup::ItemIndex() const {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i]->isChecked()) return static_cast<int>(i);
+  return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->setChecked(static_cast<int>(i) == index);
+}
+
+TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
+  up_ = new QToolButton(this);
+  up_->setArrowType(Qt::UpArrow);
+  down_ = new QToolButton(this);
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::clicked, this, &TSpinButton::UpClick);
+  connect(down_, &QToolButton::clicked, this, &TSpinButton::DownClick);
+}
+
+void TSpinButton::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  up_->setGeometry(0, 0, width(), height() / 2);
+  down_->setGeometry(0, height() / 2, width(), height() - height() / 2);
+}
+
 bool TCheckListBox::Checked(int row) const {
   const QListWidgetItem* i = item(row);
   return i && i->checkState() == Qt::Checked;
@@ -107,7 +141,8 @@ bool IsRichBox(const QWidget& w) { return w.inherits("RichBox"); }
 bool IsContainer(const QWidget& w) {
   return qobject_cast<const QFrame*>(&w) && !qobject_cast<const QLabel*>(&w) &&
              !qobject_cast<const QAbstractScrollArea*>(&w) ||
-         qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w) ||
+         (qobject_cast<const QGroupBox*>(&w) && !qobject_cast<const TRadioGroup*>(&w)) ||
+         qobject_cast<const QTabWidget*>(&w) ||
          qobject_cast<const QStackedWidget*>(&w) || w.metaObject() == &QWidget::staticMetaObject;
 }
 
@@ -331,11 +366,11 @@ void SetFormDefaults(QWidget& form) {
             st->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
       }
-    } else if (qobject_cast<TImage*>(w) || IsRichBox(*w) || w->inherits("TSpinButton")) {
+    } else if (qobject_cast<TImage*>(w) || IsRichBox(*w) || qobject_cast<TSpinButton*>(w)) {
       FindFormDomain(*w, form, domain);
     } else if (w->metaObject() == &QLabel::staticMetaObject) {
       Signal("Common:SetFormDefaults1 - " + name + " TLabel on Form " + formName);
-    } else if (qobject_cast<QGroupBox*>(w) || qobject_cast<QProgressBar*>(w) || w->inherits("TRadioGroup")) {
+    } else if (qobject_cast<QGroupBox*>(w) || qobject_cast<QProgressBar*>(w)) {
       FindFormDomain(*w, form, domain);
       StandardFontOf(*w, apply, gOpt.StandardFontSize);
     } else if (auto* save = qobject_cast<QFileDialog*>(w)) {

@@ -9,12 +9,16 @@
 #pragma once
 
 #include <QFrame>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "foundation/ui/formrules.h"
 
@@ -50,6 +54,35 @@ class TImage : public QLabel {
   Q_OBJECT
  public:
   explicit TImage(QWidget* parent = nullptr) : QLabel(parent) {}
+};
+
+// A group of radio buttons under one caption; ItemIndex is the checked one (-1 none).
+class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit TRadioGroup(QWidget* parent = nullptr) : QGroupBox(parent) {}
+  int AddItem(const QString& text);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+ private:
+  std::vector<QRadioButton*> items_;
+};
+
+// Two arrow buttons, up over down, without a number of their own.
+class TSpinButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TSpinButton(QWidget* parent = nullptr);
+ signals:
+  void UpClick();
+  void DownClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QToolButton *up_, *down_;
 };
 
 class TCheckListBox : public QListWidget {
