@@ -343,14 +343,20 @@ TEST_F(BuildTest, ARebuildReplacesThePreviousModuleOnlyWhenItIsComplete) {
       if (e.path().filename().string().rfind(".dst", 0) == 0) left.push_back(e.path().string());
     return left;
   };
-  for (const char* pass : {"Tokenize", "Merge", "MakeText"}) {
-    SCOPED_TRACE(pass);
-    Passes(pass, Fault::Fail);
+  // A pass that fails, or a cancel half way through the passes.
+  const std::pair<const char*, Fault> faults[] = {{"Tokenize", Fault::Fail}, {"Merge", Fault::Fail},
+                                                  {"MakeText", Fault::Fail}, {"Merge", Fault::Cancel},
+                                                  {"OptXrefIndex", Fault::Cancel}};
+  for (const auto& [pass, fault] : faults) {
+    SCOPED_TRACE(std::string(pass) + (fault == Fault::Cancel ? " cancelled" : " failed"));
+    tools.Cancelled = false;
+    Passes(pass, fault);
     EXPECT_FALSE(BuildModule());
     EXPECT_EQ(vrntest::FileTreeImage(dst), before);
     EXPECT_TRUE(staging().empty());
   }
   tools.SystemLog.clear();
+  tools.Cancelled = false;
   Passes();
   EXPECT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);
   std::vector<std::string> left;
