@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "shell/leastforms.h"
+#include "shell/seams.h"
 #include "shell/upkeep.h"
 
 const TBasicModule BasicModuleTable[16] = {
@@ -98,7 +99,22 @@ std::string Today(const char* format) {
 
 void GetReferenceWorks(TStringList& folders) {
   SysSetErrorMode(true);
-  // No additional module folders are configured in this build (the preferences keep none).
+  TStringList extra;
+  LoadAdditionalVRNDirectories(extra);
+  for (std::string folder : extra) {
+    while (!folder.empty() && (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const std::size_t lead = folder.find_first_not_of(' ');
+    folder = lead == std::string::npos ? std::string() : folder.substr(lead);
+    if (folder.empty()) continue;
+    const std::string resolved = plat::ResolvePath(folder);
+    const bool usable = folder.size() < 2 || folder[1] != ':' || SysGetDriveType(folder[0]);
+    if (usable && !resolved.empty() && IsFolder(resolved)) {
+      StartupLog("VrnRefWk - Path to Scan: " + folder);
+      folders.push_back(NoSlash(resolved));
+    } else {
+      StartupLog("VrnRefWk - Path not found: " + folder);
+    }
+  }
   for (char letter : std::string("cdefghijklmnoprstuvwxzqy")) {
     if (!SysGetDriveType(letter)) continue;
     const std::string folder = std::string(1, letter) + ":\\vrnrefwk";
@@ -344,7 +360,7 @@ void GetDirectoryContents(TStringList& folders, bool first) {
             gBibleCtl->AddModuleFromVersionData(folder);
             if (c == 5) gBibleCtl->SetModuleCDPath(dir + "/" + name);
             gBibleCtl->EndAccess();
-            if (File_Exists(folder + "Fonts.Win")) StartupLog("Fonts: " + folder + "Fonts.Win not installed (font installer not built)");
+            if (File_Exists(folder + "Fonts.Win")) FontLoad(folder + "Fonts.Win");
           }
         } else if (format >= 9) {
           StartupLog("  Vsn8: Ignored corrupted Version.Dat file for " + name);

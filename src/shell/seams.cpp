@@ -1,0 +1,37 @@
+#include "shell/seams.h"
+
+#include "foundation/startuplog.h"
+
+void MenuInit() {}
+bool MenuTitleLoad() { return true; }
+void CustomInit() {}
+void StandardShortCuts() {}
+void FormButtonAdd(int) {}
+void MdiCloseAll() {}
+void InitialMwpCntrl() {}
+void InitialPopRtns() {}
+void GetWinColours() {}
+void TileVrnStyleInitial() {}
+void FormResize() {}
+void SetNewWindowFlg(bool) {}
+void QSFormCreateInit() {}
+void CreateQuickStudyForm() {}
+void QSFormDestroy() {}
+void EnvDeskTopSetUp(bool) {}
+std::string EnvDeskTopDefaults() { return "Default"; }
+void RestoreDefaultDesktop(bool) {}
+std::string GetDeskTopPath(const std::string&) { return ""; }
+bool EnvDeskTopSave(const std::string&) { return false; }
+void LoadAdditionalVRNDirectories(TStringList&) {}
+
+bool FontLoad(const std::string& fontsFile) {
+  StartupLog("Fonts: " + fontsFile + " not installed (font installer not built)");
+  return false;
+}
+
+void FontsCleanup() { StartupLog("Fonts: font list clean-up not built"); }
+bool IsServerOpen() { return false; }
+void OpenServerTransportLayer() {}
+void CloseServerTransportLayer() {}
+bool ShowSplashMenu() { return false; }
+void ShowTextWindow(const std::string&, const TStringList&) {}

@@ -1,0 +1,42 @@
+// Neutral stand-ins for the main window's menus, tool bar, Quick Study panel, desktops, window
+// tiling, colours, fonts and the request server, until those are built. Each answers what a
+// program without that feature would: no menu items, no desktop loaded or saved, no extra
+// module folders, the server closed.
+#pragma once
+
+#include <string>
+
+#include "foundation/basetypes.h"
+
+void MenuInit();
+bool MenuTitleLoad();  // true: every caption line was there
+void CustomInit();
+void StandardShortCuts();
+void FormButtonAdd(int index);
+void MdiCloseAll();
+void InitialMwpCntrl();
+void InitialPopRtns();
+void GetWinColours();
+void TileVrnStyleInitial();
+void FormResize();
+void SetNewWindowFlg(bool on);
+void QSFormCreateInit();
+void CreateQuickStudyForm();
+void QSFormDestroy();
+// Desktops: none is read or written.
+void EnvDeskTopSetUp(bool restore);
+std::string EnvDeskTopDefaults();
+void RestoreDefaultDesktop(bool ask);
+std::string GetDeskTopPath(const std::string& name);
+bool EnvDeskTopSave(const std::string& path);
+void LoadAdditionalVRNDirectories(TStringList& folders);
+// Fonts: logged, nothing installed.
+bool FontLoad(const std::string& fontsFile);
+void FontsCleanup();
+// Request server: never opened.
+bool IsServerOpen();
+void OpenServerTransportLayer();
+void CloseServerTransportLayer();
+// Opening screen and text viewer: not shown.
+bool ShowSplashMenu();
+void ShowTextWindow(const std::string& caption, const TStringList& lines);
