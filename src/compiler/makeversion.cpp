@@ -159,6 +159,9 @@ class KeywordReader {
   bool Number(std::int64_t& value, std::int64_t low, std::int64_t high) {
     if (GetNumber(Value(), value) && value >= low && value <= high) return true;
     // Outside the range the header and the verse tables hold is as bad as no number.
+    return InvalidNumber();
+  }
+  bool InvalidNumber() {
     StatusStop("*** Error *** Invalid Number " + Quoted(line_) + " Line " + std::to_string(lineNumber_));
     return false;
   }
@@ -182,6 +185,9 @@ class KeywordReader {
       case 6: v_.AlternateFlag = 1; return true;
       case 7:
         if (!Number(value, 0, kIntMax - kMaxStrongsNumber)) return false;  // base + number stays an int
+        // Hot tokens and words are numbered up to 256 and on from 257: a base among them would
+        // read Strong's numbers as words.
+        if (value != 0 && value <= 256) return InvalidNumber();
         v_.StrongsBase = value == 0 ? 23900 : static_cast<std::int32_t>(value);
         v_.StrongsNumbers = 1;
         if (v_.StrongsBase > 32767) v_.LargeDataBase = 1;

@@ -160,7 +160,7 @@ TEST_F(MakeVersionTest, KeywordsFillTheirFields) {
 
 TEST_F(MakeVersionTest, ModuleCodeRules) {
   // Notes after the flags clears them; a notes module keeps the New Testament start.
-  ASSERT_TRUE(Make({"FootnotesFlag AlternateFlag StrongsBase 5", "ModuleTitle N", "ModuleShortTitle NN",
+  ASSERT_TRUE(Make({"FootnotesFlag AlternateFlag StrongsBase 30000", "ModuleTitle N", "ModuleShortTitle NN",
                     "ModuleCode Notes", "LanguageCode English"}));
   EXPECT_EQ(header.VersionStd.NoteText, 1);
   EXPECT_EQ(header.VersionStd.FootnotesFlag, 0);
@@ -191,6 +191,8 @@ TEST_F(MakeVersionTest, StopsWithTheirMessages) {
       {With({"Colour Blue"}), "*** Error *** Invalid Keyword Colour", ""},
       {With({"NumberOfVerses x12"}), "", "*** Error *** Invalid Number \"NumberOfVerses x12\" Line 5"},
       {With({"VersionID 256"}), "", "*** Error *** Invalid Number \"VersionID 256\" Line 5"},
+      // A base among the hot-token and word numbers would read Strong's numbers as words.
+      {With({"StrongsBase 256"}), "", "*** Error *** Invalid Number \"StrongsBase 256\" Line 5"},
       {With({"NumberOfBooks 0"}), "", "*** Error *** Invalid Number \"NumberOfBooks 0\" Line 5"},
       {With({"NumberOfVerses 100000"}), "", "*** Error *** Invalid Number \"NumberOfVerses 100000\" Line 5"},
       {With({"NumberOfVerses 0"}), "", "*** Error *** Invalid Number \"NumberOfVerses 0\" Line 5"},
