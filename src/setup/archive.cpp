@@ -14,6 +14,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "platform/files.h"
+#include "platform/hooks.h"
 
 namespace arc {
 
@@ -167,7 +168,16 @@ void TProgramArchiveEvents::Error(int message, const std::string& insert) {
   std::string shown;
   ErrMsgRtn(message, insert, shown);
 }
-void TProgramArchiveEvents::Status(const std::string& text) {}
+std::string CopyingStatus(const std::string& name) {
+  std::string caption, text;
+  GetMessage(kMsgCopying, caption);
+  GetMessage(0, text);
+  if (text.empty()) text = caption;
+  return text.empty() ? name : text + " " + name;
+}
+
+void TProgramArchiveEvents::Status(const std::string& text) { plat::hooks().progress->Status(CopyingStatus(text)); }
+void TProgramArchiveEvents::Volume(const std::string& path) { plat::hooks().progress->Status(path); }
 void TProgramArchiveEvents::Log(const std::string& line) { StartupLog(line); }
 
 // ---- Writer -------------------------------------------------------------------------------
@@ -239,6 +249,7 @@ bool TArchiveWriter::OpenVolume() {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) return Fail(0, "Backup:ArcOpen - Unable to create volume: " + path + " (" + std::strerror(errno) + ")");
   written_.push_back(path);
+  events_.Volume(path);
   if (titlePending_) {
     std::uint8_t title[kTitleSize];
     EncodeTitle(title_, title);
@@ -500,7 +511,7 @@ bool TArchiveReader::NextVolume() {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return Fail(kMsgDamaged, "Restore:ArcNext1 - Unable to open file: " + path_);
   left_ = st.st_size;
-  events_.Status(path_);
+  events_.Volume(path_);
   return true;
 }
 

@@ -100,11 +100,17 @@ class TArchiveEvents {
   virtual bool Ask(int message, const std::string& insert) { return false; }
   // A numbered message with its insert; message 0 shows the insert alone.
   virtual void Error(int message, const std::string& insert) {}
+  // The file being written or read.
   virtual void Status(const std::string& text) {}
+  // A volume opened (for the progress window).
+  virtual void Volume(const std::string& path) {}
   // Free kilobytes of the drive holding the folder; -1 when unknown.
   virtual std::int64_t FreeKb(const std::string& folder);
   virtual void Log(const std::string& line) {}
 };
+
+// Message 314 + " " + the name: the status line of a file being copied.
+std::string CopyingStatus(const std::string& name);
 
 // Events for the program: message boxes, the start-up log, the file system's free space.
 class TProgramArchiveEvents : public TArchiveEvents {
@@ -112,7 +118,9 @@ class TProgramArchiveEvents : public TArchiveEvents {
   bool Pump() override;
   bool Ask(int message, const std::string& insert) override;
   void Error(int message, const std::string& insert) override;
+  // Message 314 + " " + the file name on the status line.
   void Status(const std::string& text) override;
+  void Volume(const std::string& path) override;
   void Log(const std::string& line) override;
   bool stop = false;  // set by a dialog's Exit while a run is going
   std::string caption = "Backup";  // of the plain-text boxes

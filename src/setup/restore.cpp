@@ -28,6 +28,7 @@
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
+#include "platform/hooks.h"
 #include "setup/backup.h"
 
 bool gSetupOK = true;
@@ -266,7 +267,6 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
   arc::TArchiveReader reader(events);
   reader.maxEntryLength = job.maxEntryLength;
   if (!reader.Open(job.archive)) return result;
-  events.Status("");
   TStaging staging;
   std::string restoreFolder = WithSlash(job.restoreFolder);
   std::string versionFolder;  // where a version's files went (its Fonts.Win and .Map)
@@ -379,7 +379,6 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       }
     }
     staging.Add(staged, target);
-    events.Status(final);
   }
   if (reader.failed() || first) {
     if (first && !reader.failed()) events.Error(arc::kMsgDamaged, job.archive);
@@ -557,7 +556,9 @@ bool FormInstall(const std::string& sourceFolder, const std::string& name, const
   job.install = true;
   job.installTarget = WithSlash(target);
   job.registerModule = flag == 0;
+  plat::hooks().progress->Begin(9, name);
   const TRestoreResult r = ArcLoad(job, events);
+  plat::hooks().progress->End(9);
   if (written) *written = r.written;
   return r.ok;
 }

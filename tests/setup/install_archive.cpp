@@ -3,6 +3,8 @@
 // and a failure that keeps the catalogue and the install source as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/archive.h"
 #include "setup/restore.h"
 #include "setup_support.h"
@@ -42,6 +44,12 @@ TEST_F(InstallArchiveTest, ALexiconIsInstalledRegisteredAndItsSourceKept) {
   EXPECT_EQ(Read(hd + "Lex03/g03001"), "03001 beta");
   EXPECT_TRUE(Exists(source + "Lex.801"));  // the install medium is left alone
   EXPECT_EQ(LogCount("Loading succeeded for Install Archive: Lex"), 1);
+  // A progress entry of its own, with the volume and each file on its status line.
+  const auto& progress = hooks.progress.events;
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), "begin 9 Lex");
+  EXPECT_EQ(progress.back(), "end 9");
+  EXPECT_NE(std::find(progress.begin(), progress.end(), "status " + source + "Lex.801"), progress.end());
   ASSERT_TRUE(ctl().FindActiveModule("Lex"));
   EXPECT_EQ(ctl().GetModuleNoteType(), 0);
   EXPECT_EQ(ctl().GetModuleCode(), 2);

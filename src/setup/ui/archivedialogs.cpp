@@ -51,7 +51,7 @@ bool TDialogArchiveEvents::Pump() {
 }
 
 void TDialogArchiveEvents::Status(const std::string& text) {
-  if (status_) status_->setText(FromCodePage(text));
+  if (status_) status_->setText(FromCodePage(arc::CopyingStatus(text)));
 }
 
 // ---- Backup -------------------------------------------------------------------------------
