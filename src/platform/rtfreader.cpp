@@ -262,7 +262,15 @@ class Reader {
     if (!std::isalpha(static_cast<unsigned char>(c))) {
       ++pos_;
       if (c == '\\' || c == '{' || c == '}') {
-        Byte(c);
+        if (state_.dest == Dest::Text) {
+          // An escaped symbol is that ASCII character in every character set (a double-byte
+          // code page may read the bare byte 5C as a currency sign).
+          Flush();
+          const char16_t ch = static_cast<char16_t>(c);
+          Append(std::u16string_view(&ch, 1), state_.cf);
+        } else {
+          Byte(c);
+        }
       } else if (c == '*') {
         starred_ = atGroupStart;
         groupStart_ = atGroupStart;  // the destination word follows

@@ -154,4 +154,21 @@ TEST(RtfReader, CharsetsDecodeBytes) {
   EXPECT_EQ(EscapeText(u"\u05E9", 0), "\\u01513  ");
 }
 
+TEST(RtfReader, EscapedSymbolsAreAsciiInEveryCharset) {
+  // In a double-byte run the bare byte 5C may read as a currency sign; the escape never does,
+  // so what the writer escapes reads back as written.
+  for (int charset : {0, 128, 129, 134, 136, 177}) {
+    SCOPED_TRACE(charset);
+    const std::string font = "{\\rtf\\ansi{\\fonttbl{\\f1\\fcharset" + std::to_string(charset) + " F;}}\\f1 ";
+    const Result r = Read(font + "a\\\\b\\{c\\}\\par}");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::u16string first;
+    for (const auto& run : r.document.paragraphs.at(0).runs) first += run.text;
+    EXPECT_EQ(first, u"a\\b{c}");
+    const Result again = Read(Write(r.document));
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.document.text(), r.document.text());
+  }
+}
+
 }  // namespace
