@@ -419,6 +419,8 @@ void ArcUpdate(const TRestoreResult& restored, bool installing, arc::TArchiveEve
   events.Log("Restore - Module: " + name);
   const std::string abbreviation = ModifyModuleAbr(name, 15, restored.restoreFolder);
   const TNoteType t = restored.noteType;
+  const bool existed = gBibleCtl->FindModule(abbreviation);
+  gBibleCtl->EndAccess();
   gBibleCtl->AddModuleWithNoteType(abbreviation, t);
   if (!gBibleCtl->FindModule(abbreviation)) return;
   gBibleCtl->SetModulePath(restored.restoreFolder + name);
@@ -451,7 +453,8 @@ void ArcUpdate(const TRestoreResult& restored, bool installing, arc::TArchiveEve
     gBibleCtl->SetModuleLanguageCode(0);
   } else if (t == 5) {
     gBibleCtl->EndAccess();
-    if (!UpDateConfiguration(abbreviation, !installing) && gBibleCtl->FindModule(abbreviation)) {
+    // A header that does not load takes back only the entry this restore added.
+    if (!UpDateConfiguration(abbreviation, !installing) && !existed && gBibleCtl->FindModule(abbreviation)) {
       std::string line;
       gBibleCtl->DeleteEntry(gBibleCtl->GetModuleHandle(), line);
     }

@@ -9,7 +9,9 @@
 
 #include "engine/catalogue/notesctl.h"
 #include "foundation/notefolders.h"
+#include "engine/data/mds.h"
 #include "setup/archive.h"
+#include "setup/arctool.h"
 #include "setup/backup.h"
 #include "setup/restore.h"
 #include "setup_support.h"
@@ -141,8 +143,39 @@ TEST_F(BackupRestoreRoundTrip, ABackupIntoTheModulesOwnFoldersKeepsBoth) {
   const restore::TRestoreResult r = restore::RestoreSelected(hd + "KJV.801", ev);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(Read(hd + "KJV/Text.Dat"), std::string(5000, 'k'));
+  // At the next start the auto-load finds both archives only by its folder scan: without the
+  // replace flag neither touches the installed module, and each is logged once.
+  sandbox.Write("hd/KJV/Text.Dat", "changed since the backup");
+  EXPECT_FALSE(InstallArchive("KJV", hd + "KJV/", 0, false, ud));
+  EXPECT_FALSE(InstallArchive("KJV", hd + "KJV/", 0, false, hd));
+  EXPECT_EQ(Read(hd + "KJV/Text.Dat"), "changed since the backup");
   EXPECT_TRUE(Exists(ud + "KJV.801"));
   EXPECT_TRUE(Exists(hd + "KJV.801"));
+  EXPECT_EQ(LogCount("AutoLoad Skipped (Module Exists) for: " + ud + "KJV"), 1);
+  EXPECT_EQ(LogCount("AutoLoad Skipped (Module Exists) for: " + hd + "KJV"), 1);
+  EXPECT_TRUE(gSetupOK);
+}
+
+// A Greek lexicon packed by the tool, as the setup's install set holds it, installs and
+// registers.
+TEST_F(BackupRestoreRoundTrip, AToolPackedLexiconInstallsAndRegisters) {
+  sandbox.Write("src/Greek00/g00001", "00001 alpha\r\n");
+  sandbox.Write("src/Greek03/g05999", "05999 omega\r\n");
+  const std::string cd = sandbox.Dir("cd");
+  std::vector<std::string> args = {"arc-pack", sandbox.root() + "src", "Greek", "0", cd, "--title", "Greek - Lexicon"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::FILE* out = std::tmpfile();
+  ASSERT_EQ(ArcToolMain(static_cast<int>(argv.size()), argv.data(), out, stderr), 0);
+  std::fclose(out);
+  ASSERT_TRUE(InstallArchive("Greek", hd + "Greek/", 0, true, cd));
+  EXPECT_EQ(Read(hd + "Greek00/g00001"), "00001 alpha\r\n");
+  EXPECT_EQ(Read(hd + "Greek03/g05999"), "05999 omega\r\n");
+  const std::string abbreviation = ModifyModuleAbr("Greek", 15, hd);
+  ASSERT_TRUE(ctl().FindActiveModule(abbreviation)) << abbreviation;
+  EXPECT_EQ(ctl().GetModuleNoteType(), 0);
+  EXPECT_EQ(ctl().GetModulePath(), hd + "Greek");
+  ctl().EndAccess();
 }
 
 }  // namespace
