@@ -35,7 +35,7 @@ std::string Folded(const std::string& s) { return plat::FoldName(s); }
 std::vector<std::string> FilesOf(const std::string& folder, const std::string& mask) {
   std::vector<std::string> names;
   for (const plat::DirEntry& e : plat::ListFolder(folder, mask))
-    if (!e.isDir && !e.isSymlink) names.push_back(e.name);
+    if (!e.isDir) names.push_back(e.name);  // a link is stored as the file it names
   return names;
 }
 

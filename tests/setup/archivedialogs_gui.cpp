@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "engine/data/mds.h"
 #include "setup/archive.h"
 #include "setup/archiveforms.h"
 #include "setup/ui/archivedialogs.h"
@@ -140,6 +141,42 @@ TEST_F(ArchiveDialogs, BackupEnablingRules) {
   EXPECT_FALSE(form.CmdOK->isEnabled());  // waits for the next click
   form.CmdExit->click();
   EXPECT_EQ(archiveforms::gBackupCompression, 0);
+}
+
+// An unreadable file ends the backup with its text in a box, no volume left and the
+// controls enabled again.
+TEST_F(ArchiveDialogs, AnUnreadableFileEndsTheBackupCleanly) {
+  Selected("KJV", 0, hd + "KJV", 1);
+  sandbox.Write("hd/KJV/Text.Dat", std::string(3000, 't'));
+  ASSERT_EQ(::symlink((hd + "gone").c_str(), (hd + "KJV/Zzz.Dat").c_str()), 0);
+  TBackup form;
+  form.show();
+  QApplication::processEvents();
+  form.BK_Directory->setEditText(QString::fromStdString(backups));
+  form.NoteNames->setCurrentRow(0);
+  form.CmdOK->click();
+  EXPECT_TRUE(arc::ExistingVolumes(backups, "KJV").empty());
+  bool boxed = false;
+  for (const auto& m : hooks.messages.shown)
+    boxed |= m.text.find("Backup:ArcCopy - Unable to open file:" + hd + "KJV/Zzz.Dat") != std::string::npos;
+  EXPECT_TRUE(boxed);
+  EXPECT_TRUE(form.NoteNames->isEnabled());
+  EXPECT_TRUE(form.BK_Directory->isEnabled());
+  EXPECT_TRUE(form.CmdBrowse->isEnabled());
+}
+
+// The dialog closes every module database when it opens, current data set or not, so that
+// no file a restore replaces is open.
+TEST_F(ArchiveDialogs, RestoreClosesTheDatabasesFirst) {
+  int closed = 0;
+  const auto saved = ShutDownSteps().NoteCls;
+  ShutDownSteps().NoteCls = [&] { ++closed; };
+  TRestr form;
+  form.state.directory = backups;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+  ShutDownSteps().NoteCls = saved;
 }
 
 TEST_F(ArchiveDialogs, RestoreListsOnlyArchivesByTitle) {
