@@ -1,5 +1,5 @@
 // labels: unit messages
-// The TrueType name reader on fonts made by a small writer here, damaged ones included,
+// The TrueType name reader on fonts made by the test writer (support/ttfwriter.h), damaged ones included,
 // and the replay of the fuzzer's seed corpus.
 #include <gtest/gtest.h>
 
@@ -10,61 +10,13 @@
 
 #include "foundation/ttfname.h"
 #include "support/sandbox.h"
+#include "support/ttfwriter.h"
 
 namespace {
 
-struct NameRecord {
-  std::uint16_t platform, encoding, language, nameId;
-  std::u16string text;
-};
+using vrntest::NameRecord;
 
-void Put16(std::string& out, std::uint32_t v) {
-  out += static_cast<char>(v >> 8 & 0xFF);
-  out += static_cast<char>(v & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v >> 16);
-  Put16(out, v & 0xFFFF);
-}
-
-// A font of a dummy "head" table and a "name" table holding the records.
-std::string Font(const std::vector<NameRecord>& records) {
-  std::string strings, recs;
-  for (const NameRecord& r : records) {
-    std::string bytes;
-    for (char16_t c : r.text) Put16(bytes, c);
-    Put16(recs, r.platform);
-    Put16(recs, r.encoding);
-    Put16(recs, r.language);
-    Put16(recs, r.nameId);
-    Put16(recs, static_cast<std::uint32_t>(bytes.size()));
-    Put16(recs, static_cast<std::uint32_t>(strings.size()));
-    strings += bytes;
-  }
-  std::string name;
-  Put16(name, 0);
-  Put16(name, static_cast<std::uint32_t>(records.size()));
-  Put16(name, static_cast<std::uint32_t>(6 + recs.size()));
-  name += recs + strings;
-  const std::string head(54, '\0');
-  std::string font;
-  Put32(font, 0x00010000);
-  Put16(font, 2);
-  Put16(font, 32);
-  Put16(font, 1);
-  Put16(font, 0);
-  const std::uint32_t headAt = 12 + 32, nameAt = headAt + 56;
-  font += "head";
-  Put32(font, 0);
-  Put32(font, headAt);
-  Put32(font, 54);
-  font += "name";
-  Put32(font, 0);
-  Put32(font, nameAt);
-  Put32(font, static_cast<std::uint32_t>(name.size()));
-  font += head + std::string(2, '\0') + name;
-  return font;
-}
+std::string Font(const std::vector<NameRecord>& records) { return vrntest::TrueTypeFont(records); }
 
 std::string Name(const std::string& font) {
   return GetTTFNameFromBytes(reinterpret_cast<const std::uint8_t*>(font.data()), font.size());
