@@ -22,14 +22,7 @@ std::string EnvDeskTopDefaults() { return "Default"; }
 void RestoreDefaultDesktop(bool) {}
 std::string GetDeskTopPath(const std::string&) { return ""; }
 bool EnvDeskTopSave(const std::string&) { return false; }
-void LoadAdditionalVRNDirectories(TStringList&) {}
 
-bool FontLoad(const std::string& fontsFile) {
-  StartupLog("Fonts: " + fontsFile + " not installed (font installer not built)");
-  return false;
-}
-
-void FontsCleanup() { StartupLog("Fonts: font list clean-up not built"); }
 bool IsServerOpen() { return false; }
 void OpenServerTransportLayer() {}
 void CloseServerTransportLayer() {}

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/basetypes.h"
+#include "shell/fontarchive.h"
+#include "shell/modulefolders.h"
 
 void MenuInit();
 bool MenuTitleLoad();  // true: every caption line was there
@@ -29,10 +31,6 @@ std::string EnvDeskTopDefaults();
 void RestoreDefaultDesktop(bool ask);
 std::string GetDeskTopPath(const std::string& name);
 bool EnvDeskTopSave(const std::string& path);
-void LoadAdditionalVRNDirectories(TStringList& folders);
-// Fonts: logged, nothing installed.
-bool FontLoad(const std::string& fontsFile);
-void FontsCleanup();
 // Request server: never opened.
 bool IsServerOpen();
 void OpenServerTransportLayer();
