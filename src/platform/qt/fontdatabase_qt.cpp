@@ -1,6 +1,7 @@
 #include "platform/qt/fontdatabase_qt.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 
 #include "platform/fontregistry.h"
@@ -12,6 +13,8 @@ namespace {
 class QtFontDatabase final : public FontDatabase {
  public:
   bool AddFontFile(const std::string& path) override {
+    // The database exists only with the application object.
+    if (QGuiApplication::instance() == nullptr) return false;
     return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
   }
 };
