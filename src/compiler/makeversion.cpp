@@ -662,6 +662,13 @@ bool MakeVersion(const TDefLines& lines, TDBControl& header, std::uint8_t& optio
   }
   LogSummary(header);
   if (!LoadBooks(header, lines, index, (options & kOptDosCharSet) != 0)) return fail();
+  // A version of its own numbering is read through its book table alone; without one the
+  // module would be made and then refused by every reader.
+  if (IsCodeNamed(v.ModuleCode, {"NonStdBible", "NonStdBibleText"}) &&
+      header.VersionExt.BookIndex.size() != static_cast<std::size_t>(v.NumberOfBooks) + 1) {
+    SysLog("*** Error *** Missing DefineContents book table", kSysError);
+    return fail();
+  }
   if (!UpdateBookNames(header, controlPath + "NewBkNms.Lst")) return fail();
 
   VersionOptimizeStructures(header);

@@ -294,7 +294,8 @@ TEST_F(MakeVersionTest, BookListFaults) {
        "*** Error *** One character book abbreviations are invalidpuser: \"S\" Line Number 1"},
       {edit(6, {"Song%of%Songs Song 2 7", "3 4", "Second Song 1 3", "3"}), false,
        "*** Error *** Duplicate abbreviation \"Song\"  "},
-      {edit(5, {}), true, ""},  // no DefineContents: the list is absent
+      // Without DefineContents a version of its own numbering has no book table to be read by.
+      {edit(5, {}), false, "*** Error *** Missing DefineContents book table"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
