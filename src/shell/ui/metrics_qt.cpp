@@ -67,8 +67,8 @@ bool TQtFontMetrics::TextMetrics(const std::string& name, int charSet, TFontMetr
   return true;
 }
 
-int TQtFontMetrics::TextHeight(const std::string& text) {
+// The height of a line of the font, as the system's text extent gives it for any text.
+int TQtFontMetrics::TextHeight(const std::string& /*text*/) {
   if (QGuiApplication::instance() == nullptr) return 0;
-  const QFontMetrics fm(Font());
-  return text.empty() ? fm.height() : fm.boundingRect(FromCodePage(text)).height();
+  return QFontMetrics(Font()).height();
 }
