@@ -4,7 +4,7 @@
 // (built once by our tools, made as the passage fill makes it) and a hand-made paragraph per
 // control word of the rich-text subset, the visible length the paragraph box computes is the
 // length the box gives the paragraph, and a caret at each paragraph's start in the whole
-// document maps back to that paragraph.
+// document maps back to that paragraph. Also the scroll-bar choice by module.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 #include "engine/links/htcommon.h"
 #include "engine/notes/noterich.h"
+#include "foundation/configur.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "shell/htstrings.h"
@@ -146,6 +147,26 @@ TEST_F(OffsetModel, OneParagraphPerControlWord) {
     MWPBox_ParaInsert(c, false, c.HighParagraph, text);
   }
   CheckDocument();
+}
+
+// Right-to-left modules scroll sideways without word wrap; others wrap.
+TEST_F(OffsetModel, ScrollBarByModule) {
+  reftest::FixtureModule rtl = reftest::StandardBible("RTL");
+  rtl.header.VersionStd.ReverseDisplay = 1;
+  const TInt handle = AddVersion("RTL", rtl);
+  ASSERT_EQ(handle, 1);
+  TX_HScrollBar(*box, 5, 1);
+  EXPECT_FALSE(box->wordWrap());
+  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  TX_HScrollBar(*box, 5, 0);
+  EXPECT_TRUE(box->wordWrap());
+  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  gConfigScreenReader = true;
+  TX_HScrollBar(*box, 5, 0);
+  gConfigScreenReader = false;
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 }  // namespace
