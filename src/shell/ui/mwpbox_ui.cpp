@@ -93,6 +93,7 @@ void MWPBox_FormUpdtEnd(plat::RichBox& box, TMwpCntrl& cntrl, int colourSlot) {
     SignalContinue("Invalid input data.");
     box.clear();
   }
+  // The owner's own scroll bars stay hidden: a Qt form has none of its own.
 }
 
 void MWPBox_FormEnd(plat::RichBox& box, TMwpCntrl& cntrl, bool noHorizontalBar, TNoteType noteType,

@@ -196,6 +196,27 @@ TEST_F(PaperBox, FocusOnlyWhenTheMainWindowAllowsIt) {
   ResetMwpBoxHooks();
 }
 
+TEST(QtMetrics, PitchAndFamilyOfResolvedFonts) {
+  struct Row {
+    const char* family;
+    bool fixed, scalable;
+    int byte;
+  };
+  const Row rows[] = {{"DejaVu Sans", false, true, 32 + 4 + 1},     {"Microsoft Sans Serif", false, true, 32 + 4 + 1},
+                      {"DejaVu Serif", false, true, 16 + 4 + 1},    {"DejaVu Sans Mono", true, true, 48 + 4},
+                      {"Courier", false, false, 48 + 1},            {"URW Chancery", false, true, 64 + 4 + 1},
+                      {"Dingbats", false, false, 80 + 1},           {"Unknown Face", false, true, 4 + 1}};
+  for (const Row& r : rows)
+    EXPECT_EQ(QtPitchAndFamily(r.family, r.fixed, r.scalable), r.byte) << r.family;
+  // A name the system lacks resolves to a substitute, as the font mapper did.
+  TQtFontMetrics metrics(nullptr);
+  TFontMetricsInfo info;
+  EXPECT_TRUE(metrics.TextMetrics("No Such Face Anywhere", 0, info));
+  EXPECT_TRUE(metrics.TextMetrics("DejaVu Sans Mono", 0, info));
+  EXPECT_EQ(info.PitchAndFamily & 0xF0, 48);
+  EXPECT_EQ(MwpFontPitch(info.PitchAndFamily), 2);
+}
+
 TEST(CentreChildWindow, CentredInTheMdiArea) {
   QMdiArea area;
   area.resize(800, 600);
