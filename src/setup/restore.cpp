@@ -271,7 +271,10 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
   std::string restoreFolder = WithSlash(job.restoreFolder);
   std::string versionFolder;  // where a version's files went (its Fonts.Win and .Map)
   std::string accountingModule;
-  if (job.accounting) accountingModule = Tools::Token(reader.title(), 1).substr(1);
+  if (job.accounting) {
+    const std::string first = Tools::Token(reader.title(), 1);
+    accountingModule = first.size() > 1 ? first.substr(1) : "";
+  }
   arc::TEntry e;
   bool first = true;
   TInt span = 3000;

@@ -231,6 +231,14 @@ TEST_F(RestoreStaged, TextFileAndInstallArchivesAreNotListed) {
   EXPECT_EQ(names, (std::vector<std::string>{"KJV.801", "Big.101"}));
   Archive("KJV", "KJV - King James", 5, {{"a", "b"}});
   EXPECT_EQ(restore::UpdateTitleBox(box.root() + "in", {"KJV.801"}), (std::vector<std::string>{"KJV - King James"}));
+  // Modules that the program CD provides are refused, each with message 124.
+  gCDPath = box.Dir("cd");
+  box.Write("cd/bible/tpceng/Text.Dat", "t");
+  names = {"Topics.801", "GreekEng.101", "KJV.801", "4TopicsX.801"};
+  restore::FilePurge(names, ev);
+  EXPECT_EQ(names, (std::vector<std::string>{"KJV.801"}));
+  ASSERT_EQ(ev.errors.size(), 3u);
+  EXPECT_EQ(ev.errors[0], std::make_pair(124, std::string("4TopicsX.801")));
 }
 
 // ---- Hostile archives ----------------------------------------------------------------------
