@@ -165,37 +165,41 @@ TEST(ArchiveGolden, GetModuleTitleRules) {
   EXPECT_EQ(arc::GetModuleTitle(box.root() + "Missing.801"), "");
 }
 
-// Compressed chunks: a u16 length and that many bytes of one crush stream per file.
+// Compressed chunks: a u16 length and that many bytes of one crush stream per file; 4096
+// bytes are one chunk (passed as final), 4097 two.
 TEST(ArchiveGolden, ChunkWordsFrameOneCrushStream) {
-  vrntest::Sandbox box;
-  ScriptedArchiveEvents ev;
-  std::string content;
-  for (int i = 0; i < 9000; ++i) content += static_cast<char>("abcdefgh"[i % 8] + (i / 700) % 3);
-  arc::TArchiveWriter w(ev);
-  ASSERT_TRUE(w.Init(box.root(), "Z", "Z", arc::kFloppyVolume, true));
-  ASSERT_TRUE(w.AddBytes("data.bin", content, 0, 0, 5, false));
-  ASSERT_TRUE(w.End());
-  const Bytes b = FileBytes(box.root() + "Z.801");
-  std::size_t at = 50;
-  EXPECT_EQ(W(b, at + 4), 0x1400);  // type 4, compressed, radix 0
-  at += 14 + 8;
-  Bytes stream;
-  int chunks = 0;
-  while (at + 2 < b.size()) {
-    const int n = W(b, at);
-    stream.insert(stream.end(), b.begin() + at + 2, b.begin() + at + 2 + n);
-    at += 2 + n;
-    ++chunks;
+  for (const auto& [size, expectChunks] : {std::pair{4096, 1}, std::pair{4097, 2}, std::pair{9000, 3}}) {
+    SCOPED_TRACE(size);
+    vrntest::Sandbox box;
+    ScriptedArchiveEvents ev;
+    std::string content;
+    for (int i = 0; i < size; ++i) content += static_cast<char>("abcdefgh"[i % 8] + (i / 700) % 3);
+    arc::TArchiveWriter w(ev);
+    ASSERT_TRUE(w.Init(box.root(), "Z", "Z", arc::kFloppyVolume, true));
+    ASSERT_TRUE(w.AddBytes("data.bin", content, 0, 0, 5, false));
+    ASSERT_TRUE(w.End());
+    const Bytes b = FileBytes(box.root() + "Z.801");
+    std::size_t at = 50;
+    EXPECT_EQ(W(b, at + 4), 0x1400);  // type 4, compressed, radix 0
+    at += 14 + 8;
+    Bytes stream;
+    int chunks = 0;
+    while (at + 2 < b.size()) {
+      const int n = W(b, at);
+      stream.insert(stream.end(), b.begin() + at + 2, b.begin() + at + 2 + n);
+      at += 2 + n;
+      ++chunks;
+    }
+    EXPECT_EQ(chunks, expectChunks);
+    EXPECT_EQ(at + 2, b.size());
+    EXPECT_EQ(W(b, at), VBCRC(content.data(), static_cast<int>(content.size()), 0xFFFF));
+    auto work = std::make_unique<TExpandWork>();
+    initExpandCrush(*work);
+    std::vector<std::uint8_t> out(20000);
+    int inLen = static_cast<int>(stream.size()), outLen = static_cast<int>(out.size());
+    EXPECT_EQ(expandCrush(stream.data(), inLen, out.data(), outLen, *work, true), kCrushDone);
+    EXPECT_TRUE(std::string(reinterpret_cast<char*>(out.data()), outLen) == content);
   }
-  EXPECT_EQ(chunks, 3);  // 4096 + 4096 + 808
-  EXPECT_EQ(at + 2, b.size());
-  EXPECT_EQ(W(b, at), VBCRC(content.data(), static_cast<int>(content.size()), 0xFFFF));
-  auto work = std::make_unique<TExpandWork>();
-  initExpandCrush(*work);
-  std::vector<std::uint8_t> out(20000);
-  int inLen = static_cast<int>(stream.size()), outLen = static_cast<int>(out.size());
-  EXPECT_EQ(expandCrush(stream.data(), inLen, out.data(), outLen, *work, true), kCrushDone);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data()), outLen), content);
 }
 
 std::string Pattern(std::size_t n, unsigned seed) {
