@@ -8,7 +8,6 @@ void CustomInit() {}
 void StandardShortCuts() {}
 void FormButtonAdd(int) {}
 void MdiCloseAll() {}
-void InitialMwpCntrl() {}
 void InitialPopRtns() {}
 void GetWinColours() {}
 void TileVrnStyleInitial() {}
