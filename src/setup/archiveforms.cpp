@@ -6,6 +6,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/data/mds.h"
+#include "engine/search/callsearch.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/shellrtns.h"
@@ -64,6 +65,8 @@ struct Reenable {
 }  // namespace
 
 int gBackupCompression = 0;
+
+std::int64_t TArchiveFormServices::FreeKb(const std::string& folder) { return FreeSpace(folder); }
 
 TArchiveFormServices& formServices() { return *gServices; }
 void SetArchiveFormServices(TArchiveFormServices* s) { gServices = s ? s : &gDefaultServices; }

@@ -31,6 +31,8 @@ class TArchiveFormServices {
   virtual bool SystemToolsVisible() { return false; }
   // Repaints the child windows after a restore.
   virtual void UpdateChildren() {}
+  // Free kilobytes of the folder's drive (the file system's, unless a test says otherwise).
+  virtual std::int64_t FreeKb(const std::string& folder);
 };
 TArchiveFormServices& formServices();
 void SetArchiveFormServices(TArchiveFormServices* services);  // nullptr: the default

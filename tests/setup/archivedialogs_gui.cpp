@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <filesystem>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -63,6 +66,7 @@ class ArchiveDialogs : public cattest::CatalogueTest {
                    "Compression o&n", "&Set Range", "&Internet format", "Show &text modules only",
                    "SpellSys - System spelling dictionaries", "SpellUsr - User spelling dictionaries"};
     bodies[224] = {"Restore Backups", "&Directory", "&Backup sets", "Free space:"};
+    bodies[302] = {"Disk Full", "The drive of %1 has less than 32 KB free. Go on?"};
     bodies[303] = {"Next Backup Volume", "The next volume %1 cannot be found. Look again?"};
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST",
                                                      vrntest::MessageFileLines(bodies))),
@@ -141,6 +145,53 @@ TEST_F(ArchiveDialogs, BackupEnablingRules) {
   EXPECT_FALSE(form.CmdOK->isEnabled());  // waits for the next click
   form.CmdExit->click();
   EXPECT_EQ(archiveforms::gBackupCompression, 0);
+}
+
+// The Internet format on a drive with 500 KB free: the first volume holds 499 KB, the
+// question 302 comes before the second, and No leaves no volume behind.
+TEST_F(ArchiveDialogs, InternetFormatOnANearlyFullDrive) {
+  struct FillingDrive : archiveforms::TArchiveFormServices {
+    std::string volume;
+    std::int64_t FreeKb(const std::string&) override {
+      std::error_code ec;
+      const auto used = std::filesystem::file_size(volume, ec);
+      return 500 - (ec ? 0 : static_cast<std::int64_t>(used / 1024));
+    }
+  } drive;
+  drive.volume = backups + "KJV.101";
+  archiveforms::SetArchiveFormServices(&drive);
+  Selected("KJV", 0, hd + "KJV", 1);
+  std::string text(600 * 1024, '\0');
+  unsigned seed = 1;
+  for (char& c : text) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  sandbox.Write("hd/KJV/Text.Dat", text);
+  TBackup form;
+  form.show();
+  QApplication::processEvents();
+  form.BK_Directory->setEditText(QString::fromStdString(backups));
+  form.NoteNames->setCurrentRow(0);
+  form.InternetFormat->setChecked(true);
+  std::int64_t firstVolume = -1;
+  struct Asking : vrntest::RecordingMessageDialog {
+    std::function<void()> onShow;
+    int Show(const std::string& t, const std::string& c, const std::string& h, int type) override {
+      if (onShow) onShow();
+      return RecordingMessageDialog::Show(t, c, h, type);
+    }
+  } dialog;
+  dialog.onShow = [&] {
+    std::error_code ec;
+    if (firstVolume < 0) firstVolume = static_cast<std::int64_t>(std::filesystem::file_size(drive.volume, ec));
+  };
+  plat::ScopedHook<plat::MessageDialog> hook(plat::hooks().messageDialog, &dialog);
+  form.CmdOK->click();
+  archiveforms::SetArchiveFormServices(nullptr);
+  EXPECT_EQ(firstVolume, 50 + 499 * 1024);
+  ASSERT_GE(dialog.shown.size(), 2u);
+  EXPECT_NE(dialog.shown[0].text.find("32 KB"), std::string::npos) << dialog.shown[0].text;
+  EXPECT_NE(dialog.shown.back().text.find("No backup was made"), std::string::npos);
+  EXPECT_TRUE(arc::ExistingVolumes(backups, "KJV").empty());
+  EXPECT_TRUE(form.NoteNames->isEnabled());
 }
 
 // An unreadable file ends the backup with its text in a box, no volume left and the

@@ -50,6 +50,10 @@ bool TDialogArchiveEvents::Pump() {
   return stop;
 }
 
+std::int64_t TDialogArchiveEvents::FreeKb(const std::string& folder) {
+  return archiveforms::formServices().FreeKb(folder);
+}
+
 void TDialogArchiveEvents::Status(const std::string& text) {
   if (status_) status_->setText(FromCodePage(arc::CopyingStatus(text)));
 }

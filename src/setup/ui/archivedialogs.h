@@ -26,6 +26,7 @@ class TDialogArchiveEvents : public arc::TProgramArchiveEvents {
   explicit TDialogArchiveEvents(QLabel* status) : status_(status) {}
   bool Pump() override;
   void Status(const std::string& text) override;
+  std::int64_t FreeKb(const std::string& folder) override;
 
  private:
   QPointer<QLabel> status_;
