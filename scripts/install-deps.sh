@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
-  dbus fonts-dejavu-core fontconfig xdg-utils gzip
+  dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program (Release) into build/, compiles the sample module it ships (the public-domain
-# King James Version) with the program's own module compiler, and starts the program.
+# King James Version) with the program's own module compiler into the program folder, where the
+# first start finds it, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,7 +9,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRN_TESTS=OFF -DVRN_BE
 cmake --build build
 
 sample=build/sample
-module=build/vrn/Modules/KJV/
+module=build/vrn/KJV/
 if [ ! -f "${module}Version.Dat" ]; then
   rm -rf "$sample"
   mkdir -p "$sample/source" "$sample/control" "$sample/work" "$module"
@@ -20,4 +21,3 @@ fi
 build/tools/vrn-verse verse "$module" "John 3:16"
 
 build/vrn/Vrn "$@"
-echo "The program window arrives with the application shell."

@@ -1,39 +1,94 @@
-// The program block of Vrn: the exception reporter, the unit starts built so far, shutdown.
+// The program block of Vrn: the services installed once, the unit start, the single-instance
+// guard, the main window and its loop, and what follows the loop.
+#include <QtWidgets/QApplication>
+
 #include <cstdio>
 
 #include "compiler/passes.h"
 #include "editor/editmsgcheck.h"
 #include "engine/catalogue/biblectl_queries.h"
+#include "engine/data/mds.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
-#include "engine/data/mds.h"
-#include "engine/versions/migrate.h"
-#include "engine/notes/notes.h"
-#include "foundation/configur.h"
-#include "foundation/dlltypes.h"
+#include "foundation/cmdline.h"
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
+#include "foundation/ui/configureusersystem.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+#include "platform/hooks_shell.h"
+#include "platform/launcher.h"
+#include "platform/qt/desktop_services.h"
+#include "platform/qt/modalrunner.h"
+#include "platform/qt/windowservices_qt.h"
+#include "shell/startup.h"
+#include "shell/strtstat.h"
+#include "shell/ui/installforms.h"
+#include "shell/ui/languageform.h"
+#include "shell/ui/mdiform.h"
+#include "shell/ui/multinst.h"
+#include "shell/ui/shutdownsignals.h"
+#include "shell/ui/smalldialogs.h"
+#include "shell/ui/testhooks.h"
 
 int main(int argc, char** argv) {
-  return RunGuarded([] {
+  QApplication app(argc, argv);
+  SetCommandLine(argc, argv);
+  return RunGuarded([&] {
     InitialWinSys();
-    InitialVRNTypes();
-    InitialDLLTypes();
-    InitialIOLib();
-    InitialVrnAdministrator();
-    InitialDLLNotes();
-    InitialMigrate();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
     InstallCatalogueQueries();
     InstallEngineServices();
     InstallCompilerPasses();
-    std::printf("Vrn %s: unit start-up complete\n", gProgramVersion.c_str());
-    VBCloseAll();
+    plat::InstallQtWindowServices();
+    static plat::SpawnLauncher launcher;
+    plat::launcher() = &launcher;
+    static plat::XdgDocumentOpener documents;
+    plat::hooksExt().documents = &documents;
+    static plat::AccessibilityBusProbe screenReader;
+    plat::hooksExt().screenReader = &screenReader;
+    InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
+    InstallLanguagePage();
+    gConfigureUserSystemRunner = [] {
+      TConfigureUserSystem dialog(MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr);
+      plat::modalRunner()->Run(dialog);
+      return !(MdiForm && MdiForm->f.ConfigurationCancelled);
+    };
+    InstallTestHooks();
+
+    ProgressFormBegin(19, "");
+    ProgressFormStatus("Program Unit Initialization Phase");
+    if (!InitialVRN()) {
+      VBCloseAll();
+      FinalWinSys();
+      return 0;
+    }
+    InitialGetText();
+    TMdiForm* form = nullptr;
+    const InstanceRole role = InitialMultInst([&form] {
+      if (form) form->SignalMultiInstance();
+    });
+    form = new TMdiForm;
+    plat::hooks().mainWindow = form;
+    plat::hooksExt().mainFields = form;
+    plat::hooksShell().mainShell = form;
+    int rc = 0;
+    if (role != InstanceRole::Second) {
+      ProgressFormStatus("Program Configuration and Verification Phase");
+      InstallShutdownSignals(*form);
+      form->show();
+      rc = app.exec();
+    }
+    FinalizeMultInst();
+    plat::ResetHooks();
+    plat::ResetHooksExt();
+    plat::ResetHooksShell();
+    delete form;
     FinalWinSys();
-    return 0;
+    return rc;
   });
 }

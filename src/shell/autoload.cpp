@@ -18,10 +18,13 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "setup/archive.h"
+#include "setup/restore.h"
 #include "setup/restorefind.h"
 #include "shell/upkeep.h"
 
-TInstallArchive gInstallArchive = InstallArchiveSeam;
+TInstallArchive gInstallArchive = [](const std::string& a, const std::string& t, int f) {
+  return InstallArchive(ExtractFilePrefix(a), t, f, true, a.substr(0, a.find_last_of('/') + 1));
+};
 TStringList gAutoLoadedModules;
 std::string gAutoLoadListWritten;
 
@@ -70,6 +73,31 @@ void DeleteSetupLauncher(const std::string& folder) {
   if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) FileDelete(path);
 }
 
+// Moves every entry the restore made in staging into the install folder, each replacing the
+// entry of its name whole, and points the module's catalogue path at its final place.
+bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr) {
+  bool ok = true;
+  for (const plat::DirEntry& e : plat::ListFolder(staging + "/")) {
+    const std::string from = staging + "/" + e.name, to = installTo + e.name;
+    if (e.isDir)
+      ok = ReplaceFolderFromStaging(from, to) && ok;
+    else
+      ok = FileRename(from, to) && ok;
+  }
+  if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
+    const std::string path = gBibleCtl->GetModulePath();
+    const std::string prefix = staging + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) gBibleCtl->SetModulePath(installTo + path.substr(prefix.size()));
+    gBibleCtl->EndAccess();
+  }
+  return ok;
+}
+
+// The archive restore of the setup: the archive's abbreviation from its folder into target.
+bool RestoreInstallArchive(const std::string& archive, const std::string& target, int flag) {
+  return InstallArchive(ExtractFilePrefix(archive), target, flag, true, FolderOfPath(archive));
+}
+
 }  // namespace
 
 bool InstallArchiveSeam(const std::string& archive, const std::string&, int) {
@@ -82,7 +110,7 @@ bool IsSpellingArchive(const std::string& abbreviation) {
 }
 
 void ResetAutoLoad() {
-  gInstallArchive = InstallArchiveSeam;
+  gInstallArchive = RestoreInstallArchive;
   gAutoLoadedModules.clear();
   gAutoLoadListWritten.clear();
 }
@@ -145,13 +173,16 @@ TInt AutoLoadModule() {
       StartupLog("AutoLoad Skipped (Module Installed) for: " + folder + abbr);
       continue;
     }
-    const std::string target = installTo + abbr;
-    const std::string staging = StagingFolderFor(target, ".autoload");
+    // The archive is restored into a hidden folder beside the install folder; only a whole
+    // restore replaces what is installed.
+    const std::string staging = StagingFolderFor(installTo + abbr, ".autoload");
     StartupLog("AutoLoading: " + folder + abbr);
     bool installed = false;
     try {
       DirectoryDeleteTree(staging);
-      installed = gInstallArchive(line, staging + "/", 0) && ReplaceFolderFromStaging(staging, target);
+      installed = MakeDir(staging + "/") && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
+                  MoveStagedInstall(staging, installTo, abbr);
+      DirectoryDeleteTree(staging);
     } catch (const std::exception&) {
       DirectoryDeleteTree(staging);
       StartupLog("AutoLoad Failed for: " + folder + abbr);

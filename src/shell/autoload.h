@@ -7,8 +7,9 @@
 #include "foundation/basetypes.h"
 
 // Restores an archive (its first volume's full name) into the destination folder; true on
-// success. The default is the restore seam until the archive reader's installer is linked:
-// it logs "Loading FAILED for Install Archive: " + name + " (archive restore not built)".
+// success. The default is the setup's archive restore; InstallArchiveSeam stands in where no
+// restore may run: it logs "Loading FAILED for Install Archive: " + name + " (archive restore
+// not built)" and answers false.
 using TInstallArchive = std::function<bool(const std::string& archive, const std::string& destination, int flag)>;
 extern TInstallArchive gInstallArchive;
 bool InstallArchiveSeam(const std::string& archive, const std::string& destination, int flag);

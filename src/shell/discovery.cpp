@@ -14,6 +14,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "foundation/common.h"
 #include "foundation/iolib.h"
+#include "foundation/linktarget.h"
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
@@ -23,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "shell/leastforms.h"
+#include "shell/modulefolders.h"
 #include "shell/seams.h"
 #include "shell/upkeep.h"
 
@@ -360,7 +362,7 @@ void GetDirectoryContents(TStringList& folders, bool first) {
             gBibleCtl->AddModuleFromVersionData(folder);
             if (c == 5) gBibleCtl->SetModuleCDPath(dir + "/" + name);
             gBibleCtl->EndAccess();
-            if (File_Exists(folder + "Fonts.Win")) FontLoad(folder + "Fonts.Win");
+            if (File_Exists(folder + "Fonts.Win")) gFontLoadRoutine(folder + "Fonts.Win");
           }
         } else if (format >= 9) {
           StartupLog("  Vsn8: Ignored corrupted Version.Dat file for " + name);
@@ -473,6 +475,7 @@ bool GetModuleInfo() {
     folders.push_back(NoSlash(gCDPath + gCDDirectories[i - 1]));
   gScannedFolders.clear();
   for (const std::string& f : folders) gScannedFolders.push_back(f + "/");
+  gLinkTargetRoots = gScannedFolders;  // module text may name targets inside these only
   bool first = true;
   while (!folders.empty()) {
     GetDirectoryContents(folders, first);

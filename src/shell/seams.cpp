@@ -22,6 +22,18 @@ void RestoreDefaultDesktop(bool) {}
 std::string GetDeskTopPath(const std::string&) { return ""; }
 bool EnvDeskTopSave(const std::string&) { return false; }
 
+namespace {
+bool LogFontLoad(const std::string& fontsFile) {
+  StartupLog("Fonts: " + fontsFile + " not installed (font installer not linked)");
+  return false;
+}
+void LogFontsCleanup() { StartupLog("Fonts: font list clean-up not linked"); }
+void NoMwpCntrl() {}
+}  // namespace
+
+bool (*gFontLoadRoutine)(const std::string&) = LogFontLoad;
+void (*gFontsCleanupRoutine)() = LogFontsCleanup;
+void (*gInitialMwpCntrlRoutine)() = NoMwpCntrl;
 bool IsServerOpen() { return false; }
 void OpenServerTransportLayer() {}
 void CloseServerTransportLayer() {}

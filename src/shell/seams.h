@@ -7,8 +7,6 @@
 #include <string>
 
 #include "foundation/basetypes.h"
-#include "shell/fontarchive.h"
-#include "shell/modulefolders.h"
 
 void MenuInit();
 bool MenuTitleLoad();  // true: every caption line was there
@@ -16,7 +14,6 @@ void CustomInit();
 void StandardShortCuts();
 void FormButtonAdd(int index);
 void MdiCloseAll();
-void InitialMwpCntrl();
 void InitialPopRtns();
 void GetWinColours();
 void TileVrnStyleInitial();
@@ -31,6 +28,11 @@ std::string EnvDeskTopDefaults();
 void RestoreDefaultDesktop(bool ask);
 std::string GetDeskTopPath(const std::string& name);
 bool EnvDeskTopSave(const std::string& path);
+// The font installer and the paragraph-box unit's start, reached through these until their
+// units are linked in here: the defaults log that no font was installed, and do nothing.
+extern bool (*gFontLoadRoutine)(const std::string& fontsFile);
+extern void (*gFontsCleanupRoutine)();
+extern void (*gInitialMwpCntrlRoutine)();
 // Request server: never opened.
 bool IsServerOpen();
 void OpenServerTransportLayer();

@@ -44,6 +44,7 @@
 #include "shell/keyrtns.h"
 #include "shell/leastforms.h"
 #include "shell/mainstate.h"
+#include "shell/modulefolders.h"
 #include "shell/seams.h"
 #include "shell/status.h"
 #include "shell/strtstat.h"
@@ -134,7 +135,7 @@ const std::vector<TInitialiser>& UnitInitialisers() {
       {"InitialDirectoryBackup", InitialDirectoryBackup},
       {"InitialFloater", InitialFloater},
       {"InitialPopRtns", InitialPopRtns},
-      {"InitialMwpCntrl", InitialMwpCntrl},
+      {"InitialMwpCntrl", [] { gInitialMwpCntrlRoutine(); }},
       {"InitialMigrate", InitialMigrate},
   };
   return table;
@@ -256,7 +257,7 @@ void BldMsg() {
     DeletePowerPointTutorialFromHardDrive();
   }
   const std::string fonts = gProgramPath + "Fonts.Win";
-  if (File_Exists(fonts) && FontLoad(fonts)) FileDelete(fonts);
+  if (File_Exists(fonts) && gFontLoadRoutine(fonts)) FileDelete(fonts);
 }
 
 bool SetupWinFirstRun() {
@@ -268,7 +269,7 @@ bool SetupWinFirstRun() {
       return false;
     }
     if (f) f->AdministratorRunNumberPending = true;
-    FontsCleanup();
+    gFontsCleanupRoutine();
   } else {
     UpdateUserConfiguration();
     delete gBibleCtl;
@@ -477,6 +478,7 @@ void FormShow(TMainWindowHost& window) {
     return;
   }
   // 9-10.
+  AddAdditionalVRNDirectoriesToLinkRoots();
   CreateAnnotatedTextControlSet();
   LoadUserConfiguration();
   if (!MenuTitleLoad()) return;

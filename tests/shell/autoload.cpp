@@ -10,6 +10,8 @@
 #include "foundation/iolib.h"
 #include "foundation/winsys_files.h"
 #include "setup/archive.h"
+#include "setup/restore.h"
+#include "setup/setup_support.h"
 #include "setup/restorefind.h"
 #include "shell/upkeep.h"
 #include "support/catalogue_support.h"
@@ -77,7 +79,7 @@ TEST_F(AutoLoadTest, ListedArchivesInstallThroughStagingAndAreAnnounced) {
   List({kjv, spell, "Setup 2.0"});
   EXPECT_EQ(AutoLoadModule(), 2);
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].destination, pgm + ".KJV.autoload/");
+  EXPECT_EQ(calls[0].destination, pgm + ".KJV.autoload/KJV/");
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "KJV/Version.Dat"), "new");
   EXPECT_FALSE(Directory_Exists(pgm + ".KJV.autoload/"));
   EXPECT_FALSE(File_Exists(kjv));
@@ -164,6 +166,24 @@ TEST_F(AutoLoadTest, WithoutAnArchiveRestoreTheSeamFailsAndKeepsTheArchive) {
   EXPECT_TRUE(Logged("Loading FAILED for Install Archive: " + a + " (archive restore not built)"));
   EXPECT_TRUE(File_Exists(a));
   EXPECT_TRUE(hooks.messages.shown.empty());
+}
+
+TEST_F(AutoLoadTest, RealArchiveIsRestoredBesideAndMovedIntoPlace) {
+  ResetAutoLoad();  // the setup's own restore
+  vrntest::ScriptedArchiveEvents quiet;
+  arc::TArchiveWriter w(quiet);
+  ASSERT_TRUE(w.Init(drop, "Lex", "Lex - title", arc::kFloppyVolume, true));
+  ASSERT_TRUE(w.AddBytes("g00001", "00001 alpha", 0x5A216000u, 50, 0, false));
+  ASSERT_TRUE(w.End());
+  sandbox.Write("pgm/Lex00/g00001", "00001 old");
+  List({drop + "Lex.801"});
+  EXPECT_EQ(AutoLoadModule(), 1);
+  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Lex00/g00001"), "00001 alpha");
+  EXPECT_FALSE(Directory_Exists(pgm + ".Lex.autoload/"));
+  EXPECT_FALSE(File_Exists(drop + "Lex.801"));
+  ASSERT_TRUE(ctl().FindActiveModule("Lex"));
+  EXPECT_EQ(ctl().GetModulePath().find(".autoload"), std::string::npos) << ctl().GetModulePath();
+  ctl().EndAccess();
 }
 
 TEST_F(AutoLoadTest, BldNoteWritesTheMapOnceAndDropsEmptyNoteFolders) {

@@ -1,0 +1,82 @@
+#include "shell/ui/testhooks.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/qt/modalrunner.h"
+#include "shell/ui/mdiform.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+void Settle(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (t.elapsed() < ms);
+}
+
+int gShotNumber = 0;
+
+class EnterModalRunner final : public plat::ModalRunner {
+ public:
+  int Run(QDialog& dialog) override {
+    dialog.setResult(0);
+    dialog.show();
+    dialog.raise();
+    Settle(150);
+    std::fprintf(stderr, "VRN_TEST_MODAL: %s | %s\n", dialog.objectName().toUtf8().constData(),
+                 dialog.windowTitle().toUtf8().constData());
+    std::fflush(stderr);
+    SaveTestShot(dialog, (dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString()));
+    QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    Settle(20);
+    if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+    return dialog.result();
+  }
+};
+
+}  // namespace
+
+void SaveTestShot(QWidget& widget, const std::string& name) {
+  const std::string folder = Env("VRN_TEST_SHOTS");
+  if (folder.empty()) return;
+  QDir().mkpath(QString::fromStdString(folder));
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d-", ++gShotNumber);
+  widget.grab().save(QString::fromStdString(folder + "/" + number + name + ".png"), "PNG");
+}
+
+void InstallTestHooks() {
+  if (Env("VRN_TEST_MODAL") == "enter") {
+    static EnterModalRunner runner;
+    plat::modalRunner() = &runner;
+  }
+  const std::string ready = Env("VRN_TEST_READY_FILE");
+  if (ready.empty() && Env("VRN_TEST_SHOTS").empty()) return;
+  TMdiForm::readyHook() = [ready](TMdiForm& form) {
+    Settle(200);
+    SaveTestShot(form, "MdiForm");
+    if (ready.empty()) return;
+    plat::AtomicWriter out;
+    if (!(out.Open(ready) && out.Write("ready\n") && out.Commit()))
+      std::fprintf(stderr, "Vrn: cannot write the ready file %s\n", ready.c_str());
+  };
+}

@@ -1,0 +1,14 @@
+// Hooks for the program's own integration tests, inert unless their variables are set:
+//   VRN_TEST_READY_FILE  written (atomically) once the deferred start-up steps ran
+//   VRN_TEST_MODAL=enter every modal form or box gets Enter, is closed if still open, and is
+//                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption
+//   VRN_TEST_SHOTS       each such form, and the ready main window, saved there as PNG
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+void InstallTestHooks();
+// Saves the widget as <VRN_TEST_SHOTS>/<name>.png; nothing when the variable is not set.
+void SaveTestShot(QWidget& widget, const std::string& name);
