@@ -1,6 +1,8 @@
 #include "shell/seams.h"
 
 #include "foundation/startuplog.h"
+#include "shell/htstrings.h"
+#include "shell/mwpcntrl.h"
 
 void MenuInit() {}
 bool MenuTitleLoad() { return true; }
@@ -28,12 +30,17 @@ bool LogFontLoad(const std::string& fontsFile) {
   return false;
 }
 void LogFontsCleanup() { StartupLog("Fonts: font list clean-up not linked"); }
-void NoMwpCntrl() {}
+// The paragraph box's unit start, which also makes the display boxes' markup rows the
+// engine's registrar.
+void StartMwpCntrl() {
+  InitialMwpCntrl();
+  InstallHTStrings();
+}
 }  // namespace
 
 bool (*gFontLoadRoutine)(const std::string&) = LogFontLoad;
 void (*gFontsCleanupRoutine)() = LogFontsCleanup;
-void (*gInitialMwpCntrlRoutine)() = NoMwpCntrl;
+void (*gInitialMwpCntrlRoutine)() = StartMwpCntrl;
 bool IsServerOpen() { return false; }
 void OpenServerTransportLayer() {}
 void CloseServerTransportLayer() {}

@@ -28,8 +28,9 @@ std::string EnvDeskTopDefaults();
 void RestoreDefaultDesktop(bool ask);
 std::string GetDeskTopPath(const std::string& name);
 bool EnvDeskTopSave(const std::string& path);
-// The font installer and the paragraph-box unit's start, reached through these until their
-// units are linked in here: the defaults log that no font was installed, and do nothing.
+// The font installer and the paragraph-box unit's start, reached through these: the font
+// defaults log that no font was installed until the installer is linked in here; the
+// paragraph box's start runs InitialMwpCntrl and installs the markup rows (shell/htstrings.h).
 extern bool (*gFontLoadRoutine)(const std::string& fontsFile);
 extern void (*gFontsCleanupRoutine)();
 extern void (*gInitialMwpCntrlRoutine)();
