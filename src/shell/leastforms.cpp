@@ -1,5 +1,7 @@
 #include "shell/leastforms.h"
 
+#include <cstdio>
+
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/notesctl.h"
 #include "engine/versions/migrate.h"
@@ -67,7 +69,10 @@ bool IsModuleListFile() { return File_Exists(gProgramPath + "Internet.Lst"); }
 
 bool DoSetup() {
   if (gSetupPath.empty()) return false;
-  StartupLog("Setup: this build has no setup phase; install source " + gSetupPath + " not used");
+  // Said on stderr too: the install source run has no log folder yet.
+  const std::string line = "Setup: this build has no setup phase; install source " + gSetupPath + " not used";
+  StartupLog(line);
+  std::fprintf(stderr, "Vrn: %s\n", line.c_str());
   return true;
 }
 

@@ -74,6 +74,7 @@ TEST_F(AutoLoadTest, ListedArchivesInstallThroughStagingAndAreAnnounced) {
   const std::string kjv = Archive("cd/", "KJV.101", "King James");
   const std::string spell = Archive("cd/", "SpellSys.101", "Spelling");
   sandbox.Write("cd/KJV.802", "second volume");
+  sandbox.Write("cd/KJV.txt", "a file of the same name that is no volume");
   sandbox.Write("cd/VrnSetup.Exe", "launcher");
   sandbox.Write("pgm/KJV/Version.Dat", "old");
   List({kjv, spell, "Setup 2.0"});
@@ -84,6 +85,7 @@ TEST_F(AutoLoadTest, ListedArchivesInstallThroughStagingAndAreAnnounced) {
   EXPECT_FALSE(Directory_Exists(pgm + ".KJV.autoload/"));
   EXPECT_FALSE(File_Exists(kjv));
   EXPECT_FALSE(File_Exists(drop + "KJV.802"));
+  EXPECT_TRUE(File_Exists(drop + "KJV.txt"));
   EXPECT_FALSE(File_Exists(drop + "VrnSetup.Exe"));
   EXPECT_FALSE(File_Exists(user + "AutoLoad.Lst"));
   EXPECT_EQ(gAutoLoadedModules, (TStringList{"KJV", "SpellSys"}));

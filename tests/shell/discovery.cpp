@@ -3,7 +3,10 @@
 // staff read and the catalogue it leaves.
 #include "shell/discovery.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/data/mds.h"
 #include "engine/notes/notes.h"
@@ -161,6 +164,14 @@ TEST_F(DiscoveryTest, CheckUpdateCodes) {
   EXPECT_EQ(CheckUpdate("Two", sandbox.root() + "cd/Two/"), 5);
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Two/Text.Dat"), "text");
   EXPECT_TRUE(Logged("Module updated on hard disk for Text.Dat"));
+  // A copy that fails half way keeps the installed module as it was.
+  sandbox.Write("pgm/Two/Text.Dat", "installed");
+  cattest::SetDay(pgm + "Two/Text.Dat", 2010, 1, 1);
+  ASSERT_EQ(::symlink("/nowhere/at/all", (sandbox.root() + "cd/Two/Vanished.Dat").c_str()), 0);
+  EXPECT_EQ(CheckUpdate("Two", sandbox.root() + "cd/Two/"), 6);
+  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Two/Text.Dat"), "installed");
+  EXPECT_TRUE(File_Exists(pgm + "Two/Version.Dat"));
+  ::unlink((sandbox.root() + "cd/Two/Vanished.Dat").c_str());
   ASSERT_TRUE(ctl().FindModule("Two"));
   ctl().SetModuleIndex(1);
   ctl().EndAccess();
@@ -170,6 +181,20 @@ TEST_F(DiscoveryTest, CheckUpdateCodes) {
   ctl().SetModuleLanguageCode(set.mds.DBControl->VersionStd.LanguageCode);
   ctl().EndAccess();
   EXPECT_EQ(CheckUpdate("Txt", pgm + "Two/"), 3);  // a text module on the hard disk
+}
+
+TEST_F(DiscoveryTest, ObsoleteTreesOfACdRunGoToTheTrash) {
+  gCDPath = sandbox.Dir("cd");
+  sandbox.Dir("cd/bible");
+  sandbox.Write("pgm/3TpMine/t00001", "the user's own module");
+  sandbox.Write("pgm/ImgOld/i00001", "x");
+  EXPECT_TRUE(GetModuleInfo());
+  EXPECT_FALSE(Directory_Exists(pgm + "3TpMine/"));
+  EXPECT_TRUE(Logged("  Info: Moved to trash: " + pgm + "3TpMine"));
+  bool kept = false;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(sandbox.root() + "home"))
+    kept = kept || e.path().filename() == "t00001";
+  EXPECT_TRUE(kept) << "the tree is in the trash, not gone";
 }
 
 TEST_F(DiscoveryTest, CheckDirectoriesResolvesWildcardNames) {

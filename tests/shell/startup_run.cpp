@@ -95,7 +95,7 @@ class StartupRunTest : public ::testing::Test {
   }
 
   Process Start(const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& prefix = {},
-                std::string programFolder = "") {
+                std::string programFolder = "", const std::vector<std::string>& arguments = {}) {
     if (programFolder.empty()) programFolder = program;
     Process r;
     r.err = box.root() + "stderr" + std::to_string(++runs_) + ".txt";
@@ -121,6 +121,7 @@ class StartupRunTest : public ::testing::Test {
     for (const std::string& e : extraEnv) env.push_back(e);
     std::vector<std::string> argv = prefix;
     argv.push_back(programFolder + "Vrn");
+    for (const std::string& a : arguments) argv.push_back(a);
     std::vector<char*> args, envp;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -268,6 +269,20 @@ TEST_F(StartupRunTest, TwoUserDataFoldersRunSideBySide) {
   EXPECT_TRUE(WaitReady(other, 180)) << vrntest::Sandbox::Read(other.err);
   EXPECT_EQ(Stop(other), 0);
   EXPECT_EQ(Stop(first), 0);
+}
+
+TEST_F(StartupRunTest, StartWithAnInstallSourceEndsAfterTheSetupPhase) {
+  const std::string source = box.Dir("cd");
+  box.Write("cd/Common.801", "x");  // what makes a folder an install source
+  Process r = Start({}, {}, "", {source});
+  EXPECT_EQ(Wait(r, 120), 0) << vrntest::Sandbox::Read(r.err);
+  EXPECT_FALSE(fs::exists(ready));
+  const std::string err = vrntest::Sandbox::Read(r.err);
+  EXPECT_NE(err.find("Vrn: Setup: this build has no setup phase; install source " + source + " not used"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("VRN_TEST_MODAL"), std::string::npos);  // no window, no form
+  EXPECT_TRUE(fs::is_empty(box.root() + "run/"));            // no instance guard either
 }
 
 TEST_F(StartupRunTest, FirstStartOnAnXServer) {
