@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -43,6 +44,7 @@ void CloseSlot(TMds& m, int slot) {
   m.SlotHandle[slot] = -1;
   m.SlotOpen[slot] = false;
   m.SlotSize[slot] = 0;
+  m.CopyTried[slot] = false;
 }
 
 void CloseSlots(TMds& m) {
@@ -52,6 +54,11 @@ void CloseSlots(TMds& m) {
 bool IsCachedSlot(int slot) {
   return slot == kSlotTextNdx || slot == kSlotTokens || slot == kSlotXrefNdx || slot == kSlotXrefNdxs;
 }
+
+// Text.Dat is read per verse: it is copied whole on its first read, so a set that is only
+// searched by word lists never holds it. Xref.Dat is read once per word of a query and stays
+// on disk.
+bool IsCopiedOnFirstRead(int slot) { return slot == kSlotText; }
 
 // The damage text of DoInit: shown and logged; the opening then answers 302.
 int Damaged(const std::string& path) {
@@ -157,9 +164,16 @@ void Cache(int slot, std::int64_t size) {
   }
   if (!allowed) return;  // the slot goes on reading from disk
   const int fd = m.SlotHandle[slot];
-  const bool rewound = ::lseek(fd, 0, SEEK_SET) == 0;
-  const int n = rewound ? F_Read(fd, copy.data(), static_cast<int>(size)) : -1;
-  if (n != static_cast<int>(size)) Signal("DllVrsn:Cache - Cache Read I/O Error. Clean your CD");
+  // Exactly the size measured at the open: a file cut short since then is an I/O error here,
+  // never a copy with a missing tail.
+  std::int64_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, copy.data() + got, static_cast<std::size_t>(size - got), got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+  }
+  if (got != size) Signal("DllVrsn:Cache - Cache Read I/O Error. Clean your CD");
   F_Close(fd);
   m.SlotHandle[slot] = -1;
   m.SlotCache[slot] = std::move(copy);
@@ -188,8 +202,27 @@ void DRead(int slot, TInt count, void* buffer, std::int64_t offset) {
       std::memcpy(out, m.SlotCache[slot].data() + offset, static_cast<std::size_t>(std::min<std::int64_t>(count, size - offset)));
     return;
   }
-  if (offset < 0 || ::lseek(m.SlotHandle[slot], offset, SEEK_SET) != offset) Signal("DllVrsn:F_Seek - Seek Error");
-  F_Read(m.SlotHandle[slot], out, count);  // zeros past the end of the file
+  if (offset < 0) Signal("DllVrsn:F_Seek - Seek Error");
+  if (IsCopiedOnFirstRead(slot) && !m.CopyTried[slot]) {
+    m.CopyTried[slot] = true;
+    Cache(slot, m.SlotSize[slot]);
+    if (m.SlotHandle[slot] < 0) {
+      DRead(slot, count, buffer, offset);
+      return;
+    }
+  }
+  // One positioned read; zeros past the end of the file as measured at the open. Fewer bytes
+  // inside that size: the file was cut short under the open set.
+  std::memset(out, 0, static_cast<std::size_t>(count));
+  const std::int64_t want = std::min<std::int64_t>(count, std::max<std::int64_t>(0, m.SlotSize[slot] - offset));
+  std::int64_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(m.SlotHandle[slot], out + got, static_cast<std::size_t>(want - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+  }
+  if (got != want) DamagedModuleFile("DRead", slot);
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

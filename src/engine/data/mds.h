@@ -54,6 +54,7 @@ struct TMds {
   std::array<bool, kMdsSlots> SlotOpen{};
   std::array<int, kMdsSlots> SlotHandle{-1, -1, -1, -1, -1, -1, -1};
   std::array<std::vector<std::uint8_t>, kMdsSlots> SlotCache;  // whole-file copy when cached
+  std::array<bool, kMdsSlots> CopyTried{};  // Text.Dat: the copy of the first read was tried
   std::array<std::uint8_t, kCacheTableSize> CacheTable{};  // TextOpt.Dat
   std::unique_ptr<TStringList> ReplaceList;  // Replace.Lst in SortCompare order; null when none
 
@@ -96,7 +97,8 @@ TInt MDSGetMdsID();
 
 // ---- Slots of the current set ------------------------------------------------------------
 
-// Opens the file for reading into the slot; slots 1, 2, 5 and 6 are then copied to memory.
+// Opens the file for reading into the slot; slots 1, 2, 5 and 6 are then copied to memory,
+// slot 0 (Text.Dat) on its first DRead.
 bool DLLOpen(int slot, const std::string& fileName);
 // Copies the open file of the slot to memory and closes it; refused memory keeps the file.
 // Fewer bytes than its size raise "DllVrsn:Cache - Cache Read I/O Error. Clean your CD".
@@ -104,7 +106,8 @@ void Cache(int slot, std::int64_t size);
 void DLLClose(int slot);
 void DoEnd();
 // count bytes at offset into buffer: from the memory copy (zeros past its end) or from disk
-// (zeros past the end of the file; a failed seek raises "DllVrsn:F_Seek - Seek Error").
+// (zeros past the size measured at the open; a negative offset raises "DllVrsn:F_Seek - Seek
+// Error", fewer bytes than that size promises "DllVrsn:DRead - Damaged Module File <path>").
 // Callers check that the bytes they use lie inside SlotSize.
 void DRead(int slot, TInt count, void* buffer, std::int64_t offset);
 

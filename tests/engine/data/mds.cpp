@@ -317,6 +317,7 @@ TEST_F(DataSets, RefusedMemoryReadsFromDisk) {
 TEST_F(DataSets, ReadingPastTheEndGivesZeros) {
   const std::string folder = Module("Fix");
   gCurrentMds = MDSCreate(-1);
+  gMdsAllocate = [](int slot, std::int64_t) { return slot != kSlotText; };
   ASSERT_TRUE(DLLOpen(kSlotTokens, folder + "Tokens.Dat"));  // cached
   ASSERT_TRUE(DLLOpen(kSlotText, folder + "Text.Dat"));      // from disk
   for (int slot : {kSlotTokens, kSlotText}) {
@@ -331,6 +332,7 @@ TEST_F(DataSets, ReadingPastTheEndGivesZeros) {
     EXPECT_EQ(RaisedText([&] { DRead(slot, 5, buffer.data(), -1); }), "DllVrsn:F_Seek - Seek Error");
   }
   // A file that shrinks before it is copied to memory.
+  gMdsAllocate = nullptr;
   const std::int64_t size = gCurrentMds->SlotSize[kSlotText];
   ASSERT_EQ(::truncate((folder + "Text.Dat").c_str(), size / 2), 0);
   EXPECT_EQ(RaisedText([&] { Cache(kSlotText, size); }), "DllVrsn:Cache - Cache Read I/O Error. Clean your CD");
