@@ -1,5 +1,8 @@
 // Developer tool (not shipped): turns a verse-per-line TSV Bible into a compiler source tree.
 // See Usage() for the command line and every change it makes to the text.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -88,9 +91,24 @@ std::string MoveGluedNumbers(const std::string& text) {
   return Join(out);
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
+// Each file replaced whole without its own flush; Flush makes the tree durable once at the end.
+bool WriteFile(const std::string& path, const std::string& bytes, std::vector<std::string>& written) {
+  plat::DeferredSync deferred;
   plat::AtomicWriter out;
-  return out.Open(path, plat::AtomicWriter::ReadOnlyTarget::Replace) && out.Write(bytes) && out.Commit();
+  if (!out.Open(path, plat::AtomicWriter::ReadOnlyTarget::Replace)) return false;
+  const std::string target = out.target();  // the exact name the file gets
+  if (!(out.Write(bytes) && out.Commit())) return false;
+  written.push_back(target);
+  return true;
+}
+
+// Flushes the file or folder at the path; false when it cannot be opened or flushed.
+bool Flush(const std::string& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : O_NOFOLLOW));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 std::string WithSlash(std::string folder) {
@@ -164,17 +182,23 @@ int main(int argc, char** argv) {
   }
   if (verses == 0) return Fail(tsv + " holds no verses");
 
+  std::vector<std::string> written;
   for (const auto& [book, bytes] : books) {
     const std::string path = source + std::string(gBibleBooks[book - 1].BookAbr);
-    if (!WriteFile(path, bytes)) return Fail("cannot write " + path);
+    if (!WriteFile(path, bytes, written)) return Fail("cannot write " + path);
   }
-  if (!WriteFile(source + "Copyrite.Dat", moduleTitle + "\r\nPublic Domain.\r\n"))
+  if (!WriteFile(source + "Copyrite.Dat", moduleTitle + "\r\nPublic Domain.\r\n", written))
     return Fail("cannot write " + source + "Copyrite.Dat");
   std::string def = "ModuleTitle \"" + moduleTitle + "\"\r\nModuleShortTitle " + module +
                     "\r\nModuleCode Bible\r\nLanguageCode English\r\nCodePage English\r\nWindowsCharSet\r\n"
                     "ModuleOwner PD\r\n";
   if (strongs) def += "StrongsBase 0\r\n";
-  if (!WriteFile(control + module + ".def", def)) return Fail("cannot write " + control + module + ".def");
+  if (!WriteFile(control + module + ".def", def, written))
+    return Fail("cannot write " + control + module + ".def");
+  for (const std::string& path : written)
+    if (!Flush(path, false)) return Fail("cannot save " + path);
+  for (const std::string& folder : {source, control})
+    if (!Flush(folder, true)) return Fail("cannot save the folder " + folder);
   std::printf("tsv2vrn: %zu verses in %zu books\n", verses, books.size());
   return 0;
 }

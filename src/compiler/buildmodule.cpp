@@ -259,6 +259,19 @@ class StagingFolder {
     return true;
   }
 
+  // Flushes every file the build left in the folder, then the folder itself: the build's
+  // writers defer their own flushes to this one pass.
+  bool Sync() const {
+    bool ok = true;
+    for (const plat::DirEntry& e : plat::ListFolder(folder())) {
+      if (e.isDir || e.isSymlink) continue;
+      const int fd = ::open((folder() + e.name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+      if (fd >= 0) ::close(fd);
+    }
+    return SyncPath(path_) && ok;
+  }
+
   // Puts the new module in the destination's place; the previous one goes.
   bool Swap() {
     if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
@@ -282,9 +295,20 @@ class StagingFolder {
     return true;
   }
 
+  // The rename of the swap made durable.
+  bool SyncParent() const { return SyncPath(fs::path(target_).parent_path().string()); }
+
   std::string folder() const { return path_ + "/"; }
 
  private:
+  static bool SyncPath(const std::string& path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  }
+
   static bool Carry(const std::string& from, const std::string& to) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(from, ec);
@@ -446,6 +470,9 @@ bool StagedBuild(TSystemTools& st, CompileDataSet& compile) {
   st.DestinationDir = staging.folder();
   bool built = false;
   try {
+    // The passes replace their work and module files without flushing each; the module's
+    // files are flushed once below, before the swap. Work files need no durability.
+    plat::DeferredSync deferred;
     built = BuildSteps(st, compile);
   } catch (...) {
     st.DestinationDir = destination;
@@ -453,8 +480,18 @@ bool StagedBuild(TSystemTools& st, CompileDataSet& compile) {
   }
   st.DestinationDir = destination;
   if (!built) return false;
+  if (!staging.Sync()) {
+    SysLog("Unable to Save the Module Files in " + staging.folder(), kSysError);
+    st.FailedStep = "Destination";
+    return false;
+  }
   if (!staging.Swap()) {
     SysLog("Unable to Replace " + destination, kSysError);
+    st.FailedStep = "Destination";
+    return false;
+  }
+  if (!staging.SyncParent()) {
+    SysLog("Unable to Save the Folder Holding " + destination, kSysError);
     st.FailedStep = "Destination";
     return false;
   }

@@ -200,7 +200,7 @@ bool TMergeFile::Commit() {
     if (!ok) target_->Abort();
     target_.reset();
   } else {
-    ok = ::fsync(fd_) == 0 && ok;
+    ok = (plat::DeferredSync::Active() || ::fsync(fd_) == 0) && ok;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     if (!ok) ::unlink(path_.c_str());

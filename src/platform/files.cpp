@@ -665,6 +665,14 @@ bool AtomicWriter::SetModificationTime(const std::timespec& mtime) {
   return ::futimens(fd_, times) == 0;
 }
 
+namespace {
+thread_local int tDeferredSync = 0;
+}  // namespace
+
+DeferredSync::DeferredSync() { ++tDeferredSync; }
+DeferredSync::~DeferredSync() { --tDeferredSync; }
+bool DeferredSync::Active() { return tDeferredSync > 0; }
+
 bool AtomicWriter::Commit() {
   auto fail = [this](int e) {
     Abort();
@@ -681,7 +689,7 @@ bool AtomicWriter::Commit() {
     return fail(errno);
   }
   if (const int e = InjectedFault(WriteStep::Sync, target_)) return fail(e);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (!DeferredSync::Active() && ::fsync(fd_) != 0) return fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(errno);
@@ -716,6 +724,7 @@ bool AtomicWriter::Commit() {
   }
   temp_.clear();
   unlock();
+  if (DeferredSync::Active()) return true;
   std::string folder, name;
   SplitLast(target_, folder, name);
   const int dfd = ::open(DirOrDot(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

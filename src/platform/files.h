@@ -102,6 +102,18 @@ int OpenLocked(const std::string& path, int flags, Share share, unsigned mode = 
 
 // ---- Atomic replacement -------------------------------------------------------------------
 
+// While one is alive on a thread, AtomicWriter::Commit on that thread replaces its target
+// without flushing the file or its folder: for a job that writes many files into a folder of
+// its own and flushes each of them once when it is done (the module compiler's staging).
+class DeferredSync {
+ public:
+  DeferredSync();
+  ~DeferredSync();
+  DeferredSync(const DeferredSync&) = delete;
+  DeferredSync& operator=(const DeferredSync&) = delete;
+  static bool Active();
+};
+
 // Writes a file through a temporary file in the same folder and renames it over the target
 // on Commit, so that the old file stays whole until the new one is complete. The new file
 // keeps the old one's mode (and owner where allowed); a new file gets the umask's mode. The

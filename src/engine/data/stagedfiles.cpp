@@ -48,12 +48,14 @@ int CreateTemp(const std::string& target, std::string& path) {
   return -1;
 }
 
+// Both flushes wait for the owner of a deferred sync (a build flushes its staging folder once).
 bool FinishFile(int fd, bool ok) {
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (plat::DeferredSync::Active() || ::fsync(fd) == 0);
   return ::close(fd) == 0 && ok;
 }
 
 void SyncFolder(const std::string& folder) {
+  if (plat::DeferredSync::Active()) return;
   const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
