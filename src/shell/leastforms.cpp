@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compiler/modulestatus_core.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/notesctl.h"
 #include "engine/versions/migrate.h"
@@ -65,7 +66,7 @@ void MigrateModulesToVersionTwo() {
     StartupLog("Migrate: Module queued for migration, kept: " + name);
 }
 
-bool IsModuleListFile() { return File_Exists(gProgramPath + "Internet.Lst"); }
+bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
 bool DoSetup() {
   if (gSetupPath.empty()) return false;
