@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "compiler/bmbldnts.h"
 #include "compiler/buildmodule.h"
 #include "compiler/syslog.h"
 #include "compiler/toolhooks.h"
@@ -50,7 +51,9 @@ namespace fs = std::filesystem;
 using compiler::toolHooks;
 
 // The slots start with the routines of this library; later units fill the others.
-std::map<std::string, ToolRoutine> BuiltInRoutines() { return {{"BuildModule", [] { return BuildModule(); }}}; }
+std::map<std::string, ToolRoutine> BuiltInRoutines() {
+  return {{"BuildModule", [] { return BuildModule(); }}, {"BuildNotes", [] { return BuildNotes(); }}};
+}
 
 std::map<std::string, ToolRoutine>& Routines() {
   static std::map<std::string, ToolRoutine> routines = BuiltInRoutines();
