@@ -606,6 +606,9 @@ void ReadMessageList(int id, TStringList& strings, std::vector<std::int32_t>* ob
   }
   std::string line;
   GetMessage(id, line);
+  // A list is read to its section's end: running out of lines there ends the list, it is
+  // not a line missing from a form's or control's section.
+  gMessageNeedsLines = false;
   bool firstLine = true;
   while (!gAtSectionEnd && line != "/*") {
     if (!firstLine && !insert.empty()) {

@@ -335,6 +335,15 @@ TEST_F(MessageFile, TextsAndLists) {
   TStringList none;
   GetMessageList(287, none, "");
   EXPECT_TRUE(none.empty());
+
+  // A control section listed to its end without "/*": its end ends the list, silently.
+  ClearExcessMessageLines();
+  hooks.messages.shown.clear();
+  ASSERT_EQ(Load({{16, {"Scanning", "Loading", "Saving"}}}), 0);
+  TStringList titles;
+  GetMessageList(16, titles, "");
+  EXPECT_EQ(titles, (TStringList{"Scanning", "Loading", "Saving"}));
+  EXPECT_TRUE(hooks.messages.shown.empty()) << Texts().front();
   EXPECT_EQ(AssignMessageId("Text", 33), "Text [ErrorAssociatedBibleNotFound]");
 }
 
