@@ -158,7 +158,7 @@ void FillClasses(TNoteLineContext& ctx) {
 }
 
 void WireContext(TNoteLineContext& ctx) {
-  ctx.Report = [](const std::string& m) { ErrorLog(m); };
+  ctx.Report = [](const std::string& m) { BMBldNts::ErrorLog(m); };
   ctx.Excerpt = [](const std::string& e) { SysLog("~--->" + e + "<---", kSysError); };
   ctx.ResolveLink = ResolveLink;
 }
@@ -247,7 +247,7 @@ void SetBuildNotesModule(std::uint8_t moduleCode, std::uint8_t noteType, std::ui
   ConfigureContext(options);
 }
 
-void ErrorLog(const std::string& message) {
+void BMBldNts::ErrorLog(const std::string& message) {
   TSystemTools* st = ST();
   if (!st) return;
   ++st->ErrorCount;
@@ -342,7 +342,7 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
     TrimRight(line);
     // 5
     if ((options & kOptCheckStrict) && Edit_FormCheckHyphens(line))
-      ErrorLog("~Noteline contains an odd number of dashs. <" + line + ">");
+      BMBldNts::ErrorLog("~Noteline contains an odd number of dashs. <" + line + ">");
     // 6
     if (line.empty()) {
       if (u.blankRun++ > 0) continue;
@@ -353,7 +353,7 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
     u.blankRun = 0;
     // 7
     FixOrphanFormatCodes(line);
-    if (IsVerseTextMarker(line)) ErrorLog("~Unprocessed Note <" + line + ">");
+    if (IsVerseTextMarker(line)) BMBldNts::ErrorLog("~Unprocessed Note <" + line + ">");
     if (options & kOptAnyCheck) NoteEditCheck(c, line);
     line = FmtMacNotes(line);
     // 8
@@ -378,7 +378,7 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
       const std::size_t blank = line.find_last_of(' ');
       const std::string lastWord = blank == std::string::npos ? line : line.substr(blank + 1);
       if (single && lastWord.find("!!") == std::string::npos)
-        ErrorLog("~Unformatted text in notes. Line cannot end in a single \"-\". ");
+        BMBldNts::ErrorLog("~Unformatted text in notes. Line cannot end in a single \"-\". ");
     }
     return true;
   }

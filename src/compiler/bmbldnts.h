@@ -35,7 +35,10 @@ bool BuildNotesMap(const std::string& moduleName);
 int CheckSequence(const std::string& moduleName);
 int FmtNotes(const std::string& moduleName);
 // A note error with its position.
+// The builder's error line (the tokeniser has a routine of the same name and another form).
+namespace BMBldNts {
 void ErrorLog(const std::string& message);
+}
 
 // The verse of a source verse note (New Testament first) for V verses whose New Testament
 // starts at F; 0 for note 0 or one beyond V.
