@@ -14,6 +14,7 @@
 
 #include "compiler/bmbldnts.h"
 #include "compiler/buildmodule.h"
+#include "compiler/moduletools.h"
 #include "compiler/syslog.h"
 #include "compiler/toolhooks.h"
 #include "engine/catalogue/biblectl.h"
@@ -52,7 +53,12 @@ using compiler::toolHooks;
 
 // The slots start with the routines of this library; later units fill the others.
 std::map<std::string, ToolRoutine> BuiltInRoutines() {
-  return {{"BuildModule", [] { return BuildModule(); }}, {"BuildNotes", [] { return BuildNotes(); }}};
+  return {{"BuildModule", [] { return BuildModule(); }},
+          {"BuildNotes", [] { return BuildNotes(); }},
+          {"ExpandImages", [] { return ExpandImages() == 1; }},
+          {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},
+          {"BuildDictionaryIndex", [] { return BuildDictionaryIndex() == 1; }},
+          {"MoveNoteSet", [] { return MoveNoteSet() == 1; }}};
 }
 
 std::map<std::string, ToolRoutine>& Routines() {
