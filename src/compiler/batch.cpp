@@ -14,6 +14,7 @@
 
 #include "compiler/bmbldnts.h"
 #include "compiler/buildmodule.h"
+#include "compiler/converters.h"
 #include "compiler/moduletools.h"
 #include "compiler/syslog.h"
 #include "compiler/toolhooks.h"
@@ -58,7 +59,11 @@ std::map<std::string, ToolRoutine> BuiltInRoutines() {
           {"ExpandImages", [] { return ExpandImages() == 1; }},
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},
           {"BuildDictionaryIndex", [] { return BuildDictionaryIndex() == 1; }},
-          {"MoveNoteSet", [] { return MoveNoteSet() == 1; }}};
+          {"MoveNoteSet", [] { return MoveNoteSet() == 1; }},
+          {"ConvertText", [] { return ConvertText() == 1; }},
+          {"ConvertBibleText", [] { return ConvertBibleText() == 1; }},
+          {"ConvertAscii2Ansi", [] { return ConvertAscii2Ansi() == 1; }},
+          {"RevertBibleText", [] { return RevertBibleText() == 1; }}};
 }
 
 std::map<std::string, ToolRoutine>& Routines() {

@@ -342,7 +342,27 @@ bool UpDateConfiguration(const std::string& abbreviation, bool rebuild) {
 }
 
 std::string ConvertString2Ansi(const std::string& text) {
+  const bool ellipsis = text.find(". . .") != std::string::npos || text.find("...") != std::string::npos;
+  const bool dos = std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return (b >= 0x80 && b <= 0xAF) || b == 0xE1 || b == 0xFF;
+  });
+  if (!ellipsis && !dos) return text;
+  // The DOS to Windows map every module's tables share (direction 3).
   std::string out = text;
   for (char& c : out) c = static_cast<char>(gDosToWinMap[static_cast<std::uint8_t>(c)]);
+  if (!ellipsis) return out;
+  // Ellipses close up to their words; one at the start of a line keeps a blank before it,
+  // the first line included. A pass that changes nothing ends the loop.
+  for (;;) {
+    std::string next = ReplaceString(out, ". . .", "...");
+    next = ReplaceString(next, " ...", "...");
+    next = ReplaceString(next, "... ", "...");
+    next = ReplaceString(next, "\n...", "\n ...");
+    if (next.rfind("...", 0) == 0) next.insert(0, " ");
+    const bool changed = next != out;
+    out = std::move(next);
+    if (!changed || out.find(". . .") == std::string::npos) break;
+  }
   return out;
 }

@@ -160,7 +160,9 @@ TEST_F(ModResources, ReadMeChoice) {
 
 TEST_F(ModResources, ReadMeShownAsPlainText) {
   LoadLicence({"Consumer Licence", "You may use this", "module freely.", " Second paragraph."});
-  const auto& pair = gDosWinPairs[0];  // one DOS character and its Windows form
+  // One DOS character of the range that marks a text as DOS text, and its Windows form.
+  const auto& pair = *std::find_if(gDosWinPairs.begin(), gDosWinPairs.end(),
+                                   [](const auto& p) { return p[0] >= 0x80 && p[0] <= 0xAF; });
   const std::string dos(1, static_cast<char>(pair[0])), win(1, static_cast<char>(pair[1]));
   sandbox.Write("mods/Pics/Pics.doc", "{\\rtf1\\b bold} <b>x</b>\x1f" + dos + "\r\nsecond \x1e line");
   sandbox.Write("mods/Pics/Copyrite.Dat", "(c) Owner");
