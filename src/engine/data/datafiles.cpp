@@ -371,13 +371,13 @@ bool ReadToken(const std::uint8_t* bytes, std::size_t length, std::size_t& posit
 // ---- Verse lists -----------------------------------------------------------------------------
 
 int ListXref(const std::uint8_t* bytes, std::size_t length, TInt numberOfVerses, TInt* out, TInt capacity,
-             TInt& count) {
+             TInt& count, TInt lowest) {
   count = 0;
   if (length == 0) return 0;
   const TInt most = std::min(capacity, kMaxListVerses);
   TInt previous = 0;
   auto add = [&](std::int64_t verse) {
-    if (verse < 1 || verse > numberOfVerses || verse <= previous) return 5;
+    if (verse < lowest || verse > numberOfVerses || (count > 0 && verse <= previous)) return 5;
     if (count >= most) return 6;
     out[count++] = static_cast<TInt>(verse);
     previous = static_cast<TInt>(verse);

@@ -106,14 +106,15 @@ bool ReadToken(const std::uint8_t* bytes, std::size_t length, std::size_t& posit
 inline constexpr TInt kMaxListVerses = 31102;
 inline constexpr TInt kLastStrongsNumber = 8853;
 
-// Decodes one verse list into out[0..count): 0; 5 a verse outside 1..numberOfVerses or not
-// above the one before; 6 more verses than 31102 or than capacity. A packed list (first byte
+// Decodes one verse list into out[0..count): 0; 5 a verse outside lowest..numberOfVerses or
+// not above the one before; 6 more verses than 31102 or than capacity. lowest is 1 for verse
+// keyed data sets and 0 for the rest, whose note 0 is a note like any other. A packed list (first byte
 // with bit 7) adds each byte below 0x80 to the previous verse and starts an absolute number
 // at each byte with bit 7 (three bytes when numberOfVerses is above 32767, else two); a list
 // whose first byte is below 0x80 is plain 32-bit numbers, length div 4 of them. An absolute
 // number cut off by the end of the list raises "DllVrsn:ListXref - Damaged Module File ...".
 int ListXref(const std::uint8_t* bytes, std::size_t length, TInt numberOfVerses, TInt* out, TInt capacity,
-             TInt& count);
+             TInt& count, TInt lowest = 1);
 // The bytes of Xref.Dat at offset; the range must lie in the file.
 void ReadXref(TInt offset, TInt length, std::uint8_t* buffer);
 // The verse list of Strong's number n (1..8853) from XrefNdxs.Dat: false when the module has

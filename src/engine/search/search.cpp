@@ -37,6 +37,8 @@ TMds& Set() {
   return *gCurrentMds;
 }
 const TVersionStd& Header() { return Set().DBControl->VersionStd; }
+// Verse-keyed data sets count from verse 1; the others' note 0 is a hit like any other.
+static TInt LowestNote() { return Set().NoteType == ntNTS || Set().NoteType == ntVSN ? 1 : 0; }
 
 TInt* Area() { return gSearchArea.data(); }
 TInt AreaSize() { return static_cast<TInt>(gSearchArea.size()); }
@@ -243,7 +245,7 @@ int AddList(TWordLists& w, TInt offset, TInt bytes) {
   ReadXref(offset, bytes, raw);
   TInt count = 0;
   const int r = ListXref(raw, static_cast<std::size_t>(bytes), Header().NumberOfVerses, a + loaded + 1,
-                         byteIndex - loaded - 1, count);
+                         byteIndex - loaded - 1, count, LowestNote());
   if (r != 0) return r;
   a[loaded] = count;
   ListRang(loaded, gRangeFirst, gRangeLast);
@@ -555,7 +557,7 @@ int DoSearch(const std::string& query, TVerseListArray& list, std::uint8_t phras
   gSearchExtra.PhraseCheck = phraseMode;
   // The range is cut to this module only for this search: the global range stays as set.
   const TInt verses = m.DBControl->VersionStd.NumberOfVerses;
-  gRangeFirst = std::max<TInt>(gSearch.RangeStart, 1);
+  gRangeFirst = std::max<TInt>(gSearch.RangeStart, LowestNote());
   gRangeLast = gSearch.RangeEnd < 1 || gSearch.RangeEnd > verses ? verses : gSearch.RangeEnd;
   const std::uint8_t options = m.DisplayOptions;
   int r = 0;

@@ -180,7 +180,9 @@ bool VerseChk(TInt verse) {
   if (header == nullptr) return false;
   const TInt total = header->VersionStd.NumberOfVerses;
   const TNoteType noteType = ModuleCodeToNoteType(header->VersionStd.ModuleCode);
-  if (static_cast<std::int64_t>(verse) == static_cast<std::int64_t>(total) + 1) return noteType != ntNTS && noteType != ntVSN;
+  // Note-keyed data sets other than verse notes also have note 0 and note T + 1.
+  if (verse == 0 || static_cast<std::int64_t>(verse) == static_cast<std::int64_t>(total) + 1)
+    return noteType != ntNTS && noteType != ntVSN;
   return verse >= 1 && verse <= total;
 }
 

@@ -38,8 +38,8 @@ extern const TFurtherAbbreviation gFurtherAbbreviations[kFurtherAbbreviationCoun
 
 // ---- Formatting --------------------------------------------------------------------------
 
-// Whether the verse number exists in the current data set. The entry after the last is valid
-// for modules other than notes and Bible versions.
+// Whether the verse number exists in the current data set. Entry 0 and the entry after the
+// last are valid for modules other than notes and Bible versions.
 bool VerseChk(TInt verse);
 // Fills gRef from the verse number and gives its reference text in the style (see FmtRef);
 // empty for an invalid verse, the bare number for topic-type modules.
