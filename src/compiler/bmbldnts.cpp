@@ -224,9 +224,8 @@ bool HasContent(const std::vector<std::string>& body) {
 }  // namespace
 
 TInt SourceNoteToVerse(TInt u, TInt verses, TInt firstNT) {
-  const TInt nt = verses - firstNT + 1;
-  if (u < 1 || u > verses || nt < 0) return 0;
-  return u <= nt ? u + firstNT - 1 : u - nt;
+  if (u < 1 || u > verses || firstNT < 1 || firstNT > verses + 1) return 0;
+  return NoteUnmapVerse(u, firstNT, verses);
 }
 
 void ResetBuildNotes() {

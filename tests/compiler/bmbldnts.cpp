@@ -11,6 +11,7 @@
 #include "compiler/batch.h"
 #include "compiler/syslog.h"
 #include "engine/data/mds.h"
+#include "engine/notes/notes.h"
 #include "engine/text/notelines.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
@@ -150,6 +151,25 @@ TEST_F(BuildNotesTest, SourceVerseNotesCountTheNewTestamentFirst) {
   EXPECT_EQ(SourceNoteToVerse(31102, 31102, 23146), 23145);
   EXPECT_EQ(SourceNoteToVerse(0, 31102, 23146), 0);
   EXPECT_EQ(SourceNoteToVerse(31103, 31102, 23146), 0);
+}
+
+// The engine's pair on a version starting at verse s: every verse maps to a note and back,
+// s = 1 (a whole Bible) and s = 7 (a version of nine verses starting at the seventh).
+TEST(NoteMapPair, EveryVerseMapsToANoteAndBack) {
+  for (const auto& [first, total] : {std::pair<TInt, TInt>{1, 31102}, {7, 9}, {23146, 31102}}) {
+    SCOPED_TRACE(first);
+    std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+    for (TInt verse = 1; verse <= total; ++verse) {
+      const TInt note = NoteMapVerse(verse, first, total);
+      ASSERT_GE(note, 1);
+      ASSERT_LE(note, total);
+      EXPECT_FALSE(seen[static_cast<std::size_t>(note)]) << verse;
+      seen[static_cast<std::size_t>(note)] = true;
+      EXPECT_EQ(NoteUnmapVerse(note, first, total), verse);
+    }
+  }
+  EXPECT_EQ(NoteMapVerse(7, 7, 9), 1);
+  EXPECT_EQ(NoteUnmapVerse(4, 7, 9), 1);
 }
 
 TEST_F(BuildNotesTest, FmtNotesPutsVerseNotesInVerseOrderAndKeepsTheCopyright) {

@@ -192,6 +192,7 @@ bool NoteVersionSpan(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& to
 }
 
 TInt NoteMapVerse(TInt verse, TInt first, TInt total) { return MapVerse(verse, first, total); }
+TInt NoteUnmapVerse(TInt note, TInt first, TInt total) { return UnmapNote(note, first, total); }
 
 bool NoteChk(TNoteType noteType, TNotePtr notePtr, TInt n) {
   if (!NoteNumberValid(noteType, n) || gBibleCtl == nullptr) return false;

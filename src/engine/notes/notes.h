@@ -61,6 +61,10 @@ TInt NoteMap(TNoteType noteType, TNotePtr notePtr, TInt verse);
 bool NoteVersionSpan(TNoteType noteType, TNotePtr notePtr, TInt& first, TInt& total);
 // NoteMap's rule on a known span.
 TInt NoteMapVerse(TInt verse, TInt first, TInt total);
+// Its inverse on a known span: note a <= T - s + 1 is verse a + s - 1, a higher note
+// a - (T - s + 1). With s the first New Testament verse it reads a source's verse-note
+// numbering, which counts the New Testament first.
+TInt NoteUnmapVerse(TInt note, TInt first, TInt total);
 // A name that may become one path component: not empty, no delimiter, not "." or "..".
 bool PlainPathName(const std::string& name);
 // The inverse: note a <= T - s + 1 is verse a + s - 1, a higher note a - (T - s + 1).
