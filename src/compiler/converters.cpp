@@ -92,6 +92,13 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return true;
 }
 
+// The default abbreviations of the current data set's books.
+std::vector<std::string> BookAbbreviations(TInt books) {
+  std::vector<std::string> out;
+  for (TInt b = 0; b < books; ++b) out.push_back(DefaultBookAbbreviation(b));
+  return out;
+}
+
 // One run of a converter's error count.
 struct TErrors {
   int count = 0;
@@ -228,7 +235,7 @@ bool WriteVerse(TNotePtr target, TGathered& g, TErrors& errors) {
 }
 
 void ConvertBookFiles(TNotePtr target, TNotePtr version, TErrors& errors, std::string& lastPosition) {
-  TInt books = 0;
+  std::vector<std::string> abbreviations;
   {
     TCurrentDataSetGuard guard;
     const TVersionStd* header = VersionOf(version);
@@ -236,13 +243,14 @@ void ConvertBookFiles(TNotePtr target, TNotePtr version, TErrors& errors, std::s
       errors.Log("Note Module not defined: associated Bible version");
       return;
     }
-    books = header->NumberOfBooks;
+    abbreviations = BookAbbreviations(header->NumberOfBooks);
   }
+  const TInt books = static_cast<TInt>(abbreviations.size());
   const std::string source = gSystemTools ? Folder(gSystemTools->SourcePath) : std::string();
   TInt previous = 0;
   std::string previousPosition;
   for (TInt b = 0; b < books && errors.count <= kErrorLimit; ++b) {
-    const std::string book = DefaultBookAbbreviation(b);
+    const std::string& book = abbreviations[static_cast<std::size_t>(b)];
     SysStatus("Processing Book: " + book);
     TStringList lines;
     if (!LoadFromFile(lines, source + book, false)) {
@@ -409,17 +417,21 @@ int RevertBibleText() {
   bool substituted = false;
   const TNotePtr version = GetAssociatedBibleVersion(ntNTS, ptr, substituted);
   TInt count = 0;
+  std::vector<std::string> abbreviations;
   {
     TCurrentDataSetGuard guard;
     const TVersionStd* header = VersionOf(version);
-    if (header) count = header->NumberOfVerses;
+    if (header) {
+      count = header->NumberOfVerses;
+      abbreviations = BookAbbreviations(header->NumberOfBooks);
+    }
   }
   bool ok = true;
   TStringList book;
   TInt currentBook = 0;
   auto save = [&] {
-    if (currentBook < 1) return;
-    const std::string abbreviation = DefaultBookAbbreviation(currentBook - 1);
+    if (currentBook < 1 || currentBook > static_cast<TInt>(abbreviations.size())) return;
+    const std::string& abbreviation = abbreviations[static_cast<std::size_t>(currentBook - 1)];
     if (!SaveToFile(book, destination + abbreviation, false)) {
       SysLog("File not saved: " + destination + abbreviation, kSysError);
       ok = false;
