@@ -798,6 +798,10 @@ bool FilesDelete(const std::string& mask) {
 }
 
 bool FileRename(const std::string& oldName, const std::string& newName) {
+  if (const int fault = plat::InjectedWriteFault(plat::WriteStep::Rename, newName)) {
+    errno = fault;
+    return false;
+  }
   if (CompareFileName(oldName, newName) != 0) {
     const std::string oldNative = Native(oldName);
     if (oldNative.empty() || !Exists(oldNative)) return false;
@@ -878,7 +882,13 @@ bool MakeDir(const std::string& folder) {
   return false;
 }
 
-bool MakeDir4File(const std::string& fileName) { return MakeDir(FolderPart(fileName)); }
+bool MakeDir4File(const std::string& fileName) {
+  if (const int fault = plat::InjectedWriteFault(plat::WriteStep::MakeDir, FolderPart(fileName))) {
+    errno = fault;
+    return false;
+  }
+  return MakeDir(FolderPart(fileName));
+}
 
 bool Directory_Exists(const std::string& folder) {
   if (folder.empty()) return false;

@@ -569,6 +569,7 @@ int InjectedFault(WriteStep step, const std::string& target) {
 }  // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) { gWriteFaultHook = std::move(hook); }
+int InjectedWriteFault(WriteStep step, const std::string& target) { return InjectedFault(step, target); }
 
 AtomicWriter::~AtomicWriter() { Abort(); }
 

@@ -165,11 +165,14 @@ class AtomicWriter {
 };
 
 // Fault injection for tests: when set, the hook is asked before each write, the fsync and
-// the rename of every AtomicWriter; a non-zero answer fails that step with that errno (the
-// old file stays, as after a real failure). Empty (the default) injects nothing.
-enum class WriteStep { Write, Sync, Rename };
+// the rename of every AtomicWriter, before each FileRename (Rename, with the new name) and
+// each MakeDir4File (MakeDir, with the folder); a non-zero answer fails that step with that
+// errno (the old file stays, as after a real failure). Empty (the default) injects nothing.
+enum class WriteStep { Write, Sync, Rename, MakeDir };
 using WriteFaultHook = std::function<int(WriteStep step, const std::string& target)>;
 void SetWriteFaultHook(WriteFaultHook hook);
+// The hook's answer for a step (0 without a hook).
+int InjectedWriteFault(WriteStep step, const std::string& target);
 
 // ---- Confinement --------------------------------------------------------------------------
 

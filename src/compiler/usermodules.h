@@ -1,0 +1,31 @@
+// The headless core of user module creation: the cleaned module name, the radix choices and
+// the re-index of a verse-notes module's files for another radix.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "foundation/basetypes.h"
+
+// The typed name trimmed, every character but "&", "_", digits and ASCII letters made "_".
+std::string GetModuleName(const std::string& typed);
+
+// The radix buttons in their order (250, 50, 25, 12, 5, 4); checked is the index of the
+// checked one, -1 for none (50).
+TInt GetUserRadix(int checked);
+// The radix's decimal digits read as a hexadecimal number (250 -> 592, 50 -> 80).
+TInt GetUserRadixInHex(TInt radix);
+
+// Re-packs the note files of the verse-notes module abbreviation into files of `radix` notes
+// each, in the folders they are in. The new files are made and read back in a staging folder
+// beside the module, the old ones moved into a backup folder, the new ones moved in, then the
+// catalogue's and the control file's radix set and the catalogue saved to userDataFolder;
+// a failure at any step puts everything back as it was. Refused (false, nothing changed)
+// for a module that is no text verse-notes module, whose headers do not rise, with text
+// before its first header, or beside a staging or backup folder an interrupted run left.
+// status gets each file's name.
+bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::function<void(const std::string&)>& status,
+                 const std::string& userDataFolder);
+
+// The folder of an interrupted re-index beside the module ("" when there is none).
+std::string LeftoverReIndexFolder(const std::string& modulePath);
