@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compiler/migrate2.h"
 #include "compiler/modulestatus_core.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/notesctl.h"
@@ -60,11 +61,7 @@ int UpdateSystemDictionaries() { return 0; }
 
 void InitialCompileModule() {}
 
-void MigrateModulesToVersionTwo() {
-  if (gMigrateQueue.empty()) return;
-  for (const std::string& name : gMigrateQueue)
-    StartupLog("Migrate: Module queued for migration, kept: " + name);
-}
+void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 

@@ -29,7 +29,7 @@ int UpdateSystemDictionaries(); // 0
 
 // Module compiler and maintenance.
 void InitialCompileModule();
-// An empty queue does nothing; queued modules are logged and kept for the migration run.
+// The migration run of the module compiler (compiler/migrate2.h).
 void MigrateModulesToVersionTwo();
 bool IsModuleListFile();        // "Internet.Lst" in the program folder
 

@@ -72,7 +72,11 @@ void SetupModules(const TStringList& lines, TModules& table) {
     const std::string& line = sorted[i];
     if (i > 0 && Tools::FoldLower(line) == Tools::FoldLower(sorted[i - 1])) continue;
     TModule row{Tools::Token(line, 1), Tools::Token(line, 2)};
-    if (row.New.empty()) SignalContinue("Migrate:SetupModules Module Corrupted " + line);
+    // The new name becomes a folder name and a desktop value: a plain module name only.
+    if (!ValidateModuleAbr(row.New) || !ValidateModuleAbr(row.Old)) {
+      SignalContinue("Migrate:SetupModules Module Corrupted " + line);
+      continue;
+    }
     table.push_back(std::move(row));
   }
   // The look-up searches with the catalogue's abbreviation order.

@@ -48,8 +48,9 @@ using TModules = std::vector<TModule>;  // sorted by old abbreviation without ca
 extern TModules gModules;                // read by InitialMigrate
 
 // The table of the lines: sorted without case, repeated lines once; token 1 the old and
-// token 2 the new abbreviation. A line without a second token is reported as
-// "Migrate:SetupModules Module Corrupted " + line and keeps an empty new name.
+// token 2 the new abbreviation. A line whose names are not both plain module names (a line
+// without a second token among them) is reported as "Migrate:SetupModules Module Corrupted "
+// + line and left out.
 void SetupModules(const TStringList& lines, TModules& table);
 // The new abbreviation of the name (its first letter upper-cased) in the table; the name so
 // upper-cased when the table does not list it.

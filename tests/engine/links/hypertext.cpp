@@ -417,7 +417,7 @@ TEST_F(Hypertext, RenameTableOfOldModuleNames) {
   InitialMigrate();
   ASSERT_EQ(hooks.messages.shown.size(), 1u);
   EXPECT_EQ(hooks.messages.shown[0].text, "Migrate:SetupModules Module Corrupted Broken");
-  EXPECT_EQ(gModules.size(), 7u);
+  EXPECT_EQ(gModules.size(), 6u);  // the corrupted line is left out
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"OldTop", "Topics"}, {"oldTop", "Topics"}, {"Kjv1", "KJV"}, {"kjv1", "KJV"}, {"Zeta", "Zeta2"},
       {"alpha", "Alpha2"},  {"Mid", "Mid2"},      {"Same", ""},    {"Broken", ""},  {"Unknown", ""},
