@@ -14,6 +14,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/notesctl.h"
 #include "engine/catalogue/vocabulary.h"
+#include "engine/links/hypertext.h"
+#include "engine/notes/notemaps.h"
 #include "engine/notes/notes.h"
 #include "engine/notes/notetext.h"
 #include "engine/text/engstrings.h"
@@ -293,5 +295,114 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
     return fail();
   }
   cleanUp();
+  return true;
+}
+
+std::function<void(const std::string&, const std::string&)> gRenameToolBarCommands;
+
+namespace {
+
+bool ExistsPath(const std::string& path) {
+  struct stat st;
+  const std::string resolved = plat::ResolvePath(path);
+  return !resolved.empty() && ::lstat(resolved.c_str(), &st) == 0;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool RenameNoteModule(const std::string& oldName, const std::string& newName, const std::string& userDataFolder) {
+  auto refused = [&] {
+    StartupLog("RenameNoteModule: Failed: <" + oldName + ">");
+    return false;
+  };
+  const bool caseOnly = SameIgnoringCase(oldName, newName);
+  if (gBibleCtl == nullptr || !ValidateModuleAbr(newName) || oldName == newName) return refused();
+  if (!caseOnly && gBibleCtl->FindActiveModule(newName)) {
+    gBibleCtl->EndAccess();
+    return refused();
+  }
+  gBibleCtl->EndAccess();
+  if (!gBibleCtl->FindActiveModule(oldName)) {
+    gBibleCtl->EndAccess();
+    return refused();
+  }
+  const TNoteType type = gBibleCtl->GetModuleNoteType();
+  const TNotePtr pointer = gBibleCtl->GetModuleNotePtr();
+  const bool text = gBibleCtl->GetModuleDBCode() == 0;
+  std::string path = gBibleCtl->GetModulePath();
+  const std::string oldControl = gBibleCtl->GetModuleNoteControlFile(type);
+  gBibleCtl->EndAccess();
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  const std::string parent = ParentOf(path), alias = NameOf(path);
+  if (!text || !PlainPathName(alias) || !LeftoverReIndexFolder(path).empty()) return refused();
+  TNoteControl record;
+  if (!LoadNotesCtl(oldControl, record)) return refused();
+  StartupLog("RenameNoteModule: <" + path + "> to <" + newName);
+  // Nothing buffered may later recreate the old folders.
+  if (!NoteTextFlushNoteBuffer()) return refused();
+  NoteTextReset();
+  if (type == ntNTS) NoteMapSave(type, pointer);
+  FreeNoteMaps();
+
+  // The renames, all checked first: each target free unless it is the same entry.
+  std::vector<Move> moves;
+  for (int n = 0; n <= 99; ++n) {
+    const std::string digits = CreateNoteDirectory("", n);
+    if (ExistsPath(path + digits)) moves.push_back({path + digits, parent + newName + digits});
+  }
+  if (type == ntNTS && ExistsPath(path + ".Map")) moves.push_back({path + ".Map", parent + newName + ".Map"});
+  for (const Move& m : moves)
+    if (!caseOnly && ExistsPath(m.to)) return refused();
+  const std::string oldDoc = UserCompiledModuleName(oldName) + ".Doc", newDoc = UserCompiledModuleName(newName) + ".Doc";
+  std::vector<Move> done;
+  auto undo = [&] {
+    Undo(done);
+    return refused();
+  };
+  for (const Move& m : moves) {
+    if (!FileRename(m.from, m.to)) return undo();
+    done.push_back(m);
+  }
+  const std::string newControlFolder = parent + newName + "00/";
+  if (ExistsPath(newControlFolder + oldDoc) && oldDoc != newDoc) {
+    if (!FileRename(newControlFolder + oldDoc, newControlFolder + newDoc)) return undo();
+    done.push_back({newControlFolder + oldDoc, newControlFolder + newDoc});
+  }
+
+  // The catalogue entry, the control file, the fast index, the catalogue saved.
+  auto setEntry = [&](const std::string& from, const std::string& name, const std::string& modulePath) {
+    if (!gBibleCtl->FindActiveModule(from)) {
+      gBibleCtl->EndAccess();
+      return false;
+    }
+    gBibleCtl->SetModuleAbr(name);
+    gBibleCtl->SetModulePath(modulePath);
+    gBibleCtl->EndAccess();
+    gBibleCtl->InitialFastIndexing();
+    return true;
+  };
+  if (!setEntry(oldName, newName, parent + newName)) return undo();
+  if (!gBibleCtl->FindActiveModule(newName)) return undo();
+  const std::string newControl = gBibleCtl->GetModuleNoteControlFile(type);
+  gBibleCtl->EndAccess();
+  TNoteControl renamed = record;
+  renamed.ModuleAbr = newName;
+  if (!SaveNotesCtl(newControl, renamed)) {
+    setEntry(newName, oldName, path);
+    return undo();
+  }
+  if (!SaveCatalogue(userDataFolder)) {
+    SaveNotesCtl(newControl, record);
+    setEntry(newName, oldName, path);
+    return undo();
+  }
+  if (gRenameToolBarCommands) gRenameToolBarCommands(oldName, newName);
   return true;
 }

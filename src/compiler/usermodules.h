@@ -27,5 +27,15 @@ TInt GetUserRadixInHex(TInt radix);
 bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::function<void(const std::string&)>& status,
                  const std::string& userDataFolder);
 
+// Gives the text module oldName the abbreviation newName: every note folder 00 to 99, the
+// verse-note map and the document file renamed, then the catalogue entry (abbreviation and
+// path), the control file and the fast index, the catalogue saved to userDataFolder, then the
+// tool-bar commands (gRenameToolBarCommands). The new name must pass ValidateModuleAbr and
+// its targets be free, unless only the letter case changes; any failure undoes what was done.
+bool RenameNoteModule(const std::string& oldName, const std::string& newName, const std::string& userDataFolder);
+// Rewrites the first " old " of every tool-bar button's command to " new "; set by the
+// shell, empty (nothing to rewrite) by default.
+extern std::function<void(const std::string& oldName, const std::string& newName)> gRenameToolBarCommands;
+
 // The folder of an interrupted re-index beside the module ("" when there is none).
 std::string LeftoverReIndexFolder(const std::string& modulePath);

@@ -177,4 +177,94 @@ TEST_F(ReIndex, AFailureAtAnyStepLeavesTheModuleAsItWas) {
   }
 }
 
+
+class Rename : public ReIndex {
+ protected:
+  // Every note reads under the name; the catalogue, saved and in memory, and the control
+  // file hold it; no folder of the other name is left.
+  void ExpectModuleNamed(const std::string& name, const std::string& other) {
+    NoteTextReset();
+    for (const auto& [n, lines] : notes) EXPECT_EQ(ReadNote(name, n), lines) << name << " note " << n;
+    if (!SameCase(name, other)) EXPECT_FALSE(ctl().FindActiveModule(other));
+    ctl().EndAccess();
+    ASSERT_TRUE(ctl().FindActiveModule(name));
+    const std::string control = ctl().GetModuleNoteControlFile(4);
+    ctl().EndAccess();
+    TNoteControl record;
+    ASSERT_TRUE(LoadNotesCtl(control, record)) << control;
+    EXPECT_EQ(record.ModuleAbr, name);
+    TBibleCtl saved;
+    saved.FileLoad(userData);
+    EXPECT_TRUE(saved.FindActiveModule(name));
+    saved.EndAccess();
+    EXPECT_TRUE(fs::exists(folder + name + ".Map"));
+    if (!SameCase(name, other)) {
+      EXPECT_FALSE(fs::exists(folder + other + "00"));
+      EXPECT_FALSE(fs::exists(folder + other + ".Map"));
+    }
+  }
+  static bool SameCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+  }
+};
+
+TEST_F(Rename, EveryFolderTheMapAndTheEntryTakeTheNewName) {
+  fs::create_directories(folder + "VN01");  // a folder the old rule skipped
+  sandbox.Write((folder + "VN00/VN_.Doc").substr(sandbox.root().size()), "doc");  // the compiled twin's document
+  std::vector<std::pair<std::string, std::string>> toolBar;
+  gRenameToolBarCommands = [&](const std::string& a, const std::string& b) { toolBar.emplace_back(a, b); };
+  ASSERT_TRUE(RenameNoteModule("VN", "Henry", userData));
+  gRenameToolBarCommands = {};
+  ExpectModuleNamed("Henry", "VN");
+  EXPECT_TRUE(fs::exists(folder + "Henry01"));
+  EXPECT_TRUE(fs::exists(folder + "Henry00/Henry_.Doc"));
+  EXPECT_EQ(toolBar, (std::vector<std::pair<std::string, std::string>>{{"VN", "Henry"}}));
+  // Only the letter case changing is a rename too.
+  ASSERT_TRUE(RenameNoteModule("Henry", "HENRY", userData)) << ::testing::PrintToString(gStartupLogList);
+  ExpectModuleNamed("HENRY", "Henry");
+  EXPECT_TRUE(fs::exists(folder + "HENRY00"));
+}
+
+TEST_F(Rename, BadOrTakenNamesAndLeftoversAreRefused) {
+  AddTextModule({"Taken", 6, "Other Notes", "Henry", {100}, 0, 0, {{1, {"x"}}}});
+  fs::create_directories(folder + "Free00");  // a target folder in the way
+  for (const std::string name : {"a b", "", "..", "Taken", "taken", "Free"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(RenameNoteModule("VN", name, userData));
+    ExpectModuleNamed("VN", "x");
+  }
+  fs::create_directories(folder + ".reindex-stage-VN.zz");
+  EXPECT_FALSE(RenameNoteModule("VN", "Fresh", userData));
+  ExpectModuleNamed("VN", "Fresh");
+}
+
+TEST_F(Rename, AFailureAtAnyStepLeavesTheOldName) {
+  fs::create_directories(folder + "VN01");
+  int failures = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    int asked = 0;
+    plat::SetWriteFaultHook([&](plat::WriteStep, const std::string&) { return ++asked == k ? 5 : 0; });
+    const bool done = RenameNoteModule("VN", "Henry", userData);
+    plat::SetWriteFaultHook({});
+    if (asked < k) {
+      ASSERT_TRUE(done);
+      ExpectModuleNamed("Henry", "VN");
+      break;
+    }
+    ++failures;
+    ASSERT_FALSE(done);
+    ExpectModuleNamed("VN", "Henry");
+    EXPECT_TRUE(fs::exists(folder + "VN01"));
+    ASSERT_LT(k, 200);
+  }
+  EXPECT_GT(failures, 3);
+  gCatalogueSaveFault = [](const std::string& s) { return s == "Bible.Ctl"; };
+  EXPECT_FALSE(RenameNoteModule("Henry", "VN", userData));
+  gCatalogueSaveFault = {};
+  ExpectModuleNamed("Henry", "VN");
+}
+
 }  // namespace
