@@ -347,6 +347,7 @@ void ConvertVersions(TNotePtr target, const std::vector<std::pair<TNotePtr, std:
 }  // namespace
 
 int ConvertBibleText() {
+  TToolDataSet keepDataSet;
   SysLog("Bible Conversion Text Started", kSysInfo);
   std::vector<std::pair<TNotePtr, std::uint8_t>> versions;
   const std::string sourceField = gSystemTools ? gSystemTools->SourcePath : std::string();
@@ -396,6 +397,7 @@ int ConvertBibleText() {
 // ---- Tool 19 -------------------------------------------------------------------------------------
 
 int RevertBibleText() {
+  TToolDataSet keepDataSet;
   SysLog("Bible Conversion Text to Old Format Started", kSysInfo);
   const std::string name = Source();
   if (!gBibleCtl || !gBibleCtl->FindModule(name)) {
@@ -462,6 +464,7 @@ int RevertBibleText() {
 // ---- Tool 15 -------------------------------------------------------------------------------------
 
 int ConvertAscii2Ansi() {
+  TToolDataSet keepDataSet;
   const std::string caption = Caption();
   SysLog(caption + " - Started", kSysInfo);
   const std::string name = Source();

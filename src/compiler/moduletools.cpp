@@ -7,6 +7,7 @@
 #include "compiler/systemtools.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/vocabulary.h"
+#include "engine/data/mds.h"
 #include "engine/links/dictionary.h"
 #include "engine/notes/notetext.h"
 #include "engine/text/callayer.h"
@@ -71,6 +72,9 @@ bool ReplaceTogether(const std::string& first, const TStringList& a, const std::
 
 }  // namespace
 
+TToolDataSet::TToolDataSet() : saved_(gCurrentMds) {}
+TToolDataSet::~TToolDataSet() { gCurrentMds = saved_; }
+
 std::string ToolField(const std::string& field) {
   std::string f = field;
   while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
@@ -113,6 +117,7 @@ int ExpandImages() {
 // ---- Tool 14 -----------------------------------------------------------------------------------
 
 int CreateUniqueWordList() {
+  TToolDataSet keepDataSet;
   SysLog("Create Unique Word List - Started", kSysInfo);
   const std::string name = SourceField();
   if (!gBibleCtl || !gBibleCtl->FindActiveModule(name)) {
@@ -152,6 +157,7 @@ int CreateUniqueWordList() {
 // ---- Tool 16 -----------------------------------------------------------------------------------
 
 int BuildDictionaryIndex() {
+  TToolDataSet keepDataSet;
   SysLog(Caption() + " - Started", kSysInfo);
   const std::string name = SourceField();
   if (!gBibleCtl || !gBibleCtl->FindActiveModule(name)) {
@@ -282,6 +288,7 @@ bool MoveNoteSetFolders(const std::string& abbreviation, std::uint8_t noteType, 
 }
 
 int MoveNoteSet() {
+  TToolDataSet keepDataSet;
   const std::string caption = Caption();
   SysLog(caption + " - Started", kSysInfo);
   const std::string name = SourceField();

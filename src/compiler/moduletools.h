@@ -24,6 +24,20 @@ int BuildDictionaryIndex();
 // folder, its catalogue path with them; a failed move puts back what moved.
 int MoveNoteSet();
 
+struct TMds;
+// Makes the data set that was current when a tool started (the run's compile set, which no
+// tool closes) current again when the tool ends, so the run frees it.
+class TToolDataSet {
+ public:
+  TToolDataSet();
+  ~TToolDataSet();
+  TToolDataSet(const TToolDataSet&) = delete;
+  TToolDataSet& operator=(const TToolDataSet&) = delete;
+
+ private:
+  TMds* saved_;
+};
+
 // What tools that touch note files directly do first: writes the note buffer back and empties
 // it. False (logged, severity 3) when the buffer could not be written.
 bool FlushAndResetNoteBuffer();

@@ -282,6 +282,31 @@ TEST_F(MigrationRun, AFaultAtAnyStepLeavesEachModuleWholeEitherWay) {
   }
 }
 
+TEST_F(MigrationRun, TextTwinsFollowThroughTheRenameRoutine) {
+  for (const char* name : {"_King", "_Old", "_Taken", "_KJV2"}) {
+    gBibleCtl->AddModuleWithModuleCode(name, 4);
+    gBibleCtl->SetModuleCode(4);
+    gBibleCtl->SetModuleDBCode(std::string(name) == "_Old" ? 1 : 0);  // _Old is no text module
+    gBibleCtl->SetModulePath(sandbox.Dir(std::string("notes/") + name) + name);
+    gBibleCtl->EndAccess();
+  }
+  const TModules table = {{"King", "KJV"}, {"Old", "Older"}, {"Taken", "KJV2"}, {"Gone", "Here"}};
+  TStringList results;
+  EXPECT_FALSE(Migrate::MigrateTextModules(table, results));  // no rename routine yet
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(Logged("Migrate: text module kept under its old name, no rename routine: _King"));
+
+  std::vector<std::string> calls;
+  Migrate::MigrateSeams().RenameNoteModule = [&](const std::string& from, const std::string& to) {
+    calls.push_back(from + ">" + to);
+    return true;
+  };
+  EXPECT_TRUE(Migrate::MigrateTextModules(table, results));
+  // _Old is compiled, _KJV2 is installed already, _Gone does not exist.
+  EXPECT_EQ(calls, std::vector<std::string>{"_King>_KJV"});
+  EXPECT_EQ(results, TStringList{"_King _KJV"});
+}
+
 TEST(MigrateDeskTop, ModuleKeysFollowTheTable) {
   TModules table = {{"King", "KJV"}};
   struct Case {

@@ -20,6 +20,7 @@
 #include "engine/versions/versification.h"
 #include "foundation/dlltypes.h"
 #include "support/kjv_support.h"
+#include "support/toolrun.h"
 
 namespace {
 
@@ -200,6 +201,31 @@ TEST_F(ModToolsKjv, WordListsByTheCaseOfTheFirstLetter) {
   EXPECT_TRUE(Logged("Uppercase Word Count: " + std::to_string(upper.size())));
   EXPECT_TRUE(Logged("Lowercase Word Count: " + std::to_string(lower.size())));
   EXPECT_EQ(upper.size() + lower.size(), own.size());
+}
+
+// The tools run headless from the command-line System Tools, over the catalogue the KJV was
+// compiled into.
+TEST_F(ModToolsKjv, ToolsRunFromTheCommandLine) {
+  const std::string tool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrn-tools").string();
+  const std::string userCopy = sandbox.root() + "cli-user/", dst = sandbox.Dir("cli-words");
+  fs::copy(Plain().user, userCopy, fs::copy_options::recursive);
+  const std::string out = sandbox.root() + "cli.txt";
+  EXPECT_EQ(vrntest::RunWithOutput({tool, "CreateUniqueWordList", "--source", "KJV", "--destination", dst,
+                                    "--user-data", userCopy},
+                                   out, true),
+            0)
+      << Sandbox::Read(out);
+  EXPECT_NE(Sandbox::Read(out).find("Create Unique Word List - Ended"), std::string::npos) << Sandbox::Read(out);
+  EXPECT_NE(Sandbox::Read(dst + "KJV.Lwr").find("beginning\r\n"), std::string::npos);
+  for (const char* name : {"ConvertBibleText", "ConvertASCII2ANSI", "BuildDictionaryIndex", "MoveNoteSet", "RevertBibleText"}) {
+    SCOPED_TRACE(name);
+    const int code = vrntest::RunWithOutput({tool, name, "--source", "NoSuch", "--destination", "NoSuch",
+                                             "--user-data", userCopy},
+                                            out, true);
+    const std::string printed = Sandbox::Read(out);
+    EXPECT_EQ(printed.find(" - not built"), std::string::npos) << printed;
+    EXPECT_EQ(code, 1) << printed;
+  }
 }
 
 }  // namespace
