@@ -19,7 +19,9 @@
 #include "engine/notes/notes.h"
 #include "engine/notes/notetext.h"
 #include "engine/text/engstrings.h"
+#include "foundation/configur.h"
 #include "foundation/iolib.h"
+#include "foundation/winsys_files.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
 #include "platform/files.h"
@@ -405,4 +407,39 @@ bool RenameNoteModule(const std::string& oldName, const std::string& newName, co
   }
   if (gRenameToolBarCommands) gRenameToolBarCommands(oldName, newName);
   return true;
+}
+
+std::vector<std::string> LoadLanguages() {
+  return {"English", "Dutch",  "German",  "French",  "Italian",   "Spanish", "Portuguese", "Russian",
+          "Special", "Ukraine", "Romanian", "Afrikaans", "Danish", "Swedish", "Polish"};
+}
+
+bool PathEndsInName(const std::string& path, const std::string& name) {
+  std::string p = path;
+  while (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  const std::size_t cut = p.find_last_of("/\\");
+  return !name.empty() && (cut == std::string::npos ? p : p.substr(cut + 1)) == name;
+}
+
+void Config(const std::string& path) {
+  if (!IsVrnAdministrator()) return;
+  std::string shared = GetSharedDirectoryPath();
+  if (shared.empty()) return;
+  if (shared.back() != '/') shared += '/';
+  const std::string p = path.empty() || path.back() == '/' ? path : path + "/";
+  if (p.compare(0, shared.size(), shared) == 0) ReconfigureSystem();
+}
+
+int RebuildNoteModule(const std::string& abbreviation, TInt radix, const std::string& userDataFolder) {
+  constexpr int kNotRebuilt = 53;
+  ModuleFacts m;
+  if (!Facts(abbreviation, m)) return kNotRebuilt;
+  const std::string parent = ParentOf(m.path), name = NameOf(m.path);
+  if (!ReadWriteAccess(parent) || !ReadWriteAccess(m.path + "00")) return kNotRebuilt;
+  if (radix != m.radix && !ReIndexNote(abbreviation, radix, {}, userDataFolder)) return kNotRebuilt;
+  if (!NoteTextFlushNoteBuffer()) return kNotRebuilt;
+  NoteTextReset();
+  FreeNoteMaps();
+  BldNoteMap(name, static_cast<int>(radix), 0, parent);
+  return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -36,6 +37,17 @@ bool RenameNoteModule(const std::string& oldName, const std::string& newName, co
 // Rewrites the first " old " of every tool-bar button's command to " new "; set by the
 // shell, empty (nothing to rewrite) by default.
 extern std::function<void(const std::string& oldName, const std::string& newName)> gRenameToolBarCommands;
+
+// The 15 languages a user module may be in, in the dialog's order.
+std::vector<std::string> LoadLanguages();
+// Whether the last component of path (trailing delimiters ignored) is name: ".../MyNotes"
+// does not end in "Notes".
+bool PathEndsInName(const std::string& path, const std::string& name);
+// Rebuilds the system configuration when the administrator made a module in the shared folder.
+void Config(const std::string& path);
+// Rebuild: the active text verse-notes module, writable where it lies, re-indexed when radix
+// differs from its own, then its note map rebuilt. 0 when done, else message 53's number.
+int RebuildNoteModule(const std::string& abbreviation, TInt radix, const std::string& userDataFolder);
 
 // The folder of an interrupted re-index beside the module ("" when there is none).
 std::string LeftoverReIndexFolder(const std::string& modulePath);

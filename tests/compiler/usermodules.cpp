@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/catalogue/biblectl.h"
@@ -265,6 +267,40 @@ TEST_F(Rename, AFailureAtAnyStepLeavesTheOldName) {
   EXPECT_FALSE(RenameNoteModule("Henry", "VN", userData));
   gCatalogueSaveFault = {};
   ExpectModuleNamed("Henry", "VN");
+}
+
+TEST(UserModules, LanguagesAndThePathsLastComponent) {
+  const std::vector<std::string> languages = LoadLanguages();
+  ASSERT_EQ(languages.size(), 15u);
+  EXPECT_EQ(languages.front(), "English");
+  EXPECT_EQ(languages.back(), "Polish");
+  const struct {
+    const char* path;
+    const char* name;
+    bool ends;
+  } cases[] = {{"/home/u/MyNotes", "Notes", false}, {"/home/u/Notes", "Notes", true}, {"/home/u/Notes/", "Notes", true},
+               {"Notes", "Notes", true},            {"/home/u/notes", "Notes", false}, {"/home/u/", "", false}};
+  for (const auto& c : cases) EXPECT_EQ(PathEndsInName(c.path, c.name), c.ends) << c.path;
+}
+
+TEST_F(ReIndex, RebuildReIndexesWhenTheRadixChangesAndWritesTheMap) {
+  std::filesystem::remove(folder + "VN.Map");
+  EXPECT_EQ(RebuildNoteModule("VN", 250, userData), 0);
+  ExpectNotesUnder(250);
+  const std::string map = vrntest::Sandbox::Read(folder + "VN.Map");
+  ASSERT_EQ(map.size(), 3890u);  // the map builder's 16-bit code word
+  EXPECT_EQ(static_cast<unsigned char>(map[0]), 0xC0);  // verses 1 and 2
+  EXPECT_EQ(map.substr(3888), std::string("\x50\x02", 2));  // 592, radix 250 in its hexadecimal reading
+  // Refused with 53: a book, an unknown module, a module that cannot be written.
+  AddTextModule({"BK", 5, "Book", "Smith", {5}, 0, 0, {{1, {"One."}}}});
+  EXPECT_EQ(RebuildNoteModule("BK", 50, userData), 53);
+  EXPECT_EQ(RebuildNoteModule("NoSuch", 50, userData), 53);
+  if (::geteuid() != 0) {  // permissions bind everyone but root
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_EQ(RebuildNoteModule("VN", 50, userData), 53);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  }
+  ExpectNotesUnder(250);
 }
 
 }  // namespace
