@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -280,6 +281,25 @@ TEST_F(MigrationRun, AFaultAtAnyStepLeavesEachModuleWholeEitherWay) {
                             [&](const std::string& l) { return l.rfind(c.logged, 0) == 0; }))
         << ::testing::PrintToString(gStartupLogList);
   }
+}
+
+TEST_F(MigrationRun, EveryQueuedNameIsCheckedTheFirstToo) {
+  AddModuleToMigrate("Aaa");  // first in order, not in the catalogue: dropped, not a failure
+  const std::string king = OldModule("King", "King");
+  std::string locked;
+  if (::geteuid() != 0) {  // a folder that is not writable (root writes anywhere)
+    locked = OldModule("Ro", "Ro");
+    ::chmod(locked.c_str(), 0555);
+  }
+  TStringList results;
+  EXPECT_TRUE(Migrate::MigrateBinaryModules(results));
+  EXPECT_EQ(results, TStringList{"King KJV"});
+  if (!locked.empty()) {
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(Entries("Ro"), 1);
+    EXPECT_EQ(HeaderFormat(locked), 6);
+  }
+  (void)king;
 }
 
 TEST_F(MigrationRun, TextTwinsFollowThroughTheRenameRoutine) {
