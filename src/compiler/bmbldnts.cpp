@@ -9,6 +9,7 @@
 #include <map>
 
 #include "compiler/buildmodule.h"
+#include "compiler/compiledataset.h"
 #include "compiler/makeversion.h"
 #include "compiler/refs.h"
 #include "compiler/syslog.h"
@@ -632,40 +633,6 @@ int FmtNotes(const std::string& moduleName) {
 
 namespace {
 
-// The header of the module being built: the compile data set (note type 12, pointer -1),
-// made for the run when none is current; the previous selection comes back at the end.
-class WorkingDataSet {
- public:
-  WorkingDataSet() {
-    if (gCurrentMds != nullptr && gCurrentMds->NoteType == 12 && gCurrentMds->NotePtr == -1) {
-      set_ = gCurrentMds;
-      return;
-    }
-    previous_ = gCurrentMds;
-    set_ = own_ = MDSCreate(-1);
-    own_->NoteType = 12;
-    own_->NotePtr = -1;
-    gCurrentMds = own_;
-  }
-  ~WorkingDataSet() {
-    if (own_ == nullptr) return;
-    gCurrentMds = own_;
-    MDSDestroy(-1);
-    gCurrentMds = previous_;
-  }
-  WorkingDataSet(const WorkingDataSet&) = delete;
-  WorkingDataSet& operator=(const WorkingDataSet&) = delete;
-  TDBControl& Select() {
-    gCurrentMds = set_;
-    return *set_->DBControl;
-  }
-
- private:
-  TMds* set_ = nullptr;
-  TMds* own_ = nullptr;
-  TMds* previous_ = nullptr;
-};
-
 void DeleteIndexFiles(const std::string& folder) {
   std::error_code ec;
   const fs::path resolved = plat::ResolvePath(folder);
@@ -714,7 +681,7 @@ bool BuildNotes() {
   for (const char* file : {"Fonts.Map", "NewBkNms.Lst"})
     if (IsFile(control + file)) FileCopy(control + file, st.WorkingDir + file);
   // 3
-  WorkingDataSet working;
+  CompileDataSet working;
   if (!CreateVersionFile(working.Select(), st.ControlDir, name)) return false;
   TDBControl& header = working.Select();
   u.moduleCode = header.VersionStd.ModuleCode;

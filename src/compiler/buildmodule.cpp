@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "compiler/checkverses.h"
+#include "compiler/compiledataset.h"
 #include "compiler/makeversion.h"
 #include "compiler/syslog.h"
 #include "compiler/systemtools.h"
@@ -160,42 +161,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
   }
   return fs::weakly_canonical(pa, ec).lexically_normal() == fs::weakly_canonical(pb, ec).lexically_normal();
 }
-
-// The header of the module being compiled is that of the compile data set (note type 12,
-// pointer -1). A build that finds another set current, or none, makes one for itself and
-// puts the previous selection back when it ends.
-class CompileDataSet {
- public:
-  CompileDataSet() {
-    if (gCurrentMds != nullptr && gCurrentMds->NoteType == 12 && gCurrentMds->NotePtr == -1) {
-      set_ = gCurrentMds;
-      return;
-    }
-    previous_ = gCurrentMds;
-    set_ = own_ = MDSCreate(-1);
-    own_->NoteType = 12;
-    own_->NotePtr = -1;
-    gCurrentMds = own_;
-  }
-  ~CompileDataSet() {
-    if (own_ == nullptr) return;
-    gCurrentMds = own_;
-    MDSDestroy(-1);
-    gCurrentMds = previous_;
-  }
-  CompileDataSet(const CompileDataSet&) = delete;
-  CompileDataSet& operator=(const CompileDataSet&) = delete;
-  // Makes the set current again (a book-name look-up selects the associated version).
-  TDBControl& Select() {
-    gCurrentMds = set_;
-    return *set_->DBControl;
-  }
-
- private:
-  TMds* set_ = nullptr;
-  TMds* own_ = nullptr;
-  TMds* previous_ = nullptr;
-};
 
 // Files of a previous build in the destination, removed before a new one.
 std::vector<std::string> BuildFileNames(const std::string& module) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "compiler/usermodules.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/vocabulary.h"
 #include "engine/data/mds.h"
@@ -37,6 +38,9 @@ constexpr std::array<const char*, 17> kModuleKeys = {
 TMigrateSeams DefaultSeams() {
   TMigrateSeams seams;
   seams.IsModuleAbrKeyword = IsDesktopModuleKey;
+  seams.RenameNoteModule = [](const std::string& oldName, const std::string& newName) {
+    return ::RenameNoteModule(oldName, newName, gUserDataPath);
+  };
   return seams;
 }
 

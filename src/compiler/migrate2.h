@@ -38,7 +38,7 @@ struct TMigrateSeams {
   // Whether a desktop key (up to and including its "=") holds a module abbreviation; the
   // default knows the 17 module keys of the desktop format.
   std::function<bool(const std::string& key)> IsModuleAbrKeyword;
-  // Renames a text module (old, new abbreviation); empty until the notes-module tools give it.
+  // Renames a text module (old, new abbreviation); by default the notes-module tools' rename.
   std::function<bool(const std::string& oldName, const std::string& newName)> RenameNoteModule;
   // Test seam: asked before "rename <folder>" and "recycle <folder>"; true fails that step.
   std::function<bool(const std::string& step)> Fault;

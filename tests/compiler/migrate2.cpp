@@ -312,7 +312,8 @@ TEST_F(MigrationRun, TextTwinsFollowThroughTheRenameRoutine) {
   }
   const TModules table = {{"King", "KJV"}, {"Old", "Older"}, {"Taken", "KJV2"}, {"Gone", "Here"}};
   TStringList results;
-  EXPECT_FALSE(Migrate::MigrateTextModules(table, results));  // no rename routine yet
+  Migrate::MigrateSeams().RenameNoteModule = nullptr;
+  EXPECT_FALSE(Migrate::MigrateTextModules(table, results));  // no rename routine
   EXPECT_TRUE(results.empty());
   EXPECT_TRUE(Logged("Migrate: text module kept under its old name, no rename routine: _King"));
 
