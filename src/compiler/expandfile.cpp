@@ -17,27 +17,8 @@
 
 namespace {
 
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
-
-long ReadFully(int fd, std::uint8_t* buffer, long count) {
-  long done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, buffer + done, static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += n;
-  }
-  return done;
-}
+using plat::ReadFully;
+using Fd = plat::UniqueFd;
 
 constexpr int kMessageBlockOverflow = 137;
 

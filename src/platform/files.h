@@ -196,4 +196,18 @@ std::optional<std::string> Utf8ToCodePage(std::string_view utf8, int codePage = 
 // For messages and log lines only: characters the code page cannot hold become '?'.
 std::string Utf8ToCodePageForDisplay(std::string_view utf8, int codePage = 1252);
 
+// A file descriptor closed when it goes out of scope.
+struct UniqueFd {
+  int fd = -1;
+  UniqueFd() = default;
+  explicit UniqueFd(int f) : fd(f) {}
+  ~UniqueFd();
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+};
+
+// Reads up to count bytes, retrying interrupted and short reads; -1 on an error, fewer than
+// count only at the end of the file.
+long long ReadFully(int fd, void* buffer, std::size_t count);
+
 }  // namespace plat

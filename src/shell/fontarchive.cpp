@@ -89,24 +89,14 @@ void BroadcastFontChange() {
   LoadProgramFonts();
 }
 
-// Reads exactly n bytes unless the end of the file comes first; the count read.
+// Reads n bytes unless the end of the file comes first; the count read (a read error counts as
+// the end, so the caller reports the archive damaged).
 std::size_t ReadFull(int fd, char* buffer, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t got = ::read(fd, buffer + done, n - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+  const long long got = plat::ReadFully(fd, buffer, n);
+  return got < 0 ? 0 : static_cast<std::size_t>(got);
 }
 
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+using Fd = plat::UniqueFd;
 
 std::int16_t Int16At(const char* p) {
   return static_cast<std::int16_t>(static_cast<std::uint8_t>(p[0]) | static_cast<std::uint8_t>(p[1]) << 8);

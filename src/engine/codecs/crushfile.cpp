@@ -14,29 +14,8 @@
 
 namespace {
 
-// A file descriptor closed on scope exit.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
-
-// Reads up to count bytes; -1 on error, fewer only at the end of the file.
-long ReadFully(int fd, std::uint8_t* buffer, long count) {
-  long done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += n;
-  }
-  return done;
-}
+using plat::ReadFully;
+using Fd = plat::UniqueFd;
 
 // Expands the records of a crushed file into sink; false for a read error, a damaged stream
 // or a sink that refuses.
