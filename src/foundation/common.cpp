@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 
 #include "foundation/tools.h"
@@ -275,4 +276,13 @@ int LocateString(int noteType, TNotePtr notePtr, const TStringList& list, const 
       break;
   }
   return answer;
+}
+
+std::string LocalTimeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[64];
+  const std::size_t n = std::strftime(text, sizeof text, format, &t);
+  return std::string(text, n);
 }

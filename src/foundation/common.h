@@ -97,3 +97,6 @@ int LocateItem(const TStringList& list, int n);
 // Binary search of a key in a module's sorted entry list: the first line of the matching
 // entry, else minus the nearest position (at most 0).
 int LocateString(int noteType, TNotePtr notePtr, const TStringList& list, const std::string& key);
+
+// The current local date and time in a strftime format.
+std::string LocalTimeText(const char* format);

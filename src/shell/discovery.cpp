@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 #include "engine/catalogue/biblectl.h"
@@ -86,15 +85,6 @@ struct HeaderScope {
 
 bool HasHeaderFiles(const std::string& folder) {
   return File_Exists(folder + "Version.Dat") || File_Exists(folder + "Id.Dat");
-}
-
-std::string Today(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char b[32];
-  std::strftime(b, sizeof b, format, &t);
-  return b;
 }
 
 }  // namespace
@@ -443,7 +433,7 @@ bool GetModuleInfo() {
   plat::Hooks& h = plat::hooks();
   h.progress->Begin(kProgressSetup, NoSlash(gProgramPath));
   StartupLog("");
-  StartupLog(">>>> Starting Phase 2 of Setup at " + Today("%Y/%m/%d") + " for " + gProgramVersion + " " + kProgramDate +
+  StartupLog(">>>> Starting Phase 2 of Setup at " + LocalTimeText("%Y/%m/%d") + " for " + gProgramVersion + " " + kProgramDate +
              " <<<<");
   StartupLog("");
   if (CdPresent()) {

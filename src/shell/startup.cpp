@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <ctime>
 #include <exception>
 
 #include "engine/catalogue/biblectl.h"
@@ -65,15 +64,6 @@ constexpr int kMsgOldModules = 330;
 constexpr int kMsgScreenNarrow = 331;
 constexpr int kHelpStartupFailed = 52;
 
-std::string TodayText(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char b[40];
-  std::strftime(b, sizeof b, format, &t);
-  return b;
-}
-
 void Box(const std::string& text, const std::string& caption) { MessageBox(text, kMsgError, kMsgStylePlain, caption); }
 
 std::string CaptionError() {
@@ -105,7 +95,7 @@ bool PathExists(const std::string& name) {
 
 }  // namespace
 
-std::function<std::string()> gToday = [] { return TodayText("%Y%m%d"); };
+std::function<std::string()> gToday = [] { return LocalTimeText("%Y%m%d"); };
 
 // ---- The program's start -------------------------------------------------------------------
 
@@ -391,7 +381,7 @@ void FormShow(TMainWindowHost& window) {
   // 1. A program file dated after today means the clock is wrong.
   const std::string fileDate = FileCreationDate(ProgramFileName());
   if (!fileDate.empty() && fileDate > gToday()) {
-    Box("System date incorrect: " + TodayText("%B %-d, %Y"), "System Date");
+    Box("System date incorrect: " + LocalTimeText("%B %-d, %Y"), "System Date");
     window.CloseWindow();
     return;
   }
@@ -588,7 +578,7 @@ void CMInitialization() {
 }
 
 void ShowOldModuleMessage() {
-  const long now = std::stol(TodayText("%Y%m"));
+  const long now = std::stol(LocalTimeText("%Y%m"));
   const std::string file = FileCreationDate(ProgramFileName());
   long program = now;
   try {
