@@ -25,6 +25,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"
 #include "platform/qt/modalrunner.h"
+#include "platform/qt/richbox.h"
 #include "shell/keyrtns.h"
 #include "shell/strtstat.h"
 #include "platform/qt/screenfacts_qt.h"
@@ -217,6 +218,18 @@ TEST_F(Forms, ABareLabelRaisesAndNothingIsCaptionedWithoutAMainWindow) {
   SetFormDefaults(g.form);
   EXPECT_EQ(g.ok->text(), "x");
   EXPECT_EQ(g.save->text(), "Save");
+}
+
+TEST_F(Forms, ARichBoxIsPartOfTheFormsDomain) {
+  FixtureForm plain("Plain");
+  SetFormDefaults(plain.form);
+  FixtureForm f("Rich");
+  auto* box = new plat::RichBox(&f.form);
+  box->setObjectName("MWPBox");
+  const int bottom = plain.form.height() + 150;
+  box->setGeometry(10, bottom - 100, 180, 100);
+  SetFormDefaults(f.form);
+  EXPECT_GE(f.form.height(), bottom);
 }
 
 TEST_F(Forms, ScreenWarningAtMostThreeTimes) {

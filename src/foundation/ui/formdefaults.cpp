@@ -30,6 +30,7 @@
 #include "foundation/debugmode.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
+#include "platform/qt/richbox.h"
 #include "platform/hooks_ext.h"
 #include "platform/hooks_shell.h"
 #include "platform/qt/modalrunner.h"
@@ -135,12 +136,12 @@ int PageOf(QWidget& control) {
   return 0;
 }
 
-bool IsRichBox(const QWidget& w) { return w.inherits("RichBox"); }
+bool IsRichBox(const QWidget& w) { return qobject_cast<const plat::RichBox*>(&w) != nullptr; }
 
 // The containers whose children are components of the form too.
 bool IsContainer(const QWidget& w) {
-  return qobject_cast<const QFrame*>(&w) && !qobject_cast<const QLabel*>(&w) &&
-             !qobject_cast<const QAbstractScrollArea*>(&w) ||
+  return (qobject_cast<const QFrame*>(&w) && !qobject_cast<const QLabel*>(&w) &&
+          !qobject_cast<const QAbstractScrollArea*>(&w)) ||
          (qobject_cast<const QGroupBox*>(&w) && !qobject_cast<const TRadioGroup*>(&w)) ||
          qobject_cast<const QTabWidget*>(&w) ||
          qobject_cast<const QStackedWidget*>(&w) || w.metaObject() == &QWidget::staticMetaObject;
