@@ -26,6 +26,8 @@ TLanguage::TLanguage(TLanguageTable& table, QWidget* parent) : QDialog(parent), 
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel);
   auto* layout = new QVBoxLayout(panel);
+  // The form's own margin on every side, so the form defaults fit it to its 400 x 409.
+  layout->setContentsMargins(10, 10, 10, 10);
   Languages = new QListWidget(panel);
   Languages->setObjectName("Languages");
   for (const std::string& name : table.DisplayNames()) Languages->addItem(PlainText(name));
@@ -34,7 +36,7 @@ TLanguage::TLanguage(TLanguageTable& table, QWidget* parent) : QDialog(parent), 
   Install->setObjectName("Install");
   Install->setReadOnly(true);
   Install->setText(kLanguageHint);
-  Install->setFixedHeight(130);  // the whole hint without a scroll bar
+  Install->setFixedHeight(140);  // the whole hint without a scroll bar
   CmdOK = new QPushButton("OK", panel);
   CmdOK->setObjectName("CmdOK");
   CmdOK->setDefault(true);
