@@ -92,7 +92,9 @@ class CatalogueTest : public ::testing::Test {
     plat::SetProgramFolder("");
     ResetCommandLine();
     unsetenv(kDeveloperFolderVariable);
-    if (!savedCwd.empty()) EXPECT_EQ(::chdir(savedCwd.c_str()), 0);
+    if (!savedCwd.empty()) {
+      EXPECT_EQ(::chdir(savedCwd.c_str()), 0);
+    }
   }
 
   TBibleCtl& ctl() { return *gBibleCtl; }

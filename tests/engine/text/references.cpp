@@ -374,7 +374,9 @@ TEST_F(Links, AssembledTextsStayInsideTheTables) {
     TInt first = 0, last = 0;
     for (TNoteType type : {2, 5}) {
       ASSERT_NO_THROW(_GetRange(type, 0, text, first, last)) << text;
-      if (type == 5 && first > 0) EXPECT_TRUE(last >= first && last <= kBibleVerseCount) << text;
+      if (type == 5 && first > 0) {
+        EXPECT_TRUE(last >= first && last <= kBibleVerseCount) << text;
+      }
     }
   }
 }
