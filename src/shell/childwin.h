@@ -10,6 +10,8 @@
 #include "foundation/basetypes.h"
 #include "foundation/vrntypes.h"
 
+using TNoteType = std::uint8_t;
+
 class TMdiChild;  // a document window; opaque outside the manager
 
 // Pop-up commands of a document window the main window's menu commands run.

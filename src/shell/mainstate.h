@@ -3,39 +3,85 @@
 // window itself can do. The Qt main window implements the host; tests install a recorder.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
+#include "foundation/vrntypes.h"
+
+using TNoteType = std::uint8_t;
 
 struct TMdiFormFields {
   // Life cycle.
   bool ReadyFlag = false, DeskTopLoaded = false, ProcessMessagesFlag = false, StartupComplete = false,
        StartupAborted = false, ConfigurationCancelled = false, OldModuleReminder = false,
        AdministratorRunNumberPending = false, CopyCDPending = false, AutoLoadPending = false;
-  // Geometry.
+  // Geometry. FixedSizeControl is the dialog whose size OnFormResize keeps (opaque here).
   int RestoreLeft = 0, RestoreTop = 0, RestoreWidth = 0, RestoreHeight = 0;
   bool DeskTopMaximized = false;
   int LastWidth = 0, LastHeight = 0;
-  // Tool bar and windows.
+  const void* FixedSizeControl = nullptr;
+  int FixedWidth = 0, FixedHeight = 0, DesktopUpdateCount = 0;
+  // Menus: entry v of ButtonFunctionIndex is the position of command v in ButtonFunctionNames
+  // (whose objects are the command values) or -1; ButtonFunctionItems lists the values in order.
+  TStringList ButtonFunctionNames;
+  std::array<int, 108> ButtonFunctionIndex = FilledIndex();
+  std::vector<int> ButtonFunctionItems;
+  int WindowListCount = 0;
+  // Tool bar: at least 12 entries once the window is created.
+  std::vector<TButtons> Buttons;
   int IconToolBar = 2, IconSize = 22, ButtonsPerRow = 6;
-  bool ShowToolBar = true, ShowHints = true, NewWindowFlg = false, DisplayOptionsIdle = false;
+  bool ShowToolBar = true, ShowHints = true;
+  // Windows: 1 Cascade, 2 Horizontal, 3 Vertical, 4 VerticalHorizontal, 5 VRNStyle,
+  // 6 SingleWindow, 7 CustomCascade. DeactivatedForm is opaque (a child, the editor, the video).
   int WindowMode = 7;
-  // Desktop preferences start-up sets.
+  bool NewWindowFlg = false, SavedNewWindowFlg = false, DisplayOptionsIdle = false;
+  const void* DeactivatedForm = nullptr;
+  int WheelMessage = 0;
+  // Desktop preferences.
   std::string DeskTopName;
   bool PowerUser = false, Sockets = false, DebugFlag = false, WordWrap = true, ShowAlternateVersions = true,
        EditorWrapEditorText = true, EditorShowRightMargin = false, CopyRTFMode = true,
-       AutomaticPasteIntoWordProcessor = true, SearchBiblesOnly = true, FloatingWindowLookup = true;
+       AutomaticPasteIntoWordProcessor = true, SearchBiblesOnly = true, FloatingWindowLookup = true,
+       CopyIncludeVerseNumbers = true, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
+       OpenAssociatedResources = false, AdvancedShowPassageStyle = false, SearchForWords = false,
+       BackupCompression = true;
   int RunNumber = 0, StandardMenuCaptions = 1, ShortBookNames = 3, EditorRightMargin = 75, EditorTop = 0,
       EditorLeft = 0, EditorWidth = 0, EditorHeight = 0, DictionaryWidth = 0, PendingDictionary = 12;
+  int VrnStyleHeight = 0, VrnStyleWidth = 0, VrnStyleNoteWidth = 0, VerseStyle = 1, PrinterOutput = 0;
   int PrintCount = 0;
-  std::string SearchText, DefaultRange, SourcePath, DestinationPath, WorkingPath, ControlPath, ControlParm;
+  std::string SearchText, DefaultRange, SourcePath, DestinationPath, WorkingPath, ControlPath, ControlParm,
+      PrinterOutputFile, AstroCalendarSettings;
+  // The dictionary view's hand-over block (note type 12: nothing pending).
+  struct TPendingDictionary {
+    TNoteType NoteType = 12;
+    TNotePtr NotePtr = 0;
+    TInt Entry = 0, Index = 0, Line = 0, Library = 0, Extra = -1;
+  } PendingDictionaryBlock;
+  // Quick Study (note type 12 and pointer -1: none chosen; note index -1: not yet known).
+  bool QSCreated = false, QSResizing = false;
+  int QSMargin = 8, QSButtonWidth = 55;
+  std::string QSDictionaryAbr, QSLibraryAbr;
+  TNoteType QSDictionaryNoteType = 12, QSLibraryNoteType = 12;
+  TNotePtr QSDictionaryNotePtr = -1, QSLibraryNotePtr = -1;
+  TInt QSDictionaryNoteIndex = -1, QSLibraryNoteIndex = -1;
   // Modules.
-  TStringList NewModules, LoadedDictionaries, SearchModules, PrinterModules, BookMarks, CustomCascade,
-      MissingAssociations, ButtonFunctionNames;
+  TStringList NewModules, CDDirectories, LoadedDictionaries, SearchModules, PrinterModules, BookMarks,
+      CustomCascade, MissingAssociations, WindowTabModules;
   bool ListsCreated = false;
   TInt MapsImageNumber = 0;
   TNotePtr MapsNotePtr = 0;
   bool MapsEnabled = false;
+  std::string BibleLandPath;
+  bool BibleLandIndex = false;
+
+ private:
+  static std::array<int, 108> FilledIndex() {
+    std::array<int, 108> a{};
+    a.fill(-1);
+    return a;
+  }
 };
 
 class TMainWindowHost {
