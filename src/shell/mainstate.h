@@ -84,6 +84,10 @@ struct TMdiFormFields {
   }
 };
 
+class TMenuModel;
+class TToolBarView;
+class TQuickStudyView;
+
 class TMainWindowHost {
  public:
   virtual ~TMainWindowHost() = default;
@@ -97,6 +101,11 @@ class TMainWindowHost {
   virtual void PostInitialization() = 0;
   virtual void SetBusyCursor(bool busy) = 0;
   virtual void FocusWindow() = 0;
+  // The window's parts, for the window-free routines that drive them; null where the host
+  // has none (a test's recorder).
+  virtual TMenuModel* Menu() { return nullptr; }
+  virtual TToolBarView* ToolBar() { return nullptr; }
+  virtual TQuickStudyView* QuickStudy() { return nullptr; }
 };
 
 // The one main window; null before it is created and after the shutdown let it go.
