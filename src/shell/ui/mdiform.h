@@ -85,6 +85,13 @@ class TMdiForm : public QMainWindow,
   // Closes the program with message 319 when module archives wait in "AutoLoad.Lst".
   void AutoLoadModules();
 
+  // ---- Command handlers (mdiform_commands.cpp) ----
+  // Runs the click handler of command value v (TMenuItems 1..106) with its sender (the menu
+  // item, a tool-bar button or a key; null for none); false when v has no handler.
+  bool RunCommand(int value, const void* sender);
+  bool HasCommandHandler(int value) const;
+  // ---- end of command handlers ----
+
   // Runs after CMInitialization (the test hooks' ready file and screenshot).
   static std::function<void(TMdiForm&)>& readyHook();
 
