@@ -14,7 +14,10 @@ namespace plat {
 // Private window messages of the main window.
 inline constexpr unsigned WM_APP = 0x8000;
 inline constexpr unsigned CMExecuteDictionary = WM_APP + 1002;
+inline constexpr unsigned CMExecuteAccounting = WM_APP + 1003;
+inline constexpr unsigned CMExecuteBackup = WM_APP + 1004;
 inline constexpr unsigned CMShutDown = WM_APP + 1005;
+inline constexpr unsigned CMInitialization = WM_APP + 1009;
 
 // The twelve standard captions of the main window, in the order of message section 9.
 enum StandardCaption : int {

@@ -13,6 +13,8 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "shell/mainwindow.h"
+#include "shell/menumodel.h"
 
 TNotePtr gAnnotatedTextNotePtr = -1;
 std::string gBibleLandPath;
@@ -22,6 +24,7 @@ void InitialClpBrd() {}
 void FinalClpBrd() {}
 void InitialFloater() {}
 void FinalFloater() {}
+void HideAllFloatingWindows() {}
 void CreateFloatingWindow() {}
 void DeleteFloatingWindows() {}
 void InitialAudio(bool) {}
@@ -56,6 +59,7 @@ void CreateAnnotatedTextControlSet() {
   gBibleCtl->EndAccess();
 }
 
+void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
@@ -84,6 +88,12 @@ bool ShowTutorialMenu() {
 }
 
 void SetBibleLandPath() {
-  gBibleLandPath.clear();
-  gBibleLandIndex = false;
+  TMdiFormFields local;
+  TMdiFormFields& f = MdiForm ? MdiForm->f : local;
+  FindBibleLandPath(f, gCDPath, gProgramPath);
+  gBibleLandPath = f.BibleLandPath;
+  gBibleLandIndex = f.BibleLandIndex;
+  // File > Open > Bible Stories only where stories were found.
+  if (MdiForm && MdiForm->Menu() && MdiForm->Menu()->HasItem(miViewBibleStories))
+    MdiForm->Menu()->SetVisible(miViewBibleStories, !f.BibleLandPath.empty());
 }

@@ -14,6 +14,7 @@ void FinalClpBrd();
 void InitialFloater();
 void FinalFloater();
 void CreateFloatingWindow();
+void HideAllFloatingWindows();  // no floating window is shown in this build
 void DeleteFloatingWindows();
 void InitialAudio(bool scan);   // no audio Bible in this build
 void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
@@ -25,6 +26,7 @@ extern TNotePtr gAnnotatedTextNotePtr;
 
 // Editor.
 bool IsEditorActive();          // false
+void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 
 // Module compiler and maintenance.
@@ -41,7 +43,7 @@ bool IsPDAInterfaceActive();    // the folder "PDA" in the user data folder
 bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
 bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set
 
-// Main window: the Bible stories folder (none found until the stories are built).
+// Main window: the Bible stories folder (the CD's or the program folder's "BibleLnd").
 extern std::string gBibleLandPath;
 extern bool gBibleLandIndex;
 void SetBibleLandPath();

@@ -104,6 +104,9 @@ class TMainWindowHost {
   // The window's parts, for the window-free routines that drive them; null where the host
   // has none (a test's recorder).
   virtual TMenuModel* Menu() { return nullptr; }
+  // The window's resize rules and the open-new-window flag (nothing on a recorder).
+  virtual void FormResize() {}
+  virtual void SetNewWindowFlg(bool on) { f.NewWindowFlg = on; }
   virtual TToolBarView* ToolBar() { return nullptr; }
   virtual TQuickStudyView* QuickStudy() { return nullptr; }
 };

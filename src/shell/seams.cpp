@@ -1,5 +1,7 @@
 #include "shell/seams.h"
 
+#include "shell/mainstate.h"
+
 #include "foundation/startuplog.h"
 #include "shell/htstrings.h"
 #include "shell/mwpcntrl.h"
@@ -11,10 +13,15 @@ void StandardShortCuts() {}
 void FormButtonAdd(int) {}
 void MdiCloseAll() {}
 void InitialPopRtns() {}
+void SetWinColours() {}
 void GetWinColours() {}
 void TileVrnStyleInitial() {}
-void FormResize() {}
-void SetNewWindowFlg(bool) {}
+void FormResize() {
+  if (MdiForm) MdiForm->FormResize();
+}
+void SetNewWindowFlg(bool on) {
+  if (MdiForm) MdiForm->SetNewWindowFlg(on);
+}
 void QSFormCreateInit() {}
 void CreateQuickStudyForm() {}
 void QSFormDestroy() {}

@@ -16,7 +16,9 @@ void FormButtonAdd(int index);
 void MdiCloseAll();
 void InitialPopRtns();
 void GetWinColours();
+void SetWinColours();
 void TileVrnStyleInitial();
+// The main window's own (nothing without one).
 void FormResize();
 void SetNewWindowFlg(bool on);
 void QSFormCreateInit();

@@ -6,7 +6,11 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -15,21 +19,22 @@
 
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
+#include "platform/qt/winsys_qt.h"
 #include "shell/autoload.h"
+#include "shell/arrange.h"
+#include "shell/childwin.h"
+#include "shell/menumodel.h"
 #include "shell/leastforms.h"
 #include "shell/seams.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 
 namespace {
-constexpr unsigned kCMInitialization = plat::WM_APP + 1009;
-constexpr unsigned kCMExecuteAccounting = plat::WM_APP + 1003;
 constexpr int kMsgAddNewModules = 319;
+constexpr int kTileItems[] = {miWindowTileCascade,           miWindowTileHorizontal, miWindowTileVertical,
+                              miWindowTileVerticalHorizontal, miWindowTileVrnStyle,   miWindowTileSingleWindow,
+                              miWindowTileCustomCascade};
 }  // namespace
-
-TFormBounds MdiFormBounds(int areaLeft, int areaTop, int areaWidth, int areaHeight) {
-  return {areaWidth / 20 + areaLeft, areaHeight / 20 + areaTop, areaWidth / 10 * 9, areaHeight / 10 * 9};
-}
 
 std::function<void(TMdiForm&)>& TMdiForm::readyHook() {
   static std::function<void(TMdiForm&)> hook;
@@ -73,15 +78,22 @@ TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMdiForm::~TMdiForm() {
+  qApp->removeEventFilter(this);
   if (MdiForm == this) MdiForm = nullptr;
 }
 
 void TMdiForm::FormCreate() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) AutoLoadModules();
+    if (state == Qt::ApplicationActive)
+      AppOnActivate();
+    else
+      AppOnDeActivate();
   });
+  qApp->installEventFilter(this);
   gMenuAccessKeys = MenuAccessKeys();
   CreateFloatingWindow();
+  f.WheelMessage = QEvent::Wheel;
+  if (f.Buttons.size() < 12) f.Buttons.resize(12);
   for (int i = 0; i <= 11; ++i) FormButtonAdd(i);
   const TFormBounds b = MdiFormBounds(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   f.RestoreLeft = b.left;
@@ -100,7 +112,7 @@ void TMdiForm::CloseWindow() {
 int TMdiForm::ClientWidth() const { return area_->width() > 0 ? area_->width() : width(); }
 int TMdiForm::WindowWidth() const { return width(); }
 int TMdiForm::WindowHeight() const { return height(); }
-void TMdiForm::PostInitialization() { PostMessage(kCMInitialization, 0, 0); }
+void TMdiForm::PostInitialization() { PostMessage(plat::CMInitialization, 0, 0); }
 
 void TMdiForm::SetBusyCursor(bool busy) {
   if (busy)
@@ -160,11 +172,255 @@ void TMdiForm::customEvent(QEvent* event) {
   const unsigned type = static_cast<unsigned>(event->type());
   if (type == plat::CMShutDown) {
     close();
-  } else if (type == kCMInitialization) {
+  } else if (type == plat::CMInitialization) {
     CMInitialization();
     if (readyHook()) readyHook()(*this);
-  } else if (type == plat::CMExecuteDictionary || type == kCMExecuteAccounting) {
-    // The dictionary view and the editor's accounting return are not built yet.
+  } else if (type == plat::CMExecuteDictionary) {
+    // After the hypertext click that asked for it has finished.
+    RunCommand(miViewDictionary, nullptr);
+  } else if (type == plat::CMExecuteBackup) {
+    RunCommand(miToolsDirectoryBackup, nullptr);
+  }
+  // CMExecuteAccounting is accepted and ignored.
+}
+
+// ---- Maximise, resize ---------------------------------------------------------------------
+
+bool TMdiForm::WindowMaximizeRestore() {
+  const QRect g = geometry();
+  const TFormBounds work{ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()};
+  const std::optional<TFormBounds> to = WindowMaximizeStep(f, {g.x(), g.y(), g.width(), g.height()}, work);
+  if (to) {
+    toggledSize_ = QSize(to->width, to->height);
+    setGeometry(to->left, to->top, to->width, to->height);
+  }
+  RefreshWinControl(nullptr, *StatusArea);
+  return false;
+}
+
+void TMdiForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // No window manager lets a program refuse its maximise: the frame's maximise becomes the
+  // window's own toggle between the work area and the remembered bounds.
+  if (windowState() & Qt::WindowMaximized) {
+    if (windowState() & Qt::WindowMinimized) return;
+    const bool wasMaximized = f.DeskTopMaximized;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    // Turning the frame's maximise back restores the old bounds; the toggle then decides.
+    if (!wasMaximized || geometry().size() != toggledSize_) WindowMaximizeRestore();
+  }
+}
+
+void TMdiForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TMdiForm::FormResize() {
+  if (!f.ReadyFlag) return;
+  if (toolBarLayout_) toolBarLayout_();
+  // The toggle's own resize keeps the maximise state; any other size ends it.
+  if (size() != toggledSize_) {
+    f.DeskTopMaximized = false;
+    toggledSize_ = QSize();
+  }
+  if (quickStudyResize_) quickStudyResize_();
+  if (ScaleDesktopSizes(f, width(), height())) TileWindow();
+  RefreshWinControl(nullptr, *StatusArea);
+}
+
+void TMdiForm::OnFormResize(QWidget* control) {
+  if (control && control == f.FixedSizeControl && (control->width() != f.FixedWidth || control->height() != f.FixedHeight))
+    control->resize(f.FixedWidth, f.FixedHeight);
+}
+
+// ---- Activation, wheel, keys, mouse move --------------------------------------------------
+
+void TMdiForm::AppOnDeActivate() {
+  f.DeactivatedForm = ChildWindows().GetActiveChild();
+  HideAllFloatingWindows();
+  GetWinColours();
+}
+
+void TMdiForm::AppOnActivate() {
+  // The editor and the video window are not built; a document window is checked first.
+  auto* child = static_cast<TMdiChild*>(const_cast<void*>(f.DeactivatedForm));
+  if (child && ChildWindows().MdiCheck(child)) ChildWindows().FocusChild(child, "AppOnActivate");
+  SetWinColours();
+  f.DeactivatedForm = nullptr;
+  AutoLoadModules();
+}
+
+void TMdiForm::FormMouseMove() { HideAllFloatingWindows(); }
+
+bool TMdiForm::OwnsWidget(QObject* object) const {
+  auto* w = qobject_cast<QWidget*>(object);
+  return w && w->window() == this;
+}
+
+bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel:
+      return MessageHandler(watched, event);
+    case QEvent::KeyPress:
+      // Key preview: the window's keys before the focused control sees them.
+      if (f.ReadyFlag && OwnsWidget(watched) && qobject_cast<QWidget*>(watched)->hasFocus())
+        return FormKeyDown(static_cast<QKeyEvent*>(event));
+      return false;
+    case QEvent::MouseMove:
+      if (watched == this || watched == ToolBarArea || watched == StatusArea ||
+          (OwnsWidget(watched) && static_cast<QWidget*>(watched)->parentWidget() == ToolBarArea))
+        FormMouseMove();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TMdiForm::MessageHandler(QObject* watched, QEvent* event) {
+  if (MdiForm != this || !OwnsWidget(watched)) return false;
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  const int delta = wheel->angleDelta().y();
+  auto* w = static_cast<QWidget*>(watched);
+  if (quickStudy_ && (w == quickStudy_ || quickStudy_->isAncestorOf(w)))
+    return quickStudyWheel_ ? quickStudyWheel_(delta) : false;
+  // Each wheel event reaches the filter once per widget it is offered to; route it once.
+  if (wheel->spontaneous() == false && routedWheel_ == event) return false;
+  routedWheel_ = event;
+  if (TMdiChild* child = ChildWindows().GetActiveChild()) return ChildWindows().FormMouseWheel(child, delta);
+  // The editor's and the View Dictionary window's wheel handlers come with those windows.
+  return false;
+}
+
+bool TMdiForm::FormKeyDown(QKeyEvent* event) {
+  if (toolBarKeys_ && toolBarKeys_(event)) return true;
+  return quickStudyKeys_ ? quickStudyKeys_(event) : false;
+}
+
+// ---- Window list, window mode, new-window flag, synchronised scrolling --------------------
+
+namespace {
+// A window caption as a menu text: its "&" is no access key.
+QString MenuText(const std::string& caption) { return PlainText(caption).replace('&', "&&"); }
+QMenu* WindowMenu(QMainWindow* w) { return w->menuBar()->findChild<QMenu*>("mnuWindow"); }
+QAction* WindowBar2(QMainWindow* w) { return w->menuBar()->findChild<QAction*>("WindowBar2"); }
+QAction* WindowListItem(QMainWindow* w, int childId) {
+  QMenu* menu = WindowMenu(w);
+  if (!menu) return nullptr;
+  for (QAction* a : menu->actions())
+    if (a->property("windowListTag").isValid() && a->property("windowListTag").toInt() == childId) return a;
+  return nullptr;
+}
+}  // namespace
+
+void TMdiForm::WindowListAdd(int childId, const std::string& caption) {
+  ++f.WindowListCount;
+  if (QAction* bar = WindowBar2(this)) bar->setVisible(true);
+  QMenu* menu = WindowMenu(this);
+  if (!menu) return;
+  QAction* item = menu->addAction(MenuText(caption));
+  item->setProperty("windowListTag", childId);
+  connect(item, &QAction::triggered, this, [this, item] { WindowListClick(item); });
+}
+
+void TMdiForm::WindowListDelete(int childId) {
+  if (QAction* item = WindowListItem(this, childId)) {
+    item->deleteLater();
+    if (QMenu* menu = WindowMenu(this)) menu->removeAction(item);
+  }
+  if (f.WindowListCount > 0) --f.WindowListCount;
+  if (f.WindowListCount == 0)
+    if (QAction* bar = WindowBar2(this)) bar->setVisible(false);
+}
+
+void TMdiForm::WindowListUpdate(int childId, const std::string& caption) {
+  if (QAction* item = WindowListItem(this, childId)) item->setText(MenuText(caption));
+}
+
+void TMdiForm::WindowListClick(QAction* item) {
+  if (!item) return;
+  const int tag = item->property("windowListTag").toInt();
+  if (tag == -2) {
+    EditorBringToFront();
+    return;
+  }
+  TChildWindows& w = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (w.GetChild(cursor, child)) {
+    if (w.ChildId(child) != tag) continue;
+    if (!w.IsNormalState(child)) w.ShowNormal(child);
+    w.BoxCommand(child, TBoxCommand::SetFocus);
+    return;
+  }
+}
+
+void TMdiForm::SetWindowMode(int value, int mode) {
+  if (f.WindowMode == 5 && mode != 5) f.NewWindowFlg = f.SavedNewWindowFlg;
+  if (f.WindowMode != 5 && mode == 5) f.SavedNewWindowFlg = f.NewWindowFlg;
+  TChildWindows& w = ChildWindows();
+  if (f.WindowMode == 7) {
+    if (mode == 7) {
+      CustomCascadeSetWindowPosition();
+    } else {
+      // Leaving the custom cascade keeps where its windows were.
+      int cursor = 0;
+      TMdiChild* child = nullptr;
+      while (w.GetChild(cursor, child)) CustomCascadeStoreWindow(child);
+      CustomCascadeUpdate();
+    }
+  } else if (mode == 7) {
+    f.WindowMode = 7;
+    int cursor = 0;
+    TMdiChild* child = nullptr;
+    while (w.GetChild(cursor, child)) TileWindowNew(child);
+    CustomCascadeSetWindowPosition();
+  }
+  if (f.WindowMode != mode) {
+    f.WindowMode = mode;
+    TileRestoreMaximizedWindows();
+  }
+  if (TMenuModel* m = Menu(); m && m->HasItem(value)) m->SetChecked(value, true);
+  SetNewWindowFlg(f.NewWindowFlg);
+}
+
+void TMdiForm::SetNewWindowFlg(bool on) {
+  if (TMenuModel* m = Menu(); m && m->HasItem(miWindowOpenNewWindow)) {
+    m->SetChecked(miWindowOpenNewWindow, on);
+    m->SetEnabled(miWindowOpenNewWindow, true);
+  }
+  f.NewWindowFlg = on;
+}
+
+bool TMdiForm::GetSyncScrolling() const {
+  TMenuModel* m = const_cast<TMdiForm*>(this)->Menu();
+  return m && m->HasItem(miWindowSynchroniseScrolling) && m->Checked(miWindowSynchroniseScrolling);
+}
+
+void TMdiForm::SetSyncScrolling(bool on) {
+  if (TMenuModel* m = Menu(); m && m->HasItem(miWindowSynchroniseScrolling)) m->SetChecked(miWindowSynchroniseScrolling, on);
+}
+
+bool TMdiForm::SyncScrollingDisable() {
+  const bool was = GetSyncScrolling();
+  SetSyncScrolling(false);
+  return was;
+}
+
+void TMdiForm::SetBibleLandPath() { ::SetBibleLandPath(); }
+
+void TMdiForm::DesktopBeginUpdate() {
+  if (DesktopBeginStep(f)) {
+    BeginUpdateEx(this);
+    repaintStopped_ = true;
+  }
+}
+
+void TMdiForm::DesktopEndUpdate() {
+  if (DesktopEndStep(f) && repaintStopped_) {
+    repaintStopped_ = false;
+    EndUpdateEx(this);
   }
 }
 

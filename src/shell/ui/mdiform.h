@@ -1,8 +1,11 @@
-// The main window's start-up and shutdown half: a QMainWindow around a QMdiArea (objectName
-// "MdiForm"), the run-time fields of the start-up driver, the private messages as posted
-// events, the close decision and the single-instance wake-up.
+// The program's one main window (objectName "MdiForm"): a QMainWindow whose central widget
+// holds the tool bar, the document-window area, the status line and the Quick Study panel
+// over the area's left edge. It keeps the run-time settings (f), its own maximise toggle,
+// the private messages as posted events, mouse-wheel routing and key preview through an
+// application event filter, the Window list and the window-arrangement mode.
 #pragma once
 
+#include <QtCore/QSize>
 #include <QtWidgets/QMainWindow>
 
 #include <array>
@@ -13,17 +16,14 @@
 #include "platform/hooks_ext.h"
 #include "platform/hooks_shell.h"
 #include "shell/mainstate.h"
+#include "shell/mainwindow.h"
 
 class QFrame;
 class QLabel;
 class QMdiArea;
-
-struct TFormBounds {
-  int left, top, width, height;
-};
-// The window's first bounds on a work area: a twentieth in from its left and top, nine
-// tenths of its size.
-TFormBounds MdiFormBounds(int areaLeft, int areaTop, int areaWidth, int areaHeight);
+class QAction;
+class QKeyEvent;
+class TMdiChild;
 
 class TMdiForm : public QMainWindow,
                  public TMainWindowHost,
@@ -73,7 +73,36 @@ class TMdiForm : public QMainWindow,
   void SetStatusLine(const std::string& text) override;
   void SetDisplayOptionCheck(int, bool) override {}
   std::string DeskTopName() const override { return f.DeskTopName; }
-  bool SynchronisedScrolling() const override { return false; }
+  bool SynchronisedScrolling() const override { return GetSyncScrolling(); }
+
+  // Maximise toggle between the work area and the remembered bounds (always false).
+  bool WindowMaximizeRestore();
+  // Lays out the tool bar, ends the own maximise, places the Quick Study panel, scales the
+  // saved window sizes and re-arranges the document windows; only once ReadyFlag is set.
+  void FormResize() override;
+  // Window menu list of the document windows.
+  void WindowListAdd(int childId, const std::string& caption);
+  void WindowListDelete(int childId);
+  void WindowListUpdate(int childId, const std::string& caption);
+  void WindowListClick(QAction* item);
+  void SetWindowMode(int value, int mode);
+  void SetNewWindowFlg(bool on) override;
+  bool GetSyncScrolling() const;
+  void SetSyncScrolling(bool on);
+  bool SyncScrollingDisable();
+  void SetBibleLandPath();
+  void DesktopBeginUpdate();
+  void DesktopEndUpdate();
+  // The resize handler the form defaults give a dialog without one: keeps FixedSizeControl
+  // at FixedWidth x FixedHeight.
+  void OnFormResize(QWidget* control);
+  void AppOnActivate();
+  void AppOnDeActivate();
+  void FormMouseMove();
+
+  // The child-window parts Qt needs: the area's geometry is the document windows' frame.
+  QWidget* QuickStudyPanel() const { return quickStudy_; }
+  void SetQuickStudyPanel(QWidget* panel) { quickStudy_ = panel; }
 
   QFrame* ToolBarArea = nullptr;
   QFrame* StatusArea = nullptr;
@@ -99,10 +128,26 @@ class TMdiForm : public QMainWindow,
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // MessageHandler and key preview: wheel, key and mouse-move events of this window's widgets.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
+  bool MessageHandler(QObject* watched, QEvent* event);
+  bool FormKeyDown(QKeyEvent* event);
+  bool OwnsWidget(QObject* object) const;
   QMdiArea* area_ = nullptr;
+  QWidget* quickStudy_ = nullptr;
+  // The size the maximise toggle itself set: its own resize does not end the state.
+  QSize toggledSize_;
+  bool repaintStopped_ = false;
+  const QEvent* routedWheel_ = nullptr;
+  // The tool bar's and the Quick Study panel's parts of resize, keys and wheel.
+  std::function<void()> toolBarLayout_, quickStudyResize_;
+  std::function<bool(QKeyEvent*)> toolBarKeys_, quickStudyKeys_;
+  std::function<bool(int delta)> quickStudyWheel_;
   bool shown_ = false, closing_ = false, shutDown_ = false;
   std::array<std::string, plat::kStandardCaptionCount> captions_{};
   std::string defaultDirectory_, searchRangeText_;
