@@ -6,11 +6,6 @@
 #include "shell/htstrings.h"
 #include "shell/mwpcntrl.h"
 
-void MenuInit() {}
-bool MenuTitleLoad() { return true; }
-void CustomInit() {}
-void StandardShortCuts() {}
-void FormButtonAdd(int) {}
 void MdiCloseAll() {}
 void InitialPopRtns() {}
 void SetWinColours() {}

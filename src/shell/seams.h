@@ -8,11 +8,6 @@
 
 #include "foundation/basetypes.h"
 
-void MenuInit();
-bool MenuTitleLoad();  // true: every caption line was there
-void CustomInit();
-void StandardShortCuts();
-void FormButtonAdd(int index);
 void MdiCloseAll();
 void InitialPopRtns();
 void GetWinColours();

@@ -33,6 +33,7 @@ class TToolBarView {
   // The tag and objectName of a control that moved to another index.
   virtual void SetButtonIndex(TControlHandle control, int index) = 0;
   virtual void SetButtonBounds(TControlHandle control, int left, int top, int width, int height) = 0;
+  virtual void SetButtonLeft(TControlHandle control, int left) = 0;
   virtual int ButtonLeft(TControlHandle control) const = 0;
   virtual int ButtonWidth(TControlHandle control) const = 0;
   virtual void SetButtonFontSize(TControlHandle control, int pointSize) = 0;
@@ -80,6 +81,8 @@ void ToolBarLayoutApply();
 // control starts hidden and the entry without a kind. Function-key entries get their key
 // ("Ctrl+F1", "F2".."F12") and lose any hypertext command.
 void FormButtonAdd(int index);
+// The same on a window that is not MdiForm yet (its own creation).
+void FormButtonAdd(TMainWindowHost& host, int index);
 // Removes user short cut index (12 and above): its item, its control, and every later entry
 // moves one place down, its control to the left of the one before it.
 void FormButtonDelete(int index);

@@ -28,6 +28,7 @@
 #include "shell/seams.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/toolbar.h"
 
 namespace {
 constexpr int kMsgAddNewModules = 319;
@@ -94,7 +95,7 @@ void TMdiForm::FormCreate() {
   CreateFloatingWindow();
   f.WheelMessage = QEvent::Wheel;
   if (f.Buttons.size() < 12) f.Buttons.resize(12);
-  for (int i = 0; i <= 11; ++i) FormButtonAdd(i);
+  for (int i = 0; i <= 11; ++i) FormButtonAdd(*this, i);
   const TFormBounds b = MdiFormBounds(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   f.RestoreLeft = b.left;
   f.RestoreTop = b.top;
