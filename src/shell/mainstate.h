@@ -29,6 +29,8 @@ struct TMdiFormFields {
   std::array<int, 108> ButtonFunctionIndex = FilledIndex();
   std::vector<int> ButtonFunctionItems;
   int WindowListCount = 0;
+  // The window's own help topic (F1 outside a highlighted menu item); MenuInit sets it.
+  int HelpContext = 0;
   // Tool bar: at least 12 entries once the window is created.
   std::vector<TButtons> Buttons;
   int IconToolBar = 2, IconSize = 22, ButtonsPerRow = 6;

@@ -33,4 +33,8 @@ class TMenuModel {
   virtual bool SetVisibleByName(const std::string& itemName, bool on) = 0;
   virtual bool SetEnabledByName(const std::string& itemName, bool on) = 0;
   virtual bool VisibleByName(const std::string& itemName) const = 0;
+  // MenuItems: links command value v to the form's item of that name (MenuInit); false when
+  // the form has no such item. UnbindItems forgets every link.
+  virtual bool BindItem(int value, const std::string& itemName) = 0;
+  virtual void UnbindItems() = 0;
 };

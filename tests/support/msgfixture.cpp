@@ -27,6 +27,9 @@ TMessageBodies StandardMessageBodies() {
            "Delete;1;2;3;4;5;"};
   b[17] = {"/*"};
   b[28] = {"/*"};
+  // The main window's menu captions: a title, then one caption line per command value.
+  b[206] = {"Menus"};
+  for (int v = 1; v <= 106; ++v) b[206].push_back("Command " + std::to_string(v));
   return b;
 }
 
