@@ -327,7 +327,7 @@ std::string TMenuTree::Caption(int value) const {
   return s.caption;
 }
 int TMenuTree::HelpTopic(int value) const {
-  VRN_ITEM_OR(0);
+  VRN_ITEM_OR(kNoHelpTopic);
   return s.help;
 }
 std::string TMenuTree::ShortCut(int value) const {

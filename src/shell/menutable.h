@@ -60,7 +60,7 @@ inline constexpr const char* kWindowMenu = "mnuWindow";
 struct TMenuItemState {
   std::string name, parent, caption, shortCut, handler;
   int value = 0;  // the command value whose handler the item runs; 0 for none
-  int help = 0;
+  int help = kNoHelpTopic;
   bool visible = true, enabled = true, checked = false, checkable = false, radio = false, separator = false,
        subMenu = false;
   std::vector<int> children;  // indexes of the sub-items
