@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <array>
+#include <string>
+
 #include "compiler/modulestatus_core.h"
 
 class QListWidget;
@@ -54,6 +57,9 @@ class TModuleStatus : public QDialog {
  private:
   QListWidget* PageList(int page) const;
   bool shown_ = false;
+  // The caption and page captions of message 205 as the file holds them, for the printer.
+  std::string caption_;
+  std::array<std::string, 4> pageCaptions_;
 };
 
 // Tools > Module Status: shows the form modally over the owner and frees it. False when
