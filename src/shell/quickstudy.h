@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/links/library.h"
@@ -36,6 +37,8 @@ struct TQSCaptions {
 // The panel's designed sizes: m is the entry box's left; the upper controls keep their tops.
 struct TQSDesign {
   int m = 10;
+  int BorderWidth = 0, BevelWidth = 2;  // QSMargin = 2 x (border + bevel) + 4
+  int ButtonWidth = 55;                 // QSCmdSearch's, which QSButtonWidth takes
   int EntryLabTop = 10, EntryTop = 30, ButtonsTop = 60, ItemsLabTop = 90, ItemsTop = 110;
   int LabelHeight = 20, EntryHeight = 21, ButtonHeight = 25;
   int DictionariesHeight = 90, LibrariesHeight = 90;
@@ -166,5 +169,9 @@ int QuickStudySearchMode(const std::string& entry);
 // A single word: not empty, no blank in it.
 bool IsSingleWord(const std::string& text);
 
-// Empties the view records (tests).
+// The search dialog QSCmdSearchClick opens, with the mode. Until the search dialog is bound
+// it writes one start-up log line naming the handler.
+std::function<void(int mode)>& QuickStudySearchDialog();
+
+// Empties the view records and puts the search dialog hook back (tests).
 void ResetQuickStudy();

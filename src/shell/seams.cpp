@@ -17,9 +17,6 @@ void FormResize() {
 void SetNewWindowFlg(bool on) {
   if (MdiForm) MdiForm->SetNewWindowFlg(on);
 }
-void QSFormCreateInit() {}
-void CreateQuickStudyForm() {}
-void QSFormDestroy() {}
 void EnvDeskTopSetUp(bool) {}
 std::string EnvDeskTopDefaults() { return "Default"; }
 void RestoreDefaultDesktop(bool) {}

@@ -1,4 +1,4 @@
-// Neutral stand-ins for the main window's menus, tool bar, Quick Study panel, desktops, window
+// Neutral stand-ins for the main window's menus, tool bar, desktops, window
 // tiling, colours, fonts and the request server, until those are built. Each answers what a
 // program without that feature would: no menu items, no desktop loaded or saved, no extra
 // module folders, the server closed.
@@ -16,9 +16,6 @@ void TileVrnStyleInitial();
 // The main window's own (nothing without one).
 void FormResize();
 void SetNewWindowFlg(bool on);
-void QSFormCreateInit();
-void CreateQuickStudyForm();
-void QSFormDestroy();
 // Desktops: none is read or written.
 void EnvDeskTopSetUp(bool restore);
 std::string EnvDeskTopDefaults();

@@ -43,6 +43,7 @@
 #include "shell/keyrtns.h"
 #include "shell/leastforms.h"
 #include "shell/mainstate.h"
+#include "shell/quickstudy.h"
 #include "shell/menus.h"
 #include "shell/modulefolders.h"
 #include "shell/seams.h"
