@@ -23,6 +23,7 @@
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
+#include "shell/compilerlinks.h"
 #include "shell/startup.h"
 #include "shell/strtstat.h"
 #include "shell/ui/installforms.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     InstallCatalogueQueries();
     InstallEngineServices();
     InstallCompilerPasses();
+    InstallCompilerLinks();
     plat::InstallQtWindowServices();
     static plat::SpawnLauncher launcher;
     plat::launcher() = &launcher;

@@ -63,7 +63,6 @@ void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
-void InitialCompileModule() {}
 
 void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 

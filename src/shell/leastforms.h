@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compiler/compilemodule.h"  // InitialCompileModule
 #include "engine/enginehooks.h"
 #include "foundation/basetypes.h"
 
@@ -30,7 +31,6 @@ void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 
 // Module compiler and maintenance.
-void InitialCompileModule();
 // The migration run of the module compiler (compiler/migrate2.h).
 void MigrateModulesToVersionTwo();
 bool IsModuleListFile();        // "Internet.Lst" in the program folder
