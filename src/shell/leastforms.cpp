@@ -35,6 +35,7 @@ void AudioBibleStartupLog() {
 }
 
 bool IsAudioActive() { return false; }
+bool IsAudioBibleEnabled() { return false; }
 
 void CreateAnnotatedTextControlSet() {
   if (!gBibleCtl) return;

@@ -20,6 +20,7 @@ void DeleteFloatingWindows();
 void InitialAudio(bool scan);   // no audio Bible in this build
 void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
 bool IsAudioActive();           // false
+bool IsAudioBibleEnabled();     // false
 // Creates the system annotation module "SysMrk" when the catalogue lacks it and remembers
 // its note pointer.
 void CreateAnnotatedTextControlSet();

@@ -119,6 +119,110 @@ class TMdiForm : public QMainWindow,
   // item, a tool-bar button or a key; null for none); false when v has no handler.
   bool RunCommand(int value, const void* sender);
   bool HasCommandHandler(int value) const;
+  // The handlers of the items outside the command values (EditNotesCheck, ToolsSystemTools,
+  // ToolsDiagnosticsHelpTest, DebugState), by item name; false for any other name.
+  bool RunNamedCommand(const std::string& itemName, const void* sender);
+  // Sees every dispatched handler's name first; answering true stops the handler (tests).
+  static std::function<bool(const std::string& handler, const void* sender)>& CommandProbe();
+  // File.
+  void ViewPassageClick(const void* sender);
+  void ViewVerseListClick(const void* sender);
+  void ViewNoteClick(const void* sender);
+  void ViewLibraryClick(const void* sender);
+  void ViewTopicClick(const void* sender);
+  void ViewDictionaryClick(const void* sender);
+  void ViewDefinitionClick(const void* sender);
+  void ViewMapsClick(const void* sender);
+  void ToolsCalendarClick(const void* sender);
+  void ToolsAstroCalendarClick(const void* sender);
+  void ViewBibleStoriesClick(const void* sender);
+  void EditNoteClick(const void* sender);
+  void EditModuleClick(const void* sender);
+  void EditTextFileClick(const void* sender);
+  void EditVerseListClick(const void* sender);
+  void PrintClick(const void* sender);
+  void PrintSetPrinterOptionsClick(const void* sender);
+  void FileExitClick(const void* sender);
+  // Edit.
+  void EditCutClick(const void* sender);
+  void EditCopyClick(const void* sender);
+  void EditPasteClick(const void* sender);
+  void EditCurrentNoteClick(const void* sender);
+  void EditAnnotateVerseClick(const void* sender);
+  void SearchForPhraseClick(const void* sender);
+  void SearchForWordClick(const void* sender);
+  void SearchBookMarkClick(const void* sender);
+  void ExportVersesClick(const void* sender);
+  // View.
+  void DeskTopLoadClick(const void* sender);
+  void ViewNextClick(const void* sender);
+  void ViewPreviousClick(const void* sender);
+  void ViewCrossReferencesClick(const void* sender);
+  void OptionsStrongsClick(const void* sender);
+  void OptionsFootNotesClick(const void* sender);
+  void OptionsVariantsClick(const void* sender);
+  void ViewProjectorModeClick(const void* sender);
+  void OptionsParagraphModeClick(const void* sender);
+  void OptionsFloatingWindowLookupClick(const void* sender);
+  void OptionsFloatingWindowWordLookupClick(const void* sender);
+  // Library and Audio.
+  void LibraryIndiciesClick(const void* sender);
+  void LibrarySelectionPreferencesClick(const void* sender);
+  void AudioReadCurrentVerseClick(const void* sender);
+  void AudioStartReadingFromCurrentVerseClick(const void* sender);
+  // Tools.
+  void ToolsCustomiseClick(const void* sender);
+  void ToolsCopyCDFilestoDiskClick(const void* sender);
+  void ToolsDeleteFilesFromDiskClick(const void* sender);
+  void ToolsModuleStatusClick(const void* sender);
+  void ToolsAddSupplementaryMaterialClick(const void* sender);
+  void ToolsPDASyncClick(const void* sender);
+  void ToolsCreateUserMaterialClick(const void* sender);
+  void EditModuleCheckClick(const void* sender);
+  void EditCompileModuleClick(const void* sender);
+  void EditConversionToolsClick(const void* sender);
+  void EditNotesCheckClick(const void* sender);
+  void ToolsSystemToolsClick(const void* sender);
+  void ToolsBackupClick(const void* sender);
+  void ToolsRestoreClick(const void* sender);
+  void ImportModuleClick(const void* sender);
+  void ExportModuleClick(const void* sender);
+  void ImportVerseListClick(const void* sender);
+  void ExportVerseListClick(const void* sender);
+  void ToolsDirectoryBackupClick(const void* sender);
+  void ToolsResetProgramClick(const void* sender);
+  void ToolsReconfigureSystemClick(const void* sender);
+  void ToolsDiagnosticsTestPrinterClick(const void* sender);
+  void ToolsDiagnosticsTestMouseClick(const void* sender);
+  void ToolsDiagnosticsTestAudioClick(const void* sender);
+  void ToolsDiagnosticsTestVGAClick(const void* sender);
+  void ToolsDiagnosticsTestCDRomClick(const void* sender);
+  void ToolsDiagnosticsWindowsResourcesClick(const void* sender);
+  void ToolsDiagnosticsHelpTestClick(const void* sender);
+  // Window.
+  void WindowOpenNewWindowClick(const void* sender);
+  void WindowQuickStudyMenuClick(const void* sender);
+  void WindowTileCascadeClick(const void* sender);
+  void WindowTileHorizontalClick(const void* sender);
+  void WindowTileVerticalClick(const void* sender);
+  void WindowTileVerticalHorizontalClick(const void* sender);
+  void WindowTileSingleWindowClick(const void* sender);
+  void WindowTileVRNStyleClick(const void* sender);
+  void WindowTileCustomCascadeClick(const void* sender);
+  void WindowSynchroniseScrollingClick(const void* sender);
+  void WindowArrangeIconsClick(const void* sender);
+  void DebugStateClick(const void* sender);
+  void WindowCloseAllWindowsClick(const void* sender);
+  // Help.
+  void HelpGettingStartedTutorialClick(const void* sender);
+  void HelpWhatIsNewClick(const void* sender);
+  void HelpTableOfContentsClick(const void* sender);
+  void HelpTechSupportClick(const void* sender);
+  void HelpWebsiteClick(const void* sender);
+  void HelpOrderingClick(const void* sender);
+  void HelpHallOfShameClick(const void* sender);
+  void HelpSubmitErrorReportClick(const void* sender);
+  void HelpAboutClick(const void* sender);
   // ---- end of command handlers ----
 
   // Runs after CMInitialization (the test hooks' ready file and screenshot).
