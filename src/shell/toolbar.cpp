@@ -264,15 +264,18 @@ void ButtonExec(int index) {
       windows.TB_Image(link.NoteLang, link.NotePtr, entry, link.SourceNoteType,
                        link.SourceNoteType == ntUnassigned ? -1 : link.NotePtr, false);
       break;
-    case ntVSN:
-      if (link.LinkKind == 2) {
+    case ntVSN: {
+      // A passage link carries its verses as a list; one verse opens a passage window.
+      const bool single = link.VerseList.size() >= 2 && link.VerseList[0] == 1;
+      if (link.LinkKind == 2 && !single) {
         gVerseList = {0};
         HTCOPY(gVerseList, link);
         windows.TB_Xref(gVerseList, gMainVersion, link.NoteNmbr, gDisplayOptions, gAltVersions, false, false);
       } else {
-        windows.TB_Text(link.NoteNmbr, gMainVersion, TAltVersion{}, gDisplayOptions);
+        windows.TB_Text(single ? link.VerseList[1] : link.NoteNmbr, gMainVersion, TAltVersion{}, gDisplayOptions);
       }
       break;
+    }
     case ntMMP:
     case ntSSP: {
       // The default notes module's file first, else the one of the link's module.
