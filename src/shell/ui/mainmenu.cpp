@@ -12,7 +12,7 @@
 
 TMainMenu::TMainMenu(QMainWindow& window) : QObject(&window) {
   setObjectName("MainMenu");
-  ShowHelp = [](int topic) { TB_Help(topic, ""); };
+  ShowHelp = OpenHelpTopic;
   bar_ = window.menuBar();
   bar_->setObjectName("MainMenu");
   bar_->installEventFilter(this);
@@ -59,6 +59,8 @@ TMainMenu::TMainMenu(QMainWindow& window) : QObject(&window) {
 
 TMainMenu::~TMainMenu() = default;
 
+void TMainMenu::OpenHelpTopic(int topic) { TB_Help(topic, ""); }
+
 QAction* TMainMenu::Action(const std::string& itemName) const {
   const int i = Find(itemName);
   return i < 0 ? nullptr : actions_[static_cast<std::size_t>(i)];
@@ -102,9 +104,9 @@ void TMainMenu::Triggered(int index) {
 
 bool TMainMenu::HelpKey(QAction* active) {
   if (!active || !ShowHelp) return false;
+  // An entry of no item (the window list) has the window's topic too.
   const int i = IndexOfAction(active);
-  if (i < 0) return false;
-  const int topic = Item(i).help;
+  const int topic = i < 0 ? kNoHelpTopic : Item(i).help;
   ShowHelp(topic >= 0 ? topic : WindowHelpTopic);
   return true;
 }

@@ -42,9 +42,10 @@ class TMainMenu : public QObject, public TMenuTree {
   // The item an action stands for; -1 for an action of no item (a window-list entry).
   int IndexOfAction(const QAction* action) const;
 
-  // F1 while an item is highlighted opens its help topic; an item without one gives the
-  // window's own topic. By default through TB_Help.
+  // F1 while an item is highlighted opens its help topic; an item without one (a menu, a
+  // window-list entry) gives the window's own topic. By default through TB_Help.
   std::function<void(int topic)> ShowHelp;
+  static void OpenHelpTopic(int topic);
   // The topic F1 gives where the highlighted item has none.
   int WindowHelpTopic = 127;
 

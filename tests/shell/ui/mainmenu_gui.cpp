@@ -22,7 +22,9 @@
 
 #include <set>
 
+#include "foundation/help.h"
 #include "foundation/msgs.h"
+#include "foundation/startuplog.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainstate.h"
@@ -271,8 +273,28 @@ TEST_F(MainMenuGui, F1OnAHighlightedItemOpensItsHelpTopic) {
   help->setActiveAction(A("HelpAbout"));
   f1(help);
   help->hide();
-  EXPECT_EQ(helps, (std::vector<int>{34, 127, 0, 1}));
+  // A window-list entry after WindowBar2 belongs to no item: the window's topic.
+  QMenu* windows = menu->WindowMenu();
+  QAction* entry = windows->addAction("1 John 3");
+  windows->popup(window.mapToGlobal(QPoint(0, 0)));
+  Settle();
+  windows->setActiveAction(entry);
+  f1(windows);
+  windows->hide();
+  EXPECT_EQ(helps, (std::vector<int>{34, 127, 0, 1, 127}));
   EXPECT_TRUE(calls.empty()) << "F1 runs no command";
+  // By default the topic goes to TB_Help, which logs a help file it cannot find.
+  menu->ShowHelp = TMainMenu::OpenHelpTopic;
+  gStartupLogPath = sandbox.Dir("log");
+  gStartupLogList.clear();
+  gHelpPath.clear();
+  edit->popup(window.mapToGlobal(QPoint(0, 0)));
+  Settle();
+  edit->setActiveAction(A("EditCut"));
+  f1(edit);
+  edit->hide();
+  gStartupLogPath.clear();
+  EXPECT_EQ(gStartupLogList, (std::vector<std::string>{"Help: Missing or Defective Help HelpEditCut"}));
 }
 
 // ctest runs the tests in <build>/tests.
