@@ -57,10 +57,10 @@ TCaptions ReadCaptions() {
 TModuleStatus::TModuleStatus(QWidget* parent) : QDialog(parent) {
   setObjectName("ModuleStatus");
   setWindowTitle("Module Status");
-  resize(600, 392);
+  resize(680, 392);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
-  PageControl->setGeometry(8, 8, 584, 336);
+  PageControl->setGeometry(8, 8, 664, 336);
   QWidget** tabs[] = {&ModulesToUpdateTab, &NewModulesTab, &InternetModulesToUpdateTab, &UnusedBibleCtlModulesTab};
   QListWidget** lists[] = {&ModulesToUpdate, &NewModules, &InternetModulesToUpdate, &UnusedBibleCtlModules};
   for (std::size_t page = 0; page < 4; ++page) {
@@ -75,10 +75,10 @@ TModuleStatus::TModuleStatus(QWidget* parent) : QDialog(parent) {
     *tabs[page] = tab;
     *lists[page] = list;
   }
-  CmdPrint = Button(this, "CmdPrint", "&Print", 240, 356);
-  CmdUpdate = Button(this, "CmdUpdate", "&Update", 328, 356);
-  CmdExit = Button(this, "CmdExit", "Exit", 416, 356);
-  CmdHelp = Button(this, "CmdHelp", "Help", 504, 356);
+  CmdPrint = Button(this, "CmdPrint", "&Print", 320, 356);
+  CmdUpdate = Button(this, "CmdUpdate", "&Update", 408, 356);
+  CmdExit = Button(this, "CmdExit", "Exit", 496, 356);
+  CmdHelp = Button(this, "CmdHelp", "Help", 584, 356);
 
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
   connect(ModulesToUpdate, &QListWidget::itemDoubleClicked, this, [this] { ModulesToUpdateDblClick(); });
