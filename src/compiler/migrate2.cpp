@@ -101,9 +101,14 @@ TMigrateSeams& MigrateSeams() {
 
 void ResetMigrateSeams() { MigrateSeams() = DefaultSeams(); }
 
+// The desktop reader takes "versionid=" for no key of its own, so neither does the migration.
 bool IsDesktopModuleKey(const std::string& key) {
-  return std::any_of(kModuleKeys.begin(), kModuleKeys.end(),
-                     [&](const char* k) { return Tools::FoldLower(k) == Tools::FoldLower(key); });
+  return std::any_of(kModuleKeys.begin(), kModuleKeys.end(), [&](const char* k) { return key == k; });
+}
+
+std::string DeskTopKeyWord(const std::string& line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string::npos ? line : line.substr(0, eq + 1);
 }
 
 bool MigrateBinaryModule(const std::string& oldName, const std::string& newName, TStringList& results) {
@@ -237,11 +242,11 @@ bool MigrateDeskTop(TStringList& lines, const TModules& table) {
   const auto& isKey = MigrateSeams().IsModuleAbrKeyword;
   bool changed = false;
   for (std::string& line : lines) {
-    const std::size_t eq = line.find('=', 1);
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq + 1);
+    // A setting line: a key before its first "=", which is not the line's first character.
+    const std::string key = DeskTopKeyWord(line);
+    if (key.size() < 2 || key.back() != '=') continue;
     if (!isKey || !isKey(key)) continue;
-    const std::string value = line.substr(eq + 1);
+    const std::string value = line.substr(key.size());
     const std::string renamed = LookupModuleName(value, table);
     if (renamed != value) {
       line = key + renamed;

@@ -36,7 +36,7 @@ bool MigrateDeskTop(TStringList& lines, const TModules& table);
 // What the migration needs of units built elsewhere.
 struct TMigrateSeams {
   // Whether a desktop key (up to and including its "=") holds a module abbreviation; the
-  // default knows the 17 module keys of the desktop format.
+  // default knows the 17 module keys of the desktop format, with their exact case.
   std::function<bool(const std::string& key)> IsModuleAbrKeyword;
   // Renames a text module (old, new abbreviation); by default the notes-module tools' rename.
   std::function<bool(const std::string& oldName, const std::string& newName)> RenameNoteModule;
@@ -46,7 +46,11 @@ struct TMigrateSeams {
 TMigrateSeams& MigrateSeams();
 void ResetMigrateSeams();
 
-// The 17 module keys of the desktop format.
+// The 17 module keys of the desktop format ("VersionId=", ...), with exact case as the desktop
+// reader compares its keys.
 bool IsDesktopModuleKey(const std::string& key);
+// The key of a desktop line as its reader takes it: up to and including the first "=", the
+// whole line when it has none.
+std::string DeskTopKeyWord(const std::string& line);
 
 }  // namespace Migrate

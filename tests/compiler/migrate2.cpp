@@ -334,7 +334,9 @@ TEST(MigrateDeskTop, ModuleKeysFollowTheTable) {
     std::string line, out;
   } cases[] = {
       {"VersionId=King", "VersionId=KJV"},
-      {"versionid=king", "versionid=KJV"},  // keys without case; the value's first letter raised
+      {"versionid=king", "versionid=king"},  // keys with exact case, as the desktop reader has them
+      {"VersionId=king", "VersionId=KJV"},   // the value's first letter raised before the look-up
+      {"VersionId =King", "VersionId =King"},
       {"DefaultDictionary=kjv", "DefaultDictionary=Kjv"},
       {"WindowTabModule=Other", "WindowTabModule=Other"},
       {"Title=King", "Title=King"},
@@ -351,6 +353,37 @@ TEST(MigrateDeskTop, ModuleKeysFollowTheTable) {
   TStringList lines = {"Title=King", "VersionId=King"};
   EXPECT_TRUE(Migrate::MigrateDeskTop(lines, table));
   EXPECT_EQ(lines, (TStringList{"Title=KJV", "VersionId=King"}));
+  Migrate::ResetMigrateSeams();
+}
+
+TEST(MigrateDeskTop, ADesktopFileChangesOnlyItsModuleValues) {
+  Sandbox sandbox;
+  const std::string folder = sandbox.Dir("Desktops");
+  TModules table = {{"King", "KJV"}, {"Nave", "NaveTopics"}};
+  // A desktop as the writer lays it out: the fixed head, system keys, the keyboard stack,
+  // the module keys, one child block with its topic stack; Windows text with CR LF.
+  auto desktop = [](const std::string& version, const std::string& topics, const std::string& tab,
+                    const std::string& alt) {
+    return "RunNumber=12\r\nDeskTop=Study \xE9vening\r\nProgramVersion=2.00.04 June 21, 2006\r\n"
+           "MdiSyncFlg=T\r\nDefaultDirectory=/home/u/King/\r\nWindowTabModule=" + tab +
+           "\r\nSearchModules=King\\Nave\r\n\r\n[KeyBoard Stack]\r\nKey=King 1:1\r\n"
+           "DefaultVersion=" + version + "\r\nDefaultAltVersion=" + alt + "\r\nDefaultDictionary=-1\r\n"
+           "DefaultNotes=-1\r\nVersions=" + version + "\r\nTopics=" + topics + "\r\n"
+           "BookMark=King Gen 1:1\r\n\r\n[MdiChild Form]\r\n\r\nFormId=ctVSN\r\nNoteType=ntVSN\r\n"
+           "NotePtr=" + version + "\r\nVersionId=" + version + "\r\nAltVersionId=" + alt + "\r\n"
+           "[Mdi Topic Stack]\r\nTopicLang=\r\nTopicPtr=" + topics + "\r\nTopicCaption=King\r\n"
+           "[MdiChild End]\r\n";
+  };
+  sandbox.Write("Desktops/Study.Usr", desktop("King", "Nave", "King", "asv"));
+  sandbox.Write("Desktops/Plain.Usr", desktop("Web", "Easton", "Web", "Asv"));
+  sandbox.Write("Desktops/Study.Bak", desktop("King", "Nave", "King", "asv"));
+  const std::string plainBefore = Sandbox::Read(folder + "Plain.Usr");
+  EXPECT_TRUE(Migrate::MigrateDesktops(table, folder + "*.Usr"));
+  // Module values follow the table (and "asv" gets its capital); a path, a module list, the
+  // keyboard stack, a bookmark and a caption naming the module stay as they are.
+  EXPECT_EQ(Sandbox::Read(folder + "Study.Usr"), desktop("KJV", "NaveTopics", "KJV", "Asv"));
+  EXPECT_EQ(Sandbox::Read(folder + "Plain.Usr"), plainBefore);  // nothing to change: not saved
+  EXPECT_EQ(Sandbox::Read(folder + "Study.Bak"), desktop("King", "Nave", "King", "asv"));
   Migrate::ResetMigrateSeams();
 }
 
