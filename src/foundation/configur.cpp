@@ -123,8 +123,12 @@ void LoadUserConfiguration() {
 
 void SaveUserConfiguration() {
   TIniFile ini(UserConfigurationFileName());
+  // The error-report page is a setting of its own in [Configure]: it outlives the rewrite.
+  const bool hasPage = ini.ValueExists(kConfigure, "ErrorReportPage");
+  const std::string page = ini.ReadString(kConfigure, "ErrorReportPage", "");
   ini.EraseSection(kConfigure);
   ini.EraseSection(kInstall);
+  if (hasPage) ini.WriteString(kConfigure, "ErrorReportPage", page);
   ini.WriteBool(kInstall, "ScreenReader", gConfigScreenReader);
   ini.WriteBool(kInstall, "InstallAudioCD2HD", gConfigInstallAudioCD2HD);
   ini.WriteBool(kInstall, "InstallVrnCD2HD", gConfigInstallVrnCD2HD);

@@ -344,6 +344,10 @@ TEST_F(MenuTest, ErrorReportPageComesFromUserIniWithTheSiteDefault) {
   EXPECT_EQ(ErrorReportPage(), "https://www.vorlan.test/submit.html");
   TIniFile(UserConfigurationFileName()).WriteString("Configure", "ErrorReportPage", "https://example.test/report");
   EXPECT_EQ(ErrorReportPage(), "https://example.test/report");
+  // Saving the configuration rewrites [Configure] and keeps the page.
+  SaveUserConfiguration();
+  EXPECT_EQ(ErrorReportPage(), "https://example.test/report");
+  EXPECT_TRUE(TIniFile(UserConfigurationFileName()).ValueExists("Configure", "DoNotShowSplashMenu"));
 }
 
 }  // namespace
