@@ -84,7 +84,11 @@ TQSLayout QSFormLayout(int clientWidth, int panelClientHeight, int qsMargin, int
   TQSLayout l;
   const int m = d.m;
   const int need = 2 * qsButtonWidth + 3 * m;
-  const int w = clientWidth - qsMargin < need ? need + qsMargin : clientWidth / 6;
+  // The panel is a sixth of the client, but never too narrow for its two buttons. (Testing
+  // the client width itself against the need would leave widths from 148 to 839 with buttons
+  // that do not fit, down to controls of negative width.)
+  int w = clientWidth / 6;
+  if (w - qsMargin < need) w = need + qsMargin;
   l.DictionaryWidth = w;
   l.Inner = w - qsMargin - 2 * m;
   l.PanelWidth = w - qsMargin;

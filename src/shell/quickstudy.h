@@ -56,7 +56,7 @@ struct TQSLayout {
 
 // QSFormResize's steps 2 to 4 over the main window's client width and the panel's client
 // height: W is a sixth of the client width, or two buttons and three margins plus QSMargin
-// when that leaves too little; the lists stack from the bottom up.
+// when W less QSMargin leaves less than that; the lists stack from the bottom up.
 TQSLayout QSFormLayout(int clientWidth, int panelClientHeight, int qsMargin, int qsButtonWidth,
                        const TQSDesign& design = {});
 
