@@ -6,6 +6,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -16,6 +17,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/mainstate.h"
+#include "shell/menumodel.h"
 
 namespace {
 
@@ -258,3 +260,39 @@ bool TToolBarUi::eventFilter(QObject* watched, QEvent* event) {
   }
   return false;
 }
+
+TMainButtonHost::TMainButtonHost(TToolBarUi& view, QWidget* window, QLabel* webSite)
+    : view_(view), window_(window), webSite_(webSite) {}
+
+std::vector<TButtons>* TMainButtonHost::Buttons() { return MdiForm ? &MdiForm->f.Buttons : nullptr; }
+
+void TMainButtonHost::SetSiteLabel(const std::string& text) {
+  if (webSite_) webSite_->setText(PlainText(text));
+}
+
+void TMainButtonHost::SetCaption(const std::string& text) {
+  if (window_) window_->setWindowTitle(PlainText(text));
+}
+
+int TMainButtonHost::CaptionIndex(int value) const {
+  if (!MdiForm || value < 0 || value >= static_cast<int>(MdiForm->f.ButtonFunctionIndex.size())) return -1;
+  return MdiForm->f.ButtonFunctionIndex[static_cast<std::size_t>(value)];
+}
+
+std::string TMainButtonHost::CaptionText(int index) const {
+  if (!MdiForm || index < 0 || index >= static_cast<int>(MdiForm->f.ButtonFunctionNames.size())) return {};
+  return MdiForm->f.ButtonFunctionNames[static_cast<std::size_t>(index)];
+}
+
+std::uint16_t TMainButtonHost::MenuShortCut(int value) const {
+  const TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+  return menu && menu->HasItem(value) ? TextToShortCut(menu->ShortCut(value)) : 0;
+}
+
+void TMainButtonHost::SetMenuShortCut(int value, std::uint16_t shortCut) {
+  TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+  if (menu && menu->HasItem(value)) menu->SetShortCut(value, ShortCutToText(shortCut));
+}
+
+int TMainButtonHost::ToolBarMode() const { return MdiForm ? MdiForm->f.IconToolBar : 0; }
+int TMainButtonHost::IconSize() const { return MdiForm ? MdiForm->f.IconSize : 22; }

@@ -12,16 +12,19 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 #include <cstdint>
 #include <string>
 
+#include "foundation/ui/setbuttons.h"
 #include "foundation/winsys_gui.h"
 #include "shell/toolbar.h"
 
 class QAction;
 class QKeyEvent;
+
 class QToolButton;
 class QWidget;
 
@@ -74,6 +77,33 @@ class TToolBarUi : public QObject, public TToolBarView {
   QPointer<QFrame> bar_;
   QPointer<QWidget> window_;
   QPointer<QMenu> shortCuts_;
+};
+
+// SetButtons' host on the main window: the buttons through the view, the caption table and
+// the tool-bar settings from MdiForm's fields, the menu short cuts through its menu model,
+// the site label and the window's caption on the widgets given.
+class TMainButtonHost : public ButtonHost {
+ public:
+  TMainButtonHost(TToolBarUi& view, QWidget* window, QLabel* webSite);
+  std::vector<TButtons>* Buttons() override;
+  void SetToolBarHint(const std::string& hint) override { view_.SetToolBarHint(hint); }
+  void SetButtonCaption(std::size_t i, const std::string& caption) override { view_.SetButtonCaption(i, caption); }
+  void SetButtonHint(std::size_t i, const std::string& hint) override { view_.SetButtonHint(i, hint); }
+  void SetSiteLabel(const std::string& text) override;
+  void SetCaption(const std::string& text) override;
+  int CaptionIndex(int value) const override;
+  std::string CaptionText(int index) const override;
+  std::uint16_t MenuShortCut(int value) const override;
+  void SetMenuShortCut(int value, std::uint16_t shortCut) override;
+  int ToolBarMode() const override;
+  int IconSize() const override;
+  void DrawGlyph(std::size_t i, HANDLE picture, int w, int h, int size) override { view_.DrawGlyph(i, picture, w, h, size); }
+  void ClearGlyph(std::size_t i) override { view_.ClearGlyph(i); }
+
+ private:
+  TToolBarUi& view_;
+  QPointer<QWidget> window_;
+  QPointer<QLabel> webSite_;
 };
 
 // A key event in the class library's short-cut form (key code + 0x2000 Shift, 0x4000 Ctrl,

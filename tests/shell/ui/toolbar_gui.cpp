@@ -11,6 +11,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QMainWindow>
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 
+#include "foundation/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
 #include "shell/childwin.h"
@@ -238,6 +240,38 @@ TEST_F(ToolBarGui, AUserShortCutsKeyRunsItsButtonOncePerPress) {
   Key(window.rest, Qt::Key_J, Qt::ControlModifier);
   EXPECT_EQ(windows.texts, (std::vector<TInt>{8, 8, 3, 8}));
   EXPECT_TRUE(window.grab().save(QString::fromStdString(ShotFolder() + "toolbar-shortcuts.png")));
+}
+
+TEST_F(ToolBarGui, SetButtonsThroughTheMainWindowsButtonHost) {
+  QLabel site(&window);
+  TMainButtonHost host(*window.view, &window, &site);
+  buttonHost() = &host;
+  gOpt.Language = "ENG";
+  window.f.ButtonFunctionNames = {"Copy"};
+  window.f.ButtonFunctionIndex[miEditCopy] = 0;
+  window.f.Buttons[2].Action = miEditCopy;
+  window.f.Buttons[4].Action = miHypertext;
+  window.f.Buttons[4].Hint = "Psalms <&1>";
+  Layout();
+  SetButtons();
+  EXPECT_EQ(window.Button(2)->text(), "F3 - Copy");
+  const auto tipText = [](const QString& tip) {
+    QTextDocument d;
+    d.setHtml(tip);
+    return d.toPlainText().toStdString();
+  };
+  EXPECT_EQ(tipText(window.Button(2)->toolTip()), "F3");
+  EXPECT_EQ(window.Button(4)->text(), "");
+  // The hint shows as it stands, not as markup.
+  EXPECT_EQ(tipText(window.Button(4)->toolTip()), "F5 <Psalms <&1>>");
+  EXPECT_EQ(window.Button(7)->text(), "f8");
+  EXPECT_EQ(window.tree.ShortCut(miEditCopy), "F3");
+  EXPECT_EQ(window.tree.ShortCut(miFileExit), "Alt+F4");
+  EXPECT_EQ(window.tree.ShortCut(miEditPaste), "Ctrl+V");
+  EXPECT_EQ(site.text().toStdString(), EnglishSiteHost);
+  Pump();
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(ShotFolder() + "toolbar-setbuttons.png")));
+  ResetButtonHost();
 }
 
 TEST(ToolBarKeys, KeyEventsAndShortCutsBothWays) {
