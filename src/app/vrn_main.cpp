@@ -21,6 +21,7 @@
 #include "platform/hooks_shell.h"
 #include "platform/launcher.h"
 #include "platform/qt/desktop_services.h"
+#include "platform/qt/helpviewer_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/compilerlinks.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     plat::hooksExt().documents = &documents;
     static plat::AccessibilityBusProbe screenReader;
     plat::hooksExt().screenReader = &screenReader;
+    plat::InstallQtHelpViewer();
     InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallLanguagePage();
     gConfigureUserSystemRunner = [] {

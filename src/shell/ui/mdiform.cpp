@@ -19,6 +19,10 @@
 
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
+#include "engine/enginehooks.h"
+#include "engine/links/htcommon.h"
+#include "engine/links/sysdict.h"
+#include "engine/search/search.h"
 #include "platform/qt/winsys_qt.h"
 #include "shell/autoload.h"
 #include "shell/arrange.h"
@@ -35,6 +39,25 @@ constexpr int kMsgAddNewModules = 319;
 constexpr int kTileItems[] = {miWindowTileCascade,           miWindowTileHorizontal, miWindowTileVertical,
                               miWindowTileVerticalHorizontal, miWindowTileVrnStyle,   miWindowTileSingleWindow,
                               miWindowTileCustomCascade};
+
+// What the engine asks of the window: projector mode and the associations reported this run.
+class TWindowUiState final : public eng::UiState {
+ public:
+  explicit TWindowUiState(TMdiForm& w) : w_(w) {}
+  bool ProjectorMode() const override {
+    TMenuModel* m = w_.Menu();
+    return m && m->HasItem(miViewApplyProjectorOptions) && m->Checked(miViewApplyProjectorOptions);
+  }
+  bool IsAssociationReported(const std::string& text) override {
+    for (const std::string& s : w_.f.MissingAssociations)
+      if (s == text) return true;
+    return false;
+  }
+  void AddReportedAssociation(const std::string& text) override { w_.f.MissingAssociations.push_back(text); }
+
+ private:
+  TMdiForm& w_;
+};
 }  // namespace
 
 std::function<void(TMdiForm&)>& TMdiForm::readyHook() {
@@ -78,7 +101,30 @@ TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
+void TMdiForm::InstallEngineQueries() {
+  uiState_ = std::make_unique<TWindowUiState>(*this);
+  savedUiState_ = eng::engineHooks().uiState;
+  eng::engineHooks().uiState = uiState_.get();
+  SystemDictionaryMenuQuery() = [this](const std::string& item) {
+    TMenuModel* m = Menu();
+    return item == "OptionsFloatingWindowWordLookup" && m && m->HasItem(miOptionsFloatingWindowWordLookup) &&
+           m->Checked(miOptionsFloatingWindowWordLookup);
+  };
+  gVerseListSearchOption = [this] { return f.SearchUserVerseList; };
+  HtCommonHooks().DisplayMode = [this](int mode) { displayMode_ = mode; };
+  HtCommonHooks().VerseReferenceFormat = [this] { return f.ShortBookNames; };
+}
+
+void TMdiForm::RemoveEngineQueries() {
+  if (eng::engineHooks().uiState == uiState_.get()) eng::engineHooks().uiState = savedUiState_;
+  SystemDictionaryMenuQuery() = nullptr;
+  gVerseListSearchOption = nullptr;
+  HtCommonHooks().DisplayMode = nullptr;
+  HtCommonHooks().VerseReferenceFormat = nullptr;
+}
+
 TMdiForm::~TMdiForm() {
+  RemoveEngineQueries();
   qApp->removeEventFilter(this);
   if (MdiForm == this) MdiForm = nullptr;
 }
@@ -94,6 +140,7 @@ void TMdiForm::FormCreate() {
   gMenuAccessKeys = MenuAccessKeys();
   CreateFloatingWindow();
   f.WheelMessage = QEvent::Wheel;
+  InstallEngineQueries();
   if (f.Buttons.size() < 12) f.Buttons.resize(12);
   for (int i = 0; i <= 11; ++i) FormButtonAdd(*this, i);
   const TFormBounds b = MdiFormBounds(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());

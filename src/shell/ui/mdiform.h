@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/hooks.h"
@@ -24,6 +25,9 @@ class QMdiArea;
 class QAction;
 class QKeyEvent;
 class TMdiChild;
+namespace eng {
+class UiState;
+}
 
 class TMdiForm : public QMainWindow,
                  public TMainWindowHost,
@@ -239,6 +243,8 @@ class TMdiForm : public QMainWindow,
 
  private:
   void FormCreate();
+  void InstallEngineQueries();
+  void RemoveEngineQueries();
   bool MessageHandler(QObject* watched, QEvent* event);
   bool FormKeyDown(QKeyEvent* event);
   bool OwnsWidget(QObject* object) const;
@@ -248,6 +254,9 @@ class TMdiForm : public QMainWindow,
   QSize toggledSize_;
   bool repaintStopped_ = false;
   const QEvent* routedWheel_ = nullptr;
+  std::unique_ptr<eng::UiState> uiState_;
+  eng::UiState* savedUiState_ = nullptr;
+  int displayMode_ = 0;  // the hypertext display mode last recorded
   // The tool bar's and the Quick Study panel's parts of resize, keys and wheel.
   std::function<void()> toolBarLayout_, quickStudyResize_;
   std::function<bool(QKeyEvent*)> toolBarKeys_, quickStudyKeys_;

@@ -1,0 +1,84 @@
+#include "platform/qt/helpviewer_qt.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtWidgets/QTextBrowser>
+
+#include <sys/stat.h>
+
+#include "platform/files.h"
+
+namespace plat {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool QtHelpViewer::Show(const std::string& page, const std::string& title) {
+  if (page.empty() || page.front() != '/' || !IsFile(page)) return false;
+  if (!browser_) {
+    browser_ = new QTextBrowser;
+    browser_->setObjectName("HelpViewer");
+    browser_->setAttribute(Qt::WA_DeleteOnClose);
+    browser_->setOpenLinks(false);
+    browser_->setOpenExternalLinks(false);
+    browser_->resize(720, 560);
+    QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_, [this](const QUrl& url) {
+      if (!url.scheme().isEmpty() && !url.isLocalFile()) return;  // web pages are not opened here
+      const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+      if (path.isEmpty()) {
+        if (!url.fragment().isEmpty()) browser_->scrollToAnchor(url.fragment());
+        return;
+      }
+      Follow(path.toStdString());
+    });
+    root_ = FolderOf(page);
+  }
+  // A page outside the folder the viewer was opened on starts a new root (another help file).
+  if (page.compare(0, root_.size(), root_) != 0) root_ = FolderOf(page);
+  browser_->setWindowTitle(QString::fromStdString(title));
+  browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(page)));
+  browser_->show();
+  browser_->raise();
+  return true;
+}
+
+void QtHelpViewer::Follow(const std::string& target) {
+  // Relative links are relative to the current page's folder; both must stay in the root.
+  std::string relative = target;
+  if (!target.empty() && target.front() == '/') {
+    if (target.compare(0, root_.size(), root_) != 0) return;
+    relative = target.substr(root_.size());
+  } else {
+    const std::string current = browser_->source().toLocalFile().toStdString();
+    const std::string folder = FolderOf(current);
+    if (folder.compare(0, root_.size(), root_) != 0) return;
+    relative = folder.substr(root_.size()) + target;
+  }
+  const std::string path = ConfinedPath(root_, relative);
+  if (path.empty()) return;
+  const std::string resolved = ResolvePath(path);
+  if (!IsFile(resolved)) return;
+  browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(resolved)));
+}
+
+void QtHelpViewer::Close() {
+  if (browser_) browser_->close();
+}
+
+QtHelpViewer& InstallQtHelpViewer() {
+  static QtHelpViewer viewer;
+  hooksExt().helpViewer = &viewer;
+  return viewer;
+}
+
+}  // namespace plat

@@ -1,0 +1,32 @@
+// The help viewer over Qt: one top-level text browser ("HelpViewer") showing pages of the
+// help folder. It follows links only to files inside the folder of the first page it was
+// given; any other link (another folder, a web address) is not opened.
+#pragma once
+
+#include <QtCore/QPointer>
+
+#include <string>
+
+#include "platform/hooks_ext.h"
+
+class QTextBrowser;
+
+namespace plat {
+
+class QtHelpViewer final : public HelpViewer {
+ public:
+  bool Show(const std::string& page, const std::string& title) override;
+  // The open viewer, or null (tests).
+  QTextBrowser* Window() const { return browser_; }
+  void Close();
+
+ private:
+  void Follow(const std::string& target);
+  QPointer<QTextBrowser> browser_;
+  std::string root_;  // the help folder, with a trailing '/'
+};
+
+// Installs the one viewer as hooksExt().helpViewer.
+QtHelpViewer& InstallQtHelpViewer();
+
+}  // namespace plat
