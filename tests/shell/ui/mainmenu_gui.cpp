@@ -344,6 +344,17 @@ TEST_F(MainMenuGui, ScreenshotOfTheBarWithTheFileMenuOpen) {
   ASSERT_TRUE(image.save(path)) << path.toStdString();
   file->hide();
   open->hide();
+  Settle();
+  // The Window menu: the tiling group's one tick and the two tickable items.
+  QMenu* windows = menu->WindowMenu();
+  windows->popup(window.menuBar()->mapToGlobal(window.menuBar()->actionGeometry(A("mnuWindow")).bottomLeft()));
+  Settle();
+  ASSERT_TRUE(windows->isVisible());
+  const QImage shot = windows->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QString windowPath = ShotFolder() + "/main-menu-window.png";
+  ASSERT_TRUE(shot.save(windowPath)) << windowPath.toStdString();
+  windows->hide();
 }
 
 }  // namespace
