@@ -302,6 +302,7 @@ bool ToolsResetProgram(const void* sender) {
     if (!path.empty() && plat::Attributes(path) >= 0 && std::remove(path.c_str()) != 0)
       StartupLog(std::string("ToolsResetProgram: ") + name + " not deleted");
   }
+  if (gAdministratorState == 0) InitialVrnAdministrator();
   if (IsVrnAdministrator()) {
     LoadUserConfiguration();
     gConfigDoNotShowSplashMenu = false;
