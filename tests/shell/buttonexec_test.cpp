@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/links/mediahooks.h"
 #include "engine/text/callayer.h"
 #include "foundation/linktarget.h"
 #include "foundation/ui/formrules.h"
@@ -149,6 +150,26 @@ TEST_F(ButtonExecTest, FoldersAndDocumentsOpenAsTheUsersOwnTargets) {
   // A target that does not exist opens nothing.
   Run("exec Docs " + sandbox.root() + "missing.txt");
   EXPECT_TRUE(launcher.runs.empty());
+}
+
+TEST_F(ButtonExecTest, MediaPlaysFromTheNotesModuleElseTheLinksModule) {
+  const std::string images = sandbox.Dir("modules/Image");
+  Add("Image", 10, images, 1);
+  sandbox.Write("modules/Image/m00012.avi", "");
+  sandbox.Write("modules/Image/m00013.wav", "");
+  std::vector<std::string> shown, played;
+  MediaHooks().MultiMediaFormInit = [&](const std::string& path, const std::string&) { shown.push_back(path); };
+  MediaHooks().MultiMediaClose = [] {};
+  MediaHooks().AsyncSoundPlayer = [&](const std::string& path) {
+    played.push_back(path);
+    return true;
+  };
+  EXPECT_TRUE(Run("see image 1000012 @@ avi").empty());
+  EXPECT_EQ(shown, std::vector<std::string>{images + "m00012.avi"});
+  EXPECT_TRUE(Run("see image 1000013 @@ .wav").empty());
+  EXPECT_EQ(played, std::vector<std::string>{images + "m00013.wav"});
+  EXPECT_EQ(shown.size(), 1u);
+  ResetMediaHooks();
 }
 
 TEST_F(ButtonExecTest, AUserShortCutsKeyRunsItsButtonOnceAfterAnEarlierOneWasDeleted) {
