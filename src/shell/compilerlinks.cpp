@@ -1,5 +1,9 @@
 #include "shell/compilerlinks.h"
 
+#include <memory>
+
+#include "compiler/enginebinding.h"
+#include "compiler/toolhooks.h"
 #include "compiler/userlinks.h"
 #include "foundation/shellrtns.h"
 #include "foundation/vrntypes.h"
@@ -9,6 +13,8 @@
 #include "shell/upkeep.h"
 
 void InstallCompilerLinks() {
+  // The System Tools work on the program's own catalogue and data sets.
+  compiler::toolHooks().engine = std::make_unique<compiler::CatalogueEngine>();
   TUserModuleLinks& l = userModuleLinks();
   l.BldNote = [](const std::string& name, TInt value, const std::string& folder) { BldNote(name, value, folder); };
   l.IsInstallModule = [](const std::string& name) { return IsInstallModule(name); };
