@@ -126,6 +126,11 @@ void ViewProjectorMode(TMainWindowHost& w, TCommandWindow& win, const void* send
   if (win.MonitorCount() == 2 && QueryMessage(kQuerySecondMonitor, "", 0)) win.MoveToSecondMonitor();
 
   win.DesktopBeginUpdate();
+  // Whatever fails below, the window is redrawn again.
+  struct EndUpdate {
+    TCommandWindow& win;
+    ~EndUpdate() { win.DesktopEndUpdate(); }
+  } endUpdate{win};
   SetDefaultFonts();
   gOpt.FontName = "Tahoma";
   gOpt.FontSize *= 2;
@@ -148,7 +153,6 @@ void ViewProjectorMode(TMainWindowHost& w, TCommandWindow& win, const void* send
   win.FormResize();
   win.FormDefaults();
   win.TileSingleWindow(sender);
-  win.DesktopEndUpdate();
 }
 
 // ---- View > Verse List, Maps, Bible stories -----------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formdefaults.h"
@@ -165,7 +166,14 @@ class TFormCommandWindow : public TCommandWindow {
   void LayOutToolBar() override { ToolBarLayoutApply(); }
   void SetButtons() override { ::SetButtons(); }
   void FormResize() override { form_.FormResize(); }
-  void FormDefaults() override { SetFormDefaults(form_); }
+  // A control the form layer refuses is reported; the projector layout still completes.
+  void FormDefaults() override {
+    try {
+      SetFormDefaults(form_);
+    } catch (const VrnError& e) {
+      SignalContinue(e.what());
+    }
+  }
   void TileSingleWindow(const void* sender) override { form_.WindowTileSingleWindowClick(sender); }
 
  private:
