@@ -316,14 +316,17 @@ TEST_F(ModuleStatusForm, EnterAndEscapeExitAndF1OpensItsHelpPage) {
   for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
     bool closed = false;
     Run([&](TModuleStatus& f) {
-      Press(f, key);
+      // From the focused list, as a user presses them.
+      f.ModulesToUpdate->setCurrentRow(0);
+      Press(*f.ModulesToUpdate, key);
       closed = !f.isVisible() && f.result() == QDialog::Accepted;
     });
     EXPECT_TRUE(closed) << key;
   }
+  EXPECT_TRUE(hooks.messages.shown.empty());  // Enter is Exit here, never Update
   ext.helpViewer.shown.clear();
   Run([&](TModuleStatus& f) {
-    Press(f, Qt::Key_F1);
+    Press(*f.ModulesToUpdate, Qt::Key_F1);
     EXPECT_TRUE(f.isVisible());
     f.CmdExit->click();
   });
