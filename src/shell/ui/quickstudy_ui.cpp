@@ -99,6 +99,9 @@ TQuickStudyPanel::TQuickStudyPanel(QWidget* parent) : QFrame(parent) {
   QSLibrariesLab = label("QSLibrariesLab");
   QSLibraries = new QListWidget(this);
   QSLibraries->setObjectName("QSLibraries");
+  // List boxes without a horizontal scroll bar: a long line is cut at the edge.
+  for (QListWidget* list : {QSDictionaryItems, QSDictionaries, QSLibraries})
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   // The designed places until the first resize lays the panel out.
   const TQSDesign d = Design();
