@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QTextBrowser>
 
 #include <string>
 
 #include "platform/hooks_ext.h"
 
-class QTextBrowser;
 
 namespace plat {
 

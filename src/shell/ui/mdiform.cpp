@@ -26,7 +26,13 @@
 #include "platform/qt/winsys_qt.h"
 #include "shell/autoload.h"
 #include "shell/arrange.h"
+#include "foundation/ui/setbuttons.h"
 #include "shell/childwin.h"
+#include "shell/quickstudy.h"
+#include "shell/toolbar.h"
+#include "shell/ui/mainmenu.h"
+#include "shell/ui/quickstudy_ui.h"
+#include "shell/ui/toolbar_ui.h"
 #include "shell/menumodel.h"
 #include "shell/leastforms.h"
 #include "shell/seams.h"
@@ -98,6 +104,24 @@ TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
   column->addWidget(area_, 1);
   column->addWidget(StatusArea);
   setCentralWidget(client);
+  // The menu bar, the tool bar's buttons and short-cut items, and the Quick Study panel over
+  // the area's left edge (placed by TrackParentForm in client coordinates).
+  menu_ = new TMainMenu(*this);
+  menu_->Dispatch = [this](int value, const void* sender) { RunCommand(value, sender); };
+  menu_->HandlerQuery = [this](int value) { return HasCommandHandler(value); };
+  menu_->DispatchNamed = [this](const std::string& item, const void* sender) { RunNamedCommand(item, sender); };
+  toolBar_ = std::make_unique<TToolBarUi>(ToolBarArea, this, menu_->ButtonShortCutsMenu());
+  buttonHost_ = std::make_unique<TMainButtonHost>(*toolBar_, this, WebSite);
+  panel_ = new TQuickStudyPanel(client);
+  quickStudy_ = panel_;
+  toolBarLayout_ = [] { ToolBarLayoutApply(); };
+  toolBarKeys_ = [](QKeyEvent* e) { return ToolBarFormKeyDown(e); };
+  quickStudyResize_ = [] {
+    TrackParentForm();
+    QSFormResize();
+  };
+  quickStudyKeys_ = [](QKeyEvent* e) { return QSFormKeyDown(ShortCutOfKeyEvent(*e)); };
+  quickStudyWheel_ = [](int delta) { return QSFormMouseWheel(delta); };
   FormCreate();
 }
 
@@ -123,7 +147,28 @@ void TMdiForm::RemoveEngineQueries() {
   HtCommonHooks().VerseReferenceFormat = nullptr;
 }
 
+TMenuModel* TMdiForm::Menu() { return menu_; }
+TToolBarView* TMdiForm::ToolBar() { return toolBar_.get(); }
+TQuickStudyView* TMdiForm::QuickStudy() { return panel_; }
+
+TWinSizeFacts TMdiForm::WinSizeFacts() const {
+  TWinSizeFacts w;
+  const QWidget* client = centralWidget();
+  w.ClientWidth = client->width();
+  w.ClientHeight = client->height();
+  w.WindowLeft = frameGeometry().left();
+  w.WindowHeight = frameGeometry().height();
+  w.ToolBarShown = !ToolBarArea->isHidden();
+  w.ToolBarHeight = ToolBarArea->height();
+  w.StatusShown = !StatusArea->isHidden();
+  w.StatusHeight = StatusArea->height();
+  w.PanelWidth = panel_ && !panel_->isHidden() ? panel_->width() : 0;
+  return w;
+}
+
 TMdiForm::~TMdiForm() {
+  if (buttonHost() == buttonHost_.get()) buttonHost() = nullptr;
+  if (winSizeHost() == this) winSizeHost() = nullptr;
   RemoveEngineQueries();
   qApp->removeEventFilter(this);
   if (MdiForm == this) MdiForm = nullptr;
@@ -141,6 +186,8 @@ void TMdiForm::FormCreate() {
   CreateFloatingWindow();
   f.WheelMessage = QEvent::Wheel;
   InstallEngineQueries();
+  buttonHost() = buttonHost_.get();
+  winSizeHost() = this;
   if (f.Buttons.size() < 12) f.Buttons.resize(12);
   for (int i = 0; i <= 11; ++i) FormButtonAdd(*this, i);
   const TFormBounds b = MdiFormBounds(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
@@ -157,7 +204,7 @@ void TMdiForm::CloseWindow() {
   QTimer::singleShot(0, this, [this] { close(); });
 }
 
-int TMdiForm::ClientWidth() const { return area_->width() > 0 ? area_->width() : width(); }
+int TMdiForm::ClientWidth() const { return centralWidget()->width() > 0 ? centralWidget()->width() : width(); }
 int TMdiForm::WindowWidth() const { return width(); }
 int TMdiForm::WindowHeight() const { return height(); }
 void TMdiForm::PostInitialization() { PostMessage(plat::CMInitialization, 0, 0); }
@@ -351,9 +398,9 @@ bool TMdiForm::FormKeyDown(QKeyEvent* event) {
 namespace {
 // A window caption as a menu text: its "&" is no access key.
 QString MenuText(const std::string& caption) { return PlainText(caption).replace('&', "&&"); }
-QMenu* WindowMenu(QMainWindow* w) { return w->menuBar()->findChild<QMenu*>("mnuWindow"); }
-QAction* WindowBar2(QMainWindow* w) { return w->menuBar()->findChild<QAction*>("WindowBar2"); }
-QAction* WindowListItem(QMainWindow* w, int childId) {
+QMenu* WindowMenu(TMdiForm* w) { return w->MainMenu() ? w->MainMenu()->WindowMenu() : nullptr; }
+QAction* WindowBar2(TMdiForm* w) { return w->MainMenu() ? w->MainMenu()->WindowBar2() : nullptr; }
+QAction* WindowListItem(TMdiForm* w, int childId) {
   QMenu* menu = WindowMenu(w);
   if (!menu) return nullptr;
   for (QAction* a : menu->actions())

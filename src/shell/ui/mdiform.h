@@ -18,11 +18,16 @@
 #include "platform/hooks_shell.h"
 #include "shell/mainstate.h"
 #include "shell/mainwindow.h"
+#include "shell/winsize.h"
 
 class QFrame;
 class QLabel;
 class QMdiArea;
 class QAction;
+class TMainMenu;
+class TToolBarUi;
+class TMainButtonHost;
+class TQuickStudyPanel;
 class QKeyEvent;
 class TMdiChild;
 namespace eng {
@@ -33,7 +38,8 @@ class TMdiForm : public QMainWindow,
                  public TMainWindowHost,
                  public plat::MainWindow,
                  public plat::MainWindowFields,
-                 public plat::MainWindowShell {
+                 public plat::MainWindowShell,
+                 public TWinSizeHost {
   Q_OBJECT
 
  public:
@@ -50,6 +56,12 @@ class TMdiForm : public QMainWindow,
   void PostInitialization() override;
   void SetBusyCursor(bool busy) override;
   void FocusWindow() override;
+  TMenuModel* Menu() override;
+  TToolBarView* ToolBar() override;
+  TQuickStudyView* QuickStudy() override;
+  // TWinSizeHost: the client, tool bar, status area and Quick Study panel as tiling sees them.
+  TWinSizeFacts WinSizeFacts() const override;
+  TMainMenu* MainMenu() const { return menu_; }
 
   // plat::MainWindow.
   bool Exists() const override { return true; }
@@ -250,6 +262,10 @@ class TMdiForm : public QMainWindow,
   bool OwnsWidget(QObject* object) const;
   QMdiArea* area_ = nullptr;
   QWidget* quickStudy_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  TQuickStudyPanel* panel_ = nullptr;
+  std::unique_ptr<TToolBarUi> toolBar_;
+  std::unique_ptr<TMainButtonHost> buttonHost_;
   // The size the maximise toggle itself set: its own resize does not end the state.
   QSize toggledSize_;
   bool repaintStopped_ = false;
