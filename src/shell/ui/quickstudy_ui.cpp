@@ -37,10 +37,17 @@ int VirtualKey(int qtKey) {
 
 QRect ToQRect(const TQSRect& r) { return QRect(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0)); }
 
+// Refills only when the lines changed, so a list is not emptied under its own selection event.
 void FillList(QListWidget* list, const TStringList& items, int selected) {
-  list->clear();
-  for (const std::string& line : items) list->addItem(FromCodePage(line));
-  list->setCurrentRow(selected >= 0 && selected < list->count() ? selected : -1);
+  bool same = list->count() == static_cast<int>(items.size());
+  for (int i = 0; same && i < list->count(); ++i)
+    same = list->item(i)->text() == FromCodePage(items[static_cast<std::size_t>(i)]);
+  if (!same) {
+    list->clear();
+    for (const std::string& line : items) list->addItem(FromCodePage(line));
+  }
+  const int row = selected >= 0 && selected < list->count() ? selected : -1;
+  if (list->currentRow() != row) list->setCurrentRow(row);
 }
 
 class TShowing {
@@ -99,6 +106,12 @@ TQuickStudyPanel::TQuickStudyPanel(QWidget* parent) : QFrame(parent) {
   QSLibrariesLab = label("QSLibrariesLab");
   QSLibraries = new QListWidget(this);
   QSLibraries->setObjectName("QSLibraries");
+  // The labels' access keys go to their controls.
+  QSDictionaryEntryLab->setBuddy(QSDictionaryEntry);
+  QSDictionaryItemsLab->setBuddy(QSDictionaryItems);
+  QSDictionariesLab->setBuddy(QSDictionaries);
+  QSLibraryItemsLab->setBuddy(QSLibraryItems);
+  QSLibrariesLab->setBuddy(QSLibraries);
   // List boxes without a horizontal scroll bar: a long line is cut at the edge.
   for (QListWidget* list : {QSDictionaryItems, QSDictionaries, QSLibraries})
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -148,7 +148,7 @@ struct PanelSetUp {
 
   void Start(const std::string& messageFolder, vrntest::RecordingHooksExt& ext) {
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[220] = {"Quick Study", "Look up:", "Entries", "Dictionaries", "Library Items", "Libraries", "Search"};
+    bodies[220] = {"Quick Study", "&Look up:", "&Entries", "&Dictionaries", "Library &Items", "Li&braries", "&Search"};
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(messageFolder + "Messages.QS", vrntest::MessageFileLines(bodies))),
               0);
     ext.mainFields.captions[plat::kCaptionHelp] = "Help";
@@ -233,9 +233,10 @@ TEST_F(QuickStudyKjv, EveryControlNamedAndLaidOutBelowTheToolBar) {
   }
   EXPECT_EQ(panel.QSCmdSearch->geometry(), QRect(10, 60, 61, 25));
   EXPECT_EQ(panel.QSCmdHelp->geometry(), QRect(81, 60, 61, 25));
-  EXPECT_EQ(panel.QSCmdSearch->text(), "Search");
+  EXPECT_EQ(panel.QSCmdSearch->text(), "&Search");
   EXPECT_EQ(panel.QSCmdHelp->text(), "Help");
-  EXPECT_EQ(panel.QSLibrariesLab->text(), "Libraries");
+  EXPECT_EQ(panel.QSLibrariesLab->text(), "Li&braries");
+  EXPECT_EQ(panel.QSLibrariesLab->buddy(), panel.QSLibraries);
   EXPECT_FALSE(panel.QSCmdSearch->isEnabled());
   EXPECT_LT(panel.QSDictionaries->geometry().bottom(), panel.QSLibraryItems->geometry().top());
   EXPECT_LT(panel.QSLibraryItems->geometry().bottom(), panel.QSLibraries->geometry().top());
