@@ -111,6 +111,8 @@ class TMainWindowHost {
   // The window's resize rules and the open-new-window flag (nothing on a recorder).
   virtual void FormResize() {}
   virtual void SetNewWindowFlg(bool on) { f.NewWindowFlg = on; }
+  // The buttons' captions, icons and hints and the menu items' short cuts (SetButtons).
+  virtual void RefreshButtons() {}
   virtual TToolBarView* ToolBar() { return nullptr; }
   virtual TQuickStudyView* QuickStudy() { return nullptr; }
 };

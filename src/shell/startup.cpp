@@ -47,6 +47,7 @@
 #include "shell/menus.h"
 #include "shell/modulefolders.h"
 #include "shell/seams.h"
+#include "shell/toolbar.h"
 #include "shell/status.h"
 #include "shell/strtstat.h"
 #include "shell/upkeep.h"
@@ -532,6 +533,7 @@ void FormShow(TMainWindowHost& window) {
   // 16-19.
   SetRng(gMainVersion, f.DefaultRange);
   StatusUpDt();
+  window.RefreshButtons();
   window.SetBusyCursor(false);
   CustomInit();
   f.DeskTopName = StartupDeskTop();
@@ -544,6 +546,9 @@ void FormShow(TMainWindowHost& window) {
   }
   f.DeskTopLoaded = true;
   f.ProcessMessagesFlag = true;
+  if (f.ShowToolBar && window.ToolBar())
+    for (const TButtons& b : f.Buttons)
+      if (b.Control) window.ToolBar()->SetButtonVisible(b.Control, true);
   CreateQuickStudyForm();
   StandardShortCuts();
   // 20-23.

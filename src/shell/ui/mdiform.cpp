@@ -148,6 +148,7 @@ void TMdiForm::RemoveEngineQueries() {
 }
 
 TMenuModel* TMdiForm::Menu() { return menu_; }
+void TMdiForm::RefreshButtons() { SetButtons(); }
 TToolBarView* TMdiForm::ToolBar() { return toolBar_.get(); }
 TQuickStudyView* TMdiForm::QuickStudy() { return panel_; }
 

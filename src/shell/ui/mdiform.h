@@ -57,6 +57,7 @@ class TMdiForm : public QMainWindow,
   void SetBusyCursor(bool busy) override;
   void FocusWindow() override;
   TMenuModel* Menu() override;
+  void RefreshButtons() override;
   TToolBarView* ToolBar() override;
   TQuickStudyView* QuickStudy() override;
   // TWinSizeHost: the client, tool bar, status area and Quick Study panel as tiling sees them.
