@@ -428,6 +428,13 @@ TEST_F(QuickStudyLibrary, ScreenshotOfTheFilledPanel) {
     for (int x = 0; x < shot.width(); x += 2) differing += shot.pixel(x, y) != background;
   EXPECT_GT(differing, 500) << "the panel looks blank";
   EXPECT_TRUE(image.save(QString::fromStdString(ShotFolder() + "quickstudy.png")));
+
+  // Choosing an entry puts it into the entry box; a double click opens it.
+  panel.QSDictionaryItems->setCurrentRow(1);
+  Pump();
+  EXPECT_EQ(panel.QSDictionaryEntry->currentText(), "Abraham, call of");
+  emit panel.QSDictionaryItems->itemDoubleClicked(panel.QSDictionaryItems->item(1));
+  EXPECT_EQ(p.routines.opened, std::vector<std::string>{"Abraham, call of"});
 }
 
 }  // namespace
