@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -30,6 +31,8 @@ void Settle(int ms) {
 }
 
 int gShotNumber = 0;
+// Modals still to answer with Esc instead of Enter (VRN_TEST_COMMAND's ":no").
+int gEscapeModals = 0;
 
 class EnterModalRunner final : public plat::ModalRunner {
  public:
@@ -43,9 +46,11 @@ class EnterModalRunner final : public plat::ModalRunner {
     std::fflush(stderr);
     SaveTestShot(dialog, (dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString()));
     QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const Qt::Key key = gEscapeModals > 0 ? Qt::Key_Escape : Qt::Key_Return;
+    if (gEscapeModals > 0) --gEscapeModals;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
     Settle(20);
     if (dialog.isVisible()) dialog.done(QDialog::Rejected);
@@ -71,12 +76,21 @@ void InstallTestHooks() {
   }
   const std::string ready = Env("VRN_TEST_READY_FILE");
   if (ready.empty() && Env("VRN_TEST_SHOTS").empty()) return;
-  TMdiForm::readyHook() = [ready](TMdiForm& form) {
+  const std::string command = Env("VRN_TEST_COMMAND");
+  TMdiForm::readyHook() = [ready, command](TMdiForm& form) {
     Settle(200);
     SaveTestShot(form, "MdiForm");
     if (ready.empty()) return;
     plat::AtomicWriter out;
     if (!(out.Open(ready) && out.Write("ready\n") && out.Commit()))
       std::fprintf(stderr, "Vrn: cannot write the ready file %s\n", ready.c_str());
+    // A menu command run as if from its item, once the window is ready.
+    if (command.empty()) return;
+    const int value = std::atoi(command.c_str());
+    const bool no = command.find(":no") != std::string::npos;
+    QTimer::singleShot(0, &form, [&form, value, no] {
+      if (no) gEscapeModals = 1;
+      if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
+    });
   };
 }

@@ -1,0 +1,246 @@
+// labels: integration shell mainwindow
+// Tools > Reset Program in the real program, started in a sandbox (HOME, XDG and a writable
+// copy of the program folder, so the run is the program administrator's) with the test hooks
+// running the command once the window is ready: answered Yes it deletes "Startup.Log" and
+// "Desktop.Idt" of the user data folder, writes the five keys, ends the program and drops the
+// catalogue, which the next start rebuilds; answered No it changes nothing.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "support/kjvmodules.h"
+#include "support/sandbox.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BuildFolder() { return fs::current_path().parent_path().string() + "/"; }
+
+// The KJV compiled once for the tests of this file (a folder of its own, so other tests that
+// compile theirs at the same time never share it).
+const std::string& CompiledKjv() {
+  static std::string folder;
+  if (!folder.empty()) return folder;
+  const std::string root = BuildFolder() + "tests/resetprogram-kjv/";
+  if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const vrntest::KjvModule m = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), root, "kjv.tsv", "KJV", false);
+    if (!m.failure.empty()) ADD_FAILURE() << m.failure;
+  }
+  folder = root + "KJV/KJV/";
+  return folder;
+}
+
+const char* const kResetKeys[] = {"LoadDefaultDesktop", "ScanForAudioCD", "ScanForVrnCD", "RebuildSystemLibrary",
+                                  "RebuildSystemDictionary"};
+const char* const kCatalogue[] = {"Zuvur.Evu", "Bible.Ctl", "Bible.Ext"};
+
+class ResetProgramRun : public ::testing::Test {
+ protected:
+  vrntest::Sandbox box;
+  std::string program, ready;
+
+  struct Process {
+    pid_t pid = -1;
+    bool done = false;
+    int code = -1;
+    std::string err;
+  };
+
+  void SetUp() override {
+    program = box.root() + "vrn/";
+    fs::copy(VRN_STAGE_DIR, program, fs::copy_options::recursive);
+    fs::copy(CompiledKjv(), program + "KJV", fs::copy_options::recursive);
+    ready = box.root() + "ready";
+  }
+  // A child a failed test left running: still ours while waitpid does not reap it.
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      int status = 0;
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+    }
+  }
+
+  static bool Reap(Process& p, bool block) {
+    if (p.done) return true;
+    if (p.pid <= 0) return false;
+    int status = 0;
+    if (::waitpid(p.pid, &status, block ? 0 : WNOHANG) != p.pid) return false;
+    p.done = true;
+    p.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+  }
+
+  void Start(Process& r, const std::string& command) {
+    fs::remove(ready);
+    r.err = box.root() + "stderr" + std::to_string(++runs_) + ".txt";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("VRN_TEST_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+      env.push_back(v);
+    }
+    env.push_back("VRN_TEST_READY_FILE=" + ready);
+    env.push_back("VRN_TEST_MODAL=enter");
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    if (!command.empty()) env.push_back("VRN_TEST_COMMAND=" + command);
+    std::string exe = program + "Vrn";
+    std::vector<char*> args{exe.data(), nullptr}, envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (r.err + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    if (posix_spawnp(&r.pid, args[0], &actions, &attr, args.data(), envp.data()) != 0) r.pid = -1;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GT(r.pid, 0) << "cannot start " << exe;
+    started_.push_back(r.pid);
+  }
+
+  static int Wait(Process& r, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (Reap(r, false)) return r.code;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!Reap(r, false)) ::kill(r.pid, SIGKILL);
+    Reap(r, true);
+    return -1;
+  }
+  bool WaitReady(Process& r, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (fs::exists(ready)) return true;
+      if (Reap(r, false)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // Waits until the program's stderr holds the text; false when it ended or time ran out.
+  bool WaitErr(Process& r, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (vrntest::Sandbox::Read(r.err).find(text) != std::string::npos) return true;
+      if (Reap(r, false)) return vrntest::Sandbox::Read(r.err).find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  int Stop(Process& r) {
+    if (!Reap(r, false)) ::kill(r.pid, SIGTERM);
+    return Wait(r, 60);
+  }
+
+  std::string UserData() const {
+    for (const auto& e : fs::recursive_directory_iterator(box.root() + "home"))
+      if (e.path().filename() == "Zuvur.Evu" || e.path().filename() == "User.Ini")
+        return e.path().parent_path().string() + "/";
+    return "";
+  }
+  // The [Registry] keys of User.Ini, name -> value.
+  static std::map<std::string, std::string> RegistryKeys(const std::string& userIni) {
+    std::map<std::string, std::string> keys;
+    std::ifstream in(userIni);
+    bool registry = false;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '[') {
+        registry = line == "[Registry]";
+        continue;
+      }
+      const std::size_t eq = line.find('=');
+      if (registry && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return keys;
+  }
+
+  // A first start and stop, so that the user data folder and the catalogue exist; then the
+  // two files Reset Program deletes, with contents of the test's own.
+  std::string Prepare() {
+    Process first;
+    Start(first, "");
+    EXPECT_TRUE(WaitReady(first, 180)) << vrntest::Sandbox::Read(first.err);
+    EXPECT_EQ(Stop(first), 0) << vrntest::Sandbox::Read(first.err);
+    const std::string user = UserData();
+    EXPECT_FALSE(user.empty());
+    for (const char* f : kCatalogue) EXPECT_TRUE(fs::exists(user + f)) << f;
+    std::ofstream(user + "Startup.Log", std::ios::trunc) << "OLD LOG OF THE TEST\r\n";
+    std::ofstream(user + "Desktop.Idt", std::ios::trunc) << "OLD DESKTOP OF THE TEST\r\n";
+    return user;
+  }
+
+ private:
+  int runs_ = 0;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(ResetProgramRun, AnsweredYesResetsEndsAndTheNextStartRebuilds) {
+  const std::string user = Prepare();
+  ASSERT_FALSE(user.empty());
+  Process reset;
+  Start(reset, "87");
+  ASSERT_TRUE(WaitReady(reset, 180)) << vrntest::Sandbox::Read(reset.err);
+  // The program ends by itself once the question was answered Yes.
+  EXPECT_EQ(Wait(reset, 60), 0) << vrntest::Sandbox::Read(reset.err);
+  const std::string err = vrntest::Sandbox::Read(reset.err);
+  EXPECT_NE(err.find("[QueryResetProgram]"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(user + "Desktop.Idt"));
+  EXPECT_EQ(vrntest::Sandbox::Read(user + "Startup.Log").find("OLD LOG OF THE TEST"), std::string::npos);
+  const auto keys = RegistryKeys(user + "User.Ini");
+  for (const char* key : kResetKeys) {
+    const auto it = keys.find(key);
+    ASSERT_NE(it, keys.end()) << key;
+    EXPECT_EQ(it->second, "true") << key;
+  }
+  // gResetProgram: the shutdown deleted the catalogue instead of saving it.
+  for (const char* f : kCatalogue) EXPECT_FALSE(fs::exists(user + f)) << f;
+
+  Process next;
+  Start(next, "");
+  ASSERT_TRUE(WaitReady(next, 180)) << vrntest::Sandbox::Read(next.err);
+  EXPECT_EQ(Stop(next), 0) << vrntest::Sandbox::Read(next.err);
+  for (const char* f : kCatalogue) EXPECT_TRUE(fs::exists(user + f)) << f;
+  EXPECT_NE(vrntest::Sandbox::Read(user + "Zuvur.Evu").find("KJV"), std::string::npos);
+}
+
+TEST_F(ResetProgramRun, AnsweredNoChangesNothing) {
+  const std::string user = Prepare();
+  ASSERT_FALSE(user.empty());
+  const auto before = RegistryKeys(user + "User.Ini");
+  Process run;
+  Start(run, "87:no");
+  ASSERT_TRUE(WaitReady(run, 180)) << vrntest::Sandbox::Read(run.err);
+  ASSERT_TRUE(WaitErr(run, "[QueryResetProgram]", 60)) << vrntest::Sandbox::Read(run.err);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Reap(run, false)) << "No keeps the program running";
+  EXPECT_EQ(Stop(run), 0) << vrntest::Sandbox::Read(run.err);
+  EXPECT_EQ(vrntest::Sandbox::Read(user + "Desktop.Idt"), "OLD DESKTOP OF THE TEST\r\n");
+  for (const char* f : kCatalogue) EXPECT_TRUE(fs::exists(user + f)) << f;
+  const auto after = RegistryKeys(user + "User.Ini");
+  for (const char* key : kResetKeys) {
+    const auto b = before.find(key), a = after.find(key);
+    EXPECT_EQ(b == before.end() ? "" : b->second, a == after.end() ? "" : a->second) << key;
+  }
+}
+
+}  // namespace
