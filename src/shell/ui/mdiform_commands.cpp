@@ -8,11 +8,15 @@
 
 #include <string_view>
 
+#include "compiler/ui/compilerforms.h"
+#include "compiler/ui/modulestatus.h"
+#include "compiler/ui/systemtoolsdialog.h"
 #include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/setbuttons.h"
+#include "foundation/vrntypes.h"
 #include "setup/ui/archivedialogs.h"
 #include "shell/arrange.h"
 #include "shell/commands.h"
@@ -291,15 +295,19 @@ void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
 void TMdiForm::ToolsCustomiseClick(const void*) { DeferredCommand("ToolsCustomiseClick"); }
 void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { DeferredCommand("ToolsCopyCDFilestoDiskClick"); }
 void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { DeferredCommand("ToolsDeleteFilesFromDiskClick"); }
-void TMdiForm::ToolsModuleStatusClick(const void*) { DeferredCommand("ToolsModuleStatusClick"); }
+void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
 void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { DeferredCommand("ToolsAddSupplementaryMaterialClick"); }
 void TMdiForm::ToolsPDASyncClick(const void*) { DeferredCommand("ToolsPDASyncClick"); }
-void TMdiForm::ToolsCreateUserMaterialClick(const void*) { DeferredCommand("ToolsCreateUserMaterialClick"); }
-void TMdiForm::EditModuleCheckClick(const void*) { DeferredCommand("EditModuleCheckClick"); }
-void TMdiForm::EditCompileModuleClick(const void*) { DeferredCommand("EditCompileModuleClick"); }
+void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
+void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
+void TMdiForm::EditCompileModuleClick(const void*) { ShowCompileModule(this, 1); }
 void TMdiForm::EditConversionToolsClick(const void*) { DeferredCommand("EditConversionToolsClick"); }
-void TMdiForm::EditNotesCheckClick(const void*) { DeferredCommand("EditNotesCheckClick"); }
-void TMdiForm::ToolsSystemToolsClick(const void*) { DeferredCommand("ToolsSystemToolsClick"); }
+// The notes check of the System Tools, run at once on the main version.
+void TMdiForm::EditNotesCheckClick(const void*) {
+  QPointer<QWidget> form = new TSystemToolsDialog(9, gMainVersion, true, false, this);
+  ShowForm(form);
+}
+void TMdiForm::ToolsSystemToolsClick(const void*) { ShowSelectTool(this); }
 void TMdiForm::ToolsBackupClick(const void*) { ShowModal<TBackup>(*this); }
 void TMdiForm::ToolsRestoreClick(const void*) { ShowModal<TRestr>(*this); }
 void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleClick"); }

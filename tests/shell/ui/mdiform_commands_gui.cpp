@@ -214,8 +214,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
       miPrintSetPrinterOptions, miSearchForPhrase, miSearchForWord, miSearchBookMark, miExportVerses, miDeskTopLoad,
       miLibraryIndicies, miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsModuleStatus, miToolsAddSupplementaryMaterial, miToolsPDASync,
-      miToolsCreateUserMaterial, miEditModuleCheck, miEditCompileModule, miEditConversionTools, miImportModule,
+      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup, miToolsReconfigureSystem,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
@@ -228,7 +227,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
     EXPECT_TRUE(Logged(handler + ": not available in this build")) << handler;
     EXPECT_TRUE(OtherTopLevels().empty()) << handler;
   }
-  for (const char* item : {"EditNotesCheck", "ToolsSystemTools", "ToolsDiagnosticsHelpTest"}) {
+  for (const char* item : {"ToolsDiagnosticsHelpTest"}) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
     EXPECT_TRUE(Logged(std::string(item) + "Click: not available in this build")) << item;
@@ -237,11 +236,14 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
-TEST_F(MdiFormCommands, BackupAndRestoreShowTheirFormsModally) {
-  form->RunCommand(miToolsBackup, nullptr);
-  form->RunCommand(miToolsRestore, nullptr);
+TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
+  for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
+                      miEditModuleCheck, miEditCompileModule})
+    ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
+  for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
-  EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr"}));
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
+                                                   "CompileModule", "SelectTool", "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
