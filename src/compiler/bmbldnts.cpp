@@ -184,9 +184,12 @@ std::vector<std::string> NoteFiles(const std::string& parent, const std::string&
     const fs::path resolved = plat::ResolvePath(folder);
     if (!fs::is_directory(resolved, ec)) continue;
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(resolved, ec))
-      if (e.is_regular_file(ec) && IsNoteTextFile(e.path().filename().string(), type))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(resolved, ec)) {
+      const std::string name = e.path().filename().string();
+      // The notes control file (letter + "03000" in folder 00) holds no notes.
+      if (n == 0 && name.size() == 6 && name.compare(1, 5, "03000") == 0) continue;
+      if (e.is_regular_file(ec) && IsNoteTextFile(name, type)) names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) out.push_back(folder + "/" + name);
   }

@@ -42,7 +42,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, 
 
 TCompileModule::TCompileModule(QWidget* parent) : QDialog(parent) {
   setObjectName("CompileModule");
-  resize(470, 392);
+  resize(540, 392);
   ModuleNameLab = Place(new TStaticText(this), "ModuleNameLab", 8, 8, 250, 16);
   ModuleName = Place(new QListWidget(this), "ModuleName", 8, 28, 250, 318);
   const char* names[] = {"CheckBlanks", "CheckAns", "CheckGrammarErrors", "CheckOrphans", "AllowImbeddedBrackets",
@@ -50,13 +50,13 @@ TCompileModule::TCompileModule(QWidget* parent) : QDialog(parent) {
   QCheckBox** boxes[] = {&CheckBlanks, &CheckAns, &CheckGrammarErrors, &CheckOrphans, &AllowImbeddedBrackets,
                          &CreateControlFile, &CheckStrict, &SelectAll, &ForceCompile};
   for (std::size_t i = 0; i < std::size(names); ++i)
-    *boxes[i] = Place(new QCheckBox(this), names[i], 268, 28 + static_cast<int>(i) * 32, 194, 24);
+    *boxes[i] = Place(new QCheckBox(this), names[i], 268, 28 + static_cast<int>(i) * 32, 264, 24);
   for (QCheckBox* b : {CheckBlanks, CheckAns, CheckGrammarErrors, CheckOrphans, CreateControlFile, CheckStrict})
     b->setChecked(true);
   ModuleNameLab->setBuddy(ModuleName);
-  CmdOK = Button(this, "CmdOK", "OK", 218, 358);
-  CmdExit = Button(this, "CmdExit", "Exit", 302, 358);
-  CmdHelp = Button(this, "CmdHelp", "Help", 386, 358);
+  CmdOK = Button(this, "CmdOK", "OK", 288, 358);
+  CmdExit = Button(this, "CmdExit", "Exit", 372, 358);
+  CmdHelp = Button(this, "CmdHelp", "Help", 456, 358);
   connect(ModuleName, &QListWidget::itemClicked, this, [this] { CmdOK->setEnabled(true); });
   connect(SelectAll, &QCheckBox::clicked, this, [this] { SelectAllClick(); });
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });

@@ -117,8 +117,8 @@ void ResetFontChooser() { fontChooser() = &gDialogFontChooser; }
 
 TCreateNotes::TCreateNotes(QWidget* parent) : QDialog(parent) {
   setObjectName("CreateNotes");
-  resize(540, 442);
-  PageControl = Place(new QTabWidget(this), "PageControl", 8, 8, 524, 388);
+  resize(640, 442);
+  PageControl = Place(new QTabWidget(this), "PageControl", 8, 8, 624, 388);
   BasicOptions = new QWidget;
   BasicOptions->setObjectName("BasicOptions");
   AdvancedOptions = new QWidget;
@@ -139,21 +139,21 @@ TCreateNotes::TCreateNotes(QWidget* parent) : QDialog(parent) {
   NoteName->setEditable(true);
   NoteName->setInsertPolicy(QComboBox::NoInsert);
   NoteTitleLab = Label(p, "NoteTitleLab", 12, 44, 90);
-  NoteTitle = Place(new QLineEdit(p), "NoteTitle", 110, 40, 396, 24);
+  NoteTitle = Place(new QLineEdit(p), "NoteTitle", 110, 40, 496, 24);
   NotePathLab = Label(p, "NotePathLab", 12, 76, 90);
-  NotePath = Place(new QLineEdit(p), "NotePath", 110, 72, 396, 24);
-  CreateInSharedDirectory = Place(new QCheckBox(p), "CreateInSharedDirectory", 110, 100, 396, 22);
+  NotePath = Place(new QLineEdit(p), "NotePath", 110, 72, 496, 24);
+  CreateInSharedDirectory = Place(new QCheckBox(p), "CreateInSharedDirectory", 110, 100, 496, 22);
   NoteFontNameLab = Label(p, "NoteFontNameLab", 12, 132, 90);
-  NoteFontName = Place(new QLineEdit(p), "NoteFontName", 110, 128, 250, 24);
+  NoteFontName = Place(new QLineEdit(p), "NoteFontName", 110, 128, 350, 24);
   NoteFontName->setReadOnly(true);
-  CmdSetFont = Button(p, "CmdSetFont", 368, 128, 138, 24);
+  CmdSetFont = Button(p, "CmdSetFont", 468, 128, 138, 24);
   NoteFixedFontNameLab = Label(p, "NoteFixedFontNameLab", 12, 164, 90);
-  NoteFixedFontName = Place(new QLineEdit(p), "NoteFixedFontName", 110, 160, 250, 24);
+  NoteFixedFontName = Place(new QLineEdit(p), "NoteFixedFontName", 110, 160, 350, 24);
   NoteFixedFontName->setReadOnly(true);
-  CmdSetFixedFont = Button(p, "CmdSetFixedFont", 368, 160, 138, 24);
+  CmdSetFixedFont = Button(p, "CmdSetFixedFont", 468, 160, 138, 24);
   NoteTypesLab = Label(p, "NoteTypesLab", 12, 196, 90);
-  NoteTypes = Place(new QListWidget(p), "NoteTypes", 110, 194, 250, 150);
-  StatusUpDt = Place(new TStaticText(p), "StatusUpDt", 12, 334, 90, 16);
+  NoteTypes = Place(new QListWidget(p), "NoteTypes", 110, 194, 350, 154);
+  StatusUpDt = Place(new TStaticText(p), "StatusUpDt", 12, 330, 94, 16);
 
   // Advanced options.
   p = AdvancedOptions;
@@ -161,13 +161,13 @@ TCreateNotes::TCreateNotes(QWidget* parent) : QDialog(parent) {
   NoteIndex = Place(new QLineEdit(p), "NoteIndex", 170, 8, 80, 24);
   NoteIndexSpin = Place(new TSpinButton(p), "NoteIndexSpin", 252, 8, 16, 24);
   FontCharSetValuesLab = Label(p, "FontCharSetValuesLab", 12, 44, 150);
-  FontCharSetValues = Place(new QComboBox(p), "FontCharSetValues", 170, 40, 160, 24);
+  FontCharSetValues = Place(new QComboBox(p), "FontCharSetValues", 170, 40, 260, 24);
   AssociatedBibleVersionLab = Label(p, "AssociatedBibleVersionLab", 12, 76, 300);
-  AssociatedBibleVersion = Place(new QListWidget(p), "AssociatedBibleVersion", 12, 96, 318, 150);
+  AssociatedBibleVersion = Place(new QListWidget(p), "AssociatedBibleVersion", 12, 96, 418, 150);
   NoteDosAsciiType = Place(new QCheckBox(p), "NoteDosAsciiType", 12, 254, 200, 22);
   LanguageLab = Label(p, "LanguageLab", 12, 290, 150);
-  Language = Place(new QComboBox(p), "Language", 170, 286, 160, 24);
-  RadixLab = Place(new QGroupBox(p), "RadixLab", 346, 8, 160, 238);
+  Language = Place(new QComboBox(p), "Language", 170, 286, 260, 24);
+  RadixLab = Place(new QGroupBox(p), "RadixLab", 446, 8, 160, 238);
   Radix250 = Place(new QRadioButton(RadixLab), "Radix250", 12, 26, 130, 22);
   Radix50 = Place(new QRadioButton(RadixLab), "Radix50", 12, 60, 130, 22);
   Radix25 = Place(new QRadioButton(RadixLab), "Radix25", 12, 94, 130, 22);
@@ -195,23 +195,23 @@ TCreateNotes::TCreateNotes(QWidget* parent) : QDialog(parent) {
   // Module description.
   p = ModuleDescription;
   ModuleAuthorLab = Label(p, "ModuleAuthorLab", 12, 12, 130);
-  ModuleAuthor = Place(new QComboBox(p), "ModuleAuthor", 150, 8, 356, 24);
+  ModuleAuthor = Place(new QComboBox(p), "ModuleAuthor", 150, 8, 456, 24);
   ModuleCopyrightHolderLab = Label(p, "ModuleCopyrightHolderLab", 12, 44, 130);
-  ModuleCopyrightHolder = Place(new QComboBox(p), "ModuleCopyrightHolder", 150, 40, 356, 24);
+  ModuleCopyrightHolder = Place(new QComboBox(p), "ModuleCopyrightHolder", 150, 40, 456, 24);
   ModuleCreatorLab = Label(p, "ModuleCreatorLab", 12, 76, 130);
-  ModuleCreator = Place(new QComboBox(p), "ModuleCreator", 150, 72, 356, 24);
+  ModuleCreator = Place(new QComboBox(p), "ModuleCreator", 150, 72, 456, 24);
   ModuleCreationDatePlaceLab = Label(p, "ModuleCreationDatePlaceLab", 12, 108, 130);
-  ModuleCreationDatePlace = Place(new QLineEdit(p), "ModuleCreationDatePlace", 150, 104, 356, 24);
+  ModuleCreationDatePlace = Place(new QLineEdit(p), "ModuleCreationDatePlace", 150, 104, 456, 24);
   ModuleCategoriesLab = Label(p, "ModuleCategoriesLab", 12, 140, 130);
-  ModuleCategories = Place(new TCheckListBox(p), "ModuleCategories", 150, 138, 356, 206);
+  ModuleCategories = Place(new TCheckListBox(p), "ModuleCategories", 150, 138, 456, 206);
   for (QComboBox* c : {ModuleAuthor, ModuleCopyrightHolder, ModuleCreator}) {
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
   }
 
-  CmdOK = Button(this, "CmdOK", 284, 406, 76, 26);
-  CmdExit = Button(this, "CmdExit", 368, 406, 76, 26);
-  CmdHelp = Button(this, "CmdHelp", 452, 406, 76, 26);
+  CmdOK = Button(this, "CmdOK", 384, 406, 76, 26);
+  CmdExit = Button(this, "CmdExit", 468, 406, 76, 26);
+  CmdHelp = Button(this, "CmdHelp", 552, 406, 76, 26);
   CmdOK->setText("OK");
   CmdExit->setText("Exit");
   CmdHelp->setText("Help");
