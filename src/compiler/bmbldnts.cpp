@@ -51,6 +51,7 @@ struct UnitState {
   std::uint8_t moduleCode = kCodeNotes;
   TNoteType noteType = ntNTS;
   TInt verses = 0, firstNT = 1;
+  bool windowsCharSet = false;  // the definition's WindowsCharSet
   std::string outDir;  // the destination, or the work folder of a check
 };
 
@@ -333,6 +334,9 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
       for (char ch : line) {
         if (ch == '\x97') out += "--";
         else if (ch == '\x96') out += '-';
+        // A typed right quote is the apostrophe a Bible source's lines get (FormatLine), so
+        // both compile, join and are searched alike; the display shows it as 0x92 again.
+        else if (ch == '\x92' && U().windowsCharSet) out += '\'';
         else if (ch == '\xFF') out += ' ';
         else out += ch;
       }
@@ -692,6 +696,7 @@ bool BuildNotes() {
   u.verses = header.VersionStd.NumberOfVerses;
   u.firstNT = header.VersionStd.FirstNTVerse > 0 ? header.VersionStd.FirstNTVerse : 1;
   u.ctx.CodePage = header.VersionStd.CodePage;
+  u.windowsCharSet = header.VersionStd.WindowsCharSet != 0;
   u.ctx.Footnotes = header.VersionStd.FootnotesFlag != 0;
   u.ctx.Alternates = header.VersionStd.AlternateFlag != 0;
   // 4: the same control folder as step 2 names the note files and holds the tables

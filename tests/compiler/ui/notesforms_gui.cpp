@@ -35,6 +35,8 @@
 #include "compiler/ui/systemtoolsdialog.h"
 #include "compiler/userlinks.h"
 #include "engine/catalogue/biblectl.h"
+#include "engine/enginestate.h"
+#include "engine/notes/notes.h"
 #include "foundation/configur.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
@@ -295,7 +297,10 @@ TEST_F(NotesForms, CompileModuleRunsEachChosenModuleInAnAutoRunSystemToolsDialog
     }
     return notes;
   };
-  AddTextModule({"BookA", 5, "First Book", "Smith", {5}, 0, 0, book(0)});
+  std::map<TInt, TStringList> first = book(0);
+  first[41] = {"The man\x92s house, and don\x92t go."};  // a word processor's apostrophe
+  first[42] = {"The man's house, and don't go."};
+  AddTextModule({"BookA", 5, "First Book", "Smith", {5}, 0, 0, first});
   AddTextModule({"BookB", 5, "Second Book", "Jones", {5}, 0, 0, book(300)});
   Associate("BookA");
   Associate("BookB");
@@ -344,6 +349,17 @@ TEST_F(NotesForms, CompileModuleRunsEachChosenModuleInAnAutoRunSystemToolsDialog
     EXPECT_EQ(ctl().GetModuleCode(), 5) << compiled;
     ctl().EndAccess();
     EXPECT_TRUE(fs::exists(userData + compiled + "/Text.Dat")) << compiled;
+  }
+  // Either apostrophe is stored as the compiler's "'", which the display shows as 0x92 again.
+  {
+    const TNotePtr compiled = Pointer("BookA_");
+    TVerseStringList typed, plain;
+    gTextArea.VerseData.assign(kVerseSlots, 0);  // as the program's start sizes them
+    gTextArea.VerseMarkers.assign(kVerseSlots, 0);
+    ASSERT_TRUE(NoteRead(ntTPC, compiled, 41, typed));
+    ASSERT_TRUE(NoteRead(ntTPC, compiled, 42, plain));
+    EXPECT_EQ(typed.Strings(), plain.Strings());
+    EXPECT_EQ(plain.Strings(), (TStringList{" The man's house, and don't go."}));
   }
   EXPECT_TRUE(gCompileSettingsSaved);
   EXPECT_EQ(gSystemTools, nullptr);
