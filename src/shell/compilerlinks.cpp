@@ -5,16 +5,61 @@
 #include "compiler/enginebinding.h"
 #include "compiler/toolhooks.h"
 #include "compiler/userlinks.h"
+#include "compiler/usermodules.h"
+#include "foundation/tools.h"
 #include "foundation/shellrtns.h"
 #include "foundation/vrntypes.h"
 #include "setup/restorefind.h"
 #include "shell/childwin.h"
+#include "shell/mainstate.h"
 #include "shell/tiling.h"
 #include "shell/upkeep.h"
+
+namespace {
+
+// The five System Tools values the main window keeps between uses (and saves on the desktop).
+class WindowPaths : public compiler::RememberedPaths {
+ public:
+  compiler::ToolPaths Get() override {
+    if (MdiForm == nullptr) return own_;
+    const TMdiFormFields& f = MdiForm->f;
+    return {f.SourcePath, f.DestinationPath, f.WorkingPath, f.ControlParm, f.ControlPath};
+  }
+  void Set(const compiler::ToolPaths& p) override {
+    own_ = p;
+    if (MdiForm == nullptr) return;
+    TMdiFormFields& f = MdiForm->f;
+    f.SourcePath = p.source;
+    f.DestinationPath = p.destination;
+    f.WorkingPath = p.working;
+    f.ControlParm = p.controlParms;
+    f.ControlPath = p.control;
+  }
+
+ private:
+  compiler::ToolPaths own_;
+};
+
+}  // namespace
+
+std::string RenameInCommand(const std::string& command, const std::string& oldName, const std::string& newName) {
+  // The command's ends count as blanks, so a name that starts or ends it is found too.
+  const std::string padded = " " + command + " ";
+  const std::string folded = Tools::FoldLower(padded), wanted = Tools::FoldLower(" " + oldName + " ");
+  const std::size_t at = folded.find(wanted);
+  if (oldName.empty() || at == std::string::npos) return command;
+  const std::string renamed = padded.substr(0, at) + " " + newName + " " + padded.substr(at + wanted.size());
+  return renamed.substr(1, renamed.size() - 2);
+}
 
 void InstallCompilerLinks() {
   // The System Tools work on the program's own catalogue and data sets.
   compiler::toolHooks().engine = std::make_unique<compiler::CatalogueEngine>();
+  compiler::toolHooks().rememberedPaths = std::make_unique<WindowPaths>();
+  gRenameToolBarCommands = [](const std::string& oldName, const std::string& newName) {
+    if (MdiForm == nullptr) return;
+    for (TButtons& b : MdiForm->f.Buttons) b.Hypertext = RenameInCommand(b.Hypertext, oldName, newName);
+  };
   TUserModuleLinks& l = userModuleLinks();
   l.BldNote = [](const std::string& name, TInt value, const std::string& folder) { BldNote(name, value, folder); };
   l.IsInstallModule = [](const std::string& name) { return IsInstallModule(name); };
