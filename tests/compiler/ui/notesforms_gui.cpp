@@ -37,6 +37,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginestate.h"
 #include "engine/notes/notes.h"
+#include "engine/notes/notetext.h"
 #include "foundation/configur.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
@@ -281,6 +282,42 @@ TEST_F(NotesForms, CreateNoteSetStaysOpenOnARefusal) {
                 ctl().FindActiveModule("NoVersion"),
             false);
   ctl().EndAccess();
+}
+
+TEST_F(NotesForms, AnExistingModuleShowsItsSettingsAndIsRenamedFromTheUtilitiesPage) {
+  AddTextModule({"Mine", 6, "My verse notes", "Henry", {}, 0, 0, {{1, {"In the beginning."}}}});
+  runner.scripts["CreateNotes"] = [&](QDialog& d) {
+    auto& form = static_cast<TCreateNotes&>(d);
+    ASSERT_GE(form.NoteName->findText("Mine"), 0) << "the Notes kind lists its modules";
+    form.NoteName->setCurrentIndex(form.NoteName->findText("Mine"));
+    emit form.NoteName->activated(form.NoteName->currentIndex());
+    EXPECT_EQ(form.NoteTitle->text(), "My verse notes");
+    EXPECT_EQ(form.ModuleAuthor->currentText(), "Henry");
+    EXPECT_TRUE(form.NotePath->isReadOnly());
+    EXPECT_EQ(form.NotePath->text().toStdString(), userData + "Mine/Mine");
+    EXPECT_TRUE(form.Radix50->isChecked());
+    EXPECT_TRUE(form.CmdRebuild->isEnabled());
+    EXPECT_EQ(form.RenameNote->text(), "Mine");
+    form.PageControl->setCurrentWidget(form.UtilityOptions);
+    form.RenameNote->setText("Install1");
+    form.CmdRename->click();
+    ASSERT_EQ(hooks.messages.shown.size(), 1u);  // an installation name: refused
+    form.RenameNote->setText("Yours");
+    EXPECT_TRUE(form.CmdRename->isEnabled());
+    Shoot(form, "createnotes_rename");
+    form.CmdRename->click();
+    EXPECT_EQ(form.NoteName->currentText(), "Yours");
+    EXPECT_FALSE(form.CmdRename->isEnabled());
+    form.CmdExit->click();
+  };
+  EXPECT_FALSE(ShowCreateNotes(nullptr));
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_FALSE(ctl().FindActiveModule("Mine"));
+  ctl().EndAccess();
+  ASSERT_TRUE(ctl().FindActiveModule("Yours"));
+  ctl().EndAccess();
+  NoteTextReset();
+  EXPECT_EQ(ReadNote("Yours", 1), (TStringList{"In the beginning."}));
 }
 
 TEST_F(NotesForms, CompileModuleRunsEachChosenModuleInAnAutoRunSystemToolsDialog) {
