@@ -71,7 +71,7 @@ std::function<void(TMdiForm&)>& TMdiForm::readyHook() {
   return hook;
 }
 
-TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
+TMdiForm::TMdiForm(QWidget* parent, bool startUp) : QMainWindow(parent), startUp_(startUp) {
   setObjectName("MdiForm");
   // Tool bar above, document windows in the middle, the status line below (shown once set).
   auto* client = new QWidget(this);
@@ -258,7 +258,7 @@ void TMdiForm::AutoLoadModules() {
 
 void TMdiForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (shown_) return;
+  if (shown_ || !startUp_) return;
   shown_ = true;
   // The driver runs once the window is on the screen, from the loop.
   QTimer::singleShot(0, this, [this] { FormShow(*this); });
@@ -301,10 +301,15 @@ void TMdiForm::changeEvent(QEvent* event) {
   // window's own toggle between the work area and the remembered bounds.
   if (windowState() & Qt::WindowMaximized) {
     if (windowState() & Qt::WindowMinimized) return;
-    const bool wasMaximized = f.DeskTopMaximized;
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    // Turning the frame's maximise back restores the old bounds; the toggle then decides.
-    if (!wasMaximized || geometry().size() != toggledSize_) WindowMaximizeRestore();
+    // Once per request: the platform may echo the state change before the toggle has run.
+    if (!maximizePending_) {
+      maximizePending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        maximizePending_ = false;
+        WindowMaximizeRestore();
+      });
+    }
   }
 }
 
@@ -379,12 +384,20 @@ bool TMdiForm::MessageHandler(QObject* watched, QEvent* event) {
   auto* wheel = static_cast<QWheelEvent*>(event);
   const int delta = wheel->angleDelta().y();
   auto* w = static_cast<QWidget*>(watched);
+  // An unhandled wheel goes on to the widget's parents, each passing this filter again: it
+  // is routed once, at the widget it was sent to.
+  if (event == unroutedWheel_ && unroutedTarget_ && (w == unroutedTarget_ || w->isAncestorOf(unroutedTarget_)))
+    return false;
+  unroutedWheel_ = nullptr;
+  unroutedTarget_ = nullptr;
+  bool handled = false;
   if (quickStudy_ && (w == quickStudy_ || quickStudy_->isAncestorOf(w)))
-    return quickStudyWheel_ ? quickStudyWheel_(delta) : false;
-  // Each wheel event reaches the filter once per widget it is offered to; route it once.
-  if (wheel->spontaneous() == false && routedWheel_ == event) return false;
-  routedWheel_ = event;
-  if (TMdiChild* child = ChildWindows().GetActiveChild()) return ChildWindows().FormMouseWheel(child, delta);
+    handled = quickStudyWheel_ && quickStudyWheel_(delta);
+  else if (TMdiChild* child = ChildWindows().GetActiveChild())
+    handled = ChildWindows().FormMouseWheel(child, delta);
+  if (handled) return true;
+  unroutedWheel_ = event;
+  unroutedTarget_ = w;
   // The editor's and the View Dictionary window's wheel handlers come with those windows.
   return false;
 }

@@ -5,6 +5,7 @@
 // application event filter, the Window list and the window-arrangement mode.
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtWidgets/QMainWindow>
 
@@ -43,7 +44,8 @@ class TMdiForm : public QMainWindow,
   Q_OBJECT
 
  public:
-  explicit TMdiForm(QWidget* parent = nullptr);
+  // startUp false: the first show does not run the start-up driver (tests of the window).
+  explicit TMdiForm(QWidget* parent = nullptr, bool startUp = true);
   ~TMdiForm() override;
 
   QMdiArea* mdiArea() const { return area_; }
@@ -269,8 +271,9 @@ class TMdiForm : public QMainWindow,
   std::unique_ptr<TMainButtonHost> buttonHost_;
   // The size the maximise toggle itself set: its own resize does not end the state.
   QSize toggledSize_;
-  bool repaintStopped_ = false;
-  const QEvent* routedWheel_ = nullptr;
+  bool repaintStopped_ = false, maximizePending_ = false;
+  const QEvent* unroutedWheel_ = nullptr;
+  QPointer<QWidget> unroutedTarget_;
   std::unique_ptr<eng::UiState> uiState_;
   eng::UiState* savedUiState_ = nullptr;
   int displayMode_ = 0;  // the hypertext display mode last recorded
@@ -278,7 +281,7 @@ class TMdiForm : public QMainWindow,
   std::function<void()> toolBarLayout_, quickStudyResize_;
   std::function<bool(QKeyEvent*)> toolBarKeys_, quickStudyKeys_;
   std::function<bool(int delta)> quickStudyWheel_;
-  bool shown_ = false, closing_ = false, shutDown_ = false;
+  bool startUp_ = true, shown_ = false, closing_ = false, shutDown_ = false;
   std::array<std::string, plat::kStandardCaptionCount> captions_{};
   std::string defaultDirectory_, searchRangeText_;
   std::int32_t searchFirst_ = 0, searchLast_ = 0;
