@@ -15,6 +15,7 @@ TUserModuleLinks Defaults() {
   l.EditFile = [](TNoteType, TNotePtr, const std::string& fileName) {
     StartupLog("Edit: no editor for " + fileName);
   };
+  l.CloseAllChildWindows = [] {};
   l.ResetPending = [] { return false; };
   l.ShutDownProgram = [] {};
   return l;

@@ -22,6 +22,8 @@ struct TUserModuleLinks {
   std::function<void(TNoteType noteType, TNotePtr notePtr)> RefreshNoteWindows;
   // The editor opens a text file for the module.
   std::function<void(TNoteType noteType, TNotePtr notePtr, const std::string& fileName)> EditFile;
+  // The main window's child windows are closed (the System Tools dialog is shown).
+  std::function<void()> CloseAllChildWindows;
   // A program reset is pending: the program is shut down.
   std::function<bool()> ResetPending;
   std::function<void()> ShutDownProgram;

@@ -75,6 +75,7 @@ void InstallCompilerLinks() {
   l.EditFile = [](TNoteType noteType, TNotePtr notePtr, const std::string& fileName) {
     ChildWindows().TB_Edit(1, noteType, notePtr, 0, fileName);
   };
+  l.CloseAllChildWindows = [] { ChildWindows().MdiCloseAll(); };
   l.ResetPending = [] { return gResetProgram != 0; };
   l.ShutDownProgram = [] { ShutDownProgram(); };
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "compiler/batch.h"
+#include "compiler/userlinks.h"
 #include "foundation/vrntypes.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
@@ -188,10 +189,14 @@ void TSystemToolsDialog::showEvent(QShowEvent* event) {
 
 void TSystemToolsDialog::FormShow() {
   if (gSystemTools != state_) Show(*state_);
+  userModuleLinks().CloseAllChildWindows();
   WorkingPath->setText(FromCodePage(state_->WorkingPath));
   SetFormDefaults(*this);
+  // The log box in the option record's font, at most 12 points.
   QFont font = SystemLog->font();
-  if (font.pointSize() > 12) font.setPointSize(12);
+  if (!gOpt.StandardFontName.empty()) font.setFamily(FromCodePage(gOpt.StandardFontName));
+  const int size = gOpt.StandardFontSize > 0 ? gOpt.StandardFontSize : font.pointSize();
+  if (size > 0) font.setPointSize(size > 12 ? 12 : size);
   SystemLog->setFont(font);
   Refresh();
   // Auto-run: OK as if Enter had been pressed, once the dialog is up.
