@@ -49,13 +49,18 @@ void Initial() {
 void ListInit() {
   // The search sizes the area for the module it searches; never below the standard size.
   if (gSearchArea.size() < kSearchAreaSize) gSearchArea.assign(kSearchAreaSize, 0);
+  std::fill(gSearchArea.begin() + 1, gSearchArea.end(), kSearchAreaFill);
+  ListInitRecord();
+}
+
+void ListInitRecord() {
+  if (gSearchArea.size() < kSearchAreaSize) gSearchArea.assign(kSearchAreaSize, kSearchAreaFill);
   gSearch.SearchList = gSearchArea.data();
   gSearch.FreeCount = static_cast<TInt>(gSearchArea.size()) - 1;
   gSearchArea[0] = -1;
   gSearch.Operator = 0;
   gSearch.VerifyPosition = 0;
   gSearch.NodeListHead = 0;
-  std::fill(gSearchArea.begin() + 1, gSearchArea.end(), kSearchAreaFill);
   MarkRst();
   gSearch.NodeCount = 0;
   gTokenState = TTokenState{};

@@ -95,6 +95,8 @@ void InitialDLLInit();
 void Initial();
 // Resets the search work area and its counters and clears the verse marks.
 void ListInit();
+// ListInit without filling the area: for a caller that refills what it used itself.
+void ListInitRecord();
 // Verse marks; a verse outside the marker array is a range error.
 void MarkSet(TInt verse);
 bool MarkTst(TInt verse);

@@ -283,6 +283,7 @@ void ReadFil(TInt w) {
 // ---- Token cache table -----------------------------------------------------------------------
 
 bool LoadCacheTableImage(TMds& set, const std::string& bytes) {
+  ForgetWordTexts(set);
   const bool valid = IsValidCacheTable(bytes);
   const std::string image = valid ? bytes : EmptyCacheTable();
   std::memcpy(set.CacheTable.data(), image.data(), kCacheTableSize);

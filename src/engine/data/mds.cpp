@@ -277,6 +277,7 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
 
   // 7.-9. Character tables, the join token, the replacement list.
   LoadTrTables(noteType, notePtr, v.CodePage, folder, v.WindowsCharSet);
+  ForgetWordTexts(m);
   m.JoinToken = HotList(std::string(" +") + '\x1f');
   LoadReplaceList(folder);
   return kDoInitOk;

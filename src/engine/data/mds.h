@@ -65,12 +65,46 @@ struct TMds {
   std::string Folder;
   std::uint32_t CatalogueChange = 0;
 
+  // FindTok's text of each word token, made once from the cache table or the word list (both
+  // in memory while the set is open): Source 0 not made yet, 1 the cache table, 2 the word
+  // list (Entry is then what ReadFil left in gWordIndexEntry). Emptied by ForgetWordTexts
+  // whenever the cache table or the character tables of the set are loaded.
+  struct TWordText {
+    TInt XrefOffset = 0, XrefLength = 0, WordLength = 0, TokenOffset = 0;
+    std::uint32_t Offset = 0;  // in WordTextPool
+    std::uint8_t Length = 0;
+    std::uint8_t Source = 0;
+  };
+  std::vector<TWordText> WordTexts;
+  std::string WordTextPool;
+
+  // The search's verses of each hot token (tokens below 128), found by decoding every verse
+  // once: bit v of row t of HotBits is set when verse v's decoded tokens hold t; HotWordBits
+  // the same where some t is not followed by the Strong's base token (what a word search
+  // counts). A verse that could not be decoded is in every row, so that its check still fails
+  // as it would. Made for one decoding: HotKey holds display options 1, 2 and 4 and the
+  // segment mask (-1 none); HotRow is the number of 64-bit words of a row.
+  std::int32_t HotKey = -1;
+  std::size_t HotRow = 0;
+  std::vector<std::uint64_t> HotBits, HotWordBits;
+
   // A copy of the slot in memory (open and not read from disk).
   bool SlotCached(int slot) const { return SlotOpen[slot] && SlotHandle[slot] < 0; }
   std::string SlotPath(int slot) const;
 };
 
 extern TMds* gCurrentMds;
+
+// Drops what was derived from the set's cache table and character tables (FindTok's texts,
+// the search's hot-token verses).
+inline void ForgetWordTexts(TMds& m) {
+  std::vector<TMds::TWordText>().swap(m.WordTexts);
+  std::string().swap(m.WordTextPool);
+  m.HotKey = -1;
+  m.HotRow = 0;
+  std::vector<std::uint64_t>().swap(m.HotBits);
+  std::vector<std::uint64_t>().swap(m.HotWordBits);
+}
 
 // The data files of a module folder, by slot.
 extern const std::array<const char*, kMdsSlots> gSlotFileNames;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
@@ -30,6 +31,12 @@ TInt gGroupWords = 0;
 bool gGroupListless = false;  // a word of the group stands for every verse (or is "*", "...")
 TInt gGroupFirstPosition = 0;
 TInt gTotalWords = 0;
+// The hot tokens of a group whose one word matched only hot tokens without verse lists: its
+// verses are then those of the hot-token rows, without checking each verse's text.
+bool gGroupHotOnly = false;
+std::vector<TInt> gGroupHotTokens;
+// The hot tokens of each word of the group that matched only those, not yet joined.
+std::vector<std::vector<TInt>> gGroupPendingHot;
 }  // namespace
 
 TMds& Set() {
@@ -40,8 +47,6 @@ const TVersionStd& Header() { return Set().DBControl->VersionStd; }
 // Verse-keyed data sets count from verse 1; the others' note 0 is a hit like any other.
 static TInt LowestNote() { return Set().NoteType == ntNTS || Set().NoteType == ntVSN ? 1 : 0; }
 
-TInt* Area() { return gSearchArea.data(); }
-TInt AreaSize() { return static_cast<TInt>(gSearchArea.size()); }
 TInt NodeIndex(TInt k) { return AreaSize() - 1 - kNodeSize * k; }
 TInt NodeFloor() { return NodeIndex(gSearch.NodeCount); }  // lowest index the nodes use
 
@@ -55,6 +60,23 @@ using namespace srch;
 
 // ---- Work area --------------------------------------------------------------------------------
 
+namespace {
+// Work-area parts written since the area was last filled, 4,096 cells a part; valid for the
+// area at gDirtyArea (any other area, or one of another size, is filled whole).
+constexpr TInt kDirtyPart = 4096;
+std::vector<std::uint8_t> gDirty;
+const TInt* gDirtyArea = nullptr;
+}  // namespace
+
+namespace srch {
+void Dirty(TInt from, TInt to) {
+  from = std::max<TInt>(from, 0);
+  to = std::min<TInt>(to, AreaSize());
+  if (from >= to || gDirtyArea != Area()) return;
+  for (TInt part = from / kDirtyPart; part <= (to - 1) / kDirtyPart; ++part) gDirty[static_cast<std::size_t>(part)] = 1;
+}
+}  // namespace srch
+
 void SearchAreaInit() {
   TInt size = kSearchAreaSize;
   if (gCurrentMds != nullptr) {
@@ -66,8 +88,22 @@ void SearchAreaInit() {
     size = static_cast<TInt>(std::clamp<std::int64_t>(want, kSearchAreaSize, 1 << 26));
     gSearchExtra.AreaVerses = verses;
   }
-  if (static_cast<TInt>(gSearchArea.size()) != size) gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
-  ListInit();
+  const std::size_t parts = static_cast<std::size_t>((size + kDirtyPart - 1) / kDirtyPart);
+  if (static_cast<TInt>(gSearchArea.size()) == size && gDirtyArea == gSearchArea.data() && gDirty.size() == parts) {
+    // Only what the last search wrote: the rest still holds the fill.
+    for (std::size_t part = 0; part < parts; ++part) {
+      if (!gDirty[part]) continue;
+      const auto from = gSearchArea.begin() + static_cast<std::ptrdiff_t>(part) * kDirtyPart;
+      const auto to = gSearchArea.begin() + std::min<std::ptrdiff_t>((static_cast<std::ptrdiff_t>(part) + 1) * kDirtyPart, size);
+      std::fill(from, to, kSearchAreaFill);
+    }
+    ListInitRecord();
+  } else {
+    if (static_cast<TInt>(gSearchArea.size()) != size) gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
+    ListInit();
+  }
+  gDirty.assign(parts, 0);
+  gDirtyArea = gSearchArea.data();
   gHasPrevious = false;
 }
 
@@ -196,6 +232,7 @@ bool DoTok(TInt& last, TInt position, bool forceNew, TInt token, TInt signedLeng
     const TInt lowestList = ListEnd(GroupIndex());
     if (index < lowestList + 1) return false;
     ++gSearch.NodeCount;
+    Dirty(index, index + kNodeSize);
     TInt* n = a + index;
     n[kNodeNext] = 0;
     n[kNodeLow] = token;
@@ -222,6 +259,109 @@ TInt LastNode() {
 
 }  // namespace srch
 
+// ---- Hot-token rows ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr TInt kHotRows = 128;
+
+std::int32_t HotKeyOf(const TMds& m) { return (m.DisplayOptions & 7) | (m.SegmentMask << 3); }
+
+// The hot-token rows of the current decoding, made on first use; false when they cannot be
+// made (a verse that does not decode: every verse is then checked as without rows).
+bool HotRows(TMds& m) {
+  const std::int32_t key = HotKeyOf(m);
+  if (m.HotKey == key) return m.HotRow != 0;
+  m.HotKey = key;
+  m.HotRow = 0;
+  std::vector<std::uint64_t>().swap(m.HotBits);
+  std::vector<std::uint64_t>().swap(m.HotWordBits);
+  const TInt verses = Header().NumberOfVerses;
+  if (verses < 1) return false;
+  const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
+  std::vector<std::uint64_t> any(row * kHotRows, 0), word(row * kHotRows, 0);
+  const TInt base = Header().StrongsBase;
+  const TRef saved = gRef;
+  try {
+    for (TInt verse = LowestNote(); verse <= verses; ++verse) {
+      Getext(verse);
+      const TVerseData& data = gTextArea.VerseData;
+      const TInt n = data.empty() ? 0 : std::clamp<TInt>(data[0], 0, static_cast<TInt>(data.size()) - 1);
+      const std::size_t at = static_cast<std::size_t>(verse) / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (verse % 64);
+      for (TInt i = 1; i <= n; ++i) {
+        const TInt t = data[static_cast<std::size_t>(i)];
+        if (t < 0 || t >= kHotRows) continue;
+        const std::size_t cell = static_cast<std::size_t>(t) * row + at;
+        any[cell] |= bit;
+        // A word search does not count a token directly followed by the Strong's base token.
+        if (!(i < n && data[static_cast<std::size_t>(i) + 1] == base && base > 256)) word[cell] |= bit;
+      }
+    }
+  } catch (const std::exception&) {
+    gRef = saved;
+    return false;
+  }
+  gRef = saved;
+  m.HotBits.swap(any);
+  m.HotWordBits.swap(word);
+  m.HotRow = row;
+  return true;
+}
+
+// Appends to the list at index list (count at its element 0) the verses of the search range
+// that are set in a row of the tokens (phrase: any occurrence; otherwise one a word search
+// counts); then the range rules of ListRang. kSearchNoListRoom when it does not fit.
+int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
+  TInt* a = Area();
+  const std::vector<std::uint64_t>& bits = phrase ? m.HotBits : m.HotWordBits;
+  const TInt first = std::max<TInt>(gRangeFirst, 0), last = std::min<TInt>(gRangeLast, TInt{Header().NumberOfVerses});
+  TInt n = 0;
+  const TInt room = FreeFrom(list + 1);
+  for (TInt word = first / 64; first <= last && word <= last / 64; ++word) {
+    std::uint64_t w = 0;
+    for (TInt t : tokens) w |= bits[static_cast<std::size_t>(t) * m.HotRow + static_cast<std::size_t>(word)];
+    while (w != 0) {
+      const TInt verse = word * 64 + __builtin_ctzll(w);
+      w &= w - 1;
+      if (verse < first || verse > last) continue;
+      if (n >= room) {
+        Dirty(list, list + 1 + n);
+        return kSearchNoListRoom;
+      }
+      a[list + 1 + n++] = verse;
+    }
+  }
+  Dirty(list, list + 1 + n);
+  a[list] = n;
+  ListRang(list, gRangeFirst, gRangeLast);
+  return 0;
+}
+
+// Keeps the verses of the list that are set in a row of the tokens.
+void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
+  TInt* x = Area() + list;
+  const std::vector<std::uint64_t>& bits = phrase ? m.HotBits : m.HotWordBits;
+  const TInt n = std::max<TInt>(x[0], 0);
+  const TInt last = Header().NumberOfVerses;
+  TInt kept = 0;
+  for (TInt i = 1; i <= n; ++i) {
+    const TInt verse = x[i];
+    bool in = false;
+    if (verse >= 0 && verse <= last) {
+      const std::size_t word = static_cast<std::size_t>(verse) / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (verse % 64);
+      for (TInt t : tokens) in = in || (bits[static_cast<std::size_t>(t) * m.HotRow + word] & bit) != 0;
+    } else {
+      in = true;  // the check decides
+    }
+    if (in) x[++kept] = verse;
+  }
+  x[0] = kept;
+}
+
+}  // namespace
+
 // ---- Word look-up -----------------------------------------------------------------------------
 
 namespace {
@@ -231,6 +371,10 @@ struct TWordLists {
   TInt list = 0;        // index of the word's union list
   bool any = false;     // some record matched
   bool listless = false;  // a matched record has no verse list: every verse
+  // Matched hot tokens without verse lists, whose verses came from the hot-token rows (the
+  // verses then still need their check); hotOnly: no other kind of record matched.
+  std::vector<TInt> hot;
+  bool hotOnly = true;
 };
 
 // Loads the verse list of (offset, bytes) behind the word's list and unites them.
@@ -241,12 +385,17 @@ int AddList(TWordLists& w, TInt offset, TInt bytes) {
   const TInt bound = std::min<TInt>(bytes, TInt{Header().NumberOfVerses});
   if (FreeFrom(loaded) < byteInts + bound + 2) return kSearchNoListRoom;
   const TInt byteIndex = NodeFloor() - byteInts;
+  Dirty(byteIndex, NodeFloor());
   std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(a + byteIndex);
   ReadXref(offset, bytes, raw);
   TInt count = 0;
   const int r = ListXref(raw, static_cast<std::size_t>(bytes), Header().NumberOfVerses, a + loaded + 1,
                          byteIndex - loaded - 1, count, LowestNote());
-  if (r != 0) return r;
+  if (r != 0) {
+    Dirty(loaded, byteIndex);
+    return r;
+  }
+  Dirty(loaded, loaded + 1 + count);
   a[loaded] = count;
   ListRang(loaded, gRangeFirst, gRangeLast);
   return ListOr(w.list, loaded);
@@ -262,8 +411,21 @@ int JoinWord(TWordLists& w) {
     if (a[g] < 0) return RangeList(g);
     return 0;
   }
+  if (!w.hot.empty()) {
+    // Verses from the hot-token rows are candidates: the group is checked against the text.
+    gGroupListless = true;
+    if (w.hotOnly) {
+      // Joined when the group ends, after the words with lists have made it small.
+      gGroupPendingHot.push_back(w.hot);
+      return 0;
+    }
+    const TInt loaded = ListEnd(w.list);
+    if (const int r = HotVersesInto(Set(), gSearch.PhraseMode != 0, w.hot, loaded)) return r;
+    if (const int r = ListOr(w.list, loaded)) return r;
+  }
   if (a[g] < 0) {
     const TInt n = a[w.list];
+    Dirty(g, g + n + 1);
     std::memmove(a + g, a + w.list, sizeof(TInt) * static_cast<std::size_t>(n + 1));
     return 0;
   }
@@ -275,6 +437,7 @@ int JoinWord(TWordLists& w) {
 TWordLists StartWord() {
   TWordLists w;
   w.list = ListEnd(GroupIndex());
+  Dirty(w.list, w.list + 1);
   Area()[w.list] = 0;
   return w;
 }
@@ -292,6 +455,7 @@ int ListGetE(std::string word, TInt position) {
     Area()[last + kNodeHigh] = bound;
     Area()[last + kNodeLow] = gap ? 0 : 1;
     w.listless = true;
+    gGroupHotOnly = false;
     return JoinWord(w);
   }
   auto match = [&](TInt record) -> int {
@@ -308,9 +472,17 @@ int ListGetE(std::string word, TInt position) {
     if (!DoTok(last, position, false, token, e.WordLength, e.XrefOffset, e.XrefLength)) return kSearchNoNodeRoom;
     w.any = true;
     if (e.XrefLength <= 0) {
+      // A hot token stands in nearly every verse and has no list: the verses whose decoded
+      // text holds it stand for every verse.
+      if (token < kHotRows && HotRows(m)) {
+        if (std::find(w.hot.begin(), w.hot.end(), token) == w.hot.end()) w.hot.push_back(token);
+        return 0;
+      }
       w.listless = true;
+      w.hotOnly = false;
       return 0;
     }
+    w.hotOnly = false;
     if (w.listless) return 0;
     return AddList(w, e.XrefOffset, e.XrefLength);
   };
@@ -359,6 +531,12 @@ int ListGetE(std::string word, TInt position) {
     }
   }
   if (!w.any) return kSearchNoWord;
+  if (w.hotOnly && !w.hot.empty() && !w.listless) {
+    gGroupHotOnly = true;
+    gGroupHotTokens = w.hot;
+  } else {
+    gGroupHotOnly = false;
+  }
   return JoinWord(w);
 }
 
@@ -376,6 +554,7 @@ int ListGetO(const std::string& word, TInt position) {
   if (gSearchExtra.StrongsSearch == 0) gSearchExtra.StrongsSearch = 2;
   TInt last = LastNode();
   if (!DoTok(last, position, true, v.StrongsBase + number, hebrew ? -1 : -2, offset, bytes)) return kSearchNoNodeRoom;
+  gGroupHotOnly = false;
   TWordLists w = StartWord();
   if (bytes > 0) {
     const TInt first = gRangeFirst, lastVerse = gRangeLast;
@@ -423,19 +602,49 @@ bool MustVerify() {
   return false;
 }
 
+// A group of one word that matched only hot tokens without verse lists: its list becomes the
+// verses of their rows for the mode the group is checked in, which are exactly the verses its
+// check would keep (the rows decode every verse as the check does, with the same options).
+// -1 when the rows do not apply (the group is then checked verse by verse), else 0 or a
+// search result.
+int ExactHotGroup(TInt g) {
+  if (gGroupWords != 1 || !gGroupHotOnly || gGroupHotTokens.empty()) return -1;
+  TMds& m = Set();
+  if (m.HotKey != HotKeyOf(m) || m.HotRow == 0) return -1;
+  for (TInt t : gGroupHotTokens)
+    if (SkipNo(t, false)) return -1;
+  return HotVersesInto(m, gSearch.PhraseMode != 0, gGroupHotTokens, g);
+}
+
 // Verifies the finished group and joins it with the list before it; false ends the search
 // with an empty result (an empty group in a phrase search).
 int FinishGroup(bool& stop, bool atEnd) {
   stop = false;
   TInt* a = Area();
   const TInt g = GroupIndex();
+  const int exact = ExactHotGroup(g);
+  if (exact > 0) return exact;
+  if (exact < 0 && !gGroupPendingHot.empty()) {
+    // The hot-only words: the first makes the list when no word with a list did, the others
+    // keep the verses of their rows.
+    // Rows made before a Strong's word of the group changed the options: any occurrence.
+    TMds& m = Set();
+    const bool phrase = gSearch.PhraseMode != 0 || m.HotKey != HotKeyOf(m);
+    std::size_t k = 0;
+    if (a[g] < 0) {
+      if (const int r = HotVersesInto(m, phrase, gGroupPendingHot[0], g)) return r;
+      k = 1;
+    }
+    for (; k < gGroupPendingHot.size(); ++k) HotFilter(m, phrase, gGroupPendingHot[k], g);
+  }
+  gGroupPendingHot.clear();
   if (a[g] < 0) {
     // A group without words (leading, trailing or doubled operators) joins nothing.
     a[g] = 0;
     if (!gHasPrevious) a[0] = -1;
     return -1;
   }
-  if (gGroupWords > 0 && MustVerify())
+  if (exact < 0 && gGroupWords > 0 && MustVerify())
     if (const int r = DoPhrase(g, gGroupFirstPosition, gPosition)) return r;
   if (const int r = ListOpr(gSearch.Operator, gSearchExtra.Distance)) return r;
   gHasPrevious = true;
@@ -451,9 +660,13 @@ int FinishGroup(bool& stop, bool atEnd) {
 
 void StartGroup() {
   TInt* a = Area();
+  Dirty(GroupIndex(), GroupIndex() + 1);
   a[GroupIndex()] = -1;
   gGroupWords = 0;
   gGroupListless = false;
+  gGroupHotOnly = false;
+  gGroupHotTokens.clear();
+  gGroupPendingHot.clear();
   gGroupFirstPosition = gPosition + 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/mds.h"
+#include "engine/enginestate.h"
 #include "foundation/basetypes.h"
 
 namespace srch {
@@ -15,8 +16,8 @@ extern TInt gPosition;
 
 TMds& Set();
 const TVersionStd& Header();
-TInt* Area();
-TInt AreaSize();
+inline TInt* Area() { return gSearchArea.data(); }
+inline TInt AreaSize() { return static_cast<TInt>(gSearchArea.size()); }
 TInt NodeIndex(TInt k);  // node k (from 1)
 TInt NodeFloor();
 TInt GroupIndex();
@@ -25,6 +26,9 @@ TInt FreeFrom(TInt index);
 void SetError(const std::string& text);
 bool DoTok(TInt& last, TInt position, bool forceNew, TInt token, TInt signedLength, TInt offset, TInt bytes);
 TInt LastNode();
+// Notes that the search wrote work-area cells [from, to): the next search refills only the
+// parts it wrote.
+void Dirty(TInt from, TInt to);
 
 }  // namespace srch
 

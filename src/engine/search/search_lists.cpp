@@ -63,6 +63,7 @@ int ListOr(TInt a, TInt b) {
   const TInt na = Count(a), nb = Count(b);
   const TInt out = ListEnd(b);
   if (FreeFrom(out) < na + nb + 1) return kSearchListTooLong;
+  Dirty(std::min(a, out), out + 1 + na + nb);
   const TInt* x = area + a + 1;
   const TInt* y = area + b + 1;
   TInt* r = area + out + 1;
@@ -108,6 +109,7 @@ int ListPrx(TInt a, TInt b, TInt n) {
   TInt* area = Area();
   const TInt nb = Count(b);
   const TInt moved = ListEnd(a);
+  Dirty(moved, moved + nb + 1);
   std::memmove(area + moved, area + b, sizeof(TInt) * static_cast<std::size_t>(nb + 1));
   return ListOr(a, moved);
 }
@@ -141,6 +143,7 @@ int RangeList(TInt list) {
   TInt* x = Area() + list;
   const TInt n = std::max<TInt>(gRangeLast - gRangeFirst + 1, 0);
   if (FreeFrom(list + 1) < n) return kSearchNoListRoom;
+  Dirty(list, list + 1 + n);
   for (TInt i = 0; i < n; ++i) x[i + 1] = gRangeFirst + i;
   x[0] = n;
   ListRang(list, gRangeFirst, gRangeLast);

@@ -3,6 +3,8 @@
 // link, token range and list offset is checked before a node is restored.
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "engine/data/datafiles.h"
@@ -55,6 +57,11 @@ TInt MarkWrds(std::size_t from, std::size_t to, bool keepStrongs, bool mark) {
   const TInt n = VerseCount();
   const TInt base = Header().StrongsBase;
   TInt total = 0;
+  // Which tokens count, found once for all positions of the group.
+  static std::vector<std::uint8_t> counts;
+  counts.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (TInt i = 1; i <= n; ++i)
+    counts[static_cast<std::size_t>(i)] = !(SkipNo(t[i], keepStrongs) || (i < n && t[i + 1] == base && base > 256));
   for (std::size_t p = from; p < to;) {
     std::size_t q = p;
     const TInt position = Area()[gNodes[p] + kNodePosition];
@@ -64,11 +71,23 @@ TInt MarkWrds(std::size_t from, std::size_t to, bool keepStrongs, bool mark) {
       ++q;
     }
     if (!gap) {
+      // The token ranges of the position's nodes (a gap node matches nothing).
+      static std::vector<std::pair<TInt, TInt>> ranges;
+      ranges.clear();
+      for (std::size_t k = p; k < q; ++k) {
+        const TInt* node = Area() + gNodes[k];
+        if (node[kNodeLow] > 0) ranges.emplace_back(node[kNodeLow], node[kNodeHigh]);
+      }
       TInt count = 0;
       for (TInt i = 1; i <= n; ++i) {
-        if (SkipNo(t[i], keepStrongs) || (i < n && t[i + 1] == base && base > 256)) continue;
+        if (!counts[static_cast<std::size_t>(i)]) continue;
+        const TInt token = t[i];
         bool hit = false;
-        for (std::size_t k = p; k < q && !hit; ++k) hit = Matches(gNodes[k], t[i]);
+        for (const auto& [low, high] : ranges)
+          if (token >= low && token <= high) {
+            hit = true;
+            break;
+          }
         if (!hit) continue;
         ++count;
         if (mark) Mark(i);
@@ -239,6 +258,7 @@ void SrchLoad(const TVerseListArray& list, bool forDisplay) {
       const std::int64_t offset = records[kNodeOffset], bytes = records[kNodeBytes];
       if (offset < 0 || bytes < 0 || offset + bytes > xrefSize) fail();
       if (pass == 1) {
+        Dirty(NodeIndex(static_cast<TInt>(node)), NodeIndex(static_cast<TInt>(node)) + kNodeSize);
         TInt* r = gSearchArea.data() + NodeIndex(static_cast<TInt>(node));
         std::copy(records, records + kNodeSize, r);
         r[kNodeNext] = node < k ? NodeIndex(static_cast<TInt>(node + 1)) : 0;

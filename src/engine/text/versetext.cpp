@@ -231,16 +231,47 @@ void FindTok(TInt token, bool useCache) {
       if (caseFolded && !header.GetHotTokensCase(token)) LowerFirst(m, m.CurrentWord);
     }
   } else {
+    // A word token's text depends only on the set's cache table, word list and character
+    // tables: made once, then copied (a whole Bible shows each word thousands of times).
+    TMds::TWordText* kept = nullptr;
+    if (useCache && token >= 257 && token - 257 < m.WordCount) {
+      if (m.WordTexts.size() != static_cast<std::size_t>(m.WordCount)) {
+        m.WordTexts.assign(static_cast<std::size_t>(m.WordCount), TMds::TWordText{});
+        m.WordTextPool.clear();
+      }
+      kept = &m.WordTexts[static_cast<std::size_t>(token - 257)];
+      if (kept->Source != 0) {
+        m.CurrentWord.assign(m.WordTextPool, kept->Offset, kept->Length);
+        if (kept->Source == 2)
+          gWordIndexEntry = TWordIndexEntry{kept->XrefOffset, kept->XrefLength, kept->WordLength, kept->TokenOffset};
+        m.LastToken = token;
+        return;
+      }
+    }
     std::uint8_t caseFlag = 0;
+    std::uint8_t source = 1;
     if (useCache && FindCache(token, caseFlag, m.CurrentWord)) {
       if (caseFolded && caseFlag == 0) LowerFirst(m, m.CurrentWord);
     } else {
+      source = 2;
       ReadFil(static_cast<TInt>(static_cast<std::int64_t>(token) - 257));
       if (caseFolded && gWordIndexEntry.WordLength < 0) {
         gWordIndexEntry.WordLength = -gWordIndexEntry.WordLength;
         const std::string& w = m.CurrentWord;
         if (v.FoldAllCaps == 1 || (w != "LORD" && w != "GOD")) LowerFirst(m, m.CurrentWord);
       }
+    }
+    if (kept != nullptr && m.CurrentWord.size() <= 255) {
+      kept->Offset = static_cast<std::uint32_t>(m.WordTextPool.size());
+      kept->Length = static_cast<std::uint8_t>(m.CurrentWord.size());
+      kept->Source = source;
+      if (source == 2) {
+        kept->XrefOffset = gWordIndexEntry.XrefOffset;
+        kept->XrefLength = gWordIndexEntry.XrefLength;
+        kept->WordLength = gWordIndexEntry.WordLength;
+        kept->TokenOffset = gWordIndexEntry.TokenOffset;
+      }
+      m.WordTextPool += m.CurrentWord;
     }
   }
   m.LastToken = token;

@@ -165,14 +165,16 @@ TEST_F(KjvSearch, PlainQueriesEqualTheScan) {
   Table(0, plainScan_,
         {"grace", "truth", "grace & truth", "grace | truth", "grace ~ truth", "grace @2 truth", "in beginning",
          "the beginning", "in the beginning", "love one another", "in ... beginning", "in * beginning", "lov*", "*eth",
-         "*ord*", "l?ve", "?ove", "the", "truth ~ the", "th*", "s*", "verily verily I say"});
+         "*ord*", "l?ve", "?ove", "the", "truth ~ the", "th*", "s*", "verily verily I say", "faith & love", "faith*",
+         "the | of", "and the", "the Lord", "the ... of", "the & and", "to ~ the"});
   TVerseListArray list;
   EXPECT_EQ(SearchWd(5, 0, 0, "qwxz", list), kSearchNoWord);
   EXPECT_EQ(SearchErrorText(), "qwxz");
 }
 
 TEST_F(KjvSearch, StrongsQueriesEqualTheScan) {
-  Table(1, strongsScan_, {"0430", "430", "7225", "in the beginning", "grace & truth"});
+  Table(1, strongsScan_, {"0430", "430", "7225", "in the beginning", "grace & truth", "26", "0430 & the", "the ~ 0430",
+                          "26 & the", "the"});
 }
 
 TEST_F(KjvSearch, HitVersesMarkTheMatchedWords) {
