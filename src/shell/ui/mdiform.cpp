@@ -17,6 +17,7 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include "foundation/help.h"
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "engine/enginehooks.h"
@@ -90,10 +91,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool startUp) : QMainWindow(parent), startUp
   StatusArea->setFrameShape(QFrame::StyledPanel);
   auto* status = new QHBoxLayout(StatusArea);
   status->setContentsMargins(4, 0, 4, 0);
-  StatusLine = new QLabel(StatusArea);
+  StatusLine = new TStaticText(StatusArea);
   StatusLine->setObjectName("StatusLine");
   StatusLine->setAlignment(Qt::AlignCenter);
-  WebSite = new QLabel(StatusArea);
+  WebSite = new TStaticText(StatusArea);
   WebSite->setObjectName("WebSite");
   WebSite->setFixedWidth(150);
   WebSite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -404,7 +405,13 @@ bool TMdiForm::MessageHandler(QObject* watched, QEvent* event) {
 
 bool TMdiForm::FormKeyDown(QKeyEvent* event) {
   if (toolBarKeys_ && toolBarKeys_(event)) return true;
-  return quickStudyKeys_ ? quickStudyKeys_(event) : false;
+  if (quickStudyKeys_ && quickStudyKeys_(event)) return true;
+  // F1 anywhere else in the window: the window's own help topic.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    TB_Help(f.HelpContext, "");
+    return true;
+  }
+  return false;
 }
 
 // ---- Window list, window mode, new-window flag, synchronised scrolling --------------------

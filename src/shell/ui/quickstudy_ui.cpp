@@ -71,7 +71,7 @@ TQuickStudyPanel::TQuickStudyPanel(QWidget* parent) : QFrame(parent) {
   hide();
 
   auto label = [this](const char* name) {
-    auto* l = new QLabel(this);
+    auto* l = new TStaticText(this);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);

@@ -126,6 +126,8 @@ TEST_F(MainWindowTest, LayoutNamesEveryPartAndStacksToolBarAreaAndStatus) {
   EXPECT_TRUE(facts.ToolBarShown);
   EXPECT_TRUE(facts.StatusShown);
   EXPECT_EQ(facts.PanelWidth, 0);
+  // The form defaults accept every control of the window (labels are static texts).
+  EXPECT_NO_THROW(SetFormDefaults(form));
   MdiForm = nullptr;
 }
 
