@@ -91,6 +91,9 @@ void InstallTestHooks() {
     QTimer::singleShot(0, &form, [&form, value, no] {
       if (no) gEscapeModals = 1;
       if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
+      // The window as the command left it, if it is still open.
+      Settle(300);
+      if (MdiForm == &form) SaveTestShot(form, "MdiForm-command");
     });
   };
 }

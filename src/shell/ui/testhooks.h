@@ -4,7 +4,8 @@
 //                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption
 //   VRN_TEST_SHOTS       each such form, and the ready main window, saved there as PNG
 //   VRN_TEST_COMMAND     a menu command value run once the window is ready, as from its item;
-//                        "<value>:no" answers the first modal after it with Esc
+//                        "<value>:no" answers the first modal after it with Esc; the window
+//                        is then saved as "MdiForm-command" in VRN_TEST_SHOTS
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@
 #include <map>
 #include <thread>
 
+#include "foundation/vrntypes.h"
 #include "support/kjvmodules.h"
 #include "support/sandbox.h"
 
@@ -33,7 +34,7 @@ std::string BuildFolder() { return fs::current_path().parent_path().string() + "
 const std::string& CompiledKjv() {
   static std::string folder;
   if (!folder.empty()) return folder;
-  const std::string root = BuildFolder() + "tests/resetprogram-kjv/";
+  const std::string root = BuildFolder() + "tests/mainwindow-kjv/";
   if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
     fs::remove_all(root);
     fs::create_directories(root);
@@ -87,7 +88,7 @@ class ResetProgramRun : public ::testing::Test {
     return true;
   }
 
-  void Start(Process& r, const std::string& command) {
+  void Start(Process& r, const std::string& command, const std::string& shots = "") {
     fs::remove(ready);
     r.err = box.root() + "stderr" + std::to_string(++runs_) + ".txt";
     std::vector<std::string> env;
@@ -100,6 +101,7 @@ class ResetProgramRun : public ::testing::Test {
     env.push_back("VRN_TEST_MODAL=enter");
     env.push_back("QT_QPA_PLATFORM=offscreen");
     if (!command.empty()) env.push_back("VRN_TEST_COMMAND=" + command);
+    if (!shots.empty()) env.push_back("VRN_TEST_SHOTS=" + shots);
     std::string exe = program + "Vrn";
     std::vector<char*> args{exe.data(), nullptr}, envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -241,6 +243,31 @@ TEST_F(ResetProgramRun, AnsweredNoChangesNothing) {
     const auto b = before.find(key), a = after.find(key);
     EXPECT_EQ(b == before.end() ? "" : b->second, a == after.end() ? "" : a->second) << key;
   }
+}
+
+// The ready window with the Quick Study panel opened by its menu command, saved as the main
+// window's picture.
+TEST_F(ResetProgramRun, MainWindowWithTheQuickStudyPanelOpen) {
+  const std::string shots = box.root() + "shots";
+  Process r;
+  Start(r, std::to_string(miWindowQuickStudyMenu), shots);
+  ASSERT_TRUE(WaitReady(r, 180)) << vrntest::Sandbox::Read(r.err);
+  std::string shot;
+  for (int i = 0; i < 200 && shot.empty(); ++i) {
+    if (fs::exists(shots))
+      for (const auto& e : fs::directory_iterator(shots))
+        if (e.path().filename().string().find("MdiForm-command") != std::string::npos) shot = e.path().string();
+    if (shot.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(shot.empty()) << vrntest::Sandbox::Read(r.err);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // written whole before it is read
+  const std::string out = BuildFolder() + "screenshots/main-window.png";
+  fs::create_directories(BuildFolder() + "screenshots");
+  fs::copy_file(shot, out, fs::copy_options::overwrite_existing);
+  EXPECT_GT(fs::file_size(out), 5000u);
+  EXPECT_EQ(vrntest::Sandbox::Read(r.err).find("no handler for command"), std::string::npos);
+  ::kill(r.pid, SIGTERM);
+  EXPECT_EQ(Wait(r, 60), 0) << vrntest::Sandbox::Read(r.err);
 }
 
 }  // namespace
