@@ -2,14 +2,13 @@
 
 #include "shell/mainstate.h"
 
+#include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "shell/fontarchive.h"
 #include "shell/htstrings.h"
 #include "shell/mwpcntrl.h"
 
-void MdiCloseAll() {}
 void InitialPopRtns() {}
-void SetWinColours() {}
-void GetWinColours() {}
 void TileVrnStyleInitial() {}
 void FormResize() {
   if (MdiForm) MdiForm->FormResize();
@@ -24,11 +23,17 @@ std::string GetDeskTopPath(const std::string&) { return ""; }
 bool EnvDeskTopSave(const std::string&) { return false; }
 
 namespace {
-bool LogFontLoad(const std::string& fontsFile) {
-  StartupLog("Fonts: " + fontsFile + " not installed (font installer not linked)");
-  return false;
+// A damaged archive raises; reported here, it leaves the archive in place and start-up or
+// discovery goes on.
+bool LoadFontArchive(const std::string& fontsFile) {
+  try {
+    return FontLoad(fontsFile);
+  } catch (const VrnError& e) {
+    SignalContinue(e.what());
+    return false;
+  }
 }
-void LogFontsCleanup() { StartupLog("Fonts: font list clean-up not linked"); }
+void CleanUpFonts() { FontsCleanup(); }
 // The paragraph box's unit start, which also makes the display boxes' markup rows the
 // engine's registrar.
 void StartMwpCntrl() {
@@ -37,11 +42,8 @@ void StartMwpCntrl() {
 }
 }  // namespace
 
-bool (*gFontLoadRoutine)(const std::string&) = LogFontLoad;
-void (*gFontsCleanupRoutine)() = LogFontsCleanup;
+bool (*gFontLoadRoutine)(const std::string&) = LoadFontArchive;
+void (*gFontsCleanupRoutine)() = CleanUpFonts;
 void (*gInitialMwpCntrlRoutine)() = StartMwpCntrl;
-bool IsServerOpen() { return false; }
-void OpenServerTransportLayer() {}
-void CloseServerTransportLayer() {}
 bool ShowSplashMenu() { return false; }
 void ShowTextWindow(const std::string&, const TStringList&) {}

@@ -1,17 +1,15 @@
 // Neutral stand-ins for the main window's menus, tool bar, desktops, window
-// tiling, colours, fonts and the request server, until those are built. Each answers what a
+// tiling, colours and fonts, until those are built. Each answers what a
 // program without that feature would: no menu items, no desktop loaded or saved, no extra
-// module folders, the server closed.
+// module folders.
 #pragma once
 
 #include <string>
 
 #include "foundation/basetypes.h"
+#include "shell/colours.h"
 
-void MdiCloseAll();
 void InitialPopRtns();
-void GetWinColours();
-void SetWinColours();
 void TileVrnStyleInitial();
 // The main window's own (nothing without one).
 void FormResize();
@@ -23,15 +21,14 @@ void RestoreDefaultDesktop(bool ask);
 std::string GetDeskTopPath(const std::string& name);
 bool EnvDeskTopSave(const std::string& path);
 // The font installer and the paragraph-box unit's start, reached through these: the font
-// defaults log that no font was installed until the installer is linked in here; the
-// paragraph box's start runs InitialMwpCntrl and installs the markup rows (shell/htstrings.h).
+// routines are shell/fontarchive.h's (a damaged archive is reported and answers false, so
+// start-up goes on and keeps the file); the paragraph box's start runs InitialMwpCntrl and
+// installs the markup rows (shell/htstrings.h).
 extern bool (*gFontLoadRoutine)(const std::string& fontsFile);
 extern void (*gFontsCleanupRoutine)();
 extern void (*gInitialMwpCntrlRoutine)();
-// Request server: never opened.
-bool IsServerOpen();
-void OpenServerTransportLayer();
-void CloseServerTransportLayer();
+// The request server (IsServerOpen, OpenServerTransportLayer, CloseServerTransportLayer).
+#include "shell/fserver.h"
 // Opening screen and text viewer: not shown.
 bool ShowSplashMenu();
 void ShowTextWindow(const std::string& caption, const TStringList& lines);

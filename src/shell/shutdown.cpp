@@ -16,6 +16,7 @@
 #include "shell/keyrtns.h"
 #include "shell/leastforms.h"
 #include "shell/mainstate.h"
+#include "shell/mdictl.h"
 #include "shell/quickstudy.h"
 #include "shell/seams.h"
 #include "shell/strtstat.h"
