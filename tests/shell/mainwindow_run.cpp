@@ -5,43 +5,29 @@
 // "Desktop.Idt" of the user data folder, writes the five keys, ends the program and drops the
 // catalogue, which the next start rebuilds; answered No it changes nothing.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "foundation/vrntypes.h"
-#include "support/kjvmodules.h"
+#include "support/programrun.h"
 #include "support/sandbox.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using vrntest::Reap;
 
-std::string BuildFolder() { return fs::current_path().parent_path().string() + "/"; }
+std::string BuildFolder() { return vrntest::ProgramBuildFolder(); }
 
-// The KJV compiled once for the tests of this file (a folder of its own, so other tests that
-// compile theirs at the same time never share it).
 const std::string& CompiledKjv() {
   static std::string folder;
-  if (!folder.empty()) return folder;
-  const std::string root = BuildFolder() + "tests/mainwindow-kjv/";
-  if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-    const vrntest::KjvModule m = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), root, "kjv.tsv", "KJV", false);
-    if (!m.failure.empty()) ADD_FAILURE() << m.failure;
+  if (folder.empty()) {
+    std::string failure;
+    folder = vrntest::CompileKjvOnce("mainwindow", failure);
+    if (!failure.empty()) ADD_FAILURE() << failure;
   }
-  folder = root + "KJV/KJV/";
   return folder;
 }
 
@@ -54,12 +40,7 @@ class ResetProgramRun : public ::testing::Test {
   vrntest::Sandbox box;
   std::string program, ready;
 
-  struct Process {
-    pid_t pid = -1;
-    bool done = false;
-    int code = -1;
-    std::string err;
-  };
+  using Process = vrntest::ProgramProcess;
 
   void SetUp() override {
     program = box.root() + "vrn/";
@@ -68,77 +49,22 @@ class ResetProgramRun : public ::testing::Test {
     ready = box.root() + "ready";
   }
   // A child a failed test left running: still ours while waitpid does not reap it.
-  void TearDown() override {
-    for (pid_t pid : started_) {
-      int status = 0;
-      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  }
-
-  static bool Reap(Process& p, bool block) {
-    if (p.done) return true;
-    if (p.pid <= 0) return false;
-    int status = 0;
-    if (::waitpid(p.pid, &status, block ? 0 : WNOHANG) != p.pid) return false;
-    p.done = true;
-    p.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return true;
-  }
+  void TearDown() override { vrntest::KillLeftovers(started_); }
 
   void Start(Process& r, const std::string& command, const std::string& shots = "") {
     fs::remove(ready);
-    r.err = box.root() + "stderr" + std::to_string(++runs_) + ".txt";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string v = *e;
-      if (v.rfind("VRN_TEST_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
-      env.push_back(v);
-    }
-    env.push_back("VRN_TEST_READY_FILE=" + ready);
-    env.push_back("VRN_TEST_MODAL=enter");
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = {"VRN_TEST_READY_FILE=" + ready, "VRN_TEST_MODAL=enter"};
     if (!command.empty()) env.push_back("VRN_TEST_COMMAND=" + command);
     if (!shots.empty()) env.push_back("VRN_TEST_SHOTS=" + shots);
-    std::string exe = program + "Vrn";
-    std::vector<char*> args{exe.data(), nullptr}, envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (r.err + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    if (posix_spawnp(&r.pid, args[0], &actions, &attr, args.data(), envp.data()) != 0) r.pid = -1;
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::string exe = program + "Vrn";
+    r = vrntest::SpawnProgram({exe}, vrntest::ProgramEnvironment(env),
+                              box.root() + "stderr" + std::to_string(++runs_) + ".txt");
     ASSERT_GT(r.pid, 0) << "cannot start " << exe;
     started_.push_back(r.pid);
   }
 
-  static int Wait(Process& r, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      if (Reap(r, false)) return r.code;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!Reap(r, false)) ::kill(r.pid, SIGKILL);
-    Reap(r, true);
-    return -1;
-  }
-  bool WaitReady(Process& r, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      if (fs::exists(ready)) return true;
-      if (Reap(r, false)) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  static int Wait(Process& r, int seconds) { return vrntest::WaitExit(r, seconds); }
+  bool WaitReady(Process& r, int seconds) { return vrntest::WaitForFile(r, ready, seconds); }
   // Waits until the program's stderr holds the text; false when it ended or time ran out.
   bool WaitErr(Process& r, const std::string& text, int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {

@@ -4,43 +4,32 @@
 // modal form: the first start rebuilds the catalogue, a second is a normal start, a second
 // instance hands over to the first, and SIGTERM ends it in order.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "support/kjvmodules.h"
+#include "support/programrun.h"
 #include "support/sandbox.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using vrntest::ProgramBuildFolder;
+using Process = vrntest::ProgramProcess;
+using vrntest::Reap;
+using vrntest::SignalChild;
 
-// The build folder: ctest runs the tests in <build>/tests.
-std::string BuildFolder() { return fs::current_path().parent_path().string() + "/"; }
+std::string BuildFolder() { return ProgramBuildFolder(); }
 
 // The KJV compiled once for all tests of this file.
 const std::string& CompiledKjv() {
   static std::string folder;
-  if (!folder.empty()) return folder;
-  const std::string root = BuildFolder() + "tests/startup-kjv/";
-  if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-    const vrntest::KjvModule m =
-        vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), root, "kjv.tsv", "KJV", false);
-    if (!m.failure.empty()) ADD_FAILURE() << m.failure;
+  if (folder.empty()) {
+    std::string failure;
+    folder = vrntest::CompileKjvOnce("startup", failure);
+    if (!failure.empty()) ADD_FAILURE() << failure;
   }
-  folder = root + "KJV/KJV/";
   return folder;
 }
 
@@ -53,29 +42,6 @@ pid_t Descendant(pid_t pid, const std::string& exe) {
     if (const pid_t below = Descendant(child, exe); below > 0) return below;
   }
   return -1;
-}
-
-struct Process {
-  pid_t pid = -1;     // our child; never anything else is signalled
-  bool done = false;  // reaped
-  int code = -1;      // its exit code once reaped (128 + signal when killed)
-  std::string err;
-};
-
-// Reaps the child when it has ended; true once it has.
-bool Reap(Process& p, bool block) {
-  if (p.done) return true;
-  if (p.pid <= 0) return false;
-  int status = 0;
-  if (::waitpid(p.pid, &status, block ? 0 : WNOHANG) != p.pid) return false;
-  p.done = true;
-  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return true;
-}
-
-// Signals our own child only, and only while it runs.
-void SignalChild(Process& p, int sig) {
-  if (p.pid > 0 && !Reap(p, false)) ::kill(p.pid, sig);
 }
 
 class StartupRunTest : public ::testing::Test {
@@ -97,89 +63,28 @@ class StartupRunTest : public ::testing::Test {
   Process Start(const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& prefix = {},
                 std::string programFolder = "", const std::vector<std::string>& arguments = {}) {
     if (programFolder.empty()) programFolder = program;
-    Process r;
-    r.err = box.root() + "stderr" + std::to_string(++runs_) + ".txt";
-    std::vector<std::string> env;
-    // Our variables replace the inherited ones of the same name (the first of a name wins).
-    const auto named = [&](const std::string& v) {
-      const std::string name = v.substr(0, v.find('=') + 1);
-      for (const std::string& e : extraEnv)
-        if (e.rfind(name, 0) == 0) return true;
-      return false;
-    };
-    for (char** e = environ; *e; ++e) {
-      const std::string v = *e;
-      if (v.rfind("VRN_TEST_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 || named(v)) continue;
-      env.push_back(v);
-    }
-    env.push_back("VRN_TEST_READY_FILE=" + ready);
-    env.push_back("VRN_TEST_MODAL=enter");
-    env.push_back("VRN_TEST_SHOTS=" + shots + "/start" + std::to_string(runs_));
-    bool platformSet = false;
-    for (const std::string& e : extraEnv) platformSet = platformSet || e.rfind("QT_QPA_PLATFORM=", 0) == 0;
-    if (!platformSet) env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = {"VRN_TEST_READY_FILE=" + ready, "VRN_TEST_MODAL=enter",
+                                     "VRN_TEST_SHOTS=" + shots + "/start" + std::to_string(++runs_)};
     for (const std::string& e : extraEnv) env.push_back(e);
     std::vector<std::string> argv = prefix;
     argv.push_back(programFolder + "Vrn");
     for (const std::string& a : arguments) argv.push_back(a);
-    std::vector<char*> args, envp;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, r.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 1, (r.err + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // A process group of its own: nothing it or its children do reaches the test's group.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    if (posix_spawnp(&r.pid, args[0], &actions, &attr, args.data(), envp.data()) != 0) r.pid = -1;
-    posix_spawnattr_destroy(&attr);
-    if (r.pid <= 0) ADD_FAILURE() << "cannot start " << args[0];
+    Process r = vrntest::SpawnProgram(argv, vrntest::ProgramEnvironment(env),
+                                      box.root() + "stderr" + std::to_string(runs_) + ".txt");
+    if (r.pid <= 0) ADD_FAILURE() << "cannot start " << argv.front();
     started_.push_back(r.pid);
-    posix_spawn_file_actions_destroy(&actions);
     return r;
   }
 
-  // The exit code, or -1 when the process did not end in time (it is then killed).
-  static int Wait(Process& r, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      if (Reap(r, false)) return r.code;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    SignalChild(r, SIGKILL);
-    Reap(r, true);
-    return -1;
-  }
-
-  bool WaitReady(Process& r, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      if (fs::exists(ready)) return true;
-      if (Reap(r, false)) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  static int Wait(Process& r, int seconds) { return vrntest::WaitExit(r, seconds); }
+  bool WaitReady(Process& r, int seconds) { return vrntest::WaitForFile(r, ready, seconds); }
 
   int Stop(Process& r) {
     SignalChild(r, SIGTERM);
     return Wait(r, 60);
   }
 
-  // A child a failed test left running: still ours while waitpid does not reap it.
-  void TearDown() override {
-    for (pid_t pid : started_) {
-      int status = 0;
-      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  }
+  void TearDown() override { vrntest::KillLeftovers(started_); }
 
   std::string UserData() const {
     for (const auto& e : fs::recursive_directory_iterator(box.root() + "home"))

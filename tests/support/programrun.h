@@ -1,0 +1,149 @@
+// The program started as a user starts it, for whole-program tests: the KJV our tools compile
+// (once per test program), a child process in its own process group with its output in files,
+// and waiting for it, its ready file or its end. Nothing here signals a process that is not
+// the test's own child.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/kjvmodules.h"
+
+extern char** environ;
+
+namespace vrntest {
+
+// The build folder: ctest runs the tests in <build>/tests.
+inline std::string ProgramBuildFolder() {
+  return std::filesystem::current_path().parent_path().string() + "/";
+}
+
+// The KJV compiled once under <build>/tests/<name>-kjv/; its module folder, or "" after a
+// reported failure.
+inline std::string CompileKjvOnce(const std::string& name, std::string& failure) {
+  namespace fs = std::filesystem;
+  const std::string root = ProgramBuildFolder() + "tests/" + name + "-kjv/";
+  if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const KjvModule m = BuildKjv(KjvPlacesOfThisBuild(), root, "kjv.tsv", "KJV", false);
+    failure = m.failure;
+    if (!failure.empty()) return "";
+  }
+  return root + "KJV/KJV/";
+}
+
+struct ProgramProcess {
+  pid_t pid = -1;     // our child; never anything else is signalled
+  bool done = false;  // reaped
+  int code = -1;      // its exit code once reaped (128 + signal when killed)
+  std::string err;    // its stderr file; stdout goes to err + ".out"
+};
+
+// Reaps the child when it has ended; true once it has.
+inline bool Reap(ProgramProcess& p, bool block) {
+  if (p.done) return true;
+  if (p.pid <= 0) return false;
+  int status = 0;
+  if (::waitpid(p.pid, &status, block ? 0 : WNOHANG) != p.pid) return false;
+  p.done = true;
+  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+// Signals our own child only, and only while it runs.
+inline void SignalChild(ProgramProcess& p, int sig) {
+  if (p.pid > 0 && !Reap(p, false)) ::kill(p.pid, sig);
+}
+
+// The exit code, or -1 when the process did not end in time (it is then killed).
+inline int WaitExit(ProgramProcess& p, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (Reap(p, false)) return p.code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  SignalChild(p, SIGKILL);
+  Reap(p, true);
+  return -1;
+}
+
+// Waits for a file the program writes; false when it ended first or time ran out.
+inline bool WaitForFile(ProgramProcess& p, const std::string& file, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    if (Reap(p, false)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The test's environment without the test hooks' variables, the platform choice and any
+// variable `env` sets, then `env` (where QT_QPA_PLATFORM is not set, offscreen).
+inline std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& env) {
+  const auto named = [&](const std::string& v) {
+    const std::string name = v.substr(0, v.find('=') + 1);
+    for (const std::string& e : env)
+      if (e.rfind(name, 0) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("VRN_TEST_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 || named(v)) continue;
+    out.push_back(v);
+  }
+  bool platformSet = false;
+  for (const std::string& e : env) platformSet = platformSet || e.rfind("QT_QPA_PLATFORM=", 0) == 0;
+  if (!platformSet) out.push_back("QT_QPA_PLATFORM=offscreen");
+  for (const std::string& e : env) out.push_back(e);
+  return out;
+}
+
+// Starts argv with that environment, stdin from /dev/null, in a process group of its own
+// (nothing it or its children do reaches the test's group). pid -1 when it cannot start.
+inline ProgramProcess SpawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                   const std::string& errFile) {
+  ProgramProcess p;
+  p.err = errFile;
+  std::vector<std::string> a = argv, e = env;
+  std::vector<char*> args, envp;
+  for (auto& s : a) args.push_back(s.data());
+  args.push_back(nullptr);
+  for (auto& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (errFile + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  if (posix_spawnp(&p.pid, args[0], &actions, &attr, args.data(), envp.data()) != 0) p.pid = -1;
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return p;
+}
+
+// Children a failed test left running: still ours while waitpid does not reap them.
+inline void KillLeftovers(const std::vector<pid_t>& started) {
+  for (pid_t pid : started) {
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+  }
+}
+
+}  // namespace vrntest
