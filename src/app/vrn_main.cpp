@@ -21,12 +21,15 @@
 #include "platform/hooks_shell.h"
 #include "platform/launcher.h"
 #include "platform/qt/desktop_services.h"
+#include "platform/qt/fontdatabase_qt.h"
 #include "platform/qt/helpviewer_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/compilerlinks.h"
+#include "shell/fontarchive.h"
 #include "shell/startup.h"
 #include "shell/strtstat.h"
+#include "shell/ui/csrv.h"
 #include "shell/ui/installforms.h"
 #include "shell/ui/languageform.h"
 #include "shell/ui/mdiform.h"
@@ -38,6 +41,12 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SetCommandLine(argc, argv);
+  // Registering and removing the automation server's activation file needs no window.
+  if (argc > 1) {
+    if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString());
+        rc >= 0)
+      return rc;
+  }
   return RunGuarded([&] {
     InitialWinSys();
     InstallEditorMessageFileCheck();
@@ -47,7 +56,9 @@ int main(int argc, char** argv) {
     InstallEngineServices();
     InstallCompilerPasses();
     InstallCompilerLinks();
+    InstallFontArchive();
     plat::InstallQtWindowServices();
+    plat::InstallQtFontDatabase();
     static plat::SpawnLauncher launcher;
     plat::launcher() = &launcher;
     static plat::XdgDocumentOpener documents;
@@ -72,6 +83,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     InitialGetText();
+    // The automation object's class factory, before the main window exists.
+    InitialCSrv();
     TMdiForm* form = nullptr;
     const InstanceRole role = InitialMultInst([&form] {
       if (form) form->SignalMultiInstance();
@@ -88,6 +101,7 @@ int main(int argc, char** argv) {
       rc = app.exec();
     }
     FinalizeMultInst();
+    FinalCSrv();
     plat::ResetHooks();
     plat::ResetHooksExt();
     plat::ResetHooksShell();
