@@ -2,6 +2,7 @@
 
 #include "platform/qt/screenfacts_qt.h"
 #include "shell/ui/messagedialog.h"
+#include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
 
@@ -10,4 +11,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallMessageDialog();
   InstallStartupStatusWindow();
   InstallMultiSelect();
+  InstallSearchForms();
 }
