@@ -28,6 +28,7 @@
 #include "shell/toolbar.h"
 #include "shell/ui/clipboard.h"
 #include "shell/ui/mdiform.h"
+#include "study/ui/search_ui.h"
 
 namespace {
 
@@ -256,8 +257,8 @@ void TMdiForm::EditCopyClick(const void*) { EditBoxCommand(TBoxCommand::Copy); }
 void TMdiForm::EditPasteClick(const void*) { EditBoxCommand(TBoxCommand::Paste); }
 void TMdiForm::EditCurrentNoteClick(const void*) { ActiveChildCommand(TChildCommand::EditNote); }
 void TMdiForm::EditAnnotateVerseClick(const void*) { ActiveChildCommand(TChildCommand::AnnotateVerse); }
-void TMdiForm::SearchForPhraseClick(const void*) { DeferredCommand("SearchForPhraseClick"); }
-void TMdiForm::SearchForWordClick(const void*) { DeferredCommand("SearchForWordClick"); }
+void TMdiForm::SearchForPhraseClick(const void*) { ShowSearchDialog(false); }
+void TMdiForm::SearchForWordClick(const void*) { ShowSearchDialog(true); }
 void TMdiForm::SearchBookMarkClick(const void*) { DeferredCommand("SearchBookMarkClick"); }
 void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesClick"); }
 

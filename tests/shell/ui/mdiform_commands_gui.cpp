@@ -212,7 +212,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewPassage, miViewNote, miViewLibrary, miViewTopic, miViewDictionary, miViewDefinition, miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
-      miPrintSetPrinterOptions, miSearchForPhrase, miSearchForWord, miSearchBookMark, miExportVerses, miDeskTopLoad,
+      miPrintSetPrinterOptions, miSearchBookMark, miExportVerses, miDeskTopLoad,
       miLibraryIndicies, miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup, miToolsReconfigureSystem,
@@ -238,12 +238,13 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
 
 TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
-                      miEditModuleCheck, miEditCompileModule})
+                      miEditModuleCheck, miEditCompileModule, miSearchForPhrase, miSearchForWord})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
-                                                   "CompileModule", "SelectTool", "SystemTools"}));
+                                                   "CompileModule", "Search", "Search", "SelectTool",
+                                                   "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
