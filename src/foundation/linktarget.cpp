@@ -123,6 +123,8 @@ TLinkDecision CheckLinkTarget(const std::string& target, TLinkOrigin origin, con
                               const TStringList& roots) {
   TLinkDecision d;
   const bool fromModule = origin == TLinkOrigin::ModuleText;
+  // Only the user's own button starts a program unasked.
+  const bool ask = origin != TLinkOrigin::UserButton;
   if (target.empty() || target.find('\0') != std::string::npos) {
     d.Reason = "empty";
     return d;
@@ -147,7 +149,7 @@ TLinkDecision CheckLinkTarget(const std::string& target, TLinkOrigin origin, con
     if (bare && !FindOnPath(native).empty()) {
       d.Path = native;
       d.Argv = {native};
-      d.Verdict = fromModule ? TLinkVerdict::Ask : TLinkVerdict::Open;
+      d.Verdict = ask ? TLinkVerdict::Ask : TLinkVerdict::Open;
       return d;
     }
     d.Reason = "not found";
@@ -170,7 +172,7 @@ TLinkDecision CheckLinkTarget(const std::string& target, TLinkOrigin origin, con
     d.Argv = {canonical};
   else
     d.Argv = {"xdg-open", canonical};
-  d.Verdict = program && fromModule ? TLinkVerdict::Ask : TLinkVerdict::Open;
+  d.Verdict = program && ask ? TLinkVerdict::Ask : TLinkVerdict::Open;
   return d;
 }
 

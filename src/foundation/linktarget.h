@@ -6,7 +6,8 @@
 // symlink followed, must be an existing file or folder inside one of the module roots. A
 // program (execute bit, "#!" or ELF start, .desktop, script or program extension) or a bare
 // program name found on PATH opens from module text only after the user said Yes. A target
-// of the user's own tool-bar button skips the roots and the question. Opening always hands an
+// of the user's own tool-bar button skips the roots and the question; one a desktop file
+// brought (a copied or shared desktop) skips the roots but a program still waits for Yes. Opening always hands an
 // argument vector to the launcher (platform/launcher.h): "xdg-open" and the path for
 // documents and folders, the program itself for a program.
 #pragma once
@@ -16,7 +17,7 @@
 
 #include "foundation/basetypes.h"
 
-enum class TLinkOrigin { ModuleText, UserButton };
+enum class TLinkOrigin { ModuleText, UserButton, DesktopFile };
 
 // The module roots that module text may name targets in. The start-up fills the list (the
 // program, user data, shared and CD folders and the additional module folders); while it is

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/basetypes.h"
+#include "foundation/linktarget.h"
 
 // One value per main-menu command. 1..106 stand for a real menu item (76 and 102 are
 // reserved and bound to no item); 107 is a button that runs a hypertext command.
@@ -145,6 +146,8 @@ struct TButtons {
   std::uint16_t ShortCut = 0;        // desktop key "FunctionShortCut="
   std::string Hypertext;             // desktop key "FunctionHypertext="
   std::string Hint;                  // desktop key "FunctionHint="
+  // Where the hypertext command came from: read from a desktop file, or set by the user.
+  TLinkOrigin Origin = TLinkOrigin::UserButton;
 };
 
 // The items of one pop-up sub-menu of a child window.

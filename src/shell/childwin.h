@@ -9,6 +9,7 @@
 
 #include "foundation/basetypes.h"
 #include "foundation/vrntypes.h"
+#include "shell/desktopwindow.h"
 
 using TNoteType = std::uint8_t;
 
@@ -72,6 +73,12 @@ class TChildWindows {
   // false when the box is read-only or (paste) in plain-text mode with no text to paste.
   virtual bool BoxCommand(TMdiChild* child, TBoxCommand command) { return false; }
 
+  // Desktops: what a window saves (false: the window keeps nothing), and a window made from
+  // a saved block (MdiMake, its flags, topic stack and rectangle, then FormInit); null when
+  // no window could be made.
+  virtual bool ChildDesktopState(TMdiChild* child, TDesktopWindow& state) { return false; }
+  virtual TMdiChild* MdiMakeFromDesktop(const TDesktopWindow& state) { return nullptr; }
+
   // Openers. Each returns after logging when no window could be made.
   virtual void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t displayFlags);
   virtual void TB_Xref(const TVerseListArray& verses, TNotePtr version, TInt verse, std::uint8_t displayFlags,
@@ -90,3 +97,5 @@ TChildWindows& ChildWindows();
 // Installs a manager (the child windows' own, or a test recorder); nullptr restores the one
 // that sees no window.
 void SetChildWindows(TChildWindows* windows);
+// Whether a manager other than the one that sees no window is installed.
+bool ChildWindowsInstalled();

@@ -71,10 +71,7 @@ void ForEachChild(F&& f) {
 std::string TDesktopCalls::GetDeskTopPath(const std::string& name) { return ::GetDeskTopPath(name); }
 bool TDesktopCalls::FileExists(const std::string& path) { return !path.empty() && plat::Attributes(path) >= 0; }
 bool TDesktopCalls::IsReadOnly(const std::string& path) { return FileExists(path) && plat::IsReadOnly(path); }
-bool TDesktopCalls::LoadDesktop(const std::string& title, int) {
-  StartupLog("Desktop: " + title + " not loaded (desktop loader not built)");
-  return false;
-}
+bool TDesktopCalls::LoadDesktop(const std::string& title, int merge) { return ::LoadDesktop(title, merge != 0); }
 void TDesktopCalls::RestoreDefaultDesktop(bool saveFirst) { ::RestoreDefaultDesktop(saveFirst); }
 bool TDesktopCalls::EnvDeskTopSave(const std::string& path) { return ::EnvDeskTopSave(path); }
 std::string TDesktopCalls::EnvDeskTopDefaults() { return ::EnvDeskTopDefaults(); }

@@ -12,8 +12,8 @@
 
 class TMainWindowHost;
 
-// The desktop routines the commands call. The default goes to the shell's desktop seams
-// (no desktop is read or written until the desktop loader is built); tests install a recorder.
+// The desktop routines the commands call. The default goes to the desktop files
+// (shell/desktopfiles.h); tests install a recorder.
 class TDesktopCalls {
  public:
   virtual ~TDesktopCalls() = default;

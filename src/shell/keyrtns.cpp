@@ -78,3 +78,15 @@ const TStringList& KeyEntries(int type) {
   const History* h = Find(type);
   return h ? h->entries : kNone;
 }
+
+void KeyClearAll() {
+  if (!gHistories) return;
+  for (History& h : *gHistories) {
+    h.entries.clear();
+    h.cursor = -1;
+  }
+}
+
+void KeyAppend(const std::string& text, int type) {
+  if (History* h = Find(type)) h->entries.push_back(text);
+}

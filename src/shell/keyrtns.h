@@ -17,5 +17,9 @@ void KeyPush(const std::string& text, int type);
 std::string KeyPop(int type);
 std::string KeyPopWrap(int type);
 std::string KeyGet(int type);
+// The desktop's reading of the histories: every list emptied, then entries appended in the
+// file's newest-first order.
+void KeyClearAll();
+void KeyAppend(const std::string& text, int type);
 // The entries of one history, newest first (empty before InitialKeyRtns or after KeyEnd).
 const TStringList& KeyEntries(int type);

@@ -48,13 +48,14 @@ struct TMdiFormFields {
        AutomaticPasteIntoWordProcessor = true, SearchBiblesOnly = true, FloatingWindowLookup = true,
        CopyIncludeVerseNumbers = true, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
        OpenAssociatedResources = false, AdvancedShowPassageStyle = false, SearchForWords = false,
-       BackupCompression = true,
        // The search keeps only verses of the user's verse list (the search dialog sets it).
        SearchUserVerseList = false;
   int RunNumber = 0, StandardMenuCaptions = 1, ShortBookNames = 3, EditorRightMargin = 75, EditorTop = 0,
       EditorLeft = 0, EditorWidth = 0, EditorHeight = 0, DictionaryWidth = 0, PendingDictionary = 12;
   int VrnStyleHeight = 0, VrnStyleWidth = 0, VrnStyleNoteWidth = 0, VerseStyle = 1, PrinterOutput = 0;
   int PrintCount = 0;
+  // Backup compression: 0 on, 1 off, 2 for the Internet.
+  int BackupCompression = 0;
   std::string SearchText, DefaultRange, SourcePath, DestinationPath, WorkingPath, ControlPath, ControlParm,
       PrinterOutputFile, AstroCalendarSettings;
   // The dictionary view's hand-over block (note type 12: nothing pending).

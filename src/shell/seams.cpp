@@ -16,11 +16,6 @@ void FormResize() {
 void SetNewWindowFlg(bool on) {
   if (MdiForm) MdiForm->SetNewWindowFlg(on);
 }
-void EnvDeskTopSetUp(bool) {}
-std::string EnvDeskTopDefaults() { return "Default"; }
-void RestoreDefaultDesktop(bool) {}
-std::string GetDeskTopPath(const std::string&) { return ""; }
-bool EnvDeskTopSave(const std::string&) { return false; }
 
 namespace {
 // A damaged archive raises; reported here, it leaves the archive in place and start-up or

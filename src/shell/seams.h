@@ -1,6 +1,6 @@
-// Neutral stand-ins for the main window's menus, tool bar, desktops, window
+// Neutral stand-ins for the main window's menus, tool bar, window
 // tiling, colours and fonts, until those are built. Each answers what a
-// program without that feature would: no menu items, no desktop loaded or saved, no extra
+// program without that feature would: no menu items, no extra
 // module folders.
 #pragma once
 
@@ -14,12 +14,8 @@ void TileVrnStyleInitial();
 // The main window's own (nothing without one).
 void FormResize();
 void SetNewWindowFlg(bool on);
-// Desktops: none is read or written.
-void EnvDeskTopSetUp(bool restore);
-std::string EnvDeskTopDefaults();
-void RestoreDefaultDesktop(bool ask);
-std::string GetDeskTopPath(const std::string& name);
-bool EnvDeskTopSave(const std::string& path);
+// Desktops: shell/desktopfiles.h.
+#include "shell/desktopfiles.h"
 // The font installer and the paragraph-box unit's start, reached through these: the font
 // routines are shell/fontarchive.h's (a damaged archive is reported and answers false, so
 // start-up goes on and keeps the file); the paragraph box's start runs InitialMwpCntrl and

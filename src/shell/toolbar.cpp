@@ -254,6 +254,7 @@ void ToolBarAreaMouseDown(int mouseButton) {
 void ButtonExec(int index) {
   if (!InRange(index)) return;
   const std::string command = MdiForm->f.Buttons[static_cast<std::size_t>(index)].Hypertext;
+  const TLinkOrigin origin = MdiForm->f.Buttons[static_cast<std::size_t>(index)].Origin;
   SetMdsPtr(ntVSN, gMainVersion, 0, kButtonExecCaller);
   Tht link;
   if (!HTPARSE(command, link, ntUnassigned, -1, -1)) return;
@@ -287,10 +288,10 @@ void ButtonExec(int index) {
       break;
     }
     case ntWWW:
-      LinkToWindowsExplorer(link.Target, TLinkOrigin::UserButton);
+      LinkToWindowsExplorer(link.Target, origin);
       break;
     case ntDoc:
-      LinkToDocument(link.Target, TLinkOrigin::UserButton);
+      LinkToDocument(link.Target, origin);
       break;
     case ntGRK:
     case ntHEB:
