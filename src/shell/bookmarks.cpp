@@ -5,6 +5,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/engstrings.h"
 #include "foundation/tools.h"
+#include "foundation/vrntypes.h"
+#include "shell/childwin.h"
 
 namespace {
 
@@ -70,6 +72,16 @@ bool BookMarkModules::FindActive(const std::string& abbreviation, TNoteType& not
   if (!gBibleCtl->FindActiveModule(abbreviation)) return false;
   noteType = gBibleCtl->GetModuleNoteType();
   notePtr = gBibleCtl->GetModuleNotePtr();
+  return true;
+}
+
+bool BookMarkOpener::OpenNote(const std::string& text, TNoteType noteType, TNotePtr notePtr,
+                              const std::string& position, TInt number) {
+  return ChildWindows().TB_Note(text, noteType, notePtr, number, position, false);
+}
+
+bool BookMarkOpener::OpenText(TInt number, TNotePtr notePtr) {
+  ChildWindows().TB_Text(number, notePtr, gAltVersions, gDisplayOptions);
   return true;
 }
 

@@ -23,18 +23,17 @@ class BookMarkModules {
 BookMarkModules& bookMarkModules();
 void SetBookMarkModules(std::unique_ptr<BookMarkModules> modules);  // nullptr: the default
 
-// Opens the place a bookmark names. The default opens nothing and answers false, until the
-// document windows' openers are installed behind it.
+// Opens the place a bookmark names. The default goes through the document-window manager's
+// openers (shell/childwin.h): TB_Note with the entry and its position, TB_Text with the
+// present alternate versions and display options.
 class BookMarkOpener {
  public:
   virtual ~BookMarkOpener() = default;
   // A note, lexicon or topic window (note types 0 to 2 and 4).
   virtual bool OpenNote(const std::string& text, TNoteType noteType, TNotePtr notePtr, const std::string& position,
-                        TInt number) {
-    return false;
-  }
+                        TInt number);
   // A passage window of a Bible version.
-  virtual bool OpenText(TInt number, TNotePtr notePtr) { return false; }
+  virtual bool OpenText(TInt number, TNotePtr notePtr);
 };
 BookMarkOpener& bookMarkOpener();
 void SetBookMarkOpener(std::unique_ptr<BookMarkOpener> opener);  // nullptr: the default

@@ -26,8 +26,10 @@
 #include "shell/quickstudy.h"
 #include "shell/status.h"
 #include "shell/toolbar.h"
+#include "shell/ui/bookmarksform.h"
 #include "shell/ui/clipboard.h"
 #include "shell/ui/mdiform.h"
+#include "shell/ui/reconfigure.h"
 #include "study/ui/search_ui.h"
 
 namespace {
@@ -259,7 +261,7 @@ void TMdiForm::EditCurrentNoteClick(const void*) { ActiveChildCommand(TChildComm
 void TMdiForm::EditAnnotateVerseClick(const void*) { ActiveChildCommand(TChildCommand::AnnotateVerse); }
 void TMdiForm::SearchForPhraseClick(const void*) { ShowSearchDialog(false); }
 void TMdiForm::SearchForWordClick(const void*) { ShowSearchDialog(true); }
-void TMdiForm::SearchBookMarkClick(const void*) { DeferredCommand("SearchBookMarkClick"); }
+void TMdiForm::SearchBookMarkClick(const void*) { ShowBookMarks(this, "", 0, 0, -1, kNoBookMarkPlace); }
 void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesClick"); }
 
 // ---- View ---------------------------------------------------------------------------------
@@ -317,7 +319,7 @@ void TMdiForm::ImportVerseListClick(const void*) { DeferredCommand("ImportVerseL
 void TMdiForm::ExportVerseListClick(const void*) { DeferredCommand("ExportVerseListClick"); }
 void TMdiForm::ToolsDirectoryBackupClick(const void*) { DeferredCommand("ToolsDirectoryBackupClick"); }
 void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
-void TMdiForm::ToolsReconfigureSystemClick(const void*) { DeferredCommand("ToolsReconfigureSystemClick"); }
+void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
 void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
 void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
 void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { DeferredCommand("ToolsDiagnosticsTestAudioClick"); }

@@ -212,10 +212,10 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewPassage, miViewNote, miViewLibrary, miViewTopic, miViewDictionary, miViewDefinition, miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
-      miPrintSetPrinterOptions, miSearchBookMark, miExportVerses, miDeskTopLoad,
+      miPrintSetPrinterOptions, miExportVerses, miDeskTopLoad,
       miLibraryIndicies, miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup, miToolsReconfigureSystem,
+      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew, miHelpAbout};
@@ -238,12 +238,14 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
 
 TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
-                      miEditModuleCheck, miEditCompileModule, miSearchForPhrase, miSearchForWord})
+                      miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
+                      miSearchForPhrase, miSearchForWord})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
-                                                   "CompileModule", "Search", "Search", "SelectTool",
+                                                   "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
+                                                   "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
