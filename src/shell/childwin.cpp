@@ -29,3 +29,4 @@ void TChildWindows::TB_Edit(int, TNoteType, TNotePtr, TInt, const std::string&) 
 
 TChildWindows& ChildWindows() { return *gWindows; }
 void SetChildWindows(TChildWindows* windows) { gWindows = windows ? windows : &gNoWindows; }
+bool ChildWindowsInstalled() { return gWindows != &gNoWindows; }

@@ -493,17 +493,19 @@ bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, 
   if (!MdiForm) return false;
   // An entry of the dictionary or library index goes to the dictionary view.
   int library = -1;
+  bool catalogued = false;
   if (gBibleCtl) {
     std::uint8_t code = 0;
     TInt noteIndex = -1;
     if (gBibleCtl->FindModuleType(noteType, notePtr)) {
+      catalogued = true;
       code = gBibleCtl->GetModuleCode();
       noteIndex = gBibleCtl->GetModuleNoteIndex();
     }
     gBibleCtl->EndAccess();
     if ((code == 8 || code == 19) && entry == noteIndex) library = code == 19 ? 1 : 0;
   }
-  if (library < 0) {
+  if (library < 0 && catalogued) {
     std::string stamp, line;
     if (NoteOpen(noteType, notePtr, entry, stamp)) {
       if (NoteGet(line, true)) {

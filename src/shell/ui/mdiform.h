@@ -19,6 +19,8 @@
 #include "platform/hooks_shell.h"
 #include "shell/mainstate.h"
 #include "shell/mainwindow.h"
+#include "shell/mdictl.h"
+#include "shell/ui/mdictl_ui.h"
 #include "shell/winsize.h"
 
 class QFrame;
@@ -80,7 +82,7 @@ class TMdiForm : public QMainWindow,
   void SetConfigurationCancelled(bool on) override { f.ConfigurationCancelled = on; }
   std::string DefaultDirectory() const override { return defaultDirectory_; }
   void SetDefaultDirectory(const std::string& folder) override { defaultDirectory_ = folder; }
-  void MdiPrefixRoutine() override {}
+  void MdiPrefixRoutine() override { ::MdiPrefixRoutine(); }
 
   // plat::MainWindowShell.
   void SetDefaultRange(const std::string& text) override { f.DefaultRange = text; }
@@ -285,4 +287,6 @@ class TMdiForm : public QMainWindow,
   std::array<std::string, plat::kStandardCaptionCount> captions_{};
   std::string defaultDirectory_, searchRangeText_;
   std::int32_t searchFirst_ = 0, searchLast_ = 0;
+  // The document-window manager over this window's area (last: it goes first).
+  TMdiCtlInstaller mdiCtl_{*this};
 };

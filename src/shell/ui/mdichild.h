@@ -1,0 +1,110 @@
+// The document window (form "MdiChild"): a widget inside a QMdiSubWindow of the main window's
+// document area, whose window state is the sub-window's. It shows one of five kinds of
+// content (TFormId) in its paragraph box (MWPBox, a RichBox run through the paragraph-box
+// record) or, for pictures, in its image component. Its data is `f` (shell/mdichildfields.h);
+// the manager (shell/mdictl.h) makes, finds, reuses and closes the windows.
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shell/mdichildfields.h"
+#include "shell/mdictl.h"
+
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QMenu;
+class QScrollBar;
+class QTabBar;
+class QTimer;
+namespace plat {
+class RichBox;
+}
+
+class TMdiChild : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Number of pop-up items read from the message file: 44 text items, then 4 image items.
+  static constexpr int kTextItems = 44, kImageItems = 4, kItems = kTextItems + kImageItems;
+  // The item names in the order their captions are read.
+  static const std::array<const char*, kItems>& ItemNames();
+
+  explicit TMdiChild(QWidget* parent = nullptr);
+  ~TMdiChild() override;
+
+  TMdiChildFields f;
+
+  // The components.
+  QLabel* Image = nullptr;
+  QWidget* TabControlPanel = nullptr;
+  QTabBar* TabControl = nullptr;
+  QScrollBar* VScrollBar = nullptr;
+  plat::RichBox* MWPBox = nullptr;
+  QMenu* Popup = nullptr;
+  QMenu* PopImg = nullptr;
+  QTimer* EditFocusTimer = nullptr;
+  QTimer* RefreshTimer = nullptr;
+  // The item table (the order of ItemNames) and the menu's own Save Window RTF Text.
+  std::array<QAction*, kItems> Items{};
+  QAction* PopMenuSaveRTFText = nullptr;
+  QAction* Item(const char* name) const;
+  // The run-time sub-menu items: bookmarks, notes, versions, window list, alternate versions.
+  std::array<std::vector<QAction*>, 5> ItemArrays;
+  // The form that was active when the window was made; shown again on close.
+  QPointer<QWidget> PrevActiveForm;
+
+  // The sub-window that holds this window (null before it is placed in the area).
+  QMdiSubWindow* SubWindow() const;
+  TMdiWinState WindowState() const;
+  void SetWindowState(TMdiWinState state);
+
+  // Creation from the main window's pending block (run inside MdiMake).
+  void FormCreate(const TMdiPending& pending);
+  bool FormInit(const TFormInitArgs& args);
+  void FormRefresh(TInt entry);
+  void FormCaptionSet(const std::string& text);
+  void UpdateBegin();
+  void UpdateEnd();
+  void SetCaret();
+  TInt CurrentVerse() const;
+  TInt AltNumber(TInt paragraph) const { return ::AltNumber(f, paragraph); }
+  TNotePtr CurrentVersion() const;
+  int NumberOfVersions() const { return ::NumberOfVersions(f); }
+  void ScreenAlternateVersions(TNotePtr version, TAltVersion& alternates);
+  void SetVersionAttributes();
+  // Selects the text (or the "SelStart=" position) in the box; the text is emptied.
+  void PositionToText(std::string& text, TInt start, TInt count);
+  // The window's own Sync Scrolling item.
+  bool GetSyncScrolling() const;
+  void SetSyncScrolling(bool on);
+  // The pop-up menu for the kind, and the tab strip (their Parts' least forms).
+  void PopMenuSetup();
+  void ShowTabs();
+  // Lays out the box, the scroll bar and the tab panel in the client area.
+  bool FormControls_Resize();
+  // The text of the whole paragraph list (header, paragraphs, trailer).
+  TInt TextLength() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void customEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateItems();
+  void CM_ChildTRichEditWideCaretShow();
+  void FillByKind(int noteArgument);
+  bool windowShownAsMinimised_ = false;
+};
+
+// The built-in first filling of a passage window (kind 2), primary version only, from the
+// verse down to the upper budget; the refill at NoteNmbr. The verse-list engine replaces it.
+void DispTxt_StopGapFormInit(TMdiChild& child);
+// The caption of a passage window at a verse ("<reference> (name)").
+void DispTxt_FormTitle(TMdiChild& child, TInt verse);

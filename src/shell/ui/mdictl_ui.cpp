@@ -1,0 +1,222 @@
+#include "shell/ui/mdictl_ui.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QScrollBar>
+
+#include <memory>
+
+#include "engine/text/callayer.h"
+#include "foundation/startuplog.h"
+#include "platform/qt/richbox.h"
+#include "shell/childwin.h"
+#include "shell/leastforms.h"
+#include "shell/mdictl.h"
+#include "shell/ui/mdichild.h"
+#include "shell/ui/mdiform.h"
+#include "shell/ui/mwpbox_ui.h"
+
+namespace {
+
+// The windows of one main window's document area.
+class TQtMdiWindows final : public TMdiWindows {
+ public:
+  explicit TQtMdiWindows(TMdiForm& form) : form_(form) {}
+
+  QList<QMdiSubWindow*> List() const { return form_.mdiArea()->subWindowList(QMdiArea::StackingOrder); }
+
+  int SubWindowCount() override { return static_cast<int>(List().size()); }
+  TSubWindow SubWindow(int index, TMdiChild*& child) override {
+    child = nullptr;
+    const auto list = List();
+    if (index < 0 || index >= list.size()) return TSubWindow::EditorOrMedia;
+    QWidget* w = list[index]->widget();
+    if (auto* c = qobject_cast<TMdiChild*>(w)) {
+      child = c;
+      return TSubWindow::Child;
+    }
+    // The editor and the multimedia form live in the area too, but are no document windows.
+    if (w && (w->objectName() == "VrnEditor" || w->objectName() == "MultiMedia")) return TSubWindow::EditorOrMedia;
+    return TSubWindow::Foreign;
+  }
+  TMdiChild* ActiveSubWindow() override {
+    QMdiSubWindow* sub = form_.mdiArea()->activeSubWindow();
+    return sub ? qobject_cast<TMdiChild*>(sub->widget()) : nullptr;
+  }
+  TMdiChildFields& Fields(TMdiChild* child) override { return child->f; }
+  TMdiWinState WindowState(TMdiChild* child) override { return child->WindowState(); }
+  bool BoxShown(TMdiChild* child) override { return child->MWPBox->isEnabled() && !child->MWPBox->isHidden(); }
+
+  TMdiChild* Create(const TMdiPending& pending) override {
+    // The form active before, unless it is the main window itself (or one of its windows).
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (previous == &form_) previous = nullptr;
+    auto* child = new TMdiChild;
+    QMdiSubWindow* sub = form_.mdiArea()->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName("MdiChildFrame");
+    try {
+      child->FormCreate(pending);
+      if (child->WindowState() != TMdiWinState::Minimized) sub->show();
+    } catch (const std::exception& e) {
+      StartupLog(std::string("MdiMake: ") + e.what());
+      form_.mdiArea()->removeSubWindow(child);
+      delete sub;
+      delete child;
+      if (previous) previous->show();
+      return nullptr;
+    }
+    child->PrevActiveForm = previous;
+    return child;
+  }
+  void ForgetPreviousActive(TMdiChild* child) override { child->PrevActiveForm = nullptr; }
+  bool FormInit(TMdiChild* child, const TFormInitArgs& args) override { return child->FormInit(args); }
+  void FormRefresh(TMdiChild* child, TInt entry) override { child->FormRefresh(entry); }
+  void MenuAndTabs(TMdiChild* child, bool showTabPanel) override {
+    child->PopMenuSetup();
+    if (showTabPanel) child->TabControlPanel->setVisible(true);
+    child->ShowTabs();
+  }
+  void Close(TMdiChild* child) override {
+    if (QMdiSubWindow* sub = child->SubWindow())
+      sub->close();
+    else
+      child->close();
+  }
+  void ProcessMessages() override {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void SetLastOpened(TMdiChild* child) override { last_ = child; }
+  TMdiChild* LastOpened() override { return last_; }
+  void ViewDictionary() override { form_.ViewDictionaryClick(nullptr); }
+  void EditorToFront() override {
+    if (IsEditorActive()) EditorBringToFront();
+  }
+  void DesktopBeginUpdate() override { form_.DesktopBeginUpdate(); }
+  void DesktopEndUpdate() override { form_.DesktopEndUpdate(); }
+
+ private:
+  TMdiForm& form_;
+  QPointer<TMdiChild> last_;
+};
+
+// What the rest of the shell reaches the windows through.
+class TQtChildWindows final : public TChildWindows {
+ public:
+  int GetChildCount() override { return ::GetChildCount(); }
+  bool GetChild(int& cursor, TMdiChild*& child) override { return ::GetChild(cursor, child); }
+  TMdiChild* MdiCheck(TMdiChild* child) override { return ::MdiCheck(child); }
+  TMdiChild* GetActiveChild() override { return ::GetActiveChild(); }
+  TMdiChild* ActiveMdiChildForm() override { return ::ActiveMdiChildForm(); }
+  void MdiCloseAll() override { ::MdiCloseAll(); }
+  void MdiRefresh(std::uint8_t kinds) override { ::MdiRefresh(kinds); }
+  int ChildKind(TMdiChild* c) override { return c ? c->f.FormId : -1; }
+  int ChildId(TMdiChild* c) override { return c ? c->f.SeqNo : -1; }
+  TInt CurrentVerse(TMdiChild* c) override { return c ? c->CurrentVerse() : -1; }
+  TNoteType ChildNoteType(TMdiChild* c) override { return c ? c->f.NoteType : 12; }
+  bool ParagraphMode(TMdiChild* c) override { return c && c->Item("PopMenuParagraphMode")->isChecked(); }
+  void SetParagraphMode(TMdiChild* c, bool on) override {
+    if (c) c->Item("PopMenuParagraphMode")->setChecked(on);
+  }
+  bool IsNormalState(TMdiChild* c) override {
+    return c && c->WindowState() == TMdiWinState::Normal && !c->f.WindowMaximized;
+  }
+  void ShowNormal(TMdiChild* c) override {
+    if (c) c->SetWindowState(TMdiWinState::Normal);
+  }
+  void BringToFront(TMdiChild* c) override {
+    if (c && c->SubWindow()) c->SubWindow()->raise();
+  }
+  void FormRefresh(TMdiChild* c, TInt entry) override {
+    if (c) c->FormRefresh(entry);
+  }
+  void SetDisplayFont(TMdiChild* c, const std::string& name, int size) override {
+    if (!c) return;
+    QFont font = c->font();
+    font.setFamily(QString::fromStdString(name));
+    if (size > 0) font.setPointSize(size);
+    c->setFont(font);
+  }
+  void ResetPosition(TMdiChild* c) override {
+    if (c) c->f.MwpCntrl.CaretPos = 0;
+  }
+  void FocusChild(TMdiChild* c, const std::string& tag) override {
+    if (c) MWPBoxSetFocus(c, *c->MWPBox, tag);
+  }
+  bool BoxCommand(TMdiChild* c, TBoxCommand command) override {
+    if (!c) return false;
+    switch (command) {
+      case TBoxCommand::Copy:
+        c->MWPBox->copySelection();
+        return true;
+      case TBoxCommand::SetFocus:
+        if (QMdiSubWindow* sub = c->SubWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        MWPBox_MSetFocus(c, *c->MWPBox);
+        return true;
+      default:
+        return false;  // the document boxes are read-only
+    }
+  }
+  void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t flags) override {
+    ::TB_Text(verse, version, alternates, flags);
+  }
+  void TB_Xref(const TVerseListArray& verses, TNotePtr version, TInt verse, std::uint8_t flags,
+               const TAltVersion& alternates, bool tsk, bool fromDictionary) override {
+    ::TB_Xref(verses, version, verse, flags, alternates, tsk, fromDictionary);
+  }
+  void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t flags, bool useAlternates) override {
+    ::TB_Srch(noteType, notePtr, flags, useAlternates);
+  }
+  bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, TInt entry,
+               const std::string& positionText, bool fromDictionary) override {
+    return ::TB_Note(noteLang, noteType, notePtr, entry, positionText, fromDictionary);
+  }
+  void TB_Image(const std::string& noteLang, TNotePtr notePtr, TInt image, TNoteType noteTypeImage,
+                TNotePtr notePtrImage, bool fromDictionary) override {
+    ::TB_Image(noteLang, notePtr, image, noteTypeImage, notePtrImage, fromDictionary);
+  }
+  void TB_Edit(int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string& fileName) override {
+    ::TB_Edit(nullptr, editKind, noteType, notePtr, entry, fileName, "", 0, 0, 0);
+  }
+};
+
+class TActiveKind final : public TCallLayerShell {
+ public:
+  int ActiveChildKind() override {
+    TMdiChild* c = ::GetActiveChild();
+    return c ? c->f.FormId : -1;
+  }
+};
+
+struct TInstalled {
+  TMdiForm* form = nullptr;
+  std::unique_ptr<TQtMdiWindows> windows;
+  TQtChildWindows children;
+  TActiveKind kind;
+};
+std::unique_ptr<TInstalled> gInstalled;
+
+}  // namespace
+
+bool InstallMdiCtl(TMdiForm& form) {
+  if (ChildWindowsInstalled() || gInstalled) return false;
+  gInstalled = std::make_unique<TInstalled>();
+  gInstalled->form = &form;
+  gInstalled->windows = std::make_unique<TQtMdiWindows>(form);
+  SetMdiWindows(gInstalled->windows.get());
+  SetChildWindows(&gInstalled->children);
+  SetCallLayerShell(&gInstalled->kind);
+  return true;
+}
+
+void RemoveMdiCtl(TMdiForm& form) {
+  if (!gInstalled || gInstalled->form != &form) return;
+  if (&ChildWindows() == &gInstalled->children) SetChildWindows(nullptr);
+  if (&MdiWindows() == gInstalled->windows.get()) SetMdiWindows(nullptr);
+  if (&callLayerShell() == &gInstalled->kind) SetCallLayerShell(nullptr);
+  gInstalled.reset();
+}
