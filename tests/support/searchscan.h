@@ -208,4 +208,31 @@ inline ScanMarks ScanMarked(const ScanVerse& verse, int number, int firstNT, con
   return {{wordSet.begin(), wordSet.end()}, {numberSet.begin(), numberSet.end()}};
 }
 
+// A source verse (Windows-1252) as the scan sees it: dashes and the right quote as ASCII,
+// words of letters and digits, Strong's numbers apart when the module has them.
+inline ScanVerse ScanOfSourceVerse(const std::string& line, bool strongs) {
+  const auto wordChar = [](unsigned char c) { return std::isalnum(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); };
+  ScanVerse v;
+  std::string text;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    text += u == 0x97 ? "--" : u == 0x96 ? "-" : u == 0x92 ? "'" : std::string(1, c);
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    if (!wordChar(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && wordChar(static_cast<unsigned char>(text[j]))) ++j;
+    const std::string w = text.substr(i, j - i);
+    if (strongs && ScanIsNumber(w))
+      v.numbers.push_back(std::stoi(w));
+    else
+      v.words.push_back(w);
+    i = j;
+  }
+  return v;
+}
+
 }  // namespace vrntest

@@ -11,6 +11,7 @@
 #include "compiler/ui/compilerforms.h"
 #include "compiler/ui/modulestatus.h"
 #include "compiler/ui/systemtoolsdialog.h"
+#include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/startuplog.h"
@@ -28,8 +29,11 @@
 #include "shell/toolbar.h"
 #include "shell/ui/bookmarksform.h"
 #include "shell/ui/clipboard.h"
+#include "shell/ui/customise.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/reconfigure.h"
+#include "shell/ui/viewdictionary.h"
+#include "shell/ui/viewerforms.h"
 #include "study/ui/search_ui.h"
 
 namespace {
@@ -227,9 +231,26 @@ bool TMdiForm::RunNamedCommand(const std::string& itemName, const void* sender) 
 void TMdiForm::ViewPassageClick(const void*) { DeferredCommand("ViewPassageClick"); }
 void TMdiForm::ViewVerseListClick(const void*) { ViewVerseList(); }
 void TMdiForm::ViewNoteClick(const void*) { DeferredCommand("ViewNoteClick"); }
-void TMdiForm::ViewLibraryClick(const void*) { DeferredCommand("ViewLibraryClick"); }
+void TMdiForm::ViewLibraryClick(const void* sender) { LibraryIndiciesClick(sender); }
 void TMdiForm::ViewTopicClick(const void*) { DeferredCommand("ViewTopicClick"); }
-void TMdiForm::ViewDictionaryClick(const void*) { DeferredCommand("ViewDictionaryClick"); }
+// A pending request (a dictionary entry a window handed over, or the step back of a closed
+// window) wins over the default dictionary.
+void TMdiForm::ViewDictionaryClick(const void*) {
+  TViewDictionary& form = CreateViewDictionaryForm(this);
+  TMdiFormFields::TPendingDictionary& p = f.PendingDictionaryBlock;
+  if (p.NoteType == 12) {
+    if (gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary)) {
+      gBibleCtl->EndAccess();
+      form.FormInit(12, gBibleCtl->DefaultDictionary, 0, 0, 0, false, -1);
+    } else if (gBibleCtl) {
+      gBibleCtl->EndAccess();
+    }
+  } else {
+    form.FormInit(p.NoteType, p.NotePtr, p.Index, p.Line, p.Extra, p.Library != 0, p.Entry);
+    p.NoteType = 12;
+  }
+  ShowViewDictionary(form);
+}
 void TMdiForm::ViewDefinitionClick(const void*) { DeferredCommand("ViewDefinitionClick"); }
 void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
 void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
@@ -249,7 +270,7 @@ void TMdiForm::EditModuleClick(const void*) { DeferredCommand("EditModuleClick")
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
 void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
 void TMdiForm::PrintClick(const void*) { DeferredCommand("PrintClick"); }
-void TMdiForm::PrintSetPrinterOptionsClick(const void*) { DeferredCommand("PrintSetPrinterOptionsClick"); }
+void TMdiForm::PrintSetPrinterOptionsClick(const void*) { ShowCustomise(this, 3); }
 void TMdiForm::FileExitClick(const void*) { CloseWindow(); }
 
 // ---- Edit ---------------------------------------------------------------------------------
@@ -286,7 +307,11 @@ void TMdiForm::OptionsFloatingWindowWordLookupClick(const void*) { ToggleFloatin
 // ---- Library and Audio --------------------------------------------------------------------
 // The View Dictionary window and the selection dialog are not in this build.
 
-void TMdiForm::LibraryIndiciesClick(const void*) { DeferredCommand("LibraryIndiciesClick"); }
+void TMdiForm::LibraryIndiciesClick(const void*) {
+  TViewDictionary& form = CreateViewDictionaryForm(this);
+  form.FormInit(12, -1, 0, 0, 0, true, -1);
+  ShowViewDictionary(form);
+}
 void TMdiForm::LibrarySelectionPreferencesClick(const void*) { DeferredCommand("LibrarySelectionPreferencesClick"); }
 void TMdiForm::AudioReadCurrentVerseClick(const void*) { AudioCommand(TChildCommand::ReadCurrentVerse); }
 void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
@@ -295,7 +320,7 @@ void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
 
 // ---- Tools --------------------------------------------------------------------------------
 
-void TMdiForm::ToolsCustomiseClick(const void*) { DeferredCommand("ToolsCustomiseClick"); }
+void TMdiForm::ToolsCustomiseClick(const void*) { ShowCustomise(this, 1); }
 void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { DeferredCommand("ToolsCopyCDFilestoDiskClick"); }
 void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { DeferredCommand("ToolsDeleteFilesFromDiskClick"); }
 void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
@@ -397,5 +422,4 @@ void TMdiForm::HelpSubmitErrorReportClick(const void*) {
   OpenWebPage(ErrorReportPage());
 }
 
-// The About box is not in this build.
-void TMdiForm::HelpAboutClick(const void*) { DeferredCommand("HelpAboutClick"); }
+void TMdiForm::HelpAboutClick(const void*) { ShowAboutBox(this); }
