@@ -262,7 +262,6 @@ bool SetupWinFirstRun() {
       return false;
     }
     if (f) f->AdministratorRunNumberPending = true;
-    gFontsCleanupRoutine();
   } else {
     UpdateUserConfiguration();
     delete gBibleCtl;
@@ -314,6 +313,9 @@ bool SetupWinFirstRun() {
 
 bool SetupWin() {
   TMdiFormFields* f = MdiForm ? &MdiForm->f : nullptr;
+  // At every start, for every user: stale font copies and list lines go, and the listed fonts
+  // join this program's font database.
+  gFontsCleanupRoutine();
   if (ReconfigureSystem()) gBibleCtl->DeleteControlFile();
   if (gBibleCtl->GetControlFileExists()) {
     gBibleCtl->EndAccess();
