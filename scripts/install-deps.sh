@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the program need.
+# Installs every Debian package the build, the tests and the program need; with --bench also
+# the peer library that bench/peer_sword.cpp compares with (never needed by the build or CI).
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -7,6 +8,9 @@ PACKAGES=(
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
   dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(libsword-dev libsword-utils sword-text-kjv)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -66,8 +66,9 @@ struct TMds {
   std::uint32_t CatalogueChange = 0;
 
   // FindTok's text of each word token, made once from the cache table or the word list (both
-  // in memory while the set is open): Source 0 not made yet, 1 the cache table, 2 the word
-  // list (Entry is then what ReadFil left in gWordIndexEntry). Emptied by ForgetWordTexts
+  // in memory while the set is open), then of the hot tokens (WordCount + token): Source 0
+  // not made yet, 1 the cache table, 2 the word list (the entry fields are then what ReadFil
+  // left in gWordIndexEntry), 3 the header's hot tokens. Emptied by ForgetWordTexts
   // whenever the cache table or the character tables of the set are loaded.
   struct TWordText {
     TInt XrefOffset = 0, XrefLength = 0, WordLength = 0, TokenOffset = 0;

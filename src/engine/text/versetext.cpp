@@ -224,19 +224,33 @@ void FindTok(TInt token, bool useCache) {
   m.CurrentWord.clear();
   const bool caseFolded = v.CaseSensitive == 0;
   if (token < 128) {
-    // HotToken's text, put straight into the current word.
+    // HotToken's text, put straight into the current word; kept behind the word texts.
     if (token >= kFirstHotToken) {
-      const std::uint8_t* slot = v.HotTokenTexts[token - kFirstHotToken];
-      m.CurrentWord.assign(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kHotTokenLength));
-      if (caseFolded && !header.GetHotTokensCase(token)) LowerFirst(m, m.CurrentWord);
+      const std::size_t at = static_cast<std::size_t>(std::max<TInt>(m.WordCount, 0)) + static_cast<std::size_t>(token);
+      if (m.WordTexts.size() != at - static_cast<std::size_t>(token) + 128) {
+        m.WordTexts.assign(at - static_cast<std::size_t>(token) + 128, TMds::TWordText{});
+        m.WordTextPool.clear();
+      }
+      TMds::TWordText& kept = m.WordTexts[at];
+      if (kept.Source != 0) {
+        m.CurrentWord.assign(m.WordTextPool, kept.Offset, kept.Length);
+      } else {
+        const std::uint8_t* slot = v.HotTokenTexts[token - kFirstHotToken];
+        m.CurrentWord.assign(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kHotTokenLength));
+        if (caseFolded && !header.GetHotTokensCase(token)) LowerFirst(m, m.CurrentWord);
+        kept.Offset = static_cast<std::uint32_t>(m.WordTextPool.size());
+        kept.Length = static_cast<std::uint8_t>(m.CurrentWord.size());
+        kept.Source = 3;
+        m.WordTextPool += m.CurrentWord;
+      }
     }
   } else {
     // A word token's text depends only on the set's cache table, word list and character
     // tables: made once, then copied (a whole Bible shows each word thousands of times).
     TMds::TWordText* kept = nullptr;
     if (useCache && token >= 257 && token - 257 < m.WordCount) {
-      if (m.WordTexts.size() != static_cast<std::size_t>(m.WordCount)) {
-        m.WordTexts.assign(static_cast<std::size_t>(m.WordCount), TMds::TWordText{});
+      if (m.WordTexts.size() != static_cast<std::size_t>(m.WordCount) + 128) {
+        m.WordTexts.assign(static_cast<std::size_t>(m.WordCount) + 128, TMds::TWordText{});
         m.WordTextPool.clear();
       }
       kept = &m.WordTexts[static_cast<std::size_t>(token - 257)];
