@@ -26,6 +26,7 @@
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/compilerlinks.h"
+#include "shell/dictctl.h"
 #include "shell/fontarchive.h"
 #include "shell/startup.h"
 #include "shell/strtstat.h"
@@ -37,6 +38,7 @@
 #include "shell/ui/shutdownsignals.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/testhooks.h"
+#include "shell/ui/viewerforms.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     InstallEngineServices();
     InstallCompilerPasses();
     InstallCompilerLinks();
+    InstallDictionaryView();
+    InstallViewerForms();
     InstallFontArchive();
     plat::InstallQtWindowServices();
     plat::InstallQtFontDatabase();

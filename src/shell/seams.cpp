@@ -40,5 +40,3 @@ void StartMwpCntrl() {
 bool (*gFontLoadRoutine)(const std::string&) = LoadFontArchive;
 void (*gFontsCleanupRoutine)() = CleanUpFonts;
 void (*gInitialMwpCntrlRoutine)() = StartMwpCntrl;
-bool ShowSplashMenu() { return false; }
-void ShowTextWindow(const std::string&, const TStringList&) {}

@@ -25,6 +25,5 @@ extern void (*gFontsCleanupRoutine)();
 extern void (*gInitialMwpCntrlRoutine)();
 // The request server (IsServerOpen, OpenServerTransportLayer, CloseServerTransportLayer).
 #include "shell/fserver.h"
-// Opening screen and text viewer: not shown.
-bool ShowSplashMenu();
-void ShowTextWindow(const std::string& caption, const TStringList& lines);
+// The opening screen and the text viewer (ShowSplashMenu, ShowTextWindow).
+#include "shell/viewers.h"

@@ -347,7 +347,7 @@ bool WinInit() {
   if (MdiForm) MdiForm->f.DeskTopName = EnvDeskTopDefaults();
   gOpt = saved;
   BldMsg();
-  if (ShowSplashMenu()) StartupLog("Setup: opening screen not shown (not built)");
+  if (ShowSplashMenu()) ShowOpeningScreen();
   if (MdiForm && MdiForm->f.StartupAborted) return false;
   const bool r = SetupWin();
   if (!CheckFiles()) {

@@ -301,7 +301,8 @@ void TViewDictionary::FormSetType(bool libraryMode) {
 
 void TViewDictionary::MeasureWindowSize() {
   const int rowHeight = std::max(DictionaryItems->fontMetrics().height(), 1);
-  const int rows = std::max(DictionaryItems->viewport()->height() / rowHeight - 1, 1);
+  // The box's own height: the viewport is laid out only once the window shows.
+  const int rows = std::max(DictionaryItems->contentsRect().height() / rowHeight - 1, 1);
   Dictionary.WindowSize = DictCtlRoutines().SetDictionaryWindowSize(rows, Dictionary);
 }
 

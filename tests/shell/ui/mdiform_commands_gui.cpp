@@ -210,15 +210,15 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miViewPassage, miViewNote, miViewLibrary, miViewTopic, miViewDictionary, miViewDefinition, miToolsCalendar,
+      miViewPassage, miViewNote, miViewTopic, miViewDefinition, miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
       miPrintSetPrinterOptions, miExportVerses, miDeskTopLoad,
-      miLibraryIndicies, miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
+      miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial, miHelpWhatisNew, miHelpAbout};
+      miHelpGettingStartedTutorial, miHelpWhatisNew};
   for (const int v : deferred) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
