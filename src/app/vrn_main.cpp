@@ -38,6 +38,7 @@
 #include "shell/ui/shutdownsignals.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/testhooks.h"
+#include "shell/ui/configurebutton.h"
 #include "shell/ui/viewerforms.h"
 
 int main(int argc, char** argv) {
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
       if (form) form->SignalMultiInstance();
     });
     form = new TMdiForm;
+    InstallConfigureButtonDialog(form);
     plat::hooks().mainWindow = form;
     plat::hooksExt().mainFields = form;
     plat::hooksShell().mainShell = form;
