@@ -82,7 +82,7 @@ struct TMds {
   // The search's verses of each hot token (tokens below 128), found by decoding every verse
   // once: bit v of row t of HotBits is set when verse v's decoded tokens hold t; HotWordBits
   // the same where some t is not followed by the Strong's base token (what a word search
-  // counts). A verse that could not be decoded is in every row, so that its check still fails
+  // counts; empty when the decoding shows no Strong's numbers, HotBits then stands for it). A verse that could not be decoded is in every row, so that its check still fails
   // as it would. Made for one decoding: HotKey holds display options 1, 2 and 4 and the
   // segment mask (-1 none); HotRow is the number of 64-bit words of a row.
   std::int32_t HotKey = -1;

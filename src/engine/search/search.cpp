@@ -279,7 +279,10 @@ bool HotRows(TMds& m) {
   const TInt verses = Header().NumberOfVerses;
   if (verses < 1) return false;
   const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
-  std::vector<std::uint64_t> any(row * kHotRows, 0), word(row * kHotRows, 0);
+  // Without Strong's numbers in the decoded text no token is followed by the base token: the
+  // word rows are the rows of any occurrence and are not kept twice.
+  const bool strongsShown = (m.DisplayOptions & 1) != 0;
+  std::vector<std::uint64_t> any(row * kHotRows, 0), word(strongsShown ? row * kHotRows : 0, 0);
   const TInt base = Header().StrongsBase;
   const TRef saved = gRef;
   try {
@@ -295,7 +298,7 @@ bool HotRows(TMds& m) {
         const std::size_t cell = static_cast<std::size_t>(t) * row + at;
         any[cell] |= bit;
         // A word search does not count a token directly followed by the Strong's base token.
-        if (!(i < n && data[static_cast<std::size_t>(i) + 1] == base && base > 256)) word[cell] |= bit;
+        if (strongsShown && !(i < n && data[static_cast<std::size_t>(i) + 1] == base && base > 256)) word[cell] |= bit;
       }
     }
   } catch (const std::exception&) {
@@ -314,7 +317,7 @@ bool HotRows(TMds& m) {
 // counts); then the range rules of ListRang. kSearchNoListRoom when it does not fit.
 int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
   TInt* a = Area();
-  const std::vector<std::uint64_t>& bits = phrase ? m.HotBits : m.HotWordBits;
+  const std::vector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
   const TInt first = std::max<TInt>(gRangeFirst, 0), last = std::min<TInt>(gRangeLast, TInt{Header().NumberOfVerses});
   TInt n = 0;
   const TInt room = FreeFrom(list + 1);
@@ -341,7 +344,7 @@ int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, T
 // Keeps the verses of the list that are set in a row of the tokens.
 void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
   TInt* x = Area() + list;
-  const std::vector<std::uint64_t>& bits = phrase ? m.HotBits : m.HotWordBits;
+  const std::vector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
   const TInt n = std::max<TInt>(x[0], 0);
   const TInt last = Header().NumberOfVerses;
   TInt kept = 0;
