@@ -1279,7 +1279,13 @@ void Reader::BuildTables() {
     l.clear();
     if (!f_.ReadyFlag) return;
     f_.DefaultRange = v;
-    SetRng(gMainVersion, v);
+    // The range needs the main version open; a version that cannot be opened now is no
+    // fault of the file.
+    try {
+      SetRng(gMainVersion, v);
+    } catch (const std::exception& e) {
+      StartupLog(std::string("ENV: DefaultRange not applied: ") + e.what());
+    }
   };
   k["TextColour="] = [](std::string& l) { EnvGetColours(l, gOpt.TextColour); };
   k["BackgroundColour="] = [this](std::string& l) {

@@ -30,6 +30,7 @@
 #include "shell/ui/bookmarksform.h"
 #include "shell/ui/clipboard.h"
 #include "shell/ui/customise.h"
+#include "shell/ui/desktops.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/reconfigure.h"
 #include "shell/ui/viewdictionary.h"
@@ -287,7 +288,7 @@ void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesCli
 
 // ---- View ---------------------------------------------------------------------------------
 
-void TMdiForm::DeskTopLoadClick(const void*) { DeferredCommand("DeskTopLoadClick"); }
+void TMdiForm::DeskTopLoadClick(const void*) { ShowDeskTops(dpLoad); }
 void TMdiForm::ViewNextClick(const void*) { ActiveChildCommand(TChildCommand::Next); }
 void TMdiForm::ViewPreviousClick(const void*) { ActiveChildCommand(TChildCommand::Previous); }
 void TMdiForm::ViewCrossReferencesClick(const void*) { ActiveChildCommand(TChildCommand::CrossReferences); }

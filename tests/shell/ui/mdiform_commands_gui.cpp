@@ -212,7 +212,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewPassage, miViewNote, miViewTopic, miViewDefinition, miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
-      miPrintSetPrinterOptions, miExportVerses, miDeskTopLoad,
+      miPrintSetPrinterOptions, miExportVerses,
       miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
