@@ -29,10 +29,11 @@ void TSearchShell::SetRng(TNotePtr version, const std::string& rangeText) {
   GetMessage(11, words);
   TInt first = 0, last = 0;
   std::string text = rangeText;
-  if (!e.SearchRg(5, version, text, words, first, last)) {
-    text = "ge - re";
-    if (!e.SearchRg(5, version, text, words, first, last)) return;
-  }
+  s.DefaultRange.clear();
+  s.SearchRangeDisplay.clear();
+  // Only an empty text falls back to the whole version; a text that fails leaves no range.
+  if (Trim(text).empty()) text = "ge - re";
+  if (!e.SearchRg(5, version, text, words, first, last)) return;
   s.SearchRangeFirst = first;
   s.SearchRangeLast = last;
   std::string a, b;

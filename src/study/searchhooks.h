@@ -47,7 +47,8 @@ class TSearchShell {
  public:
   virtual ~TSearchShell() = default;
   virtual TSearchSettings& Settings() { return own_; }
-  // The dialog starts and ends: the shell copies its fields in and back.
+  // The shell copies its fields in when a dialog starts, and back whenever the dialog has
+  // changed them (before a search runs, a result opens and at the end).
   virtual void BeginDialog() {}
   virtual void EndDialog() {}
   virtual void SetNewWindowFlg(bool on) { Settings().NewWindowFlg = on; }

@@ -17,9 +17,12 @@ TModuleRangeVersion::TModuleRangeVersion(TNotePtr version) {
     names_.push_back(h.GetBooks(b));
     abrs_.push_back(h.GetBookAbr(b));
   }
-  for (TInt b = 0; b <= books; ++b) chapterIndex_.push_back(h.GetBookChapterIndex(b));
+  // The header's index is the absolute number of a book's first chapter; kept here as the
+  // chapters before the book.
+  const TInt base = h.GetBookChapterIndex(0);
+  for (TInt b = 0; b <= books; ++b) chapterIndex_.push_back(h.GetBookChapterIndex(b) - base);
   versesPerChapter_.push_back(0);
-  for (TInt c = 1; c <= chapterIndex_.back(); ++c) versesPerChapter_.push_back(h.GetVersesPerChapter(c));
+  for (TInt c = 1; c <= chapterIndex_.back(); ++c) versesPerChapter_.push_back(h.GetVersesPerChapter(base + c - 1));
   verses_ = h.VersionStd.NumberOfVerses;
   firstNT_ = h.VersionStd.FirstNTVerse;
 }

@@ -37,7 +37,7 @@ bool ReplaceMissingWord(const std::string& query, const std::string& missing, co
 
 // One catalogue entry as the module list sees it.
 struct TModuleEntry {
-  std::string abr, title;
+  std::string abr, title;  // title: TBibleCtl.Title, "abbreviation - title"
   TNoteType noteType = 5;
   TNotePtr notePtr = 0;
   bool selected = true;          // SelectItem

@@ -299,7 +299,7 @@ void TSearch::SelectModuleInit() {
   });
   const TModuleList list =
       BuildModuleList(CatalogueModules(), s.SearchBiblesOnly, gMainVersion, ResultNoteType, ResultNotePtr);
-  for (const TModuleEntry& m : list.items) DLSearchdataBase->AddItem(PlainText(m.abr + " - " + m.title), false);
+  for (const TModuleEntry& m : list.items) DLSearchdataBase->AddItem(PlainText(m.title), false);  // "abbreviation - title"
   if (list.current >= 0) {
     DLSearchdataBase->SetChecked(list.current, true);
     DLSearchdataBase->setCurrentRow(list.current);
@@ -386,8 +386,11 @@ void TSearch::UpdateSearchRange() {
   if (SearchNoteType == 4 || SearchNoteType == 5) {
     const TNotePtr version = SearchNoteType == 4 ? gMainVersion : SearchNotePtr;
     shell.SetRng(version, text);
-    DLSearchRange->setEditText(PlainText(s.SearchRangeDisplay));
-    shell.KeyPush(s.SearchRangeDisplay, kRangeHistory);
+    // A text that resolves to nothing stays for the range check to report.
+    if (!s.SearchRangeDisplay.empty() || Trim(text).empty()) {
+      DLSearchRange->setEditText(PlainText(s.SearchRangeDisplay));
+      shell.KeyPush(s.SearchRangeDisplay, kRangeHistory);
+    }
     int cp = searchEngine().CodePage(5, gMainVersion);
     if (SearchNoteType == 5) {
       const int own = searchEngine().CodePage(5, SearchNotePtr);
@@ -473,6 +476,7 @@ void TSearch::CmdOKClick() {
   shell.SetNewWindowFlg(SchWindow->isChecked());
   s.SearchUserList = SearchUserVerseList->isChecked();
   s.ShowAlternateVersions = ShowAlternateVersions->isChecked();
+  shell.EndDialog();  // the engine's verse-list filter reads the main window's field
   if (CheckedCount() == 1 && MultiDataBaseSearch->isChecked()) {
     int row = 0;
     while (!DLSearchdataBase->Checked(row)) ++row;
@@ -563,6 +567,7 @@ void TSearch::ExecuteSearch() {
   TSearchShell& shell = searchShell();
   const TSearchSettings& s = shell.Settings();
   const bool alternates = ShowAlternateVersions->isChecked();
+  shell.EndDialog();
   if (s.NewWindowFlg || !shell.FindSearchWindow()) {
     shell.TB_Srch(ResultNoteType, ResultNotePtr, gDisplayOptions, alternates);
   } else {
@@ -635,7 +640,5 @@ void TSearch::done(int result) {
 void ShowSearchDialog(bool wordSearch) {
   QPointer<QWidget> form = new Srch::TSearch(nullptr);
   static_cast<Srch::TSearch*>(form.data())->FormInit(wordSearch);
-  auto* dialog = static_cast<Srch::TSearch*>(form.data());
   ShowForm(form);
-  (void)dialog;
 }
