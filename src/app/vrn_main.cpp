@@ -28,6 +28,7 @@
 #include "shell/compilerlinks.h"
 #include "shell/dictctl.h"
 #include "shell/fontarchive.h"
+#include "shell/setuplinks.h"
 #include "shell/startup.h"
 #include "shell/strtstat.h"
 #include "shell/ui/csrv.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     static plat::AccessibilityBusProbe screenReader;
     plat::hooksExt().screenReader = &screenReader;
     plat::InstallQtHelpViewer();
+    InstallSetupLinks();
     InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallLanguagePage();
     gConfigureUserSystemRunner = [] {

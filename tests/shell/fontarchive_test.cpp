@@ -19,7 +19,9 @@
 #include "foundation/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
+#include "setup/restore.h"
 #include "shell/fontarchive.h"
+#include "shell/setuplinks.h"
 #include "support/fontswinpacker.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
@@ -169,6 +171,15 @@ TEST_F(FontArchiveTest, InstallsFontsAndKeepsPlainFiles) {
   const std::string list = FontReg();
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2);
   EXPECT_EQ(gFontsAdded, 0);
+}
+
+TEST_F(FontArchiveTest, TheRestoreInstallsFontsThroughTheShellOnceLinked) {
+  const std::string archive = Archive({{"Other.ttf", "Other Font (TrueType)", vrntest::TrueTypeFontNamed("Other")}});
+  EXPECT_FALSE(restore::services().FontLoad(archive)) << "the setup's own default installs nothing";
+  InstallSetupLinks();
+  EXPECT_TRUE(restore::services().FontLoad(archive)) << Log();
+  EXPECT_NE(FontReg().find("\"Other Font (TrueType)\""), std::string::npos);
+  restore::SetRestoreServices(nullptr);
 }
 
 TEST_F(FontArchiveTest, LooseFontsBesideTheArchiveAreNamedFromTheirNameTable) {
