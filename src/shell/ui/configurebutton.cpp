@@ -1,6 +1,7 @@
 #include "shell/ui/configurebutton.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "foundation/ui/setbuttons.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
+#include "platform/files.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/buttonconfig.h"
 #include "shell/mainstate.h"
@@ -207,12 +209,12 @@ void TToolBar::FormShow() {
 }
 
 void TToolBar::DrawIcon(const std::string& name) {
-  const std::string path = GetIconPath(name, "Ico");
-  QIcon icon(QString::fromStdString(path));
-  const QList<QSize> sizes = icon.availableSizes();
-  const QSize size = sizes.isEmpty() ? QSize(32, 32) : sizes.front();
-  ButtonIcon->setIcon(icon);
-  ButtonIcon->setIconSize(size);
+  // The icon file as it is named on disk ("F5.ico" for "F5.Ico").
+  const std::string path = plat::ResolvePath(GetIconPath(name, "Ico"));
+  // Drawn at the icon's own size.
+  const QPixmap picture(QString::fromStdString(path));
+  ButtonIcon->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+  ButtonIcon->setIconSize(picture.isNull() ? QSize(32, 32) : picture.size());
 }
 
 std::string TToolBar::ChosenIcon() const {
