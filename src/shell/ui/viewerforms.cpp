@@ -215,14 +215,14 @@ void ShowTextViewer(const TTextViewerRequest& request) {
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   resize(360, 170);
-  ProductName = Place(new QLabel(this), "ProductName", 20, 20, 320, 30);
+  ProductName = Place(new TStaticText(this), "ProductName", 20, 20, 320, 30);
   ProductName->setTextFormat(Qt::PlainText);
   ProductName->setAlignment(Qt::AlignCenter);
   QFont big = ProductName->font();
   big.setPointSize(std::max(big.pointSize(), 9) + 4);
   big.setBold(true);
   ProductName->setFont(big);
-  Version = Place(new QLabel(this), "Version", 20, 65, 320, 20);
+  Version = Place(new TStaticText(this), "Version", 20, 65, 320, 20);
   Version->setTextFormat(Qt::PlainText);
   Version->setAlignment(Qt::AlignCenter);
   CmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "CmdOK", 140, 120, 80, 25);
@@ -259,7 +259,7 @@ TWordCount::TWordCount(QWidget* parent) : QDialog(parent) {
   Word->setInsertPolicy(QComboBox::NoInsert);
   WordLab->setBuddy(Word);
   CountsLab = Place(new TStaticText(this), "CountsLab", 15, 48, 80, 20);
-  Counts = Place(new QLabel(this), "Counts", 100, 48, 210, 20);
+  Counts = Place(new TStaticText(this), "Counts", 100, 48, 210, 20);
   Counts->setTextFormat(Qt::PlainText);
   CaseSensitiveSearch = Place(new QCheckBox(this), "CaseSensitiveSearch", 100, 75, 210, 20);
   CmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "CmdOK", 60, 110, 75, 25);

@@ -54,8 +54,8 @@ class TAboutBox : public QDialog {
   Q_OBJECT
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
-  QLabel* ProductName;
-  QLabel* Version;
+  TStaticText* ProductName;
+  TStaticText* Version;
   QPushButton* CmdOK;
   void FormShow();
 };
@@ -66,7 +66,7 @@ class TWordCount : public QDialog {
   explicit TWordCount(QWidget* parent = nullptr);
   TStaticText *WordLab, *CountsLab;
   QComboBox* Word;
-  QLabel* Counts;
+  TStaticText* Counts;
   QCheckBox* CaseSensitiveSearch;
   QPushButton *CmdOK, *CmdExit, *CmdHelp;
   void FormInit(TNoteType noteType, TNotePtr notePtr, const TVerseListArray& verses, std::uint8_t displayOptions);
