@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,11 +68,23 @@ class Script : public plat::ModalRunner {
   }
 };
 
-// Records the result windows the dialog opens.
+// Records the result windows the dialog opens; with reuse on, the first window stays open
+// and later results replace its content, the earlier ones going to its history.
 class Shell : public Srch::TSearchShell {
  public:
   std::vector<TVerseListArray> opened;
+  bool reuse = false;
+  int reused = 0;
+  std::vector<TVerseListArray> history;  // of the one reused window
+  Srch::TSearchBoxFacts box;
   void TB_Srch(TNoteType, TNotePtr, std::uint8_t, bool) override { opened.push_back(gVerseList); }
+  bool FindSearchWindow() override { return reuse && !opened.empty(); }
+  void ReuseSearchWindow(TNoteType, TNotePtr, bool) override {
+    ++reused;
+    history.push_back(opened.back());
+    opened.back() = gVerseList;
+  }
+  Srch::TSearchBoxFacts ActiveChildBox() override { return box; }
 };
 
 TVerseListArray Verses(const TVerseListArray& list) {
@@ -194,6 +207,157 @@ TEST_F(SearchKjv, TheWordWheelCorrectsTheQuery) {
   EXPECT_EQ(Verses(shell.opened[0]), Engine(true, "love", 1, 31102));
   // The corrected query was pushed by the wheel, the typed text after it by the search.
   EXPECT_EQ(shell.History(0), (TStringList{"lovve", "Love"}));
+}
+
+TEST_F(SearchKjv, AnOpenResultWindowIsReusedWithItsHistory) {
+  shell.reuse = true;
+  Search("love", true);
+  Search("faith", true);
+  ASSERT_EQ(shell.opened.size(), 1u);
+  EXPECT_EQ(shell.reused, 1);
+  ASSERT_EQ(shell.history.size(), 1u);
+  EXPECT_EQ(Verses(shell.history[0]), Engine(true, "love", 1, 31102));
+  EXPECT_EQ(Verses(shell.opened[0]), Engine(true, "faith", 1, 31102));
+
+  // A new window each time while NewWindowFlg is set.
+  shell.Settings().NewWindowFlg = true;
+  script.steps["Search"] = [](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    EXPECT_TRUE(s.SchWindow->isChecked());
+    s.DLText->setEditText("hope");
+    s.CmdOK->click();
+  };
+  ShowSearchDialog(true);
+  EXPECT_EQ(shell.opened.size(), 2u);
+  EXPECT_EQ(shell.reused, 1);
+}
+
+TEST_F(SearchKjv, SeveralModulesFillOneWindow) {
+  shell.reuse = true;
+  shell.Settings().SearchModules = {"KJV", "KJVS"};
+  bool closed = false;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    EXPECT_TRUE(s.MultiDataBaseSearch->isChecked());
+    ASSERT_EQ(s.DLSearchdataBase->count(), 2);
+    EXPECT_TRUE(s.DLSearchdataBase->Checked(0));
+    EXPECT_TRUE(s.DLSearchdataBase->Checked(1));
+    s.DLText->setEditText("love");
+    s.CmdOK->click();
+    closed = !s.isVisible();
+  };
+  ShowSearchDialog(true);
+  EXPECT_TRUE(closed);
+  ASSERT_EQ(shell.opened.size(), 1u);
+  ASSERT_EQ(shell.history.size(), 1u);
+  EXPECT_EQ(Verses(shell.history[0]), Engine(true, "love", 1, 31102));
+  TVerseListArray strongs(1, 0);
+  ASSERT_EQ(SearchWd(5, 1, gDisplayOptions, "love", strongs), 0);
+  EXPECT_EQ(Verses(shell.opened[0]), Verses(strongs));
+  EXPECT_TRUE(shell.Settings().SearchMultipleDatabases);
+  EXPECT_EQ(shell.Settings().SearchModules, (TStringList{"KJV", "KJVS"}));
+}
+
+TEST_F(SearchKjv, OneModuleCheckedRunsASingleSearch) {
+  shell.Settings().SearchModules = {"KJV", "KJVS"};
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    s.DLSearchdataBase->SetChecked(1, false);
+    s.DLText->setEditText("love");
+    s.DLSearchRange->setEditText("Old");
+    s.CmdOK->click();
+    EXPECT_FALSE(s.isVisible());
+  };
+  ShowSearchDialog(true);
+  ASSERT_EQ(shell.opened.size(), 1u);
+  EXPECT_FALSE(shell.Settings().SearchMultipleDatabases);
+  const TVerseListArray ot = Engine(true, "love", 1, 23145);
+  EXPECT_EQ(Verses(shell.opened[0]), ot);
+  EXPECT_LT(ot[ot[0]], 23146);
+}
+
+TEST_F(SearchKjv, AWheelClosedWithExitKeepsTheDialogAndItsText) {
+  script.steps["WordWheel"] = [](QDialog& d) { static_cast<TWordWheel&>(d).CmdExit->click(); };
+  std::string text;
+  bool open = false;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    s.DLText->setEditText("lovve");
+    s.CmdOK->click();
+    open = s.isVisible();
+    text = s.DLText->currentText().toStdString();
+  };
+  ShowSearchDialog(true);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(text, "lovve");
+  EXPECT_TRUE(shell.opened.empty());
+  EXPECT_EQ(script.shown, (std::vector<std::string>{"Search", "WordWheel"}));
+}
+
+TEST_F(SearchKjv, ASelectionUnder40CharactersBecomesTheSearchText) {
+  shell.box.present = true;
+  shell.box.noteType = 5;
+  shell.box.notePtr = 0;
+  std::string shown;
+  script.steps["Search"] = [&](QDialog& d) { shown = static_cast<Srch::TSearch&>(d).DLText->currentText().toStdString(); };
+  shell.box.selected = std::string(39, 'a');
+  ShowSearchDialog(true);
+  EXPECT_EQ(shown, shell.box.selected);
+  shell.box.selected = std::string(40, 'a');
+  ShowSearchDialog(true);
+  EXPECT_EQ(shown, "");
+  // Nothing selected, the caret placed with the mouse: the word under it.
+  shell.box.selected.clear();
+  shell.box.text = "For God so loved the world";
+  shell.box.caret = 13;
+  shell.box.leftButton = true;
+  ShowSearchDialog(true);
+  EXPECT_EQ(shown, "loved");
+}
+
+TEST_F(SearchKjv, UpAndDownStepThroughTheSearchHistory) {
+  shell.KeyPush("faith", 0);
+  shell.KeyPush("hope", 0);
+  std::vector<std::string> seen;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(s.DLText->lineEdit(), &press);
+      seen.push_back(s.DLText->currentText().toStdString());
+    }
+  };
+  ShowSearchDialog(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"hope", "faith", "hope"}));
+}
+
+TEST_F(SearchKjv, RangeControlsFollowTheCheckedModules) {
+  Add("Grk", 2, "*", 1);
+  Add("Nts", 6, "*", 1);
+  Add("Apc", 11, "*", 1);
+  for (TInt h = 0; h < gBibleCtl->Count; ++h) gBibleCtl->States[h].ModuleSelected = true;
+  shell.Settings().SearchBiblesOnly = false;
+  std::vector<std::pair<std::string, bool>> seen;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    auto row = [&](const char* abr) {
+      for (int i = 0; i < s.DLSearchdataBase->count(); ++i)
+        if (s.DLSearchdataBase->item(i)->text().startsWith(QString::fromLatin1(abr) + " ")) return i;
+      return -1;
+    };
+    ASSERT_GE(row("Grk"), 0);
+    ASSERT_GE(row("Nts"), 0);
+    ASSERT_GE(row("Apc"), 0);
+    for (const char* other : {"Grk", "Apc", "Nts"}) {
+      for (int i = 0; i < s.DLSearchdataBase->count(); ++i) s.DLSearchdataBase->SetChecked(i, false);
+      s.DLSearchdataBase->SetChecked(row("KJV"), true);
+      s.DLSearchdataBase->SetChecked(row(other), true);
+      s.EnableSearchRange();
+      seen.push_back({other, s.DLSearchRange->isEnabled() && s.CmdSetRange->isEnabled()});
+    }
+  };
+  ShowSearchDialog(true);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Grk", false}, {"Apc", false}, {"Nts", true}}));
 }
 
 TEST_F(SearchKjv, SetRangeHandsItsTextToTheRangeBox) {
