@@ -40,27 +40,27 @@ std::string CurrentTitle() { return MdiForm ? MdiForm->f.DeskTopName : ""; }
 TDeskTops::TDeskTops(QWidget* parent) : QDialog(parent) {
   setObjectName("DeskTops");
   setWindowTitle("Manage Desktop*");
-  resize(470, 330);
+  resize(580, 330);
   TabControl = new QTabBar(this);
   TabControl->setObjectName("TabControl");
-  TabControl->setGeometry(8, 8, 454, 28);
+  TabControl->setGeometry(8, 8, 564, 28);
   TabControl->setExpanding(false);
   TabControl->setUsesScrollButtons(true);
   for (int i = 0; i < kDeskTopsPages; ++i) TabControl->addTab(QString::number(i));
   DeskTopList = new QListWidget(this);
   DeskTopList->setObjectName("DeskTopList");
-  DeskTopList->setGeometry(16, 80, 340, 200);
-  NewDesktopNameLab = new QLabel(this);
+  DeskTopList->setGeometry(16, 80, 440, 180);
+  NewDesktopNameLab = new TStaticText(this);
   NewDesktopNameLab->setObjectName("NewDesktopNameLab");
-  NewDesktopNameLab->setGeometry(16, 46, 340, 20);
+  NewDesktopNameLab->setGeometry(16, 50, 440, 20);
   NewDeskTopName = new QLineEdit(this);
   NewDeskTopName->setObjectName("NewDeskTopName");
-  NewDeskTopName->setGeometry(16, 290, 340, 24);
+  NewDeskTopName->setGeometry(16, 290, 440, 24);
   NewDesktopNameLab->setBuddy(NewDeskTopName);
-  CmdOK = Button(this, "CmdOK", "OK", 368, 80);
-  CmdExit = Button(this, "CmdExit", "Cancel", 368, 112);
-  CmdHelp = Button(this, "CmdHelp", "Help", 368, 144);
-  CmdDefault = Button(this, "CmdDefault", "Load Default", 368, 176);
+  CmdOK = Button(this, "CmdOK", "OK", 470, 80);
+  CmdExit = Button(this, "CmdExit", "Cancel", 470, 112);
+  CmdHelp = Button(this, "CmdHelp", "Help", 470, 144);
+  CmdDefault = Button(this, "CmdDefault", "Load Default", 470, 176);
   connect(TabControl, &QTabBar::currentChanged, this, [this](int i) { TabControlChange(i); });
   connect(DeskTopList, &QListWidget::itemClicked, this, [this] { DeskTopListClick(); });
   connect(DeskTopList, &QListWidget::itemDoubleClicked, this, [this] { DeskTopListDblClick(); });
@@ -108,7 +108,9 @@ void TDeskTops::FormInitial() {
   // 3, 4.
   layout_ = DeskTopsLayout(page_, CurrentTitle(), dailyTitle_, lockMarker_);
   NewDeskTopName->clear();
+  // The label sits over its box: at the list's place on Create, under the list on Rename.
   if (page_ == dpCreate) NewDeskTopName->move(NewDeskTopName->x(), listTop_);
+  NewDesktopNameLab->move(NewDesktopNameLab->x(), NewDeskTopName->y() - 24);
   Render();
   remembered_ = layout_.Selected;
   SetFormDefaults(*this);

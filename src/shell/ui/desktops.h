@@ -9,7 +9,7 @@
 
 #include "shell/desktopdialog.h"
 
-class QLabel;
+class TStaticText;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -26,7 +26,7 @@ class TDeskTops : public QDialog {
 
   QTabBar* TabControl;
   QListWidget* DeskTopList;
-  QLabel* NewDesktopNameLab;
+  TStaticText* NewDesktopNameLab;
   QLineEdit* NewDeskTopName;
   QPushButton* CmdOK;
   QPushButton* CmdExit;
