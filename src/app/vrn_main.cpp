@@ -40,6 +40,7 @@
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/testhooks.h"
 #include "shell/ui/configurebutton.h"
+#include "shell/ui/lineprinter_qt.h"
 #include "shell/ui/viewerforms.h"
 
 int main(int argc, char** argv) {
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     });
     form = new TMdiForm;
     InstallConfigureButtonDialog(form);
+    InstallLinePrinter(form);
     plat::hooks().mainWindow = form;
     plat::hooksExt().mainFields = form;
     plat::hooksShell().mainShell = form;
