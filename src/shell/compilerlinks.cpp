@@ -11,6 +11,7 @@
 #include "foundation/vrntypes.h"
 #include "setup/restorefind.h"
 #include "shell/childwin.h"
+#include "shell/keyrtns.h"
 #include "shell/mainstate.h"
 #include "shell/tiling.h"
 #include "shell/upkeep.h"
@@ -40,6 +41,16 @@ class WindowPaths : public compiler::RememberedPaths {
   compiler::ToolPaths own_;
 };
 
+// The System Tools' path histories are the main window's input histories (slots 12 to 15).
+class WindowHistory : public compiler::History {
+ public:
+  std::vector<std::string> Load(int slot) override {
+    const TStringList& entries = KeyEntries(slot);
+    return {entries.begin(), entries.end()};
+  }
+  void Push(int slot, const std::string& text) override { KeyPush(text, slot); }
+};
+
 }  // namespace
 
 std::string RenameInCommand(const std::string& command, const std::string& oldName, const std::string& newName) {
@@ -56,6 +67,7 @@ void InstallCompilerLinks() {
   // The System Tools work on the program's own catalogue and data sets.
   compiler::toolHooks().engine = std::make_unique<compiler::CatalogueEngine>();
   compiler::toolHooks().rememberedPaths = std::make_unique<WindowPaths>();
+  compiler::toolHooks().history = std::make_unique<WindowHistory>();
   gRenameToolBarCommands = [](const std::string& oldName, const std::string& newName) {
     if (MdiForm == nullptr) return;
     for (TButtons& b : MdiForm->f.Buttons) b.Hypertext = RenameInCommand(b.Hypertext, oldName, newName);

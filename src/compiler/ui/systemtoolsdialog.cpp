@@ -14,6 +14,7 @@
 
 #include "compiler/batch.h"
 #include "compiler/userlinks.h"
+#include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
@@ -46,6 +47,20 @@ class BoxLog : public compiler::LogBox {
   QPointer<QPlainTextEdit> box_;
 };
 
+// The driver's Yes/No questions as the program's message box.
+class BoxQuestions : public compiler::Questions {
+ public:
+  int Ask(const std::string& text, const std::string& title) override {
+    return MessageDialogRtn(text, title, "", kMsgQuestion);
+  }
+};
+
+// Pending window messages run while a tool works, so Cancel and repaints get through.
+class EventPump : public compiler::MessagePump {
+ public:
+  void Pump() override { QApplication::processEvents(); }
+};
+
 class LabelStatus : public compiler::StatusLine {
  public:
   explicit LabelStatus(QLabel* label) : label_(label) {}
@@ -75,6 +90,8 @@ TSystemToolsDialog::~TSystemToolsDialog() {
   compiler::ToolHooks& h = compiler::toolHooks();
   if (savedLog_) h.logBox = std::move(savedLog_);
   if (savedStatus_) h.statusLine = std::move(savedStatus_);
+  if (savedQuestions_) h.questions = std::move(savedQuestions_);
+  if (savedPump_) h.messagePump = std::move(savedPump_);
 }
 
 void TSystemToolsDialog::Build() {
@@ -128,6 +145,10 @@ void TSystemToolsDialog::Build() {
   h.logBox = std::make_unique<BoxLog>(SystemLog);
   savedStatus_ = std::move(h.statusLine);
   h.statusLine = std::make_unique<LabelStatus>(RunStatus);
+  savedQuestions_ = std::move(h.questions);
+  h.questions = std::make_unique<BoxQuestions>();
+  savedPump_ = std::move(h.messagePump);
+  h.messagePump = std::make_unique<EventPump>();
   setWindowTitle(FromCodePage(state_->Caption));
   ToBoxes();
   if (state_->AutoRun) AutoRunInit();
@@ -235,8 +256,10 @@ void TSystemToolsDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSystemToolsDialog::closeEvent(QCloseEvent* event) {
+  // A close request during a run is a Cancel: the run stops at its next poll and ends itself.
   if (state_->Running) {
     event->ignore();
+    CmdCancelClick();
     return;
   }
   if (gSystemTools == state_) Exit();

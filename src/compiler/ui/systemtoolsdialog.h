@@ -54,5 +54,7 @@ class TSystemToolsDialog : public QDialog {
   TSystemTools* state_;
   std::unique_ptr<compiler::LogBox> savedLog_;
   std::unique_ptr<compiler::StatusLine> savedStatus_;
+  std::unique_ptr<compiler::Questions> savedQuestions_;
+  std::unique_ptr<compiler::MessagePump> savedPump_;
   bool shown_ = false;
 };
