@@ -19,6 +19,7 @@
 #include "foundation/windowtabs.h"
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
+#include "shell/arrange.h"
 #include "shell/childwin.h"
 #include "shell/keyrtns.h"
 #include "shell/mainstate.h"
@@ -50,6 +51,7 @@ constexpr std::array<const char*, 17> kModuleAbrKeys = {
     "Versions=", "DefaultVersion=", "DefaultAltVersion=", "WindowTabModule="};
 
 TDesktopHost gDefaultHost;
+TDesktopHost* gProgramHost = &gDefaultHost;
 TDesktopHost* gHost = &gDefaultHost;
 TDesktopRect gHeadlessBounds;
 bool gHeadlessBoundsSet = false;
@@ -208,6 +210,8 @@ void TDesktopHost::SetWindowMode(int mode) {
 }
 bool TDesktopHost::QuickStudyOpen() { return Ticked(miWindowQuickStudyMenu); }
 void TDesktopHost::ToggleQuickStudy() { Tick(miWindowQuickStudyMenu, !Ticked(miWindowQuickStudyMenu)); }
+void TDesktopHost::TileWindow() { ::TileWindow(); }
+void TDesktopHost::CustomCascadeSetWindowPosition() { ::CustomCascadeSetWindowPosition(); }
 void TDesktopHost::FormResize() {
   if (MdiForm) MdiForm->FormResize();
 }
@@ -234,11 +238,16 @@ std::string TDesktopHost::Today() {
 
 TDesktopHost& DesktopHost() { return *gHost; }
 void SetDesktopHost(TDesktopHost* host) {
-  gHost = host ? host : &gDefaultHost;
+  gHost = host ? host : gProgramHost;
   if (!host) {
     gHeadlessBoundsSet = false;
     gHeadlessMaximized = false;
   }
+}
+void InstallProgramDesktopHost(TDesktopHost* host) {
+  const bool following = gHost == gProgramHost;
+  gProgramHost = host ? host : &gDefaultHost;
+  if (following) gHost = gProgramHost;
 }
 
 // ---- codecs ----------------------------------------------------------------------------------

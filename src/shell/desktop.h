@@ -29,8 +29,9 @@ inline constexpr int kDesktopProgressStep = 21;
 
 // ---- the main window, as the desktop drives it ---------------------------------------------
 
-// Steps only the window can take. The default works on MdiForm's fields and does nothing a
-// window would have to do (a headless host); the Qt main window installs its own.
+// Steps only the window can take. The default works on MdiForm's fields and the window
+// manager's arranging routines and keeps the main window's bounds itself (a headless host);
+// the Qt side installs one over the real window (shell/ui/desktops.cpp).
 class TDesktopHost {
  public:
   virtual ~TDesktopHost() = default;
@@ -52,11 +53,11 @@ class TDesktopHost {
   virtual void TileToolBar() {}
   virtual void FormResize();
   virtual void SetButtons();
-  virtual void TileWindow() {}
+  virtual void TileWindow();
   virtual void SetFormDefaults() {}
   virtual void ShowStatusArea(bool) {}
   virtual void PaintBackground() {}
-  virtual void CustomCascadeSetWindowPosition() {}
+  virtual void CustomCascadeSetWindowPosition();
   virtual void DebugFlagToggle() {}
   virtual void BeginUpdate();
   virtual void EndUpdate();
@@ -65,8 +66,10 @@ class TDesktopHost {
   virtual std::string Today();
 };
 TDesktopHost& DesktopHost();
-// nullptr restores the default.
+// A test's host; nullptr restores the program's own.
 void SetDesktopHost(TDesktopHost* host);
+// The program's own host (the Qt side's); nullptr the window-free one.
+void InstallProgramDesktopHost(TDesktopHost* host);
 
 // ---- codecs --------------------------------------------------------------------------------
 

@@ -26,6 +26,19 @@
 
 namespace vrntest {
 
+// The lines of a file written with CR LF.
+inline TStringList CrLfLines(const std::string& bytes) {
+  TStringList out;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    out.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
 // Windows as the desktop sees them: each is its saved block.
 class DesktopWindows : public TChildWindows {
  public:
@@ -144,17 +157,7 @@ class DesktopBed : public ::testing::Test {
     for (const std::string& l : lines) bytes += l + "\r\n";
     return box.Write("user/Desktops/" + name, bytes);
   }
-  static TStringList Lines(const std::string& bytes) {
-    TStringList out;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-      std::size_t end = bytes.find("\r\n", start);
-      if (end == std::string::npos) end = bytes.size();
-      out.push_back(bytes.substr(start, end - start));
-      start = end + 2;
-    }
-    return out;
-  }
+  static TStringList Lines(const std::string& bytes) { return CrLfLines(bytes); }
 };
 
 }  // namespace vrntest

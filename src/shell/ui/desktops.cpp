@@ -1,6 +1,8 @@
 #include "shell/ui/desktops.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,8 +14,12 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
+#include "shell/arrange.h"
+#include "shell/desktop.h"
 #include "shell/desktopfiles.h"
 #include "shell/mainstate.h"
+#include "shell/toolbar.h"
+#include "shell/ui/mdiform.h"
 
 namespace {
 
@@ -253,9 +259,93 @@ void ShowDeskTops(int page) {
 }
 
 namespace {
-// CreateNewDesktop and the Desktop menu reach the dialog through the window-free hook.
+
+// The desktop's steps on the real main window; without one (a test's recorder as MdiForm)
+// the window-free host's answers stand.
+class TQtDesktopHost : public TDesktopHost {
+ public:
+  TDesktopRect WorkArea() override {
+    if (!HasScreens()) return TDesktopHost::WorkArea();
+    FormRect r;
+    GetDesktopWindowSize(r);
+    if (r.width <= 0 || r.height <= 0) return TDesktopHost::WorkArea();
+    return {r.left, r.top, r.width, r.height};
+  }
+  int MonitorCount() override { return HasScreens() ? static_cast<int>(QGuiApplication::screens().size()) : 1; }
+  TDesktopRect MainBounds() override {
+    TMdiForm* w = Form();
+    if (!w) return TDesktopHost::MainBounds();
+    // The frame's position and the client's size, as move() and resize() take them.
+    return {w->x(), w->y(), w->width(), w->height()};
+  }
+  void SetMainBounds(const TDesktopRect& r) override {
+    TMdiForm* w = Form();
+    if (!w) return TDesktopHost::SetMainBounds(r);
+    w->move(r.Left, r.Top);
+    if (r.Width > 0 && r.Height > 0) w->resize(r.Width, r.Height);
+  }
+  bool MainMaximized() override {
+    TMdiForm* w = Form();
+    return w ? w->f.DeskTopMaximized || w->isMaximized() : TDesktopHost::MainMaximized();
+  }
+  void SetMainMaximized(bool on) override {
+    TDesktopHost::SetMainMaximized(on);
+    TMdiForm* w = Form();
+    if (!w || !w->isVisible()) return;
+    if (on && !w->isMaximized()) w->showMaximized();
+    if (!on && w->isMaximized()) w->showNormal();
+  }
+  Tiling::TTileMain TileMain() override { return Form() ? CurrentTileMain() : TDesktopHost::TileMain(); }
+  void SetWindowMode(int mode) override {
+    TMdiForm* w = Form();
+    if (!w || mode < 1 || mode > 7) return TDesktopHost::SetWindowMode(mode);
+    w->SetWindowMode(miWindowTileCascade + mode - 1, mode);
+  }
+  void ToggleQuickStudy() override {
+    if (TMdiForm* w = Form())
+      w->WindowQuickStudyMenuClick(nullptr);
+    else
+      TDesktopHost::ToggleQuickStudy();
+  }
+  void TileToolBar() override {
+    if (Form()) ToolBarLayoutApply();
+  }
+  void SetFormDefaults() override {
+    if (TMdiForm* w = Form()) ::SetFormDefaults(*w);
+  }
+  void ShowStatusArea(bool on) override {
+    if (TMdiForm* w = Form(); w && w->StatusArea) w->StatusArea->setVisible(on);
+  }
+  void PaintBackground() override {
+    if (TMdiForm* w = Form()) w->update();
+  }
+  void BeginUpdate() override {
+    if (TMdiForm* w = Form())
+      w->DesktopBeginUpdate();
+    else
+      TDesktopHost::BeginUpdate();
+  }
+  void EndUpdate() override {
+    if (TMdiForm* w = Form())
+      w->DesktopEndUpdate();
+    else
+      TDesktopHost::EndUpdate();
+  }
+
+ private:
+  static TMdiForm* Form() { return dynamic_cast<TMdiForm*>(MdiForm); }
+  // Window-free tests run without a GUI application.
+  static bool HasScreens() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+};
+
+TQtDesktopHost gQtDesktopHost;
+
+// CreateNewDesktop and the Desktop menu reach the dialog through the window-free hook, and
+// the desktop reaches the real window through its host.
 const bool gInstalled = [] {
   DeskTopsDialog() = ShowDeskTops;
+  InstallProgramDesktopHost(&gQtDesktopHost);
   return true;
 }();
+
 }  // namespace
