@@ -201,6 +201,8 @@ TEST_F(StartupTest, WrongMessageFileRevisionShowsItsBoxThenTheFailure) {
   TMessageBodies old = vrntest::StandardMessageBodies();
   old[1] = {"Test Messages", "Version 1.00.00"};
   Messages("ENG", old);
+  // The shipped default desktop, which start-up copies into the user data folder first.
+  sandbox.Write("pgm/Desktop.Idt", "RunNumber=0\r\nDeskTop=Default\r\n");
   FormShow(host);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Wrong Revision of Message File, Requires 2.00.04", Failure()}));
   EXPECT_EQ(host.closed, 1);
