@@ -13,6 +13,7 @@
 #include <map>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/modulepaths.h"
 #include "engine/catalogue/notesctl.h"
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
@@ -447,6 +448,16 @@ void ArcUpdate(const TRestoreResult& restored, bool installing, arc::TArchiveEve
         gBibleCtl->DefaultDictionary = gBibleCtl->GetModuleHandle();
     } else if (gBibleCtl->FindModule(abbreviation)) {
       gBibleCtl->SetModuleDate(gBibleCtl->GetModuleLastAccessDate(t, gBibleCtl->GetModuleNotePtr()));
+    }
+    // A text module on the program's disk goes to the user data folder, as the start-up's
+    // upkeep would move it at the next start.
+    std::string path;
+    if (gBibleCtl->FindModule(abbreviation)) path = gBibleCtl->GetModulePath();
+    gBibleCtl->EndAccess();
+    if (!path.empty() && CompareFileName(gProgramPath, gUserDataPath) != 0 && IsOnHardDrive(path) &&
+        !IsOnUserHardDrive(path)) {
+      if (services().MoveTextFiles(abbreviation, t, gUserDataPath))
+        events.Log("Restore - Module: " + abbreviation + " Moved to <" + gUserDataPath + ">");
     }
   } else if (t == 3) {
     gBibleCtl->SetModuleCode(10);

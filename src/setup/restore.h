@@ -26,6 +26,11 @@ class TRestoreServices {
   // Installs the fonts of a "Fonts.Win" (and the loose fonts beside it); the default installs
   // nothing and answers false.
   virtual bool FontLoad(const std::string& archivePath) { return false; }
+  // Moves a text module's note folders (and the map of a notes module) into the folder and
+  // points its catalogue entry there; the default moves nothing and answers false.
+  virtual bool MoveTextFiles(const std::string& abbreviation, std::uint8_t noteType, const std::string& folder) {
+    return false;
+  }
 };
 TRestoreServices& services();
 void SetRestoreServices(TRestoreServices* services);  // nullptr: the default

@@ -2,12 +2,16 @@
 
 #include "setup/restore.h"
 #include "shell/fontarchive.h"
+#include "shell/upkeep.h"
 
 namespace {
 
 class TShellRestoreServices final : public restore::TRestoreServices {
  public:
   bool FontLoad(const std::string& archivePath) override { return ::FontLoad(archivePath); }
+  bool MoveTextFiles(const std::string& abbreviation, std::uint8_t noteType, const std::string& folder) override {
+    return MoveTextFileToUserDirectory(abbreviation, noteType, folder);
+  }
 };
 
 }  // namespace

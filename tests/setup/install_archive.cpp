@@ -117,4 +117,29 @@ TEST_F(InstallArchiveTest, ANotesModuleGetsItsNoteMapAndEntry) {
   ctl().EndAccess();
 }
 
+// The move of a text module off the program's disk is asked of the shell, once per text module
+// registered there, never for a version or when the program and user folders are one.
+TEST_F(InstallArchiveTest, TextModulesOnTheProgramDiskAreHandedOnToTheUserFolder) {
+  struct Mover : restore::TRestoreServices {
+    std::vector<std::string> calls;
+    bool MoveTextFiles(const std::string& abbr, std::uint8_t type, const std::string& folder) override {
+      calls.push_back(abbr + " " + std::to_string(type) + " " + folder);
+      return true;
+    }
+  } mover;
+  restore::SetRestoreServices(&mover);
+  Archive("MyNts", 4, {{"v00001", "00001\r\n A note.\r\n"}}, 25);
+  ASSERT_TRUE(InstallArchive("MyNts", hd + "MyNts/", 0, true, source));
+  EXPECT_EQ(mover.calls, std::vector<std::string>{"MyNts 4 " + ud});
+  EXPECT_EQ(LogCount("Restore - Module: MyNts Moved to <" + ud + ">"), 1);
+  // One folder for both: nothing to move.
+  mover.calls.clear();
+  gUserDataPath = hd;
+  Archive("Lex", 0, {{"g00001", "00001 alpha"}}, 50);
+  ASSERT_TRUE(InstallArchive("Lex", hd + "Lex/", 0, true, source));
+  EXPECT_TRUE(mover.calls.empty());
+  gUserDataPath = ud;
+  restore::SetRestoreServices(nullptr);
+}
+
 }  // namespace
