@@ -411,7 +411,9 @@ int FunctionKeyNumber(std::string& line) {
     const std::string name = itemName(k);
     if (name.empty() || name != v) continue;
     const TMdiFormFields* f = Fields();
-    if (f && f->ButtonFunctionIndex[static_cast<std::size_t>(k)] >= 0) return k;
+    // Before the menu captions are loaded (the early pass of start-up) there is no function
+    // list to check against yet; the full load checks.
+    if (f && (f->ButtonFunctionItems.empty() || f->ButtonFunctionIndex[static_cast<std::size_t>(k)] >= 0)) return k;
     break;
   }
   std::string shown;

@@ -122,7 +122,10 @@ class DesktopBed : public ::testing::Test {
     host.f.ReadyFlag = true;
     host.MakeFunctionKeys();
     // Every command may be a tool-bar function.
-    for (int v = 1; v <= 106; ++v) host.f.ButtonFunctionIndex[static_cast<std::size_t>(v)] = v;
+    for (int v = 1; v <= 106; ++v) {
+      host.f.ButtonFunctionIndex[static_cast<std::size_t>(v)] = v;
+      host.f.ButtonFunctionItems.push_back(v);
+    }
     SetChildWindows(&windows);
     SetDesktopHost(&desk);
   }

@@ -601,6 +601,15 @@ TEST_F(DesktopFileTest, ObsoleteButtonsAndOldFilesGetTheDefaultToolBar) {
   host.f.ButtonFunctionIndex[miViewMaps] = -1;
   line = "FunctionKey=ViewMaps";
   EXPECT_EQ(FunctionKeyNumber(line), miUnknown);
+  // Before the menu captions give the function list (the early pass), a menu item's name is
+  // taken as it stands and nothing is reported.
+  host.f.ButtonFunctionItems.clear();
+  hooks.messages.shown.clear();
+  line = "FunctionKey=ViewMaps";
+  EXPECT_EQ(FunctionKeyNumber(line), miViewMaps);
+  line = "FunctionKey=NoSuchItem";
+  EXPECT_EQ(FunctionKeyNumber(line), miUnknown);
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
 }
 
 TEST_F(DesktopFileTest, MergeKeepsTheOpenWindowsTheTitleAndTheToolPaths) {
