@@ -1,16 +1,24 @@
 // Arranging the document windows in the main window's area by the window mode, over the real
-// windows. The arithmetic is shell/tiling.h; until the windows exist to arrange, these
-// routines find none and do nothing.
+// windows: the arithmetic is shell/tiling.h, the windows are reached through the manager
+// (shell/mdictl.h) and their frames through its TMdiWindows. Without a main window or
+// windows these routines find nothing and do nothing.
 #pragma once
+
+#include "shell/tiling.h"
 
 class TMdiChild;
 
 void TileWindow();                         // re-arranges every window by the window mode
-void TileWindowNew(TMdiChild* child);      // gives a window a custom-cascade slot
+// Places one new or changed window by the window mode, against the windows before it.
+void TileWindowNew(TMdiChild* child);
 void TileRestoreMaximizedWindows();        // windows in their own maximise go back to normal
-void TileVRNCloseExcessWindows();          // closes what the window style has no place for
-void TileMinimized();                      // places the minimised windows
-void TileCustomCascade(bool show);         // custom cascade with or without the Quick Study panel
-void CustomCascadeSetWindowPosition();     // applies the stored custom positions
-void CustomCascadeStoreWindow(TMdiChild* child);  // stores a window's custom position
-void CustomCascadeUpdate();                // writes the stored positions back to the store
+void TileVRNCloseExcessWindows();          // closes what the VRN style has no place for
+void TileMinimized();                      // minimised windows to the front, the focus back
+void TileCustomCascade(bool show);         // the Quick Study panel opened (scale) or closed
+void CustomCascadeSetWindowPosition();     // windows into the area and ordered by size
+void CustomCascadeStoreWindow(TMdiChild* child);  // stores a window's unscaled rectangle
+void CustomCascadeUpdate();                // the custom-cascade store in its sorted order
+void TileVrnStyleInitial();                // the VRN-style sizes from the usable area
+
+// The main window's facts as tiling sees them (its sizes, the panel, the VRN-style sizes).
+Tiling::TTileMain CurrentTileMain();

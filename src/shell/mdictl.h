@@ -89,6 +89,12 @@ class TMdiWindows {
   virtual void CloseDictionaryView() {}
   virtual void ViewDictionary() {}
   virtual void EditorToFront() {}
+  // Tiling: a window's frame in the document area's coordinates (false without one), its new
+  // frame, raising it over the others and giving it the focus.
+  virtual bool Bounds(TMdiChild* child, Tiling::TRect& rect) { return false; }
+  virtual void SetBounds(TMdiChild* child, const Tiling::TRect& rect) {}
+  virtual void ToFront(TMdiChild* child) {}
+  virtual void Focus(TMdiChild* child) {}
   // The main window's suspension of desktop updates around a refresh of many windows.
   virtual void DesktopBeginUpdate() {}
   virtual void DesktopEndUpdate() {}

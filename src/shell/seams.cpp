@@ -9,7 +9,6 @@
 #include "shell/mwpcntrl.h"
 
 void InitialPopRtns() {}
-void TileVrnStyleInitial() {}
 void FormResize() {
   if (MdiForm) MdiForm->FormResize();
 }

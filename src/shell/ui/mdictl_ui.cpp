@@ -98,6 +98,23 @@ class TQtMdiWindows final : public TMdiWindows {
   }
   void DesktopBeginUpdate() override { form_.DesktopBeginUpdate(); }
   void DesktopEndUpdate() override { form_.DesktopEndUpdate(); }
+  bool Bounds(TMdiChild* child, Tiling::TRect& r) override {
+    QMdiSubWindow* sub = child->SubWindow();
+    if (!sub) return false;
+    const QRect g = sub->geometry();
+    r = {g.left(), g.top(), g.width(), g.height()};
+    return true;
+  }
+  void SetBounds(TMdiChild* child, const Tiling::TRect& r) override {
+    if (QMdiSubWindow* sub = child->SubWindow()) sub->setGeometry(r.left, r.top, r.width, r.height);
+  }
+  void ToFront(TMdiChild* child) override {
+    if (QMdiSubWindow* sub = child->SubWindow()) sub->raise();
+  }
+  void Focus(TMdiChild* child) override {
+    if (QMdiSubWindow* sub = child->SubWindow(); sub && sub->isEnabled() && sub->isVisible())
+      form_.mdiArea()->setActiveSubWindow(sub);
+  }
 
  private:
   TMdiForm& form_;
