@@ -37,6 +37,7 @@
 #include "shell/menumodel.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
+#include "shell/ui/viewdictionary.h"
 #include "shell/winsize.h"
 
 namespace {
@@ -84,11 +85,11 @@ const std::array<const char*, TMdiChild::kItems>& TMdiChild::ItemNames() {
 TMdiChild::TMdiChild(QWidget* parent) : QWidget(parent) {
   setObjectName("MdiChild");
   setAutoFillBackground(true);
-  Image = new QLabel(this);
+  Image = new TImage(this);
   Image->setObjectName("Image");
   Image->setEnabled(false);
   Image->hide();
-  TabControlPanel = new QWidget(this);
+  TabControlPanel = new TPanel(this);
   TabControlPanel->setObjectName("TabControlPanel");
   TabControlPanel->hide();
   TabControl = new QTabBar(TabControlPanel);
@@ -457,7 +458,12 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
   for (std::size_t n = f.NoteStack.size(); n > 0; --n)
     if (ChildDisplays().DispNote_DeleteItem) ChildDisplays().DispNote_DeleteItem(*this);
   f.NoteStack.clear();
-  f.CreatedFromDictionary = false;  // no dictionary view to step back in
+  // A window opened from the dictionary view hands the user back to it.
+  if (TViewDictionary* view = ViewDictionaryForm(); view && (f.CreatedFromDictionary || f.HandOverToDictionary)) {
+    if (f.CreatedFromDictionary && view->FormUnStack(true))
+      if (TMdiForm* w = Main()) w->ViewDictionaryClick(nullptr);
+    f.CreatedFromDictionary = false;
+  }
   if (TMdiForm* w = Main()) w->WindowListDelete(f.SeqNo);
   if (MdiForm && MdiForm->f.WindowMode == 7 && !f.WindowMaximized) CustomCascadeStoreWindow(this);
   if (!f.ClosedByCloseAll) TileWindow();

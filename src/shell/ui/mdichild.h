@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/formdefaults.h"
 #include "shell/mdichildfields.h"
 #include "shell/mdictl.h"
 
 class QAction;
-class QLabel;
 class QMdiSubWindow;
 class QMenu;
 class QScrollBar;
@@ -41,8 +41,8 @@ class TMdiChild : public QWidget {
   TMdiChildFields f;
 
   // The components.
-  QLabel* Image = nullptr;
-  QWidget* TabControlPanel = nullptr;
+  TImage* Image = nullptr;
+  TPanel* TabControlPanel = nullptr;
   QTabBar* TabControl = nullptr;
   QScrollBar* VScrollBar = nullptr;
   plat::RichBox* MWPBox = nullptr;

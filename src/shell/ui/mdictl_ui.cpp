@@ -15,9 +15,11 @@
 #include "shell/childwin.h"
 #include "shell/leastforms.h"
 #include "shell/mdictl.h"
+#include "shell/winsize.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
+#include "shell/ui/viewdictionary.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ class TQtMdiWindows final : public TMdiWindows {
   }
   void SetLastOpened(TMdiChild* child) override { last_ = child; }
   TMdiChild* LastOpened() override { return last_; }
+  bool DictionaryViewOpen() override { return ViewDictionaryForm() != nullptr; }
+  void CloseDictionaryView() override { CloseViewDictionaryForm(); }
   void ViewDictionary() override { form_.ViewDictionaryClick(nullptr); }
   void EditorToFront() override {
     if (IsEditorActive()) EditorBringToFront();
@@ -178,6 +182,8 @@ class TQtChildWindows final : public TChildWindows {
         return false;  // the document boxes are read-only
     }
   }
+  bool ChildDesktopState(TMdiChild* c, TDesktopWindow& s) override;
+  TMdiChild* MdiMakeFromDesktop(const TDesktopWindow& s) override;
   void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t flags) override {
     ::TB_Text(verse, version, alternates, flags);
   }
@@ -200,6 +206,127 @@ class TQtChildWindows final : public TChildWindows {
     ::TB_Edit(nullptr, editKind, noteType, notePtr, entry, fileName, "", 0, 0, 0);
   }
 };
+
+bool TQtChildWindows::ChildDesktopState(TMdiChild* c, TDesktopWindow& s) {
+  if (!c || !::MdiCheck(c)) return false;
+  const TMdiChildFields& f = c->f;
+  s = TDesktopWindow{};
+  s.FormId = f.FormId;
+  s.NoteLang = f.NoteLang;
+  s.NoteType = f.NoteType;
+  s.NotePtr = f.NotePtr;
+  s.NoteNmbr = f.NoteNmbr;
+  s.NoteLine = f.NoteLine;
+  s.NoteChar = f.NoteChar;
+  s.VersionId = f.VersionId;
+  s.AltVersions = f.AltVersions;
+  s.NoteTypeImage = f.NoteTypeImage;
+  s.NotePtrImage = f.NotePtrImage;
+  s.ShowHint = !c->toolTip().isEmpty();
+  s.ChildWordWrap = f.ChildWordWrap;
+  s.DebugFlg = f.DebugFlg;
+  s.SyncScroll = c->GetSyncScrolling();
+  s.DisplayFlags = f.DisplayFlags;
+  s.VertPosn = c->MWPBox->lineIndex(c->MWPBox->firstVisibleLine());
+  s.Minimized = c->WindowState() == TMdiWinState::Minimized;
+  s.Maximized = c->WindowState() == TMdiWinState::Maximized;
+  s.WindowMaximized = f.WindowMaximized;
+  // Saved free of the Quick Study panel.
+  const QRect g = c->SubWindow() ? c->SubWindow()->geometry() : c->geometry();
+  s.Rect = {UnScaleFormLeft(g.left()), g.top(), UnScaleFormWidth(g.width()), g.height()};
+  s.Normal = {UnScaleFormLeft(f.NormalLeft), f.NormalTop, UnScaleFormWidth(f.NormalWidth), f.NormalHeight};
+  s.ParagraphMode = c->Item("PopMenuParagraphMode")->isChecked();
+  s.TSKXrefs = f.TSKXrefs;
+  s.HasVerseList = f.FormId == ctXRF || f.FormId == ctSCH;
+  s.SearchPtr = f.SearchPtr;
+  s.XrefVerseNo = f.XrefVerseNo;
+  s.SearchText = f.SearchText;
+  if (s.HasVerseList) s.VerseList = f.VerseList;
+  for (const TState& t : f.NoteStack) {
+    TDesktopTopic e;
+    e.NoteLang = t.NoteLang;
+    e.NoteType = t.NoteType;
+    e.NotePtr = t.NotePtr;
+    e.NoteNmbr = t.NoteNmbr;
+    e.NoteLine = t.LinePosition;
+    e.Caption = t.CaptionText;
+    e.FormId = t.FormId;
+    e.VerseList = t.VerseList;
+    e.SearchText = t.SearchText;
+    e.IndexLow = t.SrchIndexLow;
+    e.IndexHigh = t.SrchIndexHigh;
+    e.IndexPtr = t.SrchIndexPtr;
+    e.AltVersions = t.AltVersions;
+    e.State = t.CreatedFromDictionary != 0;
+    s.TopicStack.push_back(e);
+  }
+  return true;
+}
+
+TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
+  if (s.FormId < ctXRF || s.FormId > ctIMG) return nullptr;
+  const auto kind = static_cast<TFormId>(s.FormId);
+  if (!KindHasDisplay(kind)) {
+    StartupLog("Desktop: no " + std::to_string(s.FormId) + " window made (its display is not built)");
+    return nullptr;
+  }
+  const TMdiWinState state = s.Minimized   ? TMdiWinState::Minimized
+                             : s.Maximized ? TMdiWinState::Maximized
+                                           : TMdiWinState::Normal;
+  const Tiling::TRect rect{ScaleFormLeft(s.Rect.Left), s.Rect.Top, ScaleFormWidth(s.Rect.Width), s.Rect.Height};
+  TMdiChild* c = ::MdiMake(kind, state, rect, s.NoteType, s.NotePtr);
+  if (!c) return nullptr;
+  TMdiChildFields& f = c->f;
+  f.DisplayFlags = s.DisplayFlags;
+  f.ChildWordWrap = s.ChildWordWrap;
+  f.DebugFlg = s.DebugFlg;
+  c->SetSyncScrolling(s.SyncScroll);
+  f.WindowMaximized = s.WindowMaximized;
+  f.NormalLeft = ScaleFormLeft(s.Normal.Left);
+  f.NormalTop = s.Normal.Top;
+  f.NormalWidth = ScaleFormWidth(s.Normal.Width);
+  f.NormalHeight = s.Normal.Height;
+  f.TSKXrefs = s.TSKXrefs;
+  f.XrefVerseNo = s.XrefVerseNo;
+  f.SearchPtr = s.SearchPtr;
+  f.SearchText = s.SearchText;
+  f.NoteStack.clear();
+  for (const TDesktopTopic& e : s.TopicStack) {
+    TState t;
+    t.CaptionText = e.Caption;
+    t.FormId = static_cast<std::uint8_t>(e.FormId);
+    t.NoteLang = e.NoteLang;
+    t.NoteType = e.NoteType;
+    t.NotePtr = e.NotePtr;
+    t.NoteNmbr = e.NoteNmbr;
+    t.LinePosition = e.NoteLine;
+    t.SrchIndexLow = e.IndexLow;
+    t.SrchIndexHigh = e.IndexHigh;
+    t.SrchIndexPtr = e.IndexPtr;
+    t.SearchText = e.SearchText;
+    t.VerseList = e.VerseList;
+    t.AltVersions = e.AltVersions;
+    f.NoteStack.push_back(t);
+  }
+  TFormInitArgs a;
+  a.FormId = kind;
+  a.NoteLang = s.NoteLang;
+  a.NoteType = s.NoteType;
+  a.NotePtr = s.NotePtr;
+  a.NoteNmbr = s.NoteNmbr;
+  a.NoteTypeImage = s.NoteTypeImage;
+  a.NotePtrImage = s.NotePtrImage;
+  a.VersionId = s.VersionId;
+  a.AltVersions = s.AltVersions;
+  a.VerseList = s.VerseList;
+  a.NoteLine = s.NoteLine;
+  a.NoteChar = s.NoteChar;
+  a.ParagraphMode = s.ParagraphMode;
+  QPointer<TMdiChild> guard(c);
+  if (!c->FormInit(a) || !guard) return nullptr;
+  if (!s.ShowHint) c->setToolTip(QString());
+  return c;
+}
 
 class TActiveKind final : public TCallLayerShell {
  public:
