@@ -6,6 +6,7 @@
 #include <map>
 
 #include "shell/bookmarks.h"
+#include "shell/childwin.h"
 
 namespace {
 
@@ -117,9 +118,25 @@ TEST_F(BookMarkTest, RunningABookMark) {
   EXPECT_FALSE(BookMarkExec("\"P\" Pics 3 SelStart=0 ", present));
   EXPECT_FALSE(BookMarkExec("\"M\" Missing 3 SelStart=0 ", present));
   EXPECT_EQ(calls.size(), 3u);
-  // The default opener opens nothing.
+  // The default opener goes through the document-window manager's openers.
   SetBookMarkOpener(nullptr);
-  EXPECT_FALSE(BookMarkExec("\"Verse\" KJV 100 SelStart=7 ", present));
+  struct Windows final : TChildWindows {
+    std::vector<std::string> opened;
+    void TB_Text(TInt verse, TNotePtr version, const TAltVersion&, std::uint8_t) override {
+      opened.push_back("text " + std::to_string(verse) + " " + std::to_string(version));
+    }
+    bool TB_Note(const std::string& lang, TNoteType t, TNotePtr p, TInt entry, const std::string& pos,
+                 bool fromDictionary) override {
+      opened.push_back("note " + lang + "|" + std::to_string(t) + " " + std::to_string(p) + " " +
+                       std::to_string(entry) + " " + pos + (fromDictionary ? " dict" : ""));
+      return false;  // handed to the dictionary view: nothing opened here
+    }
+  } windows;
+  SetChildWindows(&windows);
+  EXPECT_TRUE(BookMarkExec("\"Verse\" KJV 100 SelStart=7 ", present));
+  EXPECT_FALSE(BookMarkExec("\"N\" MyNotes 9 SelStart=2 \"two words\"", present));
+  SetChildWindows(nullptr);
+  EXPECT_EQ(windows.opened, (std::vector<std::string>{"text 100 0", "note two words|4 1 9 SelStart=2"}));
 }
 
 TEST_F(BookMarkTest, OneSortedListOfLabelsAndBookMarks) {
