@@ -8,7 +8,6 @@
 #include "shell/htstrings.h"
 #include "shell/mwpcntrl.h"
 
-void InitialPopRtns() {}
 void FormResize() {
   if (MdiForm) MdiForm->FormResize();
 }

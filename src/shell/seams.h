@@ -9,7 +9,7 @@
 #include "foundation/basetypes.h"
 #include "shell/colours.h"
 
-void InitialPopRtns();
+#include "shell/poprtns.h"  // InitialPopRtns
 void TileVrnStyleInitial();
 // The main window's own (nothing without one).
 void FormResize();

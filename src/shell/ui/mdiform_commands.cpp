@@ -33,6 +33,7 @@
 #include "shell/ui/desktops.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/reconfigure.h"
+#include "shell/ui/showtopics.h"
 #include "shell/ui/viewdictionary.h"
 #include "shell/ui/viewerforms.h"
 #include "study/ui/search_ui.h"
@@ -233,7 +234,7 @@ void TMdiForm::ViewPassageClick(const void*) { DeferredCommand("ViewPassageClick
 void TMdiForm::ViewVerseListClick(const void*) { ViewVerseList(); }
 void TMdiForm::ViewNoteClick(const void*) { DeferredCommand("ViewNoteClick"); }
 void TMdiForm::ViewLibraryClick(const void* sender) { LibraryIndiciesClick(sender); }
-void TMdiForm::ViewTopicClick(const void*) { DeferredCommand("ViewTopicClick"); }
+void TMdiForm::ViewTopicClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsTopic); }
 // A pending request (a dictionary entry a window handed over, or the step back of a closed
 // window) wins over the default dictionary.
 void TMdiForm::ViewDictionaryClick(const void*) {
@@ -252,7 +253,7 @@ void TMdiForm::ViewDictionaryClick(const void*) {
   }
   ShowViewDictionary(form);
 }
-void TMdiForm::ViewDefinitionClick(const void*) { DeferredCommand("ViewDefinitionClick"); }
+void TMdiForm::ViewDefinitionClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsDefinition); }
 void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
 void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
 void TMdiForm::ToolsAstroCalendarClick(const void*) { DeferredCommand("ToolsAstroCalendarClick"); }
@@ -267,7 +268,7 @@ void TMdiForm::ViewBibleStoriesClick(const void*) {
 }
 
 void TMdiForm::EditNoteClick(const void*) { DeferredCommand("EditNoteClick"); }
-void TMdiForm::EditModuleClick(const void*) { DeferredCommand("EditModuleClick"); }
+void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
 void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
 void TMdiForm::PrintClick(const void*) { DeferredCommand("PrintClick"); }

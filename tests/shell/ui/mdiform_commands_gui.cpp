@@ -210,8 +210,8 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miViewPassage, miViewNote, miViewTopic, miViewDefinition, miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditModule, miEditTextFile, miEditVerseList, miPrint,
+      miViewPassage, miViewNote, miToolsCalendar,
+      miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditTextFile, miEditVerseList, miPrint,
       miPrintSetPrinterOptions, miExportVerses,
       miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
@@ -239,13 +239,13 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
 TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
-                      miSearchForPhrase, miSearchForWord})
+                      miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
-                                                   "SelectTool",
+                                                   "ShowTopics", "ShowTopics", "ShowTopics", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
