@@ -358,7 +358,12 @@ bool TMdiChild::FormInit(const TFormInitArgs& a) {
   f.VerseList = a.VerseList;
   CheckExcessMessageLines();
   ScreenAlternateVersions(f.VersionId, f.AltVersions);
-  FillByKind(a.NoteArgument);
+  // A display that fails reports it; the window keeps what it could load.
+  try {
+    FillByKind(a.NoteArgument);
+  } catch (const std::exception& e) {
+    SignalContinue(e.what());
+  }
   CheckExcessMessageLines();
   QApplication::restoreOverrideCursor();
   if (f.HandOverToDictionary) {
@@ -421,13 +426,17 @@ void TMdiChild::FormRefresh(TInt entry) {
   ScreenAlternateVersions(f.VersionId, f.AltVersions);
   SetVersionAttributes();
   const TChildDisplays& d = ChildDisplays();
-  if (f.FormId <= ctVSN) {
-    if (d.SrchXref_FormRefresh)
-      d.SrchXref_FormRefresh(*this);
-    else if (f.FormId == ctVSN)
-      DispTxt_StopGapFormInit(*this);
-  } else if (f.FormId == ctNTS && d.DispNote_FormRefresh) {
-    d.DispNote_FormRefresh(*this);
+  try {
+    if (f.FormId <= ctVSN) {
+      if (d.SrchXref_FormRefresh)
+        d.SrchXref_FormRefresh(*this);
+      else if (f.FormId == ctVSN)
+        DispTxt_StopGapFormInit(*this);
+    } else if (f.FormId == ctNTS && d.DispNote_FormRefresh) {
+      d.DispNote_FormRefresh(*this);
+    }
+  } catch (const std::exception& e) {
+    SignalContinue(e.what());
   }
   PopMenuSetup();
   ShowTabs();

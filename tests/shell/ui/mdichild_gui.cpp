@@ -440,6 +440,39 @@ TEST_F(ChildWindowsKjv, HypertextModeStartsMinimisedAndPositionTexts) {
   EXPECT_EQ(WindowListItem(c->f.SeqNo)->text().toStdString(), c->f.CaptionText + "~");
 }
 
+TEST_F(ChildWindowsKjv, FailuresAreReportedAndTheWindowStays) {
+  // A message file without the last text item and the image items: each is reported once,
+  // creation goes on.
+  TMessageBodies bodies = vrntest::StandardMessageBodies();
+  std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
+  for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
+  bodies[290].pop_back();
+  ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.CUT", vrntest::MessageFileLines(bodies))),
+            0);
+  // A display that raises: its text is shown and the window stays with what it loaded.
+  ChildDisplays().SrchXref_FormInit = [](TMdiChild& c) {
+    if (c.f.FormId == ctXRF) Signal("DispXref:FormInit - damaged list");
+    DispTxt_StopGapFormInit(c);
+  };
+  TB_Xref({1, john316}, 0, john316, 0, {}, false, false);
+  Pump();
+  ASSERT_EQ(GetChildCount(), 1);
+  TMdiChild* c = LastOpenedChild();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->f.MwpCntrl.Ready);
+  // (The message layer reports the short sections too.)
+  std::vector<std::string> texts;
+  for (const auto& m : hooks.messages.shown)
+    if (m.text.rfind("Msgs:GetMessage", 0) != 0) texts.push_back(m.text);
+  ASSERT_EQ(texts.size(), 6u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[0], "MdiCForm:FormCreate1 - Missing Image Pop Menu Item 0");
+  EXPECT_EQ(texts[3], "MdiCForm:FormCreate1 - Missing Image Pop Menu Item 3");
+  EXPECT_EQ(texts[4], "MdiCForm:FormCreate2 - Missing Pop Menu Item 43");
+  EXPECT_EQ(texts[5], "DispXref:FormInit - damaged list");
+  EXPECT_EQ(c->Item("PopMenuLibrary")->text().toStdString(), "PopMenuLibrary");
+  EXPECT_EQ(c->Item("PopMenuAnnotate")->text().toStdString(), "Annotate Bible &Text");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
