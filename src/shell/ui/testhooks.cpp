@@ -14,6 +14,8 @@
 
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"
+#include "shell/childwin.h"
+#include "shell/desktop.h"
 #include "shell/ui/mdiform.h"
 
 namespace {
@@ -69,17 +71,48 @@ void SaveTestShot(QWidget& widget, const std::string& name) {
   widget.grab().save(QString::fromStdString(folder + "/" + number + name + ".png"), "PNG");
 }
 
+// One line for the main window's settings, then one per document window: kind, module,
+// current verse, verse-list length, rectangle and tab state, as the desktop would save them.
+std::string StateReport(TMdiForm& form) {
+  const TDesktopRect b = DesktopHost().MainBounds();
+  std::string out = "main mode=" + std::to_string(form.f.WindowMode) + " tabs=" + (form.f.ShowTabs ? "1" : "0") +
+                    " quickstudy=" + std::to_string(form.f.DictionaryWidth) + " rect=" + std::to_string(b.Left) + "," +
+                    std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) + "\n";
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child)) {
+    TDesktopWindow w;
+    const bool saved = windows.ChildDesktopState(child, w);
+    const int kind = saved ? w.FormId : windows.ChildKind(child);
+    out += "window kind=" + FormIdToStr(kind) + " module=" + (saved ? NotePtrToStr(w.NoteType, w.NotePtr) : "?") +
+           " verse=" + std::to_string(windows.CurrentVerse(child)) +
+           " list=" + std::to_string(saved && !w.VerseList.empty() ? w.VerseList[0] : 0) + " rect=" +
+           (saved ? std::to_string(w.Rect.Left) + "," + std::to_string(w.Rect.Top) + "," + std::to_string(w.Rect.Width) +
+                        "," + std::to_string(w.Rect.Height)
+                  : "?") +
+           " tab=" + (form.f.ShowTabs ? "1" : "0") + "\n";
+  }
+  return out;
+}
+
 void InstallTestHooks() {
   if (Env("VRN_TEST_MODAL") == "enter") {
     static EnterModalRunner runner;
     plat::modalRunner() = &runner;
   }
   const std::string ready = Env("VRN_TEST_READY_FILE");
-  if (ready.empty() && Env("VRN_TEST_SHOTS").empty()) return;
+  const std::string state = Env("VRN_TEST_STATE_FILE");
+  if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty()) return;
   const std::string command = Env("VRN_TEST_COMMAND");
-  TMdiForm::readyHook() = [ready, command](TMdiForm& form) {
+  TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
     Settle(200);
     SaveTestShot(form, "MdiForm");
+    if (!state.empty()) {
+      plat::AtomicWriter out;
+      if (!(out.Open(state) && out.Write(StateReport(form)) && out.Commit()))
+        std::fprintf(stderr, "Vrn: cannot write the state file %s\n", state.c_str());
+    }
     if (ready.empty()) return;
     plat::AtomicWriter out;
     if (!(out.Open(ready) && out.Write("ready\n") && out.Commit()))

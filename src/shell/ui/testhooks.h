@@ -6,6 +6,10 @@
 //   VRN_TEST_COMMAND     a menu command value run once the window is ready, as from its item;
 //                        "<value>:no" answers the first modal after it with Esc; the window
 //                        is then saved as "MdiForm-command" in VRN_TEST_SHOTS
+//   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
+//                        the main window's mode, tabs, Quick Study width and bounds, then one
+//                        line per document window (kind, module, current verse, verse-list
+//                        length, rectangle, tab)
 #pragma once
 
 #include <string>
