@@ -57,7 +57,10 @@ class TEngineServer final : public TServerEngine {
   }
   bool SearchRange(TNotePtr notePtr, const std::string& range, const std::string& words, TInt& first,
                    TInt& last) override {
-    return SearchRg(kVersion, notePtr, range, words, first, last);
+    // The range parser refuses an empty text; the protocol's empty range ("*") is the
+    // first range word, the whole version.
+    const std::string text = range.empty() ? DllMisc::Token(words + " ", 1) : range;
+    return SearchRg(kVersion, notePtr, text, words, first, last);
   }
   int Search(TNotePtr notePtr, bool phrase, const std::string& query, TVerseListArray& list) override {
     return phrase ? SearchPh(kVersion, notePtr, gDisplayOptions, query, list)

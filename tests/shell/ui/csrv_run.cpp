@@ -1,10 +1,10 @@
 // labels: integration shell automation
 // main: own
-// Disabled until the sandboxed start reaches ReadyFlag under this harness (see the work notes).
-// The automation server of a sandboxed Vrn (both KJV modules our tools compile, offscreen,
-// every modal answered) driven over a private session bus of its own: the reference request
-// sequence with every reply checked against the test data, and bus activation through the
-// file /regserver writes.
+// The automation server of a sandboxed Vrn (both KJV modules our tools compile, both chosen
+// in the default desktop, offscreen, every modal answered) driven over a private session bus
+// of its own: the reference request sequence with every reply checked against the test data,
+// and bus activation through the file /regserver writes. Skipped where dbus-daemon is not
+// installed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,18 +35,41 @@ namespace fs = std::filesystem;
 
 std::string BuildFolder() { return fs::current_path().parent_path().string() + "/"; }
 
+// Both modules, compiled once per build folder (a later run reads the kept sources).
 const vrntest::KjvPair& Kjv() {
   static vrntest::KjvPair pair;
   static bool built = false;
   if (built) return pair;
   built = true;
   const std::string root = BuildFolder() + "tests/automation-kjv/";
+  const auto kept = [&](const std::string& name, vrntest::KjvModule& m) {
+    const std::string base = root + name + "/";
+    if (!fs::exists(base + name + "/Version.Dat") || !fs::exists(base + "complete")) return false;
+    m.name = name;
+    m.source = base + "src/";
+    m.folder = base + name + "/";
+    vrntest::ReadKjvVerses(m);
+    return !m.verses.empty();
+  };
+  if (kept("KJV", pair.plain) && kept("KJVS", pair.strongs)) return pair;
+  pair = {};
   fs::remove_all(root);
   fs::create_directories(root);
   pair = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), root);
   if (!pair.plain.failure.empty()) ADD_FAILURE() << pair.plain.failure;
   if (!pair.strongs.failure.empty()) ADD_FAILURE() << pair.strongs.failure;
+  if (pair.plain.failure.empty() && pair.strongs.failure.empty())
+    for (const char* name : {"KJV", "KJVS"}) std::ofstream(root + name + "/complete") << "built\n";
   return pair;
+}
+
+// dbus-daemon on the PATH.
+bool HaveDbusDaemon() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((dir + "/dbus-daemon").c_str(), X_OK) == 0) return true;
+  return false;
 }
 
 std::string Gunzip(const std::string& file) {
@@ -160,22 +183,48 @@ class CSrvRun : public ::testing::Test {
   QString connectionName;
 
   void SetUp() override {
+    if (!HaveDbusDaemon()) GTEST_SKIP() << "dbus-daemon is not installed (package dbus-daemon)";
     const vrntest::KjvPair& kjv = Kjv();
     ASSERT_TRUE(kjv.plain.failure.empty() && kjv.strongs.failure.empty());
     program = box.root() + "vrn/";
     fs::copy(VRN_STAGE_DIR, program, fs::copy_options::recursive);
     fs::copy(kjv.plain.folder, program + "KJV", fs::copy_options::recursive);
     fs::copy(kjv.strongs.folder, program + "KJVS", fs::copy_options::recursive);
+    // The default desktop the first start builds chooses the versions it names: both.
+    std::string desktop = vrntest::Sandbox::Read(program + "Desktop.Idt");
+    const std::size_t versions = desktop.find("\nVersions=KJV");
+    ASSERT_NE(versions, std::string::npos) << "no Versions=KJV line in the shipped Desktop.Idt";
+    const std::size_t eol = desktop.find('\n', versions + 1);
+    const std::string ending = desktop.compare(eol - 1, 1, "\r") == 0 ? "\r\n" : "\n";
+    desktop.insert(eol + 1, "Versions=KJVS" + ending);
+    std::ofstream(program + "Desktop.Idt", std::ios::binary | std::ios::trunc) << desktop;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
       if (v.rfind("VRN_TEST_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-          v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
+          v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 || v.rfind("DBUS_STARTER_", 0) == 0)
         continue;
       env.push_back(v);
     }
     env.push_back("VRN_TEST_MODAL=enter");
     env.push_back("VRN_TEST_READY_FILE=" + box.root() + "ready");
     env.push_back("QT_QPA_PLATFORM=offscreen");
+  }
+
+  // What the program and the bus said, for a failure message.
+  std::string Diagnostics() const {
+    std::string text;
+    for (const char* file : {"vrn.out.err", "bus.address.err"}) {
+      const std::string t = vrntest::Sandbox::Read(box.root() + file);
+      if (!t.empty()) text += std::string("--- ") + file + "\n" + t.substr(t.size() > 4000 ? t.size() - 4000 : 0);
+    }
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(box.root() + "home", ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->path().filename() == "Startup.Log") {
+        const std::string t = vrntest::Sandbox::Read(it->path().string());
+        text += "--- Startup.Log\n" + t.substr(t.size() > 6000 ? t.size() - 6000 : 0);
+      }
+    return text;
   }
 
   // The process that owns the server's name (a child of the bus when activated).
@@ -192,11 +241,15 @@ class CSrvRun : public ::testing::Test {
     // An activated Vrn a failed test left running: ours, started through our bus.
     if (activated > 0 && fs::exists("/proc/" + std::to_string(activated))) ::kill(activated, SIGKILL);
     QDBusConnection::disconnectFromBus(connectionName);
-    for (Process& p : started)
-      if (!Reap(p, false)) {
+    // Only children still running (a copy may have been reaped already): never a pid
+    // that is no longer ours.
+    for (const Process& p : started) {
+      int status = 0;
+      if (p.pid > 0 && ::waitpid(p.pid, &status, WNOHANG) == 0) {
         ::kill(p.pid, SIGKILL);
-        Reap(p, true);
+        ::waitpid(p.pid, &status, 0);
       }
+    }
   }
 
   Process Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -256,12 +309,18 @@ class CSrvRun : public ::testing::Test {
   }
 
   // Calls until the server answers; every answer before must be "not ready" (or no owner
-  // yet). The first real answer is returned.
-  Answer FirstAnswer(const std::string& request, bool& sawNotReady) {
+  // yet). The first real answer is returned. `vrn` is the program when the test started it:
+  // its end stops the wait.
+  Answer FirstAnswer(const std::string& request, bool& sawNotReady, Process* vrn = nullptr) {
     sawNotReady = false;
-    // A first start under the sanitizers rebuilds the catalogue of both modules: minutes.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(480);
+    // A first start under the sanitizers rebuilds the catalogue of both modules; the limit
+    // only bounds a start that hangs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (std::chrono::steady_clock::now() < until) {
+      if (vrn && Reap(*vrn, false)) {
+        ADD_FAILURE() << "Vrn ended (" << vrn->code << ") before the server answered\n" << Diagnostics();
+        return {};
+      }
       const Answer a = Call(request);
       if (!a.error) return a;
       if (a.name == "org.freedesktop.DBus.Error.Failed") {
@@ -269,12 +328,12 @@ class CSrvRun : public ::testing::Test {
         sawNotReady = true;
       } else if (a.name != "org.freedesktop.DBus.Error.ServiceUnknown" &&
                  a.name != "org.freedesktop.DBus.Error.UnknownObject") {
-        ADD_FAILURE() << a.name << ": " << a.text;
+        ADD_FAILURE() << a.name << ": " << a.text << "\n" << Diagnostics();
         return a;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ADD_FAILURE() << "the server never became ready";
+    ADD_FAILURE() << "the server never became ready\n" << Diagnostics();
     return {};
   }
 
@@ -350,8 +409,10 @@ class CSrvRun : public ::testing::Test {
     EXPECT_EQ(Call("getversionlist").text, "Error: (0) Invalid Command <getversionlist>");
     EXPECT_EQ(Call("GetBookNamesForVersion NIV").text, "Error: (1) Version Not Found <NIV>");
     EXPECT_EQ(Call("GetChapterCountForBook KJV Xyz").text, "Error: (2) Invalid Reference <Xyz 1:1>");
-    EXPECT_EQ(Call("GetSearchList KJV \"zzyzzx qqwwq\" 1 *").text, "Error: (3) No Verses Found <zzyzzx qqwwq>");
-    EXPECT_EQ(Call("GetSearchList KJV \"(god\" 0 *").text.rfind("Error: (4) Search Failed", 0), 0u);
+    // Words that are in the text but never in this order find nothing; a word that is not
+    // in the word list fails the search itself.
+    EXPECT_EQ(Call("GetSearchList KJV \"god moses jesus\" 1 *").text, "Error: (3) No Verses Found <god moses jesus>");
+    EXPECT_EQ(Call("GetSearchList KJV \"zzyzzx qqwwq\" 1 *").text, "Error: (4) Search Failed <zzyzzx qqwwq>");
     EXPECT_EQ(Call("GetSearchList KJV god 0 \"Zz 99:99\"").text, "Error: (5) Invalid Range <Zz 99:99>");
     a = Call("GetVerseCountForChapter KJV Ge x");
     EXPECT_TRUE(a.error);
@@ -366,16 +427,16 @@ class CSrvRun : public ::testing::Test {
   }
 };
 
-TEST_F(CSrvRun, DISABLED_RequestSequence) {
+TEST_F(CSrvRun, RequestSequence) {
   StartBus();
   Process vrn = Spawn({program + "Vrn"}, env, box.root() + "vrn.out");
   bool notReady = false;
-  const Answer first = FirstAnswer("GetVersionList", notReady);
+  const Answer first = FirstAnswer("GetVersionList", notReady, &vrn);
   Sequence(first);
-  EXPECT_EQ(Wait(vrn, 60), 0) << vrntest::Sandbox::Read(box.root() + "vrn.out.err");
+  EXPECT_EQ(Wait(vrn, 60), 0) << Diagnostics();
 }
 
-TEST_F(CSrvRun, DISABLED_BusActivation) {
+TEST_F(CSrvRun, BusActivation) {
   // /regserver writes the activation file the bus reads at start.
   Process reg = Spawn({program + "Vrn", "/regserver"}, env, box.root() + "reg.out");
   ASSERT_EQ(Wait(reg, 60), 0) << vrntest::Sandbox::Read(box.root() + "reg.out.err");
