@@ -2,6 +2,7 @@
 
 #include "platform/qt/screenfacts_qt.h"
 #include "shell/ui/messagedialog.h"
+#include "shell/ui/popmenus.h"
 #include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
@@ -12,4 +13,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallStartupStatusWindow();
   InstallMultiSelect();
   InstallSearchForms();
+  InstallPopMenus();
 }

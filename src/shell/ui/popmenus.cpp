@@ -1,0 +1,888 @@
+#include "shell/ui/popmenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/data/mds.h"
+#include "engine/links/htcommon.h"
+#include "engine/links/modresources.h"
+#include "engine/notes/notecalls.h"
+#include "engine/text/callayer.h"
+#include "engine/text/passagelist.h"
+#include "foundation/debugmode.h"
+#include "foundation/errors.h"
+#include "foundation/help.h"
+#include "foundation/msgs.h"
+#include "foundation/startuplog.h"
+#include "foundation/tools.h"
+#include "foundation/ui/formdefaults.h"
+#include "foundation/ui/formrules.h"
+#include "foundation/ui/uitext.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+#include "platform/hooks.h"
+#include "platform/qt/richbox.h"
+#include "shell/bookmarks.h"
+#include "shell/childwin.h"
+#include "shell/keyrtns.h"
+#include "shell/leastforms.h"
+#include "shell/mainstate.h"
+#include "shell/mdictl.h"
+#include "shell/poprtns.h"
+#include "shell/ui/bookmarksform.h"
+#include "shell/ui/mdichild.h"
+#include "shell/ui/mdiform.h"
+#include "shell/ui/mwpbox_ui.h"
+
+namespace {
+
+constexpr TNoteType kGreek = 0, kHebrew = 1, kTopic = 2, kNotes = 4, kBible = 5;
+constexpr int kMsgNoCrossReferences = 56;
+constexpr int kHelpMeditationAid = 69;
+
+QAction* It(TMdiChild& c, TPopItem item) { return c.Items[static_cast<std::size_t>(item)]; }
+void Show(QAction* a, bool on) {
+  a->setVisible(on);
+  a->setEnabled(on);
+}
+bool Shown(QAction* a) { return a->isVisible() && a->isEnabled(); }
+
+TMdiForm* Main() { return dynamic_cast<TMdiForm*>(MdiForm); }
+bool NewWindowFlg() { return MdiForm && MdiForm->f.NewWindowFlg; }
+
+std::string CatalogueAbr(TNoteType noteType, TNotePtr notePtr) {
+  if (!gBibleCtl) return "";
+  std::string abr;
+  if (gBibleCtl->FindModuleType(noteType, notePtr)) abr = gBibleCtl->GetModuleAbr();
+  gBibleCtl->EndAccess();
+  return abr;
+}
+
+std::uint8_t CatalogueCode(TNoteType noteType, TNotePtr notePtr) {
+  if (!gBibleCtl) return 0;
+  std::uint8_t code = 0;
+  if (gBibleCtl->FindModuleType(noteType, notePtr)) code = gBibleCtl->GetModuleCode();
+  gBibleCtl->EndAccess();
+  return code;
+}
+
+std::uint8_t CodePageOf(TNotePtr version) {
+  if (!gBibleCtl) return 0;
+  std::uint8_t page = 0;
+  if (gBibleCtl->FindModuleType(kBible, version)) page = gBibleCtl->GetModuleCodePage();
+  gBibleCtl->EndAccess();
+  return page;
+}
+
+// The note type of a sub-menu's modules for a window.
+TNoteType NoteListType(const TMdiChild& c) { return c.f.NoteType <= kHebrew ? c.f.NoteType : kNotes; }
+
+// Keeps a value for the length of a call and puts it back.
+template <typename T>
+class TKeep {
+ public:
+  TKeep(T& ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
+  ~TKeep() { ref_ = saved_; }
+  TKeep(const TKeep&) = delete;
+  TKeep& operator=(const TKeep&) = delete;
+
+ private:
+  T& ref_;
+  T saved_;
+};
+
+// The main window's synchronised scrolling off for a call, then as it was.
+class TSyncOff {
+ public:
+  TSyncOff() : main_(Main()) { was_ = main_ ? main_->SyncScrollingDisable() : false; }
+  ~TSyncOff() {
+    if (main_ && was_) main_->SetSyncScrolling(true);
+  }
+  TSyncOff(const TSyncOff&) = delete;
+  TSyncOff& operator=(const TSyncOff&) = delete;
+
+ private:
+  TMdiForm* main_;
+  bool was_ = false;
+};
+
+// The grow-only item array of a sub-menu filled with entries; every item reset first.
+void FillArray(TMdiChild& c, TPopArray which, TPopItem owner, const std::vector<TPopEntry>& entries,
+               const char* handler) {
+  std::vector<QAction*>& items = c.ItemArrays[static_cast<std::size_t>(which)];
+  QMenu* menu = It(c, owner)->menu();
+  for (QAction* a : items) {
+    a->setChecked(false);
+    a->setVisible(false);
+    a->setEnabled(false);
+    a->setShortcut(QKeySequence());
+  }
+  if (menu) menu->setDefaultAction(nullptr);
+  const std::string name = handler;
+  QPointer<TMdiChild> guard(&c);
+  while (items.size() < entries.size()) {
+    auto* a = new QAction(&c);
+    a->setCheckable(true);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    a->setObjectName(QString::fromStdString(name + "Item" + std::to_string(items.size())));
+    QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
+      if (guard) PopMenuClick(*guard, name.c_str(), a);
+    });
+    if (menu) menu->addAction(a);
+    c.addAction(a);  // the digit keys reach the window while the menu is closed
+    items.push_back(a);
+  }
+  THotKeys keys;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TPopEntry& e = entries[i];
+    QAction* a = items[i];
+    std::string caption;
+    AddHotKey(keys, e.caption, 0, caption);
+    if (a->text() != FromCodePage(caption)) a->setText(FromCodePage(caption));
+    a->setData(e.tag);
+    a->setShortcut(QKeySequence(QString::fromStdString(e.shortCut)));
+    a->setChecked(e.checked);
+    a->setVisible(true);
+    a->setEnabled(true);
+    if (e.isDefault && menu) menu->setDefaultAction(a);
+  }
+}
+
+bool FirstEnabled(const TMdiChild& c, TPopArray which) {
+  const auto& items = c.ItemArrays[static_cast<std::size_t>(which)];
+  return !items.empty() && items.front()->isEnabled();
+}
+
+std::vector<TPopListed> Listed(const TMdiChild& c, TPopArray which) {
+  std::vector<TPopListed> out;
+  for (QAction* a : c.ItemArrays[static_cast<std::size_t>(which)]) out.push_back({ToCodePage(a->text()), a->isEnabled()});
+  return out;
+}
+
+// The separators of the menu: the one after the window's own items, then the audio one.
+QAction* NotesBar(TMdiChild& c) {
+  for (QAction* a : c.Popup->actions())
+    if (a->isSeparator()) return a;
+  return nullptr;
+}
+QAction* AudioBar(TMdiChild& c) { return c.Popup->findChild<QAction*>("PopMenuAudioSeparator"); }
+
+// Mouse and keys of the window: the menu from the right button, Shift+F10 and the menu key;
+// Ctrl+A for the hidden Maximize/Restore.
+class TPopKeys : public QObject {
+ public:
+  explicit TPopKeys(TMdiChild& child) : QObject(&child), child_(child) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      if (e->reason() != QContextMenuEvent::Mouse) return true;  // the keys below open it
+      Open();
+      return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_A && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
+                                     Qt::ControlModifier) {
+      PopMenuClick(child_, "PopMenuMaximizeRestore", nullptr);
+      return true;
+    }
+    int key = k->key();
+    QMenu& menu = child_.f.FormId == ctIMG ? *child_.PopImg : *child_.Popup;
+    if ((key == Qt::Key_F10 || key == Qt::Key_Menu) && child_.f.FormId != ctIMG) PopupPopup(child_);
+    return PopShiftF10(menu, key, k->modifiers());
+  }
+
+ private:
+  void Open() {
+    if (child_.f.FormId == ctIMG) {
+      child_.PopImg->popup(QCursor::pos());
+      return;
+    }
+    PopupPopup(child_);
+    child_.Popup->popup(QCursor::pos());
+  }
+  TMdiChild& child_;
+};
+
+// Connects the items and the window's mouse and keys once.
+void Attach(TMdiChild& c) {
+  if (c.property("popMenusAttached").toBool()) return;
+  c.setProperty("popMenusAttached", true);
+  QPointer<TMdiChild> guard(&c);
+  for (int i = 0; i < TMdiChild::kItems; ++i) {
+    QAction* a = c.Items[static_cast<std::size_t>(i)];
+    if (a->menu()) continue;  // sub-menus: their items have the handlers
+    const std::string name = TMdiChild::ItemNames()[static_cast<std::size_t>(i)];
+    QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
+      if (guard) PopMenuClick(*guard, name.c_str(), a);
+    });
+    c.addAction(a);
+  }
+  QObject::connect(c.PopMenuSaveRTFText, &QAction::triggered, &c, [guard] {
+    if (guard) PopMenuClick(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
+  });
+  auto* keys = new TPopKeys(c);
+  c.installEventFilter(keys);
+  c.MWPBox->installEventFilter(keys);
+  c.Image->installEventFilter(keys);
+  c.setContextMenuPolicy(Qt::DefaultContextMenu);
+  c.MWPBox->setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+// ---- the handlers ------------------------------------------------------------------------
+
+using THandler = void (*)(TMdiChild&, QAction*);
+
+void NotBuilt(TMdiChild&, const char* what) { StartupLog(std::string(what) + ": not available in this build"); }
+
+void PopMenuNoteClick(TMdiChild& c, QAction* sender) {
+  std::string abbreviation;
+  if (sender) {
+    if (!PopNoteName(ToCodePage(sender->text()), abbreviation)) return;
+  } else {
+    abbreviation = Tools::Token(ToCodePage(c.TabControl->tabText(c.TabControl->currentIndex())), 1);
+  }
+  if (!gBibleCtl || !gBibleCtl->FindActiveModule(abbreviation)) return;
+  const TNoteType noteType = gBibleCtl->GetModuleNoteType();
+  const TNotePtr notePtr = gBibleCtl->GetModuleNotePtr();
+  abbreviation = gBibleCtl->GetModuleAbr();
+  gBibleCtl->EndAccess();
+  AddWindowTabModule(abbreviation, noteType >= kTopic);
+  if (c.f.PendingNoteNmbr != -1) {
+    c.f.NoteNmbr = c.f.PendingNoteNmbr;
+    c.f.PendingNoteNmbr = -1;
+  }
+  if ((NewWindowFlg() && sender) || c.f.FormId != ctNTS) {
+    ChildWindows().TB_Note(c.f.NoteLang, noteType, notePtr, c.CurrentVerse(), "", false);
+    return;
+  }
+  const TInt entry = SmartNoteMTst(noteType, notePtr, c.f.NoteNmbr);
+  if (entry == -1 || entry == c.f.NoteNmbr) {
+    c.f.NoteType = noteType;
+    c.f.NotePtr = notePtr;
+    c.f.MwpCntrl.SelLength = 0;
+    c.FormRefresh(-1);
+    return;
+  }
+  c.f.PendingNoteNmbr = c.f.NoteNmbr;
+  TSyncOff off;
+  ChildWindows().TB_Note(c.f.NoteLang, noteType, notePtr, entry, "", false);
+}
+
+void PopMenuVrsnClick(TMdiChild& c, QAction* sender) {
+  TNotePtr version = -1;
+  if (sender)
+    version = PopNotePtr(ToCodePage(sender->text()));
+  else
+    version = PopNotePtr(ToCodePage(c.TabControl->tabText(c.TabControl->currentIndex())));
+  if (version < 0) return;
+  AddWindowTabModule(CatalogueAbr(kBible, version), false);
+  TAltVersion alternates = c.f.AltVersions;
+  alternates.erase(std::remove(alternates.begin(), alternates.end(), version), alternates.end());
+  c.ScreenAlternateVersions(version, alternates);
+  if (NewWindowFlg() && sender) {
+    if (c.f.FormId <= ctSCH)
+      ChildWindows().TB_Xref(c.f.VerseList, version, c.CurrentVerse(), c.f.DisplayFlags, alternates, c.f.TSKXrefs,
+                             false);
+    else
+      ChildWindows().TB_Text(c.CurrentVerse(), version, alternates, c.f.DisplayFlags);
+    return;
+  }
+  c.f.AltVersions = alternates;
+  c.f.VersionId = c.f.NotePtr = version;
+  c.FormRefresh(-1);
+}
+
+void PopMenuAltVrsnClick(TMdiChild& c, QAction* sender) {
+  auto& items = c.ItemArrays[paAltVersions];
+  QMenu* menu = It(c, pmAltVrsn)->menu();
+  for (QAction* a : items) {
+    if (a != sender) {
+      a->setChecked(false);
+      continue;
+    }
+    const TNotePtr version = PopNotePtr(ToCodePage(a->text()));
+    if (version < 0) continue;
+    auto at = std::find(c.f.AltVersions.begin(), c.f.AltVersions.end(), version);
+    // The action toggled its own check before the handler runs: the list decides.
+    if (at != c.f.AltVersions.end()) {
+      c.f.AltVersions.erase(at);
+      a->setChecked(false);
+      if (menu && menu->defaultAction() == a) menu->setDefaultAction(nullptr);
+    } else {
+      AddWindowTabModule(CatalogueAbr(kBible, version), false);
+      a->setChecked(true);
+      if (c.f.AltVersions.empty() && menu) menu->setDefaultAction(a);
+      c.f.AltVersions.push_back(version);
+    }
+  }
+  if (!sender && menu) menu->setDefaultAction(nullptr);
+  c.FormRefresh(-1);
+}
+
+void PopMenuShowPrimaryVersionClick(TMdiChild& c, QAction*) {
+  c.f.AltVersions.clear();
+  PopMenuAltVrsnClick(c, nullptr);
+}
+
+void DisplayBit(TMdiChild& c, QAction* sender, TPopItem item, std::uint8_t bit) {
+  QAction* a = It(c, item);
+  if (!a->isVisible()) return;
+  const std::uint8_t before = c.f.DisplayFlags;
+  if (sender)
+    c.f.DisplayFlags ^= bit;
+  else
+    c.f.DisplayFlags = static_cast<std::uint8_t>((c.f.DisplayFlags & ~bit) | (gDisplayOptions & bit));
+  if (c.f.DisplayFlags == before) {
+    a->setChecked((before & bit) != 0);
+    return;
+  }
+  TSyncOff off;
+  a->setChecked((c.f.DisplayFlags & bit) != 0);
+  MWPBox_MSetFocus(&c, *c.MWPBox);
+  c.FormRefresh(-1);
+}
+void PopMenuStrongsClick(TMdiChild& c, QAction* s) { DisplayBit(c, s, pmStrongs, kDisplayStrongs); }
+void PopMenuFootnotesClick(TMdiChild& c, QAction* s) { DisplayBit(c, s, pmFootnotes, kDisplayFootnotes); }
+void PopMenuVariantsClick(TMdiChild& c, QAction* s) { DisplayBit(c, s, pmVariants, kDisplayVariants); }
+
+void PopMenuParagraphModeClick(TMdiChild& c, QAction* sender) {
+  // A menu click has toggled the check already.
+  if (!sender) It(c, pmParagraphMode)->setChecked(!It(c, pmParagraphMode)->isChecked());
+  c.FormRefresh(-1);
+}
+
+void PopMenuWordWrapClick(TMdiChild& c, QAction*) {
+  c.f.ChildWordWrap = !c.f.ChildWordWrap;
+  It(c, pmWordWrap)->setChecked(c.f.ChildWordWrap);
+  c.FormRefresh(-1);
+}
+
+void PopMenuContextClick(TMdiChild& c, QAction*) {
+  if (c.f.NoteSearchText.empty()) {
+    KeyInit();
+    c.f.NoteSearchText = Tools::Token(KeyPop(0), 1);
+    KeyInit();
+  }
+  const TInt verse = c.CurrentVerse();
+  if (c.f.FormId == ctXRF || c.f.FormId == ctNTS) {
+    ChildWindows().TB_Text(verse, c.f.VersionId, c.f.AltVersions, c.f.DisplayFlags);
+    return;
+  }
+  if (c.f.FormId != ctSCH) return;
+  if (c.f.NoteType <= kTopic)
+    ChildWindows().TB_Note(c.f.NoteLang, c.f.NoteType, c.f.NotePtr, verse - 1, c.f.NoteSearchText, false);
+  else if (c.f.NoteType == kNotes)
+    ChildWindows().TB_Note(c.f.NoteLang, c.f.NoteType, c.f.NotePtr, verse, c.f.NoteSearchText, false);
+  else if (c.f.NoteType == kBible)
+    ChildWindows().TB_Text(verse, c.f.NotePtr, c.f.AltVersions, c.f.DisplayFlags);
+}
+
+void PopMenuVerseListClick(TMdiChild& c, QAction*) {
+  const TInt first = c.CurrentVerse();
+  TInt last = first;
+  if (c.MWPBox->selLength() > 0) {
+    const int start = c.MWPBox->selStart(), end = start + c.MWPBox->selLength();
+    c.MWPBox->setSelStart(std::max(0, end - 2));
+    c.f.MwpCntrl.CaretPos = std::max(0, end - 2);
+    last = c.CurrentVerse();
+    c.MWPBox->setSelection(start, 0);
+    c.f.MwpCntrl.CaretPos = start;
+  }
+  if (gUserVerseList.empty()) gUserVerseList = {0};
+  auto add = [](TInt v) {
+    gUserVerseList.push_back(v);
+    gUserVerseList[0] = static_cast<TInt>(gUserVerseList.size()) - 1;
+  };
+  if (c.f.FormId <= ctSCH) {
+    bool on = false;
+    for (TInt i = 1; i < static_cast<TInt>(c.f.VerseList.size()) && i <= c.f.VerseList[0]; ++i) {
+      const TInt v = c.f.VerseList[static_cast<std::size_t>(i)];
+      if (v == first) on = true;
+      if (on) add(v);
+      if (on && v == last) break;
+    }
+  } else {
+    for (TInt v = first; v <= last; ++v) add(v);
+  }
+  gVerseList = gUserVerseList;
+}
+
+void PopMenuXrefsClick(TMdiChild& c, QAction* sender) {
+  const TInt verse = sender ? c.CurrentVerse() : c.f.NoteNmbr;
+  Tht link;
+  link.NoteType = kNotes;
+  link.NoteNmbr = verse;
+  link.NotePtr = gBibleCtl ? gBibleCtl->GetModuleTSK() : -1;
+  if (link.NotePtr >= 0 && GetCXref(c.f.VersionId, c.f.DisplayFlags, link) != 0 && !link.VerseList.empty() &&
+      link.VerseList[0] > 0) {
+    HTCOPY(gVerseList, link);
+    bool unused = false;
+    TKeep<bool> keep(MdiForm ? MdiForm->f.NewWindowFlg : unused, sender ? NewWindowFlg() : false);
+    ChildWindows().TB_Xref(gVerseList, c.f.VersionId, verse, c.f.DisplayFlags, c.f.AltVersions, true, false);
+    return;
+  }
+  std::string shown;
+  ErrMsgRtn(kMsgNoCrossReferences, "", shown);
+}
+
+void PopMenuThemesClick(TMdiChild& c, QAction*) {
+  const TNotePtr themes = gBibleCtl ? gBibleCtl->GetModuleThemes() : -1;
+  if (themes < 0) return;
+  AddWindowTabModule(CatalogueAbr(kNotes, themes), false);
+  ChildWindows().TB_Note(c.f.NoteLang, kNotes, themes, c.f.NoteNmbr, "", false);
+}
+
+void PopMenuUserClick(TMdiChild& c, QAction*) {
+  if (c.f.UserNotePtr != c.f.NotePtr && c.f.UserNotePtr >= 0)
+    ChildWindows().TB_Note(c.f.NoteLang, c.f.NoteType, c.f.UserNotePtr, c.CurrentVerse(), "", false);
+}
+
+void PopMenuEditClick(TMdiChild& c, QAction*) {
+  const int selStart = c.MWPBox->selStart();
+  TInt caretPos = selStart;
+  c.f.NoteLine = 0;
+  c.f.NoteChar = -selStart;
+  TNoteType textType = 12;
+  TNotePtr textPtr = -1;
+  if (!FindTextModuleForBinaryModule(c.f.NoteType, c.f.NotePtr, textType, textPtr)) return;
+  std::string word;
+  if (c.MWPBox->selLength() == 0) {
+    const QString text = c.MWPBox->toPlainText();
+    int a = std::min(selStart, static_cast<int>(text.size()));
+    int b = a;
+    while (a > 0 && text[a - 1] != QLatin1Char('\n') && text[a - 1] != QLatin1Char(' ') &&
+           text[a - 1] != QChar(0x2029))
+      --a;
+    while (b < text.size() && text[b] != QLatin1Char('\r') && text[b] != QLatin1Char(' ') && text[b] != QChar(0x2029) &&
+           text[b] != QLatin1Char('\n'))
+      ++b;
+    caretPos = std::max(0, a - 1);
+    c.f.NoteChar = 1 - a;
+    if (caretPos > 0) word = ToCodePage(text.mid(a, b - a));
+  }
+  c.f.MwpCntrl.CaretPos = caretPos;
+  ::TB_Edit(&c, 0, textType, textPtr, c.CurrentVerse(), "", word, c.f.NoteLine, c.f.NoteChar, 0);
+}
+
+void PopMenuCopyWindowClick(TMdiChild& c, QAction*) {
+  c.MWPBox->selectAllText();
+  c.MWPBox->copySelection();
+  c.MWPBox->setSelStart(c.f.MwpCntrl.CaretPos);
+}
+
+void PopMenuBookMarkClick(TMdiChild& c, QAction*) {
+  ShowBookMarks(Main(), c.f.NoteLang, c.f.MwpCntrl.CaretPos, c.CurrentVerse(), c.f.NotePtr, c.f.NoteType);
+}
+
+void PopMenuGoToBookMarkClick(TMdiChild&, QAction* sender) {
+  if (!sender || !MdiForm) return;
+  const int tag = sender->data().toInt();
+  const TStringList& marks = MdiForm->f.BookMarks;
+  if (tag < 0 || tag >= static_cast<int>(marks.size())) return;
+  std::string place;
+  BookMarkExec(marks[static_cast<std::size_t>(tag)], place);
+}
+
+void PopMenuWindowListClick(TMdiChild& c, QAction* sender) {
+  if (!sender) return;
+  const int tag = sender->data().toInt();
+  auto& stack = c.f.NoteStack;
+  if (tag < 0 || tag >= static_cast<int>(stack.size()) || !ChildDisplays().DispNote_PushItem) return;
+  const TState chosen = stack[static_cast<std::size_t>(tag)];
+  ChildDisplays().DispNote_PushItem(c);
+  // The entries above the chosen one move down, the copy goes on top; Escape pops it.
+  stack.erase(stack.begin() + tag);
+  stack.push_back(chosen);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&c, &escape);
+}
+
+void PopMenuRotateCarouselClick(TMdiChild& c, QAction*) { RotateVersionNoteSet(c); }
+
+void PopMenuHelpClick(TMdiChild& c, QAction*) {
+  const int topics[] = {20, 19, 18, 17, 16};
+  TB_Help(topics[std::min<int>(c.f.FormId, 4)], "");
+}
+void PopMenuMeditationAidClick(TMdiChild&, QAction*) { TB_Help(kHelpMeditationAid, ""); }
+void PopMenuLibraryClick(TMdiChild&, QAction*) {
+  if (TMdiForm* m = Main()) m->LibraryIndiciesClick(nullptr);
+}
+
+void PopMenuMaximizeRestoreClick(TMdiChild& c, QAction*) {
+  c.SetWindowState(c.WindowState() == TMdiWinState::Maximized ? TMdiWinState::Normal : TMdiWinState::Maximized);
+}
+
+void PopMenuSyncScrollClick(TMdiChild& c, QAction* sender) {
+  if (!sender) c.SetSyncScrolling(!c.GetSyncScrolling());
+}
+
+void PopMenuSaveRTFTextClick(TMdiChild& c, QAction*) {
+  TStringList lines;
+  for (const TMwpParagraph& p : c.f.MwpCntrl.Paragraphs) lines.push_back(p.Text);
+  SaveToFile(lines, gUserDataPath + "Window.Rtf", false);
+}
+
+// Plain-text copies: the selection, or the entry under the caret as the box shows it.
+void PopMenuCopyAppendClick(TMdiChild& c, QAction*) {
+  QString text = c.MWPBox->textCursor().selectedText();
+  if (text.isEmpty()) text = c.MWPBox->textCursor().block().text();
+  text.replace(QChar(0x2029), QStringLiteral("\r\n"));
+  QClipboard* clip = QApplication::clipboard();
+  const QString before = clip->text();
+  clip->setText(before.isEmpty() ? text : before + QStringLiteral("\r\n\r\n") + text);
+}
+void PopMenuCopyClick(TMdiChild& c, QAction* s) {
+  QApplication::clipboard()->clear();
+  PopMenuCopyAppendClick(c, s);
+}
+void PopMenuCopyRTFClick(TMdiChild& c, QAction* s) {
+  if (c.MWPBox->selLength() > 0) {
+    QApplication::clipboard()->clear();
+    c.MWPBox->copySelection();
+    return;
+  }
+  NotBuilt(c, "PopMenuCopyRTFClick");
+  (void)s;
+}
+
+const std::map<std::string, THandler>& Handlers() {
+  static const std::map<std::string, THandler> handlers = {
+      {"PopMenuNote", PopMenuNoteClick},
+      {"PopMenuVrsn", PopMenuVrsnClick},
+      {"PopMenuAltVrsn", PopMenuAltVrsnClick},
+      {"PopMenuShowPrimaryVersion", PopMenuShowPrimaryVersionClick},
+      {"PopMenuStrongs", PopMenuStrongsClick},
+      {"PopMenuFootnotes", PopMenuFootnotesClick},
+      {"PopMenuVariants", PopMenuVariantsClick},
+      {"PopMenuParagraphMode", PopMenuParagraphModeClick},
+      {"PopMenuWordWrap", PopMenuWordWrapClick},
+      {"PopMenuContext", PopMenuContextClick},
+      {"PopMenuVerseList", PopMenuVerseListClick},
+      {"PopMenuXrefs", PopMenuXrefsClick},
+      {"PopMenuThemes", PopMenuThemesClick},
+      {"PopMenuUser", PopMenuUserClick},
+      {"PopMenuEdit", PopMenuEditClick},
+      {"PopMenuCopy", PopMenuCopyClick},
+      {"PopMenuCopyAppend", PopMenuCopyAppendClick},
+      {"PopMenuCopyRTF", PopMenuCopyRTFClick},
+      {"PopMenuCopyWindow", PopMenuCopyWindowClick},
+      {"PopMenuBookMark", PopMenuBookMarkClick},
+      {"PopMenuGoToBookMark", PopMenuGoToBookMarkClick},
+      {"PopMenuWindowList", PopMenuWindowListClick},
+      {"PopMenuRotateCarousel", PopMenuRotateCarouselClick},
+      {"PopMenuHelp", PopMenuHelpClick},
+      {"PopImgHelp", PopMenuHelpClick},
+      {"PopMenuMeditationAid", PopMenuMeditationAidClick},
+      {"PopMenuLibrary", PopMenuLibraryClick},
+      {"PopMenuMaximizeRestore", PopMenuMaximizeRestoreClick},
+      {"PopMenuSyncScroll", PopMenuSyncScrollClick},
+      {"PopMenuSaveRTFText", PopMenuSaveRTFTextClick},
+  };
+  return handlers;
+}
+
+// Items whose commands belong to parts this build does not have: they log their name.
+const char* const kNotBuilt[] = {"PopMenuNext", "PopMenuPrevious", "PopMenuNextBook", "PopMenuNextChapter",
+                                 "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuSearch",
+                                 "PopMenuPaste", "PopMenuPrintWindow", "PopMenuCopyAppendRTF",
+                                 "PopMenuReadCurrentVerse", "PopMenuStartReadingFromCurrentVerse",
+                                 "PopMenuReadContinuously", "PopMenuPronounceWord", "PopMenuWordCount",
+                                 "PopMenuAnnotate", "PopImgCopy", "PopImgPrint", "PopImgPrintAsIs"};
+
+bool HasHandler(const std::string& name) {
+  if (Handlers().count(name)) return true;
+  return std::any_of(std::begin(kNotBuilt), std::end(kNotBuilt), [&](const char* n) { return name == n; });
+}
+
+}  // namespace
+
+bool PopMenuClick(TMdiChild& child, const char* itemName, QAction* sender) {
+  const std::string name = itemName;
+  const auto found = Handlers().find(name);
+  if (found != Handlers().end()) {
+    found->second(child, sender);
+    return true;
+  }
+  if (HasHandler(name)) {
+    NotBuilt(child, (name + "Click").c_str());
+    return true;
+  }
+  return false;
+}
+
+int RotateUpdate(unsigned char noteType, int current, int entry) {
+  if (!gBibleCtl) return current;
+  int count = 0;
+  while (gBibleCtl->FindModuleType(noteType, count)) ++count;
+  gBibleCtl->EndAccess();
+  if (count == 0) return current;
+  for (int step = 1; step <= count; ++step) {
+    const int p = (current + step) % count;
+    if (p == current) break;
+    if (!gBibleCtl->FindModuleType(noteType, p)) continue;
+    const bool selected = gBibleCtl->GetModuleSelected();
+    const std::uint8_t code = gBibleCtl->GetModuleCode();
+    gBibleCtl->EndAccess();
+    if (!selected) continue;
+    if (noteType == kTopic && code != 5) continue;
+    if (noteType == kNotes && !NoteMTst(noteType, p, entry)) continue;
+    return p;
+  }
+  gBibleCtl->EndAccess();
+  return current;
+}
+
+void RotateVersion(TMdiChild& c) {
+  auto verses = [](TNotePtr v) -> TInt {
+    if (!SetMdsPtr(kBible, v, gDisplayOptions, 1) || !gCurrentMds || !gCurrentMds->DBControl) return -1;
+    return gCurrentMds->DBControl->VersionStd.NumberOfVerses;
+  };
+  const TInt count = verses(c.f.VersionId);
+  TNotePtr next = c.f.VersionId;
+  do {
+    next = RotateUpdate(kBible, next, c.f.NoteNmbr);
+  } while (next != c.f.VersionId && verses(next) != count);
+  if (next == c.f.VersionId) return;  // no other version of the same numbering
+  c.f.VersionId = c.f.NotePtr = next;
+  c.FormRefresh(-1);
+}
+
+void RotateNoteSet(TMdiChild& c) {
+  if (c.f.NoteType != kGreek && c.f.NoteType != kHebrew && c.f.NoteType != kTopic && c.f.NoteType != kNotes) return;
+  const TNotePtr next = RotateUpdate(c.f.NoteType, c.f.NotePtr, c.f.NoteNmbr);
+  if (next == c.f.NotePtr) return;
+  c.f.NotePtr = next;
+  c.f.MwpCntrl.CaretPos = 0;
+  AddWindowTabModule(CatalogueAbr(c.f.NoteType, next), false);
+  c.FormRefresh(-1);
+}
+
+void RotateVersionNoteSet(TMdiChild& c) {
+  if (c.f.FormId <= ctVSN)
+    RotateVersion(c);
+  else if (c.f.FormId == ctNTS)
+    RotateNoteSet(c);
+}
+
+void PopView(TMdiChild& c, int column) {
+  TPopViewFacts facts;
+  facts.column = static_cast<TPopColumn>(column);
+  facts.bibleVersion = c.f.NoteType == kBible;
+  if (facts.bibleVersion) {
+    facts.versionAttributes = VrsAttr(kBible, c.f.VersionId);
+    facts.anyCodePage = CodePageOf(c.f.VersionId) != 0;
+    for (TNotePtr v : c.f.AltVersions) {
+      facts.versionAttributes |= VrsAttr(kBible, v);
+      facts.anyCodePage |= CodePageOf(v) != 0;
+    }
+    facts.moduleCode = CatalogueCode(kBible, c.f.NotePtr);
+  }
+  facts.themesModule = gBibleCtl && gBibleCtl->GetModuleThemes() != -1;
+  facts.displayFlags = c.f.DisplayFlags;
+  facts.wordWrap = c.f.ChildWordWrap;
+  facts.noteWindow = c.f.FormId == ctNTS;
+  const TPopViewItems items = PopViewItems(facts);
+  for (int i = 0; i < kPopItems; ++i) {
+    QAction* a = c.Items[static_cast<std::size_t>(i)];
+    Show(a, items.items[static_cast<std::size_t>(i)].visible);
+    if (a->isCheckable() && i != pmSyncScroll && i != pmParagraphMode && i != pmReadContinuously)
+      a->setChecked(items.items[static_cast<std::size_t>(i)].checked);
+  }
+  if (QAction* bar = NotesBar(c)) bar->setVisible(items.notesBar);
+  // 9. The modules sub-menu.
+  if (Shown(It(c, pmNote))) {
+    FillArray(c, paNotes, pmNote, PopNoteEntries(NoteListType(c), c.CurrentVerse()), "PopMenuNote");
+    if (!FirstEnabled(c, paNotes)) Show(It(c, pmNote), false);
+  }
+  // 10. Bookmarks and the window's history.
+  FillArray(c, paBookMarks, pmGoToBookMark, PopBookMarkEntries(MdiForm ? MdiForm->f.BookMarks : TStringList()),
+            "PopMenuGoToBookMark");
+  Show(It(c, pmGoToBookMark), FirstEnabled(c, paBookMarks));
+  FillArray(c, paWindowList, pmWindowList, PopWindowListEntries(c.f.NoteStack), "PopMenuWindowList");
+  Show(It(c, pmWindowList), FirstEnabled(c, paWindowList));
+  // 11. Versions.
+  const TNotePtr defaultVersion = gMainVersion;
+  if (Shown(It(c, pmAltVrsn))) {
+    FillArray(c, paAltVersions, pmAltVrsn, PopVersionEntries(defaultVersion, true, c.f.AltVersions, c.f.VersionId),
+              "PopMenuAltVrsn");
+    Show(It(c, pmAltVrsn), FirstEnabled(c, paAltVersions));
+  }
+  if (Shown(It(c, pmVrsn))) {
+    FillArray(c, paVersions, pmVrsn, PopVersionEntries(defaultVersion, false, c.f.AltVersions, c.f.VersionId),
+              "PopMenuVrsn");
+    Show(It(c, pmVrsn), FirstEnabled(c, paVersions));
+  }
+  // 12. Cross references only for versions whose header allows them.
+  if (Shown(It(c, pmAltVrsn))) {
+    std::uint8_t headerCode = 255;
+    if (SetMdsPtr(kBible, c.f.VersionId, c.f.DisplayFlags, 1) && gCurrentMds && gCurrentMds->DBControl)
+      headerCode = gCurrentMds->DBControl->VersionStd.ModuleCode;
+    if (PopXrefsAllowed(headerCode)) {
+      Show(It(c, pmXrefs), true);
+    } else {
+      Show(It(c, pmXrefs), false);
+      Show(It(c, pmNote), false);
+    }
+  }
+  // 13. The editor as clipboard target is not built: the copies stay.
+}
+
+void PopMenuSetup(TMdiChild& c) {
+  Attach(c);
+  const TNoteType noteType = c.f.NoteType;
+  // 1. By kind.
+  switch (c.f.FormId) {
+    case ctXRF:
+      PopView(c, pcXref);
+      c.SetVersionAttributes();
+      break;
+    case ctSCH:
+      PopView(c, pcSearch);
+      if (noteType == kTopic) {
+        Show(It(c, pmVerseList), false);
+        Show(It(c, pmRotateCarousel), false);
+      }
+      if (noteType != kBible) {
+        Show(It(c, pmWordCount), false);
+        Show(It(c, pmSyncScroll), false);
+        It(c, pmSyncScroll)->setChecked(false);
+      }
+      c.SetVersionAttributes();
+      break;
+    case ctVSN:
+      PopView(c, pcPassage);
+      c.SetVersionAttributes();
+      break;
+    case ctNTS:
+      if (noteType <= kHebrew) {
+        It(c, pmNote)->setText(FromCodePage(c.f.LexiconNoteCaption));
+        PopView(c, pcLexicon);
+      } else {
+        It(c, pmNote)->setText(FromCodePage(c.f.NoteCaption));
+        PopView(c, noteType == kTopic ? pcTopics : pcNotes);
+      }
+      break;
+    default:
+      for (TPopItem i : {pmGoToBookMark, pmWindowList, pmNote, pmVrsn, pmAltVrsn}) Show(It(c, i), false);
+      break;
+  }
+  // 2. Note windows search their own text.
+  if (c.f.FormId == ctNTS) Show(It(c, pmSearch), c.MWPBox->isEnabled());
+  // 3. Hidden helpers, audio, debug, cross references and the editable twin.
+  It(c, pmMaximizeRestore)->setEnabled(true);
+  It(c, pmMaximizeRestore)->setVisible(false);
+  if (QAction* bar = AudioBar(c)) bar->setVisible(false);
+  for (TPopItem i : {pmReadCurrentVerse, pmStartReadingFromCurrentVerse, pmReadContinuously, pmPronounceWord})
+    Show(It(c, i), false);
+  Show(c.PopMenuSaveRTFText, DebugMode());
+  if (It(c, pmXrefs)->isVisible()) It(c, pmXrefs)->setEnabled(gBibleCtl && gBibleCtl->GetModuleTSK() != -1);
+  if (It(c, pmEdit)->isEnabled()) {
+    TNoteType t = 12;
+    TNotePtr p = -1;
+    Show(It(c, pmEdit), FindTextModuleForBinaryModule(noteType, c.f.NotePtr, t, p));
+  }
+  // 4. The audio items stay hidden: no audio Bible or lexicon in this build.
+  if (IsAudioBibleEnabled() && noteType == kBible && CatalogueCode(kBible, c.f.NotePtr) == 0) {
+    if (QAction* bar = AudioBar(c)) bar->setVisible(true);
+    Show(It(c, pmReadCurrentVerse), true);
+    Show(It(c, pmStartReadingFromCurrentVerse), true);
+    if (c.f.FormId <= ctSCH) Show(It(c, pmReadContinuously), true);
+  }
+  // 5. The user's own module of the kind.
+  if (It(c, pmUser)->isEnabled()) {
+    const char* own = noteType == kGreek ? "2Greek" : noteType == kHebrew ? "2Hebrew" : noteType == kTopic ? "2Topic"
+                                                                                                        : "Notes";
+    c.f.UserNotePtr = c.f.NotePtr;
+    if (gBibleCtl && gBibleCtl->FindActiveModule(own)) c.f.UserNotePtr = gBibleCtl->GetModuleNotePtr();
+    if (gBibleCtl) gBibleCtl->EndAccess();
+    if (c.f.UserNotePtr == c.f.NotePtr) Show(It(c, pmUser), false);
+  }
+  // 6. Every shown item without sub-items has a handler.
+  for (int i = 0; i < TMdiChild::kItems; ++i) {
+    QAction* a = c.Items[static_cast<std::size_t>(i)];
+    const std::string name = TMdiChild::ItemNames()[static_cast<std::size_t>(i)];
+    if (a->menu() || !a->isVisible() || HasHandler(name)) continue;
+    plat::hooks().messageDialog->Show("Missing OnClick Handler for " + name,
+                                      i >= TMdiChild::kTextItems ? "PopImage Menus" : "Pop Menus", "", 0);
+  }
+  // 7. Power-user items.
+  const bool powerUser = MdiForm && MdiForm->f.PowerUser;
+  for (TPopItem i : {pmWordWrap, pmSearch, pmCopyAppendRTF, pmWordCount, pmShowPrimaryVersion}) {
+    QAction* a = It(c, i);
+    if (!a->isEnabled())
+      a->setVisible(false);
+    else
+      Show(a, powerUser);
+  }
+  // 8. Synchronised scrolling and the primary-version item.
+  if (It(c, pmSyncScroll)->isVisible() || It(c, pmSyncScroll)->isEnabled())
+    Show(It(c, pmSyncScroll), !(formHost() && formHost()->ScreenReaderOption()));
+  Show(It(c, pmShowPrimaryVersion), It(c, pmShowPrimaryVersion)->isVisible() && !c.f.AltVersions.empty());
+}
+
+void PopupPopup(TMdiChild& c) {
+  {
+    TKeep<TInt> keep(c.f.NoteNmbr, c.CurrentVerse());
+    PopMenuSetup(c);
+  }
+  if (Shown(It(c, pmCopyAppendRTF)) || It(c, pmCopyAppendRTF)->isVisible())
+    It(c, pmCopyAppendRTF)->setEnabled(c.MWPBox->selLength() == 0);
+}
+
+bool PopShiftF10(QMenu& menu, int& key, Qt::KeyboardModifiers shift) {
+  int modifiers = 0;
+  if (shift & Qt::ShiftModifier) modifiers |= kPopShift;
+  if (shift & Qt::ControlModifier) modifiers |= kPopCtrl;
+  if (shift & Qt::AltModifier) modifiers |= kPopAlt;
+  const int virtualKey = key == Qt::Key_F10 ? 121 : key == Qt::Key_Menu ? 93 : 0;
+  if (!virtualKey || !PopShiftF10Key(virtualKey, modifiers)) return false;
+  menu.popup(QCursor::pos());
+  key = 0;
+  return true;
+}
+
+void PopMenuRefresh() {
+  int cursor = 0;
+  for (TMdiChild* c = nullptr; ChildWindows().GetChild(cursor, c);) {
+    if (!c) continue;
+    bool again = true;
+    if (c->f.FormId <= ctVSN) {
+      const std::vector<TPopListed> versions = Listed(*c, paVersions);
+      again = PopLookup(c->f.VersionId, versions) >= 0 || versions.empty();
+      if (again && !c->f.AltVersions.empty()) again = PopLookups(c->f.AltVersions, Listed(*c, paAltVersions)) >= 0;
+    } else if (c->f.FormId == ctNTS && c->f.NoteType == kNotes) {
+      again = PopLookup(c->f.NotePtr, Listed(*c, paNotes)) >= 0;
+    }
+    if (again) c->PopMenuSetup();
+  }
+}
+
+void InstallPopMenus() {
+  ChildDisplays().PopMenuSetup = [](TMdiChild& c) { PopMenuSetup(c); };
+  ChildDisplays().PopAltVrsnCheck = [](TNotePtr version, TNotePtr alternate) {
+    return PopAltVrsnCheck(alternate, version);
+  };
+}
+
+void RemovePopMenus() {
+  ChildDisplays().PopMenuSetup = nullptr;
+  ChildDisplays().PopAltVrsnCheck = nullptr;
+}

@@ -1,0 +1,305 @@
+// labels: gui popups
+// main: own
+// The pop-up menu of real document windows in the main window offscreen, over the whole KJV
+// (built once by our tools) catalogued twice, as KJV and KJV2: the items a passage window
+// shows and its version sub-menus, alternate versions toggled with the default entry, Show
+// Primary Version Only, the carousel (wrap, alone unchanged), VerseList, Xrefs without a
+// cross-reference module, the window history, the keys that open the menu, and every shown
+// item having a handler. Picture of the open menu in <build>/screenshots/popups/.
+#include "shell/ui/popmenus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/links/modresources.h"
+#include "engine/text/callayer.h"
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "foundation/windowtabs.h"
+#include "platform/qt/modalrunner.h"
+#include "platform/qt/richbox.h"
+#include "shell/childwin.h"
+#include "shell/htstrings.h"
+#include "shell/mdictl.h"
+#include "shell/poprtns.h"
+#include "shell/ui/mdichild.h"
+#include "shell/ui/mdiform.h"
+#include "support/kjvmodules.h"
+#include "support/msgfixture.h"
+#include "support/references_support.h"
+
+namespace {
+
+void Pump(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } while (t.elapsed() < ms);
+}
+
+std::string ShotFolder() {
+  const std::string folder = QDir::current().absoluteFilePath("../screenshots/popups/").toStdString();
+  QDir().mkpath(QString::fromStdString(folder));
+  return folder;
+}
+
+class RecordingRunner : public plat::ModalRunner {
+ public:
+  std::vector<std::string> shown;
+  int Run(QDialog& d) override {
+    shown.push_back(d.objectName().toStdString());
+    d.reject();
+    return d.result();
+  }
+};
+
+QStringList Shown(const std::vector<QAction*>& items) {
+  QStringList out;
+  for (QAction* a : items)
+    if (a->isVisible() && a->isEnabled()) out << a->text().remove('&');
+  return out;
+}
+
+class PopMenusKjv : public reftest::RefTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (!built_) built_ = std::make_unique<Built>();
+  }
+  static void TearDownTestSuite() { built_.reset(); }
+
+  std::unique_ptr<TMdiForm> form;
+  RecordingRunner runner;
+  TInt john316 = 0;
+
+  void SetUp() override {
+    RefTest::SetUp();
+    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    ASSERT_EQ(Add("KJV2", 0, built_->kjv.folder, 1), 1);
+    for (TNotePtr p : {0, 1}) {
+      ASSERT_TRUE(ctl().FindModuleType(5, p));
+      ctl().SetModuleSelected(true);
+      ctl().EndAccess();
+    }
+    TMessageBodies bodies = vrntest::StandardMessageBodies();
+    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
+    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
+    std::ifstream images(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuImages.txt");
+    for (std::string line; std::getline(images, line);) bodies[291].push_back(line);
+    std::ifstream xrefs(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/ErrorCrossReferences.txt");
+    for (std::string line; std::getline(xrefs, line);) bodies[56].push_back(line);
+    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.POP", vrntest::MessageFileLines(bodies))),
+              0);
+    ResetMdiCtl();
+    ResetHTStrings();
+    InstallHTStrings();
+    ResetWindowTabModules();
+    InitialPopRtns();
+    InstallPopMenus();
+    plat::modalRunner() = &runner;
+    gOpt.FontName = "DejaVu Serif";
+    gOpt.FontSize = 12;
+    gMainVersion = 0;
+    gAltVersions.clear();
+    gDisplayOptions = 0;
+    form = std::make_unique<TMdiForm>(nullptr, false);
+    MdiForm = form.get();
+    form->f.PowerUser = true;
+    form->resize(1000, 700);
+    form->show();
+    Pump(100);
+    john316 = RefToVrs(5, 0, "John 3:16");
+    ASSERT_GT(john316, 0);
+  }
+  void TearDown() override {
+    if (form) {
+      MdiCloseAll();
+      Pump();
+      form.reset();
+    }
+    MdiForm = nullptr;
+    RemovePopMenus();
+    ResetWindowTabModules();
+    plat::ResetModalRunner();
+    ResetMdiCtl();
+    ResetHTStrings();
+    RefTest::TearDown();
+  }
+  TMdiChild* OpenPassage() {
+    ChildWindows().TB_Text(john316, 0, {}, 0);
+    Pump(100);
+    return LastOpenedChild();
+  }
+
+ private:
+  struct Built {
+    vrntest::Sandbox box;
+    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
+  };
+  static inline std::unique_ptr<Built> built_;
+};
+
+TEST_F(PopMenusKjv, APassageWindowsMenuAndItsVersionSubMenus) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  hooks.messages.shown.clear();
+  PopupPopup(*c);
+  EXPECT_TRUE(hooks.messages.shown.empty()) << "every shown item has a handler: " << hooks.messages.shown[0].text;
+  auto shown = [&](const char* name) { return c->Item(name)->isVisible() && c->Item(name)->isEnabled(); };
+  for (const char* name : {"PopMenuNextBook", "PopMenuNextChapter", "PopMenuParagraphMode", "PopMenuAnnotate",
+                           "PopMenuVerseList", "PopMenuCopy", "PopMenuRotateCarousel", "PopMenuVrsn", "PopMenuAltVrsn",
+                           "PopMenuBookMark", "PopMenuSyncScroll"})
+    EXPECT_TRUE(shown(name)) << name;
+  for (const char* name : {"PopMenuWordWrap", "PopMenuUser", "PopMenuSearch", "PopMenuLibrary", "PopMenuWordCount",
+                           "PopMenuReadContinuously", "PopMenuPaste", "PopMenuThemes", "PopMenuShowPrimaryVersion",
+                           "PopMenuGoToBookMark", "PopMenuWindowList", "PopMenuReadCurrentVerse"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_FALSE(c->Item("PopMenuMaximizeRestore")->isVisible());
+  EXPECT_TRUE(c->Item("PopMenuXrefs")->isVisible());
+  EXPECT_FALSE(c->Item("PopMenuXrefs")->isEnabled()) << "no cross-reference module";
+  // The window shows KJV, the default version: only KJV2 is offered, in both sub-menus.
+  EXPECT_EQ(Shown(c->ItemArrays[paVersions]), QStringList{"KJV2 - KJV2 title"});
+  EXPECT_EQ(Shown(c->ItemArrays[paAltVersions]), QStringList{"KJV2 - KJV2 title"});
+  EXPECT_EQ(c->Item("PopMenuVrsn")->menu()->defaultAction(), nullptr);
+
+  // The menu open over the window.
+  c->Popup->popup(c->mapToGlobal(QPoint(40, 40)));
+  Pump(150);
+  ASSERT_TRUE(c->Popup->isVisible());
+  QImage shot = form->grab().toImage();
+  {
+    QPainter p(&shot);
+    p.drawImage(form->mapFromGlobal(c->Popup->pos()), c->Popup->grab().toImage());
+  }
+  int differing = 0;
+  const QRgb corner = shot.pixel(2, shot.height() - 2);
+  for (int y = 0; y < shot.height(); y += 4)
+    for (int x = 0; x < shot.width(); x += 4) differing += shot.pixel(x, y) != corner;
+  EXPECT_GT(differing, 500);
+  EXPECT_TRUE(shot.save(QString::fromStdString(ShotFolder() + "passage-popup.png")));
+  c->Popup->hide();
+}
+
+TEST_F(PopMenusKjv, AlternateVersionsToggleWithTheirDefaultAndThePrimaryVersionAlone) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  PopupPopup(*c);
+  ASSERT_FALSE(c->ItemArrays[paAltVersions].empty());
+  QAction* kjv2 = c->ItemArrays[paAltVersions][0];
+  kjv2->trigger();
+  Pump();
+  EXPECT_EQ(c->f.AltVersions, TAltVersion{1});
+  PopupPopup(*c);
+  kjv2 = c->ItemArrays[paAltVersions][0];
+  EXPECT_TRUE(kjv2->isChecked());
+  // The click's default mark goes with the refresh that rebuilds the sub-menu.
+  EXPECT_EQ(c->Item("PopMenuAltVrsn")->menu()->defaultAction(), nullptr);
+  EXPECT_TRUE(c->Item("PopMenuShowPrimaryVersion")->isVisible()) << "with alternates, for a power user";
+  EXPECT_TRUE(IsWindowTabModule("KJV2"));
+  // A second click takes it away again.
+  kjv2->trigger();
+  Pump();
+  EXPECT_TRUE(c->f.AltVersions.empty());
+  PopupPopup(*c);
+  EXPECT_FALSE(c->ItemArrays[paAltVersions][0]->isChecked());
+  // Show Primary Version Only empties the list.
+  c->ItemArrays[paAltVersions][0]->trigger();
+  Pump();
+  ASSERT_EQ(c->f.AltVersions.size(), 1u);
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuShowPrimaryVersion", c->Item("PopMenuShowPrimaryVersion")));
+  EXPECT_TRUE(c->f.AltVersions.empty());
+  PopupPopup(*c);
+  for (QAction* a : c->ItemArrays[paAltVersions]) EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(PopMenusKjv, VersionSwitchAndTheCarouselWrapAround) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  PopupPopup(*c);
+  ASSERT_FALSE(c->ItemArrays[paVersions].empty());
+  c->ItemArrays[paVersions][0]->trigger();
+  Pump();
+  EXPECT_EQ(c->f.VersionId, 1);
+  EXPECT_EQ(c->f.NotePtr, 1);
+  // The carousel goes on past the last version to the first (same verse count).
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", c->Item("PopMenuRotateCarousel")));
+  EXPECT_EQ(c->f.VersionId, 0);
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", nullptr));
+  EXPECT_EQ(c->f.VersionId, 1);
+  // Alone (KJV2 not selected) the window stays as it is.
+  ASSERT_TRUE(ctl().FindModuleType(5, 0));
+  ctl().SetModuleSelected(false);
+  ctl().EndAccess();
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", nullptr));
+  EXPECT_EQ(c->f.VersionId, 1);
+  EXPECT_EQ(RotateUpdate(5, 1, 0), 1);
+}
+
+TEST_F(PopMenusKjv, VerseListXrefsAndTheHistory) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  gUserVerseList.clear();
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuVerseList", c->Item("PopMenuVerseList")));
+  EXPECT_EQ(gUserVerseList, (TVerseListArray{1, john316}));
+  EXPECT_EQ(gVerseList, gUserVerseList);
+
+  hooks.messages.shown.clear();
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuXrefs", c->Item("PopMenuXrefs")));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].caption.find("No Cross References"), std::string::npos);
+  EXPECT_EQ(GetChildCount(), 1);
+
+  // The history: newest first, an entry without caption left out.
+  c->f.NoteStack.resize(3);
+  c->f.NoteStack[0].CaptionText = "First";
+  c->f.NoteStack[2].CaptionText = "Third";
+  PopupPopup(*c);
+  EXPECT_EQ(Shown(c->ItemArrays[paWindowList]), (QStringList{"Third", "First"}));
+  EXPECT_EQ(c->ItemArrays[paWindowList][0]->shortcut(), QKeySequence("Ctrl+Shift+0"));
+  EXPECT_TRUE(c->Item("PopMenuWindowList")->isVisible());
+}
+
+TEST_F(PopMenusKjv, KeysThatOpenTheMenuAndCtrlA) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  auto press = [&](int key, Qt::KeyboardModifiers m) {
+    QKeyEvent e(QEvent::KeyPress, key, m);
+    QApplication::sendEvent(c->MWPBox, &e);
+    Pump(50);
+  };
+  press(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_FALSE(c->Popup->isVisible());
+  press(Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_TRUE(c->Popup->isVisible());
+  c->Popup->hide();
+  press(Qt::Key_Menu, Qt::ControlModifier);
+  EXPECT_TRUE(c->Popup->isVisible());
+  c->Popup->hide();
+  const TMdiWinState before = c->WindowState();
+  press(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_NE(c->WindowState(), before);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
