@@ -72,6 +72,10 @@ class TChildWindows {
   virtual bool RunCommand(TMdiChild* child, TChildCommand command) { return false; }
   // false when the box is read-only or (paste) in plain-text mode with no text to paste.
   virtual bool BoxCommand(TMdiChild* child, TBoxCommand command) { return false; }
+  // The preferences every window takes from the main window: its hints shown or not (also
+  // on its scroll bar), its pop-up menu's power-user items set again, its tabs' multi-line
+  // flag and its word wrap.
+  virtual void ApplyPreferences(TMdiChild* child, bool showHints, bool multiLineTabs, bool wordWrap) {}
 
   // Desktops: what a window saves (false: the window keeps nothing), and a window made from
   // a saved block (MdiMake, its flags, topic stack and rectangle, then FormInit); null when

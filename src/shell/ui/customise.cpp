@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,11 +32,12 @@
 #include "platform/qt/modalrunner.h"
 #include "setup/backup.h"
 #include "shell/desktop.h"
+#include "shell/childwin.h"
 #include "shell/desktopfiles.h"
 #include "shell/fserver.h"
 #include "shell/leastforms.h"
 #include "shell/mainstate.h"
-#include "shell/mdictl.h"
+#include "shell/menumodel.h"
 #include "shell/startup.h"
 #include "shell/ui/mdiform.h"
 
@@ -44,6 +46,8 @@ namespace {
 constexpr int kCaptionSection = 165, kEditorSection = 166, kFontsSection = 167, kPrinterSection = 168,
               kColoursSection = 169, kToolBarSection = 170, kPreferencesSection = 171, kFontObjectsSection = 14;
 constexpr int kHelpTopics[] = {105, 109, 108, 98, 95, 107};
+// Options > Floating Window Lookup and Floating Window Word Lookup.
+constexpr int kMenuFloatingWindowLookup = 49, kMenuFloatingWindowWordLookup = 50;
 // The engine's character-set table in its order.
 const char* const kCharSets[] = {"Ansi",   "Default", "Symbol",  "Mac",     "Shiftjis",   "Hangeul", "Johab",
                                  "Gb2312", "ChineseBig5", "Greek", "Turkish", "Vietnamese", "Hebrew", "Arabic",
@@ -306,9 +310,10 @@ TCustomise::TCustomise(QWidget* parent, int page) : QDialog(parent) {
 
   // Colours.
   ColourObjectsLab = Place(new TStaticText, Colours, "ColourObjectsLab", 12, 8, 200, 20);
-  ColourObjects = Place(new QListWidget, Colours, "ColourObjects", 12, 30, 200, 150);
+  ColourObjects = Place(new QListWidget, Colours, "ColourObjects", 12, 30, 170, 150);
   ColourObjectsLab->setBuddy(ColourObjects);
-  ColourSample = Place(new QLabel, Colours, "ColourSample", 222, 30, 260, 150);
+  // A picture the page paints, not a text: the form defaults leave it as it is.
+  ColourSample = Place(new TImage, Colours, "ColourSample", 192, 30, 290, 150);
   ColourSample->setFrameShape(QFrame::Box);
   CmdText = Place(new QPushButton("CmdText"), Colours, "CmdText", 12, 196, 150, 26);
   CmdHighLight = Place(new QPushButton("CmdHighLight"), Colours, "CmdHighLight", 170, 196, 150, 26);
@@ -451,7 +456,14 @@ void TCustomise::ApplyPreferences() {
   int mode = 8;
   if (PreferencesScreenReader->isChecked() != gConfigScreenReader) {
     gConfigScreenReader = PreferencesScreenReader->isChecked();
-    if (gConfigScreenReader) f->FloatingWindowLookup = false;
+    if (gConfigScreenReader) {
+      // The floating window reads under the mouse, which a screen reader does itself.
+      f->FloatingWindowLookup = false;
+      if (TMenuModel* menu = MdiForm->Menu()) {
+        menu->SetChecked(kMenuFloatingWindowLookup, false);
+        menu->SetChecked(kMenuFloatingWindowWordLookup, false);
+      }
+    }
     SaveUserConfiguration();
     mode = 15;
   }
@@ -462,7 +474,7 @@ void TCustomise::ApplyPreferences() {
   if (PreferencesScreenReader->isChecked() != screenReaderAtFill_) {
     OptSave();
     MdiForm->RefreshButtons();
-    MdiRefresh(15);
+    ChildWindows().MdiRefresh(15);
   }
   gConfigScreenReader = PreferencesScreenReader->isChecked();
   if (gConfigScreenReader)
@@ -477,7 +489,11 @@ void TCustomise::ApplyPreferences() {
   }
   if (PreferencesScanForVrnCD->isEnabled())
     IniRegistryWrite("ScanForVrnCD", PreferencesScanForVrnCD->isChecked() ? "1" : "0");
-  MdiRefresh(static_cast<std::uint8_t>(mode));
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child)) windows.ApplyPreferences(child, f->ShowHints, f->MultiLineTabs, f->WordWrap);
+  windows.MdiRefresh(static_cast<std::uint8_t>(mode));
 }
 
 // ---- Tool bar ------------------------------------------------------------------------------
@@ -613,8 +629,8 @@ void TCustomise::ApplyFonts() {
       if (TMdiForm* w = Window()) SetFormDefaults(*w);
       RefreshDialog();
     }
-    if (i == 0 || i == 1) MdiRefresh(15);
-    if (i == 4) MdiRefresh(8);
+    if (i == 0 || i == 1) ChildWindows().MdiRefresh(15);
+    if (i == 4) ChildWindows().MdiRefresh(8);
   }
   FontObjects->clearSelection();
   FontCharSets->clearSelection();
@@ -630,7 +646,7 @@ void TCustomise::CmdFontCharSetClick() {
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
   RefreshDialog();
   OptSave();
-  MdiRefresh(15);
+  ChildWindows().MdiRefresh(15);
   pending_ = false;
 }
 
@@ -640,7 +656,7 @@ void TCustomise::CmdDefaultFontsClick() {
   OptSave();
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
   RefreshDialog();
-  MdiRefresh(15);
+  ChildWindows().MdiRefresh(15);
   pending_ = false;
 }
 
@@ -695,12 +711,18 @@ void TCustomise::PaintSample() {
   QPainter g(&p);
   QFont font = g.font();
   font.setPointSize(30);
+  // A longer caption is drawn smaller rather than cut off at the sample's edges.
+  const QString first = CmdText->text().remove('&'), second = CmdHighLight->text().remove('&');
+  while (font.pointSize() > 8 &&
+         std::max(QFontMetrics(font).horizontalAdvance(first), QFontMetrics(font).horizontalAdvance(second)) >
+             p.width() - 8)
+    font.setPointSize(font.pointSize() - 1);
   g.setFont(font);
   const int half = p.height() / 2;
   g.setPen(ToQColor(text_[kind_]));
-  g.drawText(QRect(0, 0, p.width(), half), Qt::AlignCenter, CmdText->text().remove('&'));
+  g.drawText(QRect(0, 0, p.width(), half), Qt::AlignCenter, first);
   g.setPen(ToQColor(highlight_[kind_]));
-  g.drawText(QRect(0, half, p.width(), half), Qt::AlignCenter, CmdHighLight->text().remove('&'));
+  g.drawText(QRect(0, half, p.width(), half), Qt::AlignCenter, second);
   g.end();
   ColourSample->setPixmap(p);
 }
@@ -710,7 +732,7 @@ void TCustomise::ApplyColours() {
   gOpt.TextColour = text_;
   gOpt.HighlightColour = highlight_;
   OptSave();
-  MdiRefresh(15);
+  ChildWindows().MdiRefresh(15);
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
 }
 
@@ -723,7 +745,7 @@ void TCustomise::FormInitEditor() {
   (style == 1 ? PreferencesFrenchVerseStyle : style == 2 ? PreferencesGermanVerseStyle : PreferencesEnglishVerseStyle)
       ->setChecked(true);
   PreferencesWrapEditorText->setChecked(f && f->EditorWrapEditorText);
-  PreferencesEnglishGrammarCheck->setChecked(false);
+  PreferencesEnglishGrammarCheck->setChecked(gEditorEnglishGrammarCheck);
   EditorTabSizeSpin->setValue(gOpt.EditorTabSize);
   EditorMaximumMemoLinesSpin->setValue(gOpt.EditorMaximumMemoLines);
   EditorSystemSpellingDictionary->clear();
@@ -761,6 +783,7 @@ void TCustomise::ApplyEditor() {
     f->VerseStyle = PreferencesFrenchVerseStyle->isChecked() ? 1 : PreferencesGermanVerseStyle->isChecked() ? 2 : 0;
     f->EditorWrapEditorText = PreferencesWrapEditorText->isChecked();
   }
+  gEditorEnglishGrammarCheck = PreferencesEnglishGrammarCheck->isChecked();
   gOpt.EditorTabSize = EditorTabSizeSpin->value();
   gOpt.EditorMaximumMemoLines = EditorMaximumMemoLinesSpin->value();
   if (EditorSystemSpellingDictionary->isHidden()) return;
