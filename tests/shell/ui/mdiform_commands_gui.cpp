@@ -239,13 +239,14 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
 TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
-                      miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule})
+                      miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
+                      miDeskTopLoad})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
-                                                   "ShowTopics", "ShowTopics", "ShowTopics", "SelectTool",
+                                                   "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
