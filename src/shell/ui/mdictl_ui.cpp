@@ -2,10 +2,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
 
 #include <memory>
 
@@ -22,6 +24,18 @@
 #include "shell/ui/viewdictionary.h"
 
 namespace {
+
+// Hints off: a widget's tool tip is kept aside until hints are shown again.
+void ShowHint(QWidget* w, bool on) {
+  static constexpr const char* kKeptHint = "vrnKeptHint";
+  if (!w) return;
+  if (!on) {
+    if (!w->toolTip().isEmpty()) w->setProperty(kKeptHint, w->toolTip());
+    w->setToolTip(QString());
+  } else if (w->toolTip().isEmpty() && w->property(kKeptHint).isValid()) {
+    w->setToolTip(w->property(kKeptHint).toString());
+  }
+}
 
 // The windows of one main window's document area.
 class TQtMdiWindows final : public TMdiWindows {
@@ -181,6 +195,19 @@ class TQtChildWindows final : public TChildWindows {
       default:
         return false;  // the document boxes are read-only
     }
+  }
+  void ApplyPreferences(TMdiChild* c, bool hints, bool multiLineTabs, bool wordWrap) override {
+    if (!c) return;
+    ShowHint(c, hints);
+    ShowHint(c->VScrollBar, hints);
+    // Setting the menu up again shows the power-user items by the current level.
+    c->PopMenuSetup();
+    // A tab bar does not wrap into rows: multi-line tabs keep every tab in view instead (no
+    // scroll arrows, long names shortened).
+    c->TabControl->setUsesScrollButtons(!multiLineTabs);
+    c->TabControl->setElideMode(multiLineTabs ? Qt::ElideRight : Qt::ElideNone);
+    c->f.ChildWordWrap = wordWrap;
+    if (QAction* item = c->Item("PopMenuWordWrap")) item->setChecked(wordWrap);
   }
   bool ChildDesktopState(TMdiChild* c, TDesktopWindow& s) override;
   TMdiChild* MdiMakeFromDesktop(const TDesktopWindow& s) override;

@@ -19,6 +19,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
 
 #include <fstream>
 #include <memory>
@@ -157,6 +158,30 @@ class ChildWindowsKjv : public reftest::RefTest {
   };
   static inline std::unique_ptr<Built> built_;
 };
+
+// What the preferences give a window: hints kept aside and back, the tab bar's multi-line
+// form, the word-wrap flag and its item.
+TEST_F(ChildWindowsKjv, PreferencesReachTheWindow) {
+  ChildWindows().TB_Text(john316, 0, {}, 0);
+  Pump(100);
+  TMdiChild* c = LastOpenedChild();
+  ASSERT_NE(c, nullptr);
+  c->VScrollBar->setToolTip("Verse");
+  const QString hint = c->toolTip();
+  ASSERT_FALSE(hint.isEmpty());
+  ChildWindows().ApplyPreferences(c, false, true, false);
+  EXPECT_TRUE(c->toolTip().isEmpty());
+  EXPECT_TRUE(c->VScrollBar->toolTip().isEmpty());
+  EXPECT_FALSE(c->TabControl->usesScrollButtons());
+  EXPECT_FALSE(c->f.ChildWordWrap);
+  EXPECT_FALSE(c->Item("PopMenuWordWrap")->isChecked());
+  ChildWindows().ApplyPreferences(c, true, false, true);
+  EXPECT_EQ(c->toolTip(), hint);
+  EXPECT_EQ(c->VScrollBar->toolTip().toStdString(), "Verse");
+  EXPECT_TRUE(c->TabControl->usesScrollButtons());
+  EXPECT_TRUE(c->f.ChildWordWrap);
+  EXPECT_TRUE(c->Item("PopMenuWordWrap")->isChecked());
+}
 
 TEST_F(ChildWindowsKjv, TB_TextOpensJohn316) {
   ChildWindows().TB_Text(john316, 0, {}, 0);
