@@ -212,8 +212,8 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewPassage, miViewNote, miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditTextFile, miEditVerseList, miPrint,
-      miPrintSetPrinterOptions, miExportVerses,
-      miLibrarySelectionPreferences, miToolsCustomise, miToolsCopyCDFilesToDisk,
+      miExportVerses,
+      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
@@ -240,13 +240,14 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
-                      miDeskTopLoad})
+                      miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
-                                                   "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "SelectTool",
+                                                   "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
+                                                   "Customise", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
