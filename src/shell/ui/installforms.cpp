@@ -1,6 +1,7 @@
 #include "shell/ui/installforms.h"
 
 #include "platform/qt/screenfacts_qt.h"
+#include "shell/ui/dispimg_ui.h"
 #include "shell/ui/messagedialog.h"
 #include "shell/ui/popmenus.h"
 #include "shell/ui/searchforms.h"
@@ -14,4 +15,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallMultiSelect();
   InstallSearchForms();
   InstallPopMenus();
+  InstallDispImg();
 }

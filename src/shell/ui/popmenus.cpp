@@ -45,6 +45,7 @@
 #include "shell/mdictl.h"
 #include "shell/poprtns.h"
 #include "shell/ui/bookmarksform.h"
+#include "shell/ui/dispimg_ui.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
@@ -595,6 +596,9 @@ const std::map<std::string, THandler>& Handlers() {
       {"PopMenuMaximizeRestore", PopMenuMaximizeRestoreClick},
       {"PopMenuSyncScroll", PopMenuSyncScrollClick},
       {"PopMenuSaveRTFText", PopMenuSaveRTFTextClick},
+      {"PopImgCopy", [](TMdiChild& c, QAction*) { DispImg_Copy(c); }},
+      {"PopImgPrint", [](TMdiChild& c, QAction*) { DispImg_Print(c, &c); }},
+      {"PopImgPrintAsIs", [](TMdiChild& c, QAction*) { DispImg_PrintAsIS(c, &c); }},
   };
   return handlers;
 }
@@ -605,7 +609,7 @@ const char* const kNotBuilt[] = {"PopMenuNext", "PopMenuPrevious", "PopMenuNextB
                                  "PopMenuPaste", "PopMenuPrintWindow", "PopMenuCopyAppendRTF",
                                  "PopMenuReadCurrentVerse", "PopMenuStartReadingFromCurrentVerse",
                                  "PopMenuReadContinuously", "PopMenuPronounceWord", "PopMenuWordCount",
-                                 "PopMenuAnnotate", "PopImgCopy", "PopImgPrint", "PopImgPrintAsIs"};
+                                 "PopMenuAnnotate"};
 
 bool HasHandler(const std::string& name) {
   if (Handlers().count(name)) return true;
