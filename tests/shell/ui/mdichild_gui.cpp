@@ -13,6 +13,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QComboBox>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -38,6 +41,8 @@
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
+#include "shell/ui/quickstudy_ui.h"
+#include "shell/quickstudy.h"
 #include "shell/ui/viewdictionary.h"
 #include "shell/winsize.h"
 #include "support/kjvmodules.h"
@@ -238,6 +243,32 @@ TEST_F(ChildWindowsKjv, TB_TextOpensJohn316) {
   Pump(100);
   const std::string folder = ShotFolder("");
   EXPECT_TRUE(form->grab().save(QString::fromStdString(folder + "passage-window.png")));
+}
+
+// The road a user takes first: a reference typed into the Quick Study panel and Enter open
+// its passage in a real document window.
+TEST_F(ChildWindowsKjv, AReferenceEnteredInTheQuickStudyPanelOpensItsPassage) {
+  gMainVersion = 0;
+  form->f.ReadyFlag = true;
+  form->f.DeskTopLoaded = true;
+  form->f.DictionaryWidth = 160;
+  ASSERT_TRUE(CreateQuickStudyForm());
+  Pump(50);
+  auto* panel = form->findChild<TQuickStudyPanel*>("QuickStudy");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  panel->SetEntryText("John 3:16");
+  panel->QSDictionaryEntry->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(panel->QSDictionaryEntry->lineEdit(), &press);
+  Pump(150);
+  ASSERT_EQ(GetChildCount(), 1) << ::testing::PrintToString(gStartupLogList);
+  TMdiChild* c = LastOpenedChild();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->f.CaptionText, Expected316Caption());
+  EXPECT_EQ(panel->EntryText(), "");
+  EXPECT_FALSE(panel->SearchEnabled());
+  Shot(*form, "mainwindow/", "quickstudy-passage.png");
 }
 
 TEST_F(ChildWindowsKjv, ReuseRules) {
