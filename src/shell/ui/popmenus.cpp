@@ -564,6 +564,69 @@ void PopMenuCopyRTFClick(TMdiChild& c, QAction* s) {
   (void)s;
 }
 
+TPopAudio gDefaultAudio;
+TPopAudio* gAudio = &gDefaultAudio;
+
+// The verse at a list index: the list's element for verse lists, the index for a passage.
+TInt VerseAt(const TMdiChild& c, TInt index) {
+  if (c.f.FormId == ctVSN) return index;
+  if (index < 1 || index >= static_cast<TInt>(c.f.VerseList.size())) return -1;
+  return c.f.VerseList[static_cast<std::size_t>(index)];
+}
+
+void PopMenuReadCurrentVerseClick(TMdiChild& c, QAction*) {
+  c.f.ReadContinuously = false;
+  if (c.f.AudioBusy) return;
+  c.f.AudioBusy = true;
+  if (c.f.NoteType == kBible) {
+    c.f.AudioPos = -1;
+    gAudio->ReadVerse(c.f.VersionId, c.CurrentVerse(), c.f.AudioPos);
+  }
+  c.f.AudioBusy = false;
+}
+
+// The window is held by a guard: it may close while pending messages run.
+void PopMenuStartReadingFromCurrentVerseClick(TMdiChild& child, QAction* sender) {
+  child.f.ReadContinuously = !sender;
+  if (child.f.AudioBusy) return;
+  child.f.AudioBusy = true;
+  QPointer<TMdiChild> c(&child);
+  if (child.f.NoteType == kBible && child.f.FormId <= ctVSN) {
+    child.f.AudioInterrupt = false;
+    TInt index = MWPBox_MGetParNo(child.f.MwpCntrl) + child.f.SrchIndexLow - 1;
+    while (c && !c->f.AudioInterrupt) {
+      if (c->f.FormId <= ctSCH) {
+        const TInt count = c->f.VerseList.empty() ? 0 : c->f.VerseList[0];
+        if (count < 1) break;  // an empty list has no first entry to go on at
+        if (index > count) {
+          if (!c->f.ReadContinuously) break;
+          index = 1;
+        }
+      }
+      if (index < 1) index = 1;
+      c->VScrollBar->setValue(index);
+      QCoreApplication::processEvents();
+      if (!c) break;
+      gAudio->ReadVerse(c->f.VersionId, VerseAt(*c, index), c->f.AudioPos);
+      if (!c) break;
+      if (c->f.FormId == ctVSN && c->f.TotalVerses > 0 && index >= c->f.TotalVerses) break;
+      QCoreApplication::processEvents();
+      ++index;
+    }
+  }
+  if (c) c->f.AudioBusy = false;
+}
+
+void PopMenuReadContinuouslyClick(TMdiChild& c, QAction*) { PopMenuStartReadingFromCurrentVerseClick(c, nullptr); }
+
+void PopMenuPronounceWordClick(TMdiChild& c, QAction*) {
+  c.f.ReadContinuously = false;
+  if (c.f.AudioBusy) return;
+  c.f.AudioBusy = true;
+  gAudio->PronounceWord(c.f.NoteType, c.f.NoteNmbr);
+  c.f.AudioBusy = false;
+}
+
 const std::map<std::string, THandler>& Handlers() {
   static const std::map<std::string, THandler> handlers = {
       {"PopMenuNote", PopMenuNoteClick},
@@ -596,6 +659,10 @@ const std::map<std::string, THandler>& Handlers() {
       {"PopMenuMaximizeRestore", PopMenuMaximizeRestoreClick},
       {"PopMenuSyncScroll", PopMenuSyncScrollClick},
       {"PopMenuSaveRTFText", PopMenuSaveRTFTextClick},
+      {"PopMenuReadCurrentVerse", PopMenuReadCurrentVerseClick},
+      {"PopMenuStartReadingFromCurrentVerse", PopMenuStartReadingFromCurrentVerseClick},
+      {"PopMenuReadContinuously", PopMenuReadContinuouslyClick},
+      {"PopMenuPronounceWord", PopMenuPronounceWordClick},
       {"PopImgCopy", [](TMdiChild& c, QAction*) { DispImg_Copy(c); }},
       {"PopImgPrint", [](TMdiChild& c, QAction*) { DispImg_Print(c, &c); }},
       {"PopImgPrintAsIs", [](TMdiChild& c, QAction*) { DispImg_PrintAsIS(c, &c); }},
@@ -607,8 +674,7 @@ const std::map<std::string, THandler>& Handlers() {
 const char* const kNotBuilt[] = {"PopMenuNext", "PopMenuPrevious", "PopMenuNextBook", "PopMenuNextChapter",
                                  "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuSearch",
                                  "PopMenuPaste", "PopMenuPrintWindow", "PopMenuCopyAppendRTF",
-                                 "PopMenuReadCurrentVerse", "PopMenuStartReadingFromCurrentVerse",
-                                 "PopMenuReadContinuously", "PopMenuPronounceWord", "PopMenuWordCount",
+                                 "PopMenuWordCount",
                                  "PopMenuAnnotate"};
 
 bool HasHandler(const std::string& name) {
@@ -803,12 +869,16 @@ void PopMenuSetup(TMdiChild& c) {
     TNotePtr p = -1;
     Show(It(c, pmEdit), FindTextModuleForBinaryModule(noteType, c.f.NotePtr, t, p));
   }
-  // 4. The audio items stay hidden: no audio Bible or lexicon in this build.
-  if (IsAudioBibleEnabled() && noteType == kBible && CatalogueCode(kBible, c.f.NotePtr) == 0) {
+  // 4. The reading items with an audio Bible or lexicon.
+  if (gAudio->AudioBibleEnabled() && noteType == kBible && CatalogueCode(kBible, c.f.NotePtr) == 0) {
     if (QAction* bar = AudioBar(c)) bar->setVisible(true);
     Show(It(c, pmReadCurrentVerse), true);
     Show(It(c, pmStartReadingFromCurrentVerse), true);
     if (c.f.FormId <= ctSCH) Show(It(c, pmReadContinuously), true);
+  }
+  if (gAudio->AudioLexiconEnabled() && noteType <= kHebrew) {
+    if (QAction* bar = AudioBar(c)) bar->setVisible(true);
+    Show(It(c, pmPronounceWord), true);
   }
   // 5. The user's own module of the kind.
   if (It(c, pmUser)->isEnabled()) {
@@ -890,3 +960,14 @@ void RemovePopMenus() {
   ChildDisplays().PopMenuSetup = nullptr;
   ChildDisplays().PopAltVrsnCheck = nullptr;
 }
+
+bool TPopAudio::AudioBibleEnabled() { return IsAudioBibleEnabled(); }
+void TPopAudio::ReadVerse(TNotePtr version, TInt verse, TInt&) {
+  StartupLog("ReadVerse: no audio Bible in this build (" + std::to_string(version) + " " + std::to_string(verse) + ")");
+}
+void TPopAudio::PronounceWord(unsigned char noteType, TInt entry) {
+  StartupLog("PronounceWord: no audio lexicon in this build (" + std::to_string(noteType) + " " +
+             std::to_string(entry) + ")");
+}
+TPopAudio*& PopAudio() { return gAudio; }
+void ResetPopAudio() { gAudio = &gDefaultAudio; }

@@ -7,12 +7,27 @@
 
 #include <Qt>
 
+#include "foundation/basetypes.h"
+
 class QAction;
 class QMenu;
 class TMdiChild;
 
 // The window's item arrays, as TMdiChild::ItemArrays holds them.
 enum TPopArray : int { paBookMarks = 0, paNotes = 1, paVersions = 2, paWindowList = 3, paAltVersions = 4 };
+
+// The audio Bible and lexicon the reading items use. The default says neither is enabled
+// and logs what it was asked to read; tests install their own.
+class TPopAudio {
+ public:
+  virtual ~TPopAudio() = default;
+  virtual bool AudioBibleEnabled();
+  virtual bool AudioLexiconEnabled() { return false; }
+  virtual void ReadVerse(TNotePtr version, TInt verse, TInt& audioPos);
+  virtual void PronounceWord(unsigned char noteType, TInt entry);
+};
+TPopAudio*& PopAudio();
+void ResetPopAudio();
 
 void InstallPopMenus();
 void RemovePopMenus();

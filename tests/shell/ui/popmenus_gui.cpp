@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <fstream>
 #include <memory>
@@ -294,6 +295,70 @@ TEST_F(PopMenusKjv, KeysThatOpenTheMenuAndCtrlA) {
   const TMdiWinState before = c->WindowState();
   press(Qt::Key_A, Qt::ControlModifier);
   EXPECT_NE(c->WindowState(), before);
+}
+
+// Records what it reads; interrupts the window or closes it after a number of verses.
+class FakeAudio : public TPopAudio {
+ public:
+  std::vector<TInt> read;
+  QPointer<TMdiChild> window;
+  std::size_t interruptAfter = 100, closeAfter = 100;
+  bool AudioBibleEnabled() override { return true; }
+  void ReadVerse(TNotePtr, TInt verse, TInt&) override {
+    read.push_back(verse);
+    if (!window) return;
+    if (read.size() >= interruptAfter) window->f.AudioInterrupt = true;
+    if (read.size() >= closeAfter) {
+      window->SubWindow()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
+
+TEST_F(PopMenusKjv, ReadingOverAFakeAudioBible) {
+  FakeAudio audio;
+  PopAudio() = &audio;
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  audio.window = c;
+  PopupPopup(*c);
+  EXPECT_TRUE(c->Item("PopMenuReadCurrentVerse")->isVisible());
+  EXPECT_TRUE(c->Item("PopMenuStartReadingFromCurrentVerse")->isVisible());
+  EXPECT_FALSE(c->Item("PopMenuReadContinuously")->isVisible()) << "a passage reads on by itself";
+  // A passage reads from the verse at the caret on.
+  audio.interruptAfter = 3;
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuStartReadingFromCurrentVerse", c->Item("PopMenuStartReadingFromCurrentVerse")));
+  EXPECT_EQ(audio.read, (std::vector<TInt>{john316, john316 + 1, john316 + 2}));
+  EXPECT_FALSE(c->f.AudioBusy);
+
+  // As a verse list: Start Reading stops after the last entry, Read Continuously starts again.
+  c->f.FormId = ctXRF;
+  c->f.SrchIndexLow = 1;
+  c->f.VerseList = {3, 10, 20, 30};
+  audio.read.clear();
+  audio.interruptAfter = 100;
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuStartReadingFromCurrentVerse", c->Item("PopMenuStartReadingFromCurrentVerse")));
+  EXPECT_EQ(audio.read, (std::vector<TInt>{10, 20, 30}));
+  audio.read.clear();
+  audio.interruptAfter = 5;
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuReadContinuously", c->Item("PopMenuReadContinuously")));
+  EXPECT_EQ(audio.read, (std::vector<TInt>{10, 20, 30, 10, 20}));
+  // An empty list reads nothing, also continuously.
+  c->f.VerseList = {0};
+  audio.read.clear();
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuReadContinuously", nullptr));
+  EXPECT_TRUE(audio.read.empty());
+  EXPECT_FALSE(c->f.AudioBusy);
+  // The window closing while it reads ends the loop.
+  c->f.VerseList = {3, 10, 20, 30};
+  audio.read.clear();
+  audio.interruptAfter = 100;
+  audio.closeAfter = 2;
+  PopMenuClick(*c, "PopMenuReadContinuously", nullptr);
+  Pump();
+  EXPECT_EQ(audio.read.size(), 2u);
+  EXPECT_TRUE(audio.window.isNull());
+  ResetPopAudio();
 }
 
 }  // namespace
