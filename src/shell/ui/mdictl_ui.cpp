@@ -21,6 +21,7 @@
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
+#include "shell/ui/popmenus.h"
 #include "shell/ui/viewdictionary.h"
 
 namespace {
@@ -182,6 +183,7 @@ class TQtChildWindows final : public TChildWindows {
   void FocusChild(TMdiChild* c, const std::string& tag) override {
     if (c) MWPBoxSetFocus(c, *c->MWPBox, tag);
   }
+  bool RunCommand(TMdiChild* c, TChildCommand command) override { return c && PopMenuRunCommand(*c, command); }
   bool BoxCommand(TMdiChild* c, TBoxCommand command) override {
     if (!c) return false;
     switch (command) {

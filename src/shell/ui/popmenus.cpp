@@ -698,6 +698,25 @@ bool PopMenuClick(TMdiChild& child, const char* itemName, QAction* sender) {
   return false;
 }
 
+bool PopMenuRunCommand(TMdiChild& child, TChildCommand command) {
+  const char* item = nullptr;
+  switch (command) {
+    case TChildCommand::Next: item = "PopMenuNext"; break;
+    case TChildCommand::Previous: item = "PopMenuPrevious"; break;
+    case TChildCommand::CrossReferences: item = "PopMenuXrefs"; break;
+    case TChildCommand::EditNote: item = "PopMenuEdit"; break;
+    case TChildCommand::AnnotateVerse: item = "PopMenuAnnotate"; break;
+    case TChildCommand::ToggleStrongs: item = "PopMenuStrongs"; break;
+    case TChildCommand::ToggleFootnotes: item = "PopMenuFootnotes"; break;
+    case TChildCommand::ToggleVariants: item = "PopMenuVariants"; break;
+    case TChildCommand::ReadCurrentVerse: item = "PopMenuReadCurrentVerse"; break;
+    case TChildCommand::StartReadingFromCurrentVerse: item = "PopMenuStartReadingFromCurrentVerse"; break;
+  }
+  QAction* action = item ? child.Item(item) : nullptr;
+  if (!action || !Shown(action)) return false;
+  return PopMenuClick(child, item, nullptr);
+}
+
 int RotateUpdate(unsigned char noteType, int current, int entry) {
   if (!gBibleCtl) return current;
   int count = 0;

@@ -8,6 +8,7 @@
 #include <Qt>
 
 #include "foundation/basetypes.h"
+#include "shell/childwin.h"
 
 class QAction;
 class QMenu;
@@ -47,6 +48,9 @@ void PopMenuRefresh();
 // Runs an item's handler; sender null is a program call (a tab, synchronisation, the main
 // window's menu). False when the item has no handler.
 bool PopMenuClick(TMdiChild& child, const char* itemName, QAction* sender);
+// A main-window command on the window (a program call, no sender) when its item is shown;
+// false otherwise.
+bool PopMenuRunCommand(TMdiChild& child, TChildCommand command);
 // The next module of the type after the current one for the carousel; the current one when
 // no other qualifies.
 int RotateUpdate(unsigned char noteType, int current, int entry);

@@ -325,6 +325,12 @@ TEST_F(PopMenusKjv, ReadingOverAFakeAudioBible) {
   EXPECT_TRUE(c->Item("PopMenuReadCurrentVerse")->isVisible());
   EXPECT_TRUE(c->Item("PopMenuStartReadingFromCurrentVerse")->isVisible());
   EXPECT_FALSE(c->Item("PopMenuReadContinuously")->isVisible()) << "a passage reads on by itself";
+  // The main window's command reaches the shown item; a hidden one is refused.
+  ASSERT_TRUE(ChildWindows().RunCommand(c, TChildCommand::ReadCurrentVerse));
+  EXPECT_EQ(audio.read, std::vector<TInt>{john316});
+  EXPECT_FALSE(ChildWindows().RunCommand(c, TChildCommand::ToggleStrongs)) << "the KJV has no Strong's numbers";
+  EXPECT_FALSE(ChildWindows().RunCommand(c, TChildCommand::CrossReferences)) << "no cross-reference module";
+  audio.read.clear();
   // A passage reads from the verse at the caret on.
   audio.interruptAfter = 3;
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuStartReadingFromCurrentVerse", c->Item("PopMenuStartReadingFromCurrentVerse")));
