@@ -381,7 +381,9 @@ void SetFormDefaults(QWidget& form) {
     if (auto* label = qobject_cast<QLabel*>(w)) label->setTextFormat(Qt::PlainText);
   }
   if (!form.isWindow() && !qobject_cast<QDialog*>(&form)) return;
-  if (domain.any) SetFormDomain(form, domain);
+  // The main window's size is the user's (kept in the desktop): fitting it around its docked
+  // bars and panel would grow it by the margin at every start.
+  if (domain.any && !isMain) SetFormDomain(form, domain);
   if (mainExists && mainForm && !isMain && formName != "MultiMedia" && formName != "VrnEditor")
     gHost->RememberResizeForm(&form);
   if (formName != "VrnEditor") CentreForm(form);

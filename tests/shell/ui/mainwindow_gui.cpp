@@ -127,7 +127,19 @@ TEST_F(MainWindowTest, LayoutNamesEveryPartAndStacksToolBarAreaAndStatus) {
   EXPECT_TRUE(facts.StatusShown);
   EXPECT_EQ(facts.PanelWidth, 0);
   // The form defaults accept every control of the window (labels are static texts).
+  // The form defaults take the window whole and leave its size to the user.
+  struct MainHost : FormHost {
+    QWidget* main = nullptr;
+    QWidget* MainForm() override { return main; }
+  } host;
+  host.main = &form;
+  FormHost* saved = formHost();
+  formHost() = &host;
+  const QSize before = form.size();
   EXPECT_NO_THROW(SetFormDefaults(form));
+  Pump(50);
+  EXPECT_EQ(form.size(), before);
+  formHost() = saved;
   MdiForm = nullptr;
 }
 
