@@ -93,7 +93,9 @@ class PopMenusKjv : public reftest::RefTest {
     ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
     ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
     ASSERT_EQ(Add("KJV2", 0, built_->kjv.folder, 1), 1);
-    for (TNotePtr p : {0, 1}) {
+    ASSERT_TRUE(built_->kjvs.failure.empty()) << built_->kjvs.failure;
+    ASSERT_EQ(Add("KJVS", 0, built_->kjvs.folder, 1), 2);
+    for (TNotePtr p : {0, 1, 2}) {
       ASSERT_TRUE(ctl().FindModuleType(5, p));
       ctl().SetModuleSelected(true);
       ctl().EndAccess();
@@ -152,6 +154,8 @@ class PopMenusKjv : public reftest::RefTest {
   struct Built {
     vrntest::Sandbox box;
     vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
+    vrntest::KjvModule kjvs =
+        vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv-strongs.tsv", "KJVS", true);
   };
   static inline std::unique_ptr<Built> built_;
 };
@@ -174,9 +178,13 @@ TEST_F(PopMenusKjv, APassageWindowsMenuAndItsVersionSubMenus) {
   EXPECT_FALSE(c->Item("PopMenuMaximizeRestore")->isVisible());
   EXPECT_TRUE(c->Item("PopMenuXrefs")->isVisible());
   EXPECT_FALSE(c->Item("PopMenuXrefs")->isEnabled()) << "no cross-reference module";
-  // The window shows KJV, the default version: only KJV2 is offered, in both sub-menus.
-  EXPECT_EQ(Shown(c->ItemArrays[paVersions]), QStringList{"KJV2 - KJV2 title"});
-  EXPECT_EQ(Shown(c->ItemArrays[paAltVersions]), QStringList{"KJV2 - KJV2 title"});
+  // The window shows KJV, the default version: only the others are offered, in both sub-menus.
+  const QStringList others = Shown(c->ItemArrays[paVersions]);
+  ASSERT_EQ(others.size(), 2);
+  EXPECT_EQ(others[0], "KJV2 - KJV2 title");
+  EXPECT_TRUE(others[1].startsWith("KJVS - ")) << others[1].toStdString();
+  EXPECT_EQ(Shown(c->ItemArrays[paAltVersions]), others);
+  EXPECT_EQ(c->ItemArrays[paVersions][0]->shortcut(), QKeySequence()) << "not a window-tab module yet";
   EXPECT_EQ(c->Item("PopMenuVrsn")->menu()->defaultAction(), nullptr);
 
   // The menu open over the window.
@@ -240,13 +248,17 @@ TEST_F(PopMenusKjv, VersionSwitchAndTheCarouselWrapAround) {
   EXPECT_EQ(c->f.NotePtr, 1);
   // The carousel goes on past the last version to the first (same verse count).
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", c->Item("PopMenuRotateCarousel")));
+  EXPECT_EQ(c->f.VersionId, 2);
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", nullptr));
   EXPECT_EQ(c->f.VersionId, 0);
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", nullptr));
   EXPECT_EQ(c->f.VersionId, 1);
-  // Alone (KJV2 not selected) the window stays as it is.
-  ASSERT_TRUE(ctl().FindModuleType(5, 0));
-  ctl().SetModuleSelected(false);
-  ctl().EndAccess();
+  // Alone (the others not selected) the window stays as it is.
+  for (TNotePtr p : {0, 2}) {
+    ASSERT_TRUE(ctl().FindModuleType(5, p));
+    ctl().SetModuleSelected(false);
+    ctl().EndAccess();
+  }
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuRotateCarousel", nullptr));
   EXPECT_EQ(c->f.VersionId, 1);
   EXPECT_EQ(RotateUpdate(5, 1, 0), 1);
@@ -295,6 +307,34 @@ TEST_F(PopMenusKjv, KeysThatOpenTheMenuAndCtrlA) {
   const TMdiWinState before = c->WindowState();
   press(Qt::Key_A, Qt::ControlModifier);
   EXPECT_NE(c->WindowState(), before);
+}
+
+TEST_F(PopMenusKjv, StrongsToggledWhileSynchronisedKeepsTheOtherWindows) {
+  ChildWindows().TB_Text(john316, 2, {}, 0);
+  Pump(100);
+  TMdiChild* strongs = LastOpenedChild();
+  ASSERT_NE(strongs, nullptr);
+  form->f.NewWindowFlg = true;
+  ChildWindows().TB_Text(john316 + 40, 0, {}, 0);
+  Pump(100);
+  TMdiChild* other = LastOpenedChild();
+  ASSERT_NE(other, strongs);
+  form->SetSyncScrolling(true);
+  const bool syncBefore = form->GetSyncScrolling();
+  const TInt otherVerse = other->f.NoteNmbr;
+  PopupPopup(*strongs);
+  ASSERT_TRUE(strongs->Item("PopMenuStrongs")->isVisible()) << "the version has Strong's numbers";
+  EXPECT_FALSE(other->Item("PopMenuStrongs")->isVisible());
+  strongs->Item("PopMenuStrongs")->trigger();
+  Pump(100);
+  EXPECT_EQ(strongs->f.DisplayFlags & kDisplayStrongs, kDisplayStrongs);
+  EXPECT_TRUE(strongs->Item("PopMenuStrongs")->isChecked());
+  EXPECT_EQ(other->f.NoteNmbr, otherVerse) << "the other window keeps its verse";
+  EXPECT_EQ(form->GetSyncScrolling(), syncBefore) << "synchronisation back as it was";
+  // From the main window (no sender) the bit follows the global option.
+  gDisplayOptions = 0;
+  ASSERT_TRUE(ChildWindows().RunCommand(strongs, TChildCommand::ToggleStrongs));
+  EXPECT_EQ(strongs->f.DisplayFlags & kDisplayStrongs, 0);
 }
 
 // Records what it reads; interrupts the window or closes it after a number of verses.
