@@ -2,8 +2,7 @@
 // Desktops in the real program, started in a sandbox (HOME, XDG and a copy of the program
 // folder with the KJV our tools compile) with the test hooks: a desktop of the user's with
 // the highest run number is the one the start-up loads, every start ended by SIGTERM saves it
-// back, and two starts give equal state reports and equal saved files but for line 1 and the
-// main window's creeping height.
+// back, and two starts give equal state reports and equal saved files but for line 1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,27 +39,6 @@ TStringList Lines(const std::string& bytes) {
   return out;
 }
 
-// A state report without the rectangles' top and height.
-std::string Masked(const std::string& report) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < report.size()) {
-    std::size_t end = report.find('\n', start);
-    if (end == std::string::npos) end = report.size();
-    std::string line = report.substr(start, end - start);
-    if (const std::size_t at = line.find("rect="); at != std::string::npos) {
-      const std::size_t stop = line.find(' ', at);
-      std::string rect = line.substr(at + 5, stop == std::string::npos ? std::string::npos : stop - at - 5);
-      // left,top,width,height -> left,width
-      const std::size_t c1 = rect.find(','), c2 = rect.find(',', c1 + 1), c3 = rect.find(',', c2 + 1);
-      if (c3 != std::string::npos) rect = rect.substr(0, c1) + "," + rect.substr(c2 + 1, c3 - c2 - 1);
-      line = line.substr(0, at + 5) + rect + (stop == std::string::npos ? "" : line.substr(stop));
-    }
-    out += line + "\n";
-    start = end + 1;
-  }
-  return out;
-}
 
 class DesktopRun : public ::testing::Test {
  protected:
@@ -132,26 +110,14 @@ TEST_F(DesktopRun, TheUsersDesktopLoadsAndTwoStartsSaveItTheSame) {
 
   EXPECT_NE(second.find("main mode=3 tabs=0"), std::string::npos) << second;
   EXPECT_NE(second.find("window kind=ctVSN module=KJV"), std::string::npos) << second;
-  // The main window's height still creeps by a few pixels a start (its top rises by half of
-  // that), and the child area with it; everything else must come back exactly.
-  EXPECT_EQ(Masked(second), Masked(third));
+  // Everything comes back exactly, the main window's bounds among them.
+  EXPECT_EQ(second, third);
   ASSERT_GE(savedSecond.size(), 3u);
   EXPECT_EQ(savedSecond[0], "RunNumber=101");
   EXPECT_EQ(savedSecond[1], "DeskTop=Study");
   ASSERT_EQ(savedSecond.size(), savedThird.size());
   EXPECT_EQ(savedThird[0], "RunNumber=102");
-  for (std::size_t i = 1; i < savedSecond.size(); ++i) {
-    const std::string key = savedSecond[i].substr(0, savedSecond[i].find('=') + 1);
-    if (key == "MdiTop=" || key == "MdiHeight=" || key == "EditorHeight=" || key == "VrnStyleHeight=" ||
-        key == "Height=" || key == "NormalHeight=") {
-      EXPECT_EQ(key, savedThird[i].substr(0, savedThird[i].find('=') + 1)) << i;
-      EXPECT_LE(std::abs(std::stoi(savedSecond[i].substr(key.size())) - std::stoi(savedThird[i].substr(key.size()))),
-                20)
-          << savedSecond[i] << " | " << savedThird[i];
-      continue;
-    }
-    EXPECT_EQ(savedSecond[i], savedThird[i]) << i;
-  }
+  for (std::size_t i = 1; i < savedSecond.size(); ++i) EXPECT_EQ(savedSecond[i], savedThird[i]) << i;
   // No tool-bar button of the shipped desktop is reported obsolete.
   for (int i = 1; i <= 3; ++i)
     EXPECT_EQ(vrntest::Sandbox::Read(box.root() + "stderr" + std::to_string(i) + ".txt").find("ErrorObsoleteToolBar"),

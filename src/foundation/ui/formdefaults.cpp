@@ -386,7 +386,8 @@ void SetFormDefaults(QWidget& form) {
   if (domain.any && !isMain) SetFormDomain(form, domain);
   if (mainExists && mainForm && !isMain && formName != "MultiMedia" && formName != "VrnEditor")
     gHost->RememberResizeForm(&form);
-  if (formName != "VrnEditor") CentreForm(form);
+  // The main window keeps the place its desktop gave it.
+  if (formName != "VrnEditor" && !isMain) CentreForm(form);
 }
 
 void GetDesktopWindowSize(FormRect& rect) {

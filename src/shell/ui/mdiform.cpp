@@ -34,6 +34,7 @@
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/quickstudy_ui.h"
 #include "shell/ui/toolbar_ui.h"
+#include "shell/ui/viewdictionary.h"
 #include "shell/menumodel.h"
 #include "shell/leastforms.h"
 #include "shell/seams.h"
@@ -61,6 +62,20 @@ class TWindowUiState final : public eng::UiState {
     return false;
   }
   void AddReportedAssociation(const std::string& text) override { w_.f.MissingAssociations.push_back(text); }
+
+ private:
+  TMdiForm& w_;
+};
+
+// What the form routines ask of the main window.
+class TWindowFormHost final : public FormHost {
+ public:
+  explicit TWindowFormHost(TMdiForm& w) : w_(w) {}
+  QWidget* MainForm() override { return &w_; }
+  QWidget* DictionaryView() override { return ViewDictionaryForm(); }
+  bool ProcessMessagesFlag() const override { return w_.f.ProcessMessagesFlag; }
+  void HideFloatingWindows() override { HideAllFloatingWindows(); }
+  int ToolBarMode() const override { return w_.f.IconToolBar; }
 
  private:
   TMdiForm& w_;
@@ -169,6 +184,7 @@ TWinSizeFacts TMdiForm::WinSizeFacts() const {
 }
 
 TMdiForm::~TMdiForm() {
+  if (formHost() == formHost_.get()) formHost() = savedFormHost_;
   if (buttonHost() == buttonHost_.get()) buttonHost() = nullptr;
   if (winSizeHost() == this) winSizeHost() = nullptr;
   RemoveEngineQueries();
@@ -188,6 +204,9 @@ void TMdiForm::FormCreate() {
   CreateFloatingWindow();
   f.WheelMessage = QEvent::Wheel;
   InstallEngineQueries();
+  formHost_ = std::make_unique<TWindowFormHost>(*this);
+  savedFormHost_ = formHost();
+  formHost() = formHost_.get();
   buttonHost() = buttonHost_.get();
   winSizeHost() = this;
   if (f.Buttons.size() < 12) f.Buttons.resize(12);

@@ -33,6 +33,7 @@ class TMainButtonHost;
 class TQuickStudyPanel;
 class QKeyEvent;
 class TMdiChild;
+class FormHost;
 namespace eng {
 class UiState;
 }
@@ -277,6 +278,8 @@ class TMdiForm : public QMainWindow,
   const QEvent* unroutedWheel_ = nullptr;
   QPointer<QWidget> unroutedTarget_;
   std::unique_ptr<eng::UiState> uiState_;
+  std::unique_ptr<FormHost> formHost_;
+  FormHost* savedFormHost_ = nullptr;
   eng::UiState* savedUiState_ = nullptr;
   int displayMode_ = 0;  // the hypertext display mode last recorded
   // The tool bar's and the Quick Study panel's parts of resize, keys and wheel.
