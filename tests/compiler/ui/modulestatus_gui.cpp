@@ -26,6 +26,7 @@
 #include "support/catalogue_support.h"
 #include "support/msgfixture.h"
 #include "support/resourcerecorders.h"
+#include "support/formtests.h"
 
 namespace {
 
@@ -54,40 +55,11 @@ QString ShotFolder() {
   return folder;
 }
 
-void Shoot(QWidget& w, const char* name) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QImage image = w.grab().toImage();
-  ASSERT_FALSE(image.isNull()) << name;
-  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
-  int differing = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) differing += image.pixel(x, y) != background;
-  EXPECT_GT(differing, 50) << name << " looks blank";
-  const QString path = ShotFolder() + "/" + name + ".png";
-  EXPECT_TRUE(image.save(path)) << path.toStdString();
-}
+void Shoot(QWidget& w, const char* name) { vrntest::SaveFormPicture(w, ShotFolder().toStdString() + "/", name); }
 
-void Press(QWidget& target, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(&target, &press);
-}
-
-// The shipped lines of a message section, as data/messages holds them.
-TStringList ShippedSection(const std::string& name) {
-  std::ifstream in(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/" + name + ".txt", std::ios::binary);
-  TStringList lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-QStringList Rows(const QListWidget& list) {
-  QStringList rows;
-  for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
-  return rows;
-}
+using vrntest::Press;
+using vrntest::Rows;
+using vrntest::ShippedSection;
 
 class ModuleStatusForm : public cattest::CatalogueTest {
  protected:

@@ -30,8 +30,15 @@
 #include "shell/mainstate.h"
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
+#include "support/formtests.h"
 
 namespace {
+
+using vrntest::Press;
+using vrntest::Rows;
+using vrntest::ShippedSection;
+
+void Shoot(QWidget& w, const std::string& name) { vrntest::SaveFormPicture(w, vrntest::ScreenshotFolder("bookmarks"), name); }
 
 class ScriptedRunner : public plat::ModalRunner {
  public:
@@ -71,45 +78,6 @@ class RecordingWindows : public TChildWindows {
     return true;
   }
 };
-
-std::string ShotFolder() {
-  const std::string folder = std::filesystem::current_path().parent_path().string() + "/screenshots/bookmarks/";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-void Shoot(QWidget& w, const std::string& name) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QImage image = w.grab().toImage();
-  ASSERT_FALSE(image.isNull()) << name;
-  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
-  int differing = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) differing += image.pixel(x, y) != background;
-  EXPECT_GT(differing, 50) << name << " looks blank";
-  EXPECT_TRUE(image.save(QString::fromStdString(ShotFolder() + name + ".png"))) << name;
-}
-
-void Press(QWidget& target, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(&target, &press);
-}
-
-TStringList ShippedSection(const std::string& name) {
-  std::ifstream in(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/" + name + ".txt", std::ios::binary);
-  TStringList lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-QStringList Rows(const QListWidget& list) {
-  QStringList rows;
-  for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
-  return rows;
-}
 
 std::string Mark(const std::string& name, const std::string& abr, TInt number, const std::string& pos = "SelStart=0",
                  const std::string& text = "") {

@@ -34,8 +34,13 @@
 #include "shell/keyrtns.h"
 #include "support/catalogue_support.h"
 #include "support/msgfixture.h"
+#include "support/formtests.h"
 
 namespace {
+
+using vrntest::Press;
+using vrntest::Rows;
+using vrntest::ShippedSection;
 
 class ScriptedRunner : public plat::ModalRunner {
  public:
@@ -55,43 +60,10 @@ class ScriptedRunner : public plat::ModalRunner {
 // Browse makes the picked folder the current one, so the build folder is taken at start.
 const std::string kBuildFolder = std::filesystem::current_path().parent_path().string();
 
-std::string ShotFolder() {
+void Shoot(QWidget& w, const std::string& name) {
   const std::string folder = kBuildFolder + "/screenshots/reconfigure/";
   std::filesystem::create_directories(folder);
-  return folder;
-}
-
-void Shoot(QWidget& w, const std::string& name) {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QImage image = w.grab().toImage();
-  ASSERT_FALSE(image.isNull()) << name;
-  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
-  int differing = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) differing += image.pixel(x, y) != background;
-  EXPECT_GT(differing, 50) << name << " looks blank";
-  EXPECT_TRUE(image.save(QString::fromStdString(ShotFolder() + name + ".png"))) << name;
-}
-
-void Press(QWidget& target, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(&target, &press);
-}
-
-TStringList ShippedSection(const std::string& name) {
-  std::ifstream in(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/" + name + ".txt", std::ios::binary);
-  TStringList lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-QStringList Rows(const QListWidget& list) {
-  QStringList rows;
-  for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
-  return rows;
+  vrntest::SaveFormPicture(w, folder, name);
 }
 
 class ReconfigureForm : public cattest::CatalogueTest {

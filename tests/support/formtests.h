@@ -1,0 +1,63 @@
+// What the offscreen tests of forms share: their picture (failing the test when it is blank),
+// a key press, the shipped lines of a message section and a list box's rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/basetypes.h"
+
+namespace vrntest {
+
+// <build>/screenshots/<sub>/, made when missing (ctest runs the tests in <build>/tests).
+inline std::string ScreenshotFolder(const std::string& sub) {
+  const std::string folder = std::filesystem::current_path().parent_path().string() + "/screenshots/" + sub + "/";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Saves the widget as <folder><name>.png once it has painted; a picture of one colour fails.
+inline void SaveFormPicture(QWidget& w, const std::string& folder, const std::string& name) {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QImage image = w.grab().toImage();
+  ASSERT_FALSE(image.isNull()) << name;
+  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+  int differing = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) differing += image.pixel(x, y) != background;
+  EXPECT_GT(differing, 50) << name << " looks blank";
+  EXPECT_TRUE(image.save(QString::fromStdString(folder + name + ".png"))) << name;
+}
+
+inline void Press(QWidget& target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&target, &press);
+}
+
+// The shipped lines of a message section, as data/messages/ENG holds them.
+inline TStringList ShippedSection(const std::string& name) {
+  std::ifstream in(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/" + name + ".txt", std::ios::binary);
+  TStringList lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+inline QStringList Rows(const QListWidget& list) {
+  QStringList rows;
+  for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
+  return rows;
+}
+
+}  // namespace vrntest
