@@ -69,7 +69,8 @@ inline std::map<std::string, std::string> Outside(const std::string& root) {
     if (it->is_regular_file()) {
       std::ifstream in(path, std::ios::binary);
       files[path] = std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
+    } else if ((root + "home/.local/share/Trash").rfind(path + "/", 0) != 0) {
+      // The folders the trash lives in are made by the move to the trash, not by the load.
       files[path] = "<dir>";
     }
   }
