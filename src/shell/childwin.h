@@ -72,6 +72,10 @@ class TChildWindows {
   virtual bool RunCommand(TMdiChild* child, TChildCommand command) { return false; }
   // false when the box is read-only or (paste) in plain-text mode with no text to paste.
   virtual bool BoxCommand(TMdiChild* child, TBoxCommand command) { return false; }
+  // The paragraph box's selection, plain text and caret (0-based, into text), in the module's
+  // code page; false when the window has no box.
+  virtual bool BoxText(TMdiChild* child, std::string& selected, std::string& text, int& caret) { return false; }
+  virtual TNotePtr ChildNotePtr(TMdiChild* child) { return 0; }
   // The preferences every window takes from the main window: its hints shown or not (also
   // on its scroll bar), its pop-up menu's power-user items set again, its tabs' multi-line
   // flag and its word wrap.

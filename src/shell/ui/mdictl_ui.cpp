@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -13,6 +14,7 @@
 
 #include "engine/text/callayer.h"
 #include "foundation/startuplog.h"
+#include "foundation/ui/uitext.h"
 #include "platform/qt/richbox.h"
 #include "shell/childwin.h"
 #include "shell/leastforms.h"
@@ -154,6 +156,17 @@ class TQtChildWindows final : public TChildWindows {
   int ChildId(TMdiChild* c) override { return c ? c->f.SeqNo : -1; }
   TInt CurrentVerse(TMdiChild* c) override { return c ? c->CurrentVerse() : -1; }
   TNoteType ChildNoteType(TMdiChild* c) override { return c ? c->f.NoteType : 12; }
+  TNotePtr ChildNotePtr(TMdiChild* c) override { return c ? static_cast<TNotePtr>(c->f.NotePtr) : 0; }
+  bool BoxText(TMdiChild* c, std::string& selected, std::string& text, int& caret) override {
+    if (!c || !c->MWPBox) return false;
+    const QTextCursor cursor = c->MWPBox->textCursor();
+    // The selection's paragraph separators become line ends, as the plain text has them.
+    selected = ToCodePage(cursor.selectedText().replace(QChar::ParagraphSeparator, '\n'));
+    const QString plain = c->MWPBox->toPlainText();
+    text = ToCodePage(plain);
+    caret = static_cast<int>(ToCodePage(plain.left(cursor.position())).size());
+    return true;
+  }
   bool ParagraphMode(TMdiChild* c) override { return c && c->Item("PopMenuParagraphMode")->isChecked(); }
   void SetParagraphMode(TMdiChild* c, bool on) override {
     if (c) c->Item("PopMenuParagraphMode")->setChecked(on);

@@ -60,6 +60,18 @@ class TShellSearch : public Srch::TSearchShell {
   void KeyInit() override { ::KeyInit(); }
 
   std::string QuickStudyText() override { return ::QuickStudyText(); }
+  // The active document window's box, for the text the dialog picks up.
+  Srch::TSearchBoxFacts ActiveChildBox() override {
+    Srch::TSearchBoxFacts box;
+    TChildWindows& w = ChildWindows();
+    TMdiChild* child = w.ActiveMdiChildForm();
+    if (!child || !w.BoxText(child, box.selected, box.text, box.caret)) return box;
+    box.present = true;
+    box.kind = w.ChildKind(child);
+    box.noteType = w.ChildNoteType(child);
+    box.notePtr = w.ChildNotePtr(child);
+    return box;
+  }
   void StatusUpDt() override { ::StatusUpDt(); }
 
   bool FindSearchWindow() override {

@@ -13,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QComboBox>
 #include <QtGui/QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 
@@ -45,6 +47,7 @@
 #include "shell/quickstudy.h"
 #include "shell/ui/viewdictionary.h"
 #include "shell/winsize.h"
+#include "study/srch.h"
 #include "support/kjvmodules.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
@@ -269,6 +272,30 @@ TEST_F(ChildWindowsKjv, AReferenceEnteredInTheQuickStudyPanelOpensItsPassage) {
   EXPECT_EQ(panel->EntryText(), "");
   EXPECT_FALSE(panel->SearchEnabled());
   Shot(*form, "mainwindow/", "quickstudy-passage.png");
+}
+
+// What the search dialog picks up from the active window: its box's selection and text.
+TEST_F(ChildWindowsKjv, TheActiveWindowsBoxGivesItsSelectionAndText) {
+  ChildWindows().TB_Text(john316, 0, {}, 0);
+  Pump(100);
+  TMdiChild* c = LastOpenedChild();
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->MWPBox, nullptr);
+  const QString plain = c->MWPBox->toPlainText();
+  const int at = static_cast<int>(plain.indexOf("loved"));
+  ASSERT_GE(at, 0);
+  QTextCursor cursor = c->MWPBox->textCursor();
+  cursor.setPosition(at);
+  cursor.setPosition(at + 5, QTextCursor::KeepAnchor);
+  c->MWPBox->setTextCursor(cursor);
+  std::string selected, text;
+  int caret = -1;
+  ASSERT_TRUE(ChildWindows().BoxText(c, selected, text, caret));
+  EXPECT_EQ(selected, "loved");
+  EXPECT_EQ(text.substr(static_cast<std::size_t>(caret) - 5, 5), "loved");
+  EXPECT_EQ(ChildWindows().ChildNotePtr(c), 0);
+  const Srch::TSearchBoxFacts box{true, selected, text, caret, false, ctVSN, 5, 0};
+  EXPECT_EQ(Srch::PickUpText(box, [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }), "loved");
 }
 
 TEST_F(ChildWindowsKjv, ReuseRules) {
