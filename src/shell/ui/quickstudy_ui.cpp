@@ -19,10 +19,10 @@
 #include "foundation/ui/uitext.h"
 #include "shell/mainstate.h"
 #include "shell/ui/keycombo.h"
+#include "shell/ui/librarytree_ui.h"
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole + 1;
 
 // Windows virtual key codes of the keys the items list passes to the view.
 int VirtualKey(int qtKey) {
@@ -267,33 +267,8 @@ void TQuickStudyPanel::ShowDictionaryView(const TDictionary& view) {
 void TQuickStudyPanel::ShowLibraryView(const TLibraryView& view) {
   const TShowing showing(showing_);
   FillList(QSLibraries, view.ModulesBox.Items, view.ModulesBox.ItemIndex);
-  QSLibraryItems->clear();
-  const TLibraryTree& tree = view.ContentsTree;
   QSLibraryItems->setRootIsDecorated(true);
-  if (!tree.FontName.empty()) {
-    QFont font = QSLibraryItems->font();
-    font.setFamily(FromCodePage(tree.FontName));
-    QSLibraryItems->setFont(font);
-  }
-  // Each node hangs below the nearest node before it of one level less.
-  std::vector<QTreeWidgetItem*> items;
-  std::vector<QTreeWidgetItem*> lastAtLevel;
-  for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
-    const TLibraryTreeNode& node = tree.Nodes[i];
-    const int level = std::max(node.Level, 0);
-    QTreeWidgetItem* parent = nullptr;
-    for (int up = std::min<int>(level, static_cast<int>(lastAtLevel.size())) - 1; up >= 0 && !parent; --up)
-      parent = lastAtLevel[static_cast<std::size_t>(up)];
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(QSLibraryItems);
-    item->setText(0, FromCodePage(node.Text));
-    item->setData(0, kNodeRole, static_cast<int>(i));
-    items.push_back(item);
-    lastAtLevel.resize(static_cast<std::size_t>(level) + 1, nullptr);
-    lastAtLevel[static_cast<std::size_t>(level)] = item;
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) items[i]->setExpanded(tree.Nodes[i].Expanded);
-  if (tree.Selected >= 0 && tree.Selected < static_cast<int>(items.size()))
-    QSLibraryItems->setCurrentItem(items[static_cast<std::size_t>(tree.Selected)]);
+  FillLibraryTree(*QSLibraryItems, view.ContentsTree);
 }
 
 void TQuickStudyPanel::SortModules(TLibraryModulesBox& box, int which) {
@@ -322,7 +297,7 @@ bool TQuickStudyPanel::ChildMinimized() const {
 }
 
 int TQuickStudyPanel::NodeIndex(const QTreeWidgetItem* item) {
-  return item ? item->data(0, kNodeRole).toInt() : -1;
+  return LibraryNodeIndex(item);
 }
 
 // The user's selection and expansion into the library record.

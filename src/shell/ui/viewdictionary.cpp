@@ -23,6 +23,7 @@
 #include "foundation/jaws.h"
 #include "foundation/msgs.h"
 #include "foundation/tools.h"
+#include "shell/ui/librarytree_ui.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "platform/qt/modalrunner.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole + 1;
 
 template <typename T>
 T* Place(T* w, const char* name, int x, int y, int width, int height) {
@@ -173,7 +173,7 @@ TViewDictionary::TViewDictionary(QWidget* parent) : QDialog(parent) {
     DictionariesClick(true);
   });
   connect(LibraryItems, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (!showing_ && item) Library.ContentsTree.Selected = item->data(0, kNodeRole).toInt();
+    if (!showing_ && item) Library.ContentsTree.Selected = LibraryNodeIndex(item);
   });
   connect(LibraryItems, &QTreeWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
   connect(DictionaryScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
@@ -519,32 +519,7 @@ void TViewDictionary::ShowView() {
     DictionaryEntry->setEditText(FromCodePage(Dictionary.EntryText));
 }
 
-void TViewDictionary::ShowTree() {
-  LibraryItems->clear();
-  const TLibraryTree& tree = Library.ContentsTree;
-  if (!tree.FontName.empty()) {
-    QFont font = LibraryItems->font();
-    font.setFamily(FromCodePage(tree.FontName));
-    LibraryItems->setFont(font);
-  }
-  std::vector<QTreeWidgetItem*> items, lastAtLevel;
-  for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
-    const TLibraryTreeNode& node = tree.Nodes[i];
-    const int level = std::max(node.Level, 0);
-    QTreeWidgetItem* parent = nullptr;
-    for (int up = std::min<int>(level, static_cast<int>(lastAtLevel.size())) - 1; up >= 0 && !parent; --up)
-      parent = lastAtLevel[static_cast<std::size_t>(up)];
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(LibraryItems);
-    item->setText(0, FromCodePage(node.Text));
-    item->setData(0, kNodeRole, static_cast<int>(i));
-    items.push_back(item);
-    lastAtLevel.resize(static_cast<std::size_t>(level) + 1, nullptr);
-    lastAtLevel[static_cast<std::size_t>(level)] = item;
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) items[i]->setExpanded(tree.Nodes[i].Expanded);
-  if (tree.Selected >= 0 && tree.Selected < static_cast<int>(items.size()))
-    LibraryItems->setCurrentItem(items[static_cast<std::size_t>(tree.Selected)]);
-}
+void TViewDictionary::ShowTree() { FillLibraryTree(*LibraryItems, Library.ContentsTree); }
 
 bool TViewDictionary::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DictionaryItems && event->type() == QEvent::KeyPress) {
