@@ -1,9 +1,10 @@
 // What the offscreen tests of forms share: their picture (failing the test when it is blank),
-// a key press, the shipped lines of a message section and a list box's rows.
+// running the event loop, a key press, the shipped lines of a message section and a list box's rows.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -36,6 +37,16 @@ inline void SaveFormPicture(QWidget& w, const std::string& folder, const std::st
     for (int x = 0; x < image.width(); x += 2) differing += image.pixel(x, y) != background;
   EXPECT_GT(differing, 50) << name << " looks blank";
   EXPECT_TRUE(image.save(QString::fromStdString(folder + name + ".png"))) << name;
+}
+
+// Runs the event loop for ms milliseconds, deleting what was scheduled for deletion.
+inline void Pump(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } while (t.elapsed() < ms);
 }
 
 inline void Press(QWidget& target, int key) {

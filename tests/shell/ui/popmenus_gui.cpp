@@ -42,17 +42,11 @@
 #include "support/kjvmodules.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
+#include "support/formtests.h"
 
 namespace {
 
-void Pump(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  } while (t.elapsed() < ms);
-}
+using vrntest::Pump;
 
 std::string ShotFolder() {
   const std::string folder = QDir::current().absoluteFilePath("../screenshots/popups/").toStdString();

@@ -29,17 +29,11 @@
 #include "shell/ui/mdiform.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
+#include "support/formtests.h"
 
 namespace {
 
-void Pump(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  } while (t.elapsed() < ms);
-}
+using vrntest::Pump;
 
 std::string ShotFolder() {
   const std::string folder = QDir::current().absoluteFilePath("../screenshots/tiling/").toStdString();
