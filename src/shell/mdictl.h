@@ -116,8 +116,17 @@ struct TChildDisplays {
   std::function<void(TMdiChild&, int)> DispNote_FormInit;
   std::function<void(TMdiChild&)> DispNote_FormRefresh;
   std::function<void(TMdiChild&)> DispImg_FormInit;
-  // The topic stack; unset, the stack stays empty.
+  // The topic stack; unset, the stack stays empty. PopItem answers false on an empty stack.
   std::function<void(TMdiChild&)> DispNote_PushItem, DispNote_DeleteItem;
+  std::function<bool(TMdiChild&)> DispNote_PopItem;
+  // The note display's keys (key by reference, 0 when taken; the Windows virtual-key code and
+  // Shift, Alt, Ctrl), its synchronisation to an entry, its click and its double click (true
+  // when it handled it), and a reused note window loaded afresh.
+  std::function<void(TMdiChild&, int& key, bool shift, bool alt, bool ctrl)> DispNote_FormKeyDown;
+  std::function<void(TMdiChild&, TInt entry)> DispNote_FormSync;
+  std::function<void(TMdiChild&)> DispNote_TxtBoxClick;
+  std::function<bool(TMdiChild&)> DispNote_TxtBoxDblClick;
+  std::function<void(TMdiChild&)> DispNote_FormLoad;
   // The pop-up menu set up for the window's kind; unset, nothing.
   std::function<void(TMdiChild&)> PopMenuSetup;
   // An alternate version the primary one may show; unset, every one.
