@@ -29,6 +29,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
+#include "foundation/windowtabs.h"
 #include "foundation/winsys_files.h"
 #include "platform/qt/richbox.h"
 #include "platform/qt/winsys_qt.h"
@@ -92,9 +93,10 @@ TMdiChild::TMdiChild(QWidget* parent) : QWidget(parent) {
   TabControlPanel = new TPanel(this);
   TabControlPanel->setObjectName("TabControlPanel");
   TabControlPanel->hide();
-  TabControl = new QTabBar(TabControlPanel);
-  TabControl->setObjectName("TabControl");
+  TabControl = new TTabStrip(TabControlPanel);
   TabControl->addTab("Tab");
+  connect(TabControl, &TTabStrip::changing, this, [this](int, bool&) { TabControlChanging(); });
+  connect(TabControl, &TTabStrip::changed, this, [this](int) { TabControlChange(); });
   VScrollBar = new QScrollBar(Qt::Vertical, this);
   VScrollBar->setObjectName("VScrollBar");
   VScrollBar->setEnabled(false);
@@ -292,8 +294,9 @@ void TMdiChild::FormCreate(const TMdiPending& pending) {
   back.setColor(QPalette::Window, ColourOf(gOpt.BackgroundColour[0]));
   setPalette(back);
   MWPBox->setColours(ColourOf(gOpt.BackgroundColour[0]), ColourOf(gOpt.TextColour[0]));
-  const int statusHeight = Main() && Main()->StatusArea ? Main()->StatusArea->height() : 0;
-  f.TabHeight = 3 * std::max(0, TabControlPanel->height() - TabControl->height()) + statusHeight;
+  TabControl->setMultiLine(!MdiForm || MdiForm->f.MultiLineTabs);
+  // One row of the strip; the layout gives the panel rows x this.
+  f.TabHeight = TabControl->rowHeight();
   if (ChildDisplays().EditorHyperTextMode && ChildDisplays().EditorHyperTextMode()) SetWindowState(TMdiWinState::Minimized);
   f.NoteStack.clear();
   FormControls_Resize();
@@ -439,6 +442,7 @@ void TMdiChild::FormRefresh(TInt entry) {
     SignalContinue(e.what());
   }
   PopMenuSetup();
+  if (gWindowTabModules.size() > 1) TabControlPanel->setVisible(true);
   ShowTabs();
   PositionToText(f.PositionText, 0, MWPBox->textLength());
   HideAllFloatingWindows();
@@ -572,15 +576,17 @@ bool TMdiChild::GetSyncScrolling() const {
   return item->isEnabled() && item->isVisible() && item->isChecked();
 }
 
-void TMdiChild::SetSyncScrolling(bool on) { Item("PopMenuSyncScroll")->setChecked(on); }
+void TMdiChild::SetSyncScrolling(bool on) {
+  QAction* item = Item("PopMenuSyncScroll");
+  item->setChecked(on && item->isEnabled());
+  FormCaptionSet(f.CaptionText);
+}
 
 // ---- least forms of the pop-up set-up, the tabs and the layout --------------------------------
 
 void TMdiChild::PopMenuSetup() {
   if (ChildDisplays().PopMenuSetup) ChildDisplays().PopMenuSetup(*this);
 }
-
-void TMdiChild::ShowTabs() { TabControlPanel->hide(); }
 
 bool TMdiChild::FormControls_Resize() {
   TabControlPanel->hide();

@@ -15,12 +15,12 @@
 #include "foundation/ui/formdefaults.h"
 #include "shell/mdichildfields.h"
 #include "shell/mdictl.h"
+#include "shell/ui/tabstrip.h"
 
 class QAction;
 class QMdiSubWindow;
 class QMenu;
 class QScrollBar;
-class QTabBar;
 class QTimer;
 namespace plat {
 class RichBox;
@@ -43,7 +43,7 @@ class TMdiChild : public QWidget {
   // The components.
   TImage* Image = nullptr;
   TPanel* TabControlPanel = nullptr;
-  QTabBar* TabControl = nullptr;
+  TTabStrip* TabControl = nullptr;
   QScrollBar* VScrollBar = nullptr;
   plat::RichBox* MWPBox = nullptr;
   QMenu* Popup = nullptr;
@@ -83,9 +83,21 @@ class TMdiChild : public QWidget {
   // The window's own Sync Scrolling item.
   bool GetSyncScrolling() const;
   void SetSyncScrolling(bool on);
-  // The pop-up menu for the kind, and the tab strip (their Parts' least forms).
+  // The pop-up menu for the kind.
   void PopMenuSetup();
+  // The tab strip (shell/ui/tabstrip.cpp): one tab per module the window can switch to.
   void ShowTabs();
+  // Writes text at the cursor when it may be shown (or force), advancing the cursor; the
+  // written texts are collected in tabs.
+  void TabControlAdd(int& cursor, TStringList& tabs, bool force, const std::string& text);
+  // Deletes the tabs from the cursor on.
+  void TabControlDelete(int cursor, TStringList& tabs);
+  void TabControlChanging();
+  void TabControlChange();
+  // The double click in the box (shell/ui/vrsdblclick.cpp): the note display first, then the
+  // verse-list windows' reference and word look-up.
+  void TxtBoxDblClick();
+  void Vrs_DblClick();
   // Lays out the box, the scroll bar and the tab panel in the client area.
   bool FormControls_Resize();
   // The text of the whole paragraph list (header, paragraphs, trailer).

@@ -217,10 +217,8 @@ class TQtChildWindows final : public TChildWindows {
     ShowHint(c->VScrollBar, hints);
     // Setting the menu up again shows the power-user items by the current level.
     c->PopMenuSetup();
-    // A tab bar does not wrap into rows: multi-line tabs keep every tab in view instead (no
-    // scroll arrows, long names shortened).
-    c->TabControl->setUsesScrollButtons(!multiLineTabs);
-    c->TabControl->setElideMode(multiLineTabs ? Qt::ElideRight : Qt::ElideNone);
+    c->TabControl->setMultiLine(multiLineTabs);
+    c->FormControls_Resize();
     c->f.ChildWordWrap = wordWrap;
     if (QAction* item = c->Item("PopMenuWordWrap")) item->setChecked(wordWrap);
   }

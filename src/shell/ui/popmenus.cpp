@@ -532,7 +532,11 @@ void PopMenuMaximizeRestoreClick(TMdiChild& c, QAction*) {
 }
 
 void PopMenuSyncScrollClick(TMdiChild& c, QAction* sender) {
-  if (!sender) c.SetSyncScrolling(!c.GetSyncScrolling());
+  // A menu click has toggled the check already.
+  c.SetSyncScrolling(sender ? It(c, pmSyncScroll)->isChecked() : !c.GetSyncScrolling());
+  // A window cannot follow while the main window's switch is off: turning one on turns that on.
+  if (TMdiForm* m = Main(); m && c.GetSyncScrolling() && !m->GetSyncScrolling())
+    m->WindowSynchroniseScrollingClick(nullptr);
 }
 
 void PopMenuSaveRTFTextClick(TMdiChild& c, QAction*) {

@@ -174,13 +174,13 @@ TEST_F(ChildWindowsKjv, PreferencesReachTheWindow) {
   ChildWindows().ApplyPreferences(c, false, true, false);
   EXPECT_TRUE(c->toolTip().isEmpty());
   EXPECT_TRUE(c->VScrollBar->toolTip().isEmpty());
-  EXPECT_FALSE(c->TabControl->usesScrollButtons());
+  EXPECT_TRUE(c->TabControl->multiLine());
   EXPECT_FALSE(c->f.ChildWordWrap);
   EXPECT_FALSE(c->Item("PopMenuWordWrap")->isChecked());
   ChildWindows().ApplyPreferences(c, true, false, true);
   EXPECT_EQ(c->toolTip(), hint);
   EXPECT_EQ(c->VScrollBar->toolTip().toStdString(), "Verse");
-  EXPECT_TRUE(c->TabControl->usesScrollButtons());
+  EXPECT_FALSE(c->TabControl->multiLine());
   EXPECT_TRUE(c->f.ChildWordWrap);
   EXPECT_TRUE(c->Item("PopMenuWordWrap")->isChecked());
 }
