@@ -7,6 +7,7 @@
 #include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
+#include "shell/ui/studyhooks_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
   plat::InstallQtScreen(std::move(mainWindow));
@@ -14,6 +15,7 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallStartupStatusWindow();
   InstallMultiSelect();
   InstallSearchForms();
+  InstallStudyShell();
   InstallPopMenus();
   InstallDispImg();
 }

@@ -37,6 +37,7 @@
 #include "shell/ui/viewdictionary.h"
 #include "shell/ui/viewerforms.h"
 #include "study/ui/search_ui.h"
+#include "study/ui/showpass_ui.h"
 
 namespace {
 
@@ -228,11 +229,11 @@ bool TMdiForm::RunNamedCommand(const std::string& itemName, const void* sender) 
 }
 
 // ---- File ---------------------------------------------------------------------------------
-// The Show Passage, topic chooser, study-tool and editor dialogs are not in this build.
+// The study-tool and editor dialogs are not in this build.
 
-void TMdiForm::ViewPassageClick(const void*) { DeferredCommand("ViewPassageClick"); }
+void TMdiForm::ViewPassageClick(const void*) { ShowPassDialog(nullptr, ShowPass::kViewPassage, nullptr); }
 void TMdiForm::ViewVerseListClick(const void*) { ViewVerseList(); }
-void TMdiForm::ViewNoteClick(const void*) { DeferredCommand("ViewNoteClick"); }
+void TMdiForm::ViewNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kViewNote, nullptr); }
 void TMdiForm::ViewLibraryClick(const void* sender) { LibraryIndiciesClick(sender); }
 void TMdiForm::ViewTopicClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsTopic); }
 // A pending request (a dictionary entry a window handed over, or the step back of a closed
@@ -267,7 +268,7 @@ void TMdiForm::ViewBibleStoriesClick(const void*) {
   ViewBibleStoriesIndex(*this, ProgramLanguageCodes());
 }
 
-void TMdiForm::EditNoteClick(const void*) { DeferredCommand("EditNoteClick"); }
+void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kEditNote, nullptr); }
 void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
 void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }

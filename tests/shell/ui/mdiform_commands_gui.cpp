@@ -210,8 +210,8 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miViewPassage, miViewNote, miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditNote, miEditTextFile, miEditVerseList, miPrint,
+      miToolsCalendar,
+      miToolsAstroCalendar, miViewBibleStories, miEditTextFile, miEditVerseList, miPrint,
       miExportVerses,
       miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
@@ -240,15 +240,16 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
   for (const int v : {miToolsBackup, miToolsRestore, miToolsModuleStatus, miToolsCreateUserMaterial,
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
-                      miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions})
+                      miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
+                      miEditNote})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
   EXPECT_EQ(modal.shown, (std::vector<std::string>{"Backup", "Restr", "ModuleStatus", "CreateNotes", "CompileModule",
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
-                                                   "Customise", "SelectTool",
-                                                   "SystemTools"}));
+                                                   "Customise", "ShowPass", "ShowPass", "ShowPass",
+                                                   "SelectTool", "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
