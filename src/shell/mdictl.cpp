@@ -103,8 +103,8 @@ void ResetChildDisplays() { gDisplays = TChildDisplays{}; }
 bool KindHasDisplay(TFormId kind) {
   switch (kind) {
     case ctXRF:
-    case ctSCH: return static_cast<bool>(gDisplays.SrchXref_FormInit);
-    case ctVSN: return true;  // the built-in passage filling stands in for the engine
+    case ctSCH:
+    case ctVSN: return static_cast<bool>(gDisplays.SrchXref_FormInit);
     case ctNTS: return static_cast<bool>(gDisplays.DispNote_FormInit);
     case ctIMG: return static_cast<bool>(gDisplays.DispImg_FormInit);
   }

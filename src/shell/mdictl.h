@@ -107,8 +107,8 @@ void SetMdiWindows(TMdiWindows* windows);
 // ---- the displays by kind -------------------------------------------------------------------
 
 struct TChildDisplays {
-  // Kinds 0 to 2 (the verse-list engine). Unset, passage windows get the built-in first
-  // filling and cross-reference and search windows are not made.
+  // Kinds 0 to 2 (the verse-list engine, shell/ui/verselistview_ui.h). Unset, windows of
+  // these kinds are not made.
   std::function<void(TMdiChild&)> SrchXref_FormInit, SrchXref_FormRefresh;
   // Reuse of a cross-reference or search window (the verse-list displays).
   std::function<void(TMdiChild&)> DispXref_FormInit, DispSrch_FormInit;

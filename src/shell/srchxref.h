@@ -73,6 +73,8 @@ class TVerseListView {
   virtual void SmoothScroll(int code) = 0;
   // Screen-reader keys: the caret follows the selection start and the caption the caret.
   virtual void CaretFollowsSelection() = 0;
+  // The main window's Projector Mode check; the default reads the main menu.
+  virtual bool ProjectorMode() const;
 };
 
 // What a kind adds to the engine. LoadVerse loads list index i as paragraph p with the
@@ -123,3 +125,21 @@ void SrchXref_VersePosition(TVerseListView& w, TInt entry);
 // String length up to the end of the entry at the list index; -1 when it is not loaded.
 TStringOffset SrchXref_IndexPtrToOffset(const TMdiChildFields& f, TInt index);
 void SrchXref_FormKeyDown(TVerseListView& w, int& key, TShift shift);
+
+// What SrchXref_VerseLoad does to make SrchIndexPtr current, from the position of the entry
+// in the loaded text, the budgets and ForwardMove.
+enum class TVerseLoadAction { Nothing, Rebuild, Below, Above };
+TVerseLoadAction SrchXref_VerseLoadAction(const TMdiChildFields& f);
+
+// One report per filling: inside a scope (nested scopes share the outermost) only the first
+// failure a loader meets is shown; the loaders log the others. Outside any scope every
+// failure is the first.
+class TFillReportScope {
+ public:
+  TFillReportScope();
+  ~TFillReportScope();
+  TFillReportScope(const TFillReportScope&) = delete;
+  TFillReportScope& operator=(const TFillReportScope&) = delete;
+};
+// True for the first failure of the current filling (and marks it reported).
+bool SrchXref_FirstFailure();

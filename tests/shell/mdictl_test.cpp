@@ -203,6 +203,7 @@ TEST_F(MdiCtlTest, TB_TextReusesUnlessNewWindowFlagOutsideVrnStyle) {
     host.f.NewWindowFlg = k.newWindow;
     windows.Add(ctVSN, 5).state = TMdiWinState::Minimized;
     Windows::Rec& open = windows.Add(ctVSN, 5);
+    ChildDisplays().SrchXref_FormInit = [](TMdiChild&) {};
     TB_Text(100, 1, {2}, 3);
     if (k.reused) {
       EXPECT_EQ(windows.list.size(), 2u);

@@ -7,6 +7,7 @@
 #include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
+#include "shell/ui/verselistview_ui.h"
 #include "shell/ui/studyhooks_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
@@ -17,5 +18,6 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallSearchForms();
   InstallStudyShell();
   InstallPopMenus();
+  InstallVerseListViews();
   InstallDispImg();
 }

@@ -406,10 +406,7 @@ void TMdiChild::FillByKind(int noteArgument) {
       break;
     case ctVSN:
       f.DisplayKind = 0;
-      if (d.SrchXref_FormInit)
-        d.SrchXref_FormInit(*this);
-      else
-        DispTxt_StopGapFormInit(*this);
+      if (d.SrchXref_FormInit) d.SrchXref_FormInit(*this);
       break;
     case ctNTS:
       f.DisplayKind = 2;
@@ -431,10 +428,7 @@ void TMdiChild::FormRefresh(TInt entry) {
   const TChildDisplays& d = ChildDisplays();
   try {
     if (f.FormId <= ctVSN) {
-      if (d.SrchXref_FormRefresh)
-        d.SrchXref_FormRefresh(*this);
-      else if (f.FormId == ctVSN)
-        DispTxt_StopGapFormInit(*this);
+      if (d.SrchXref_FormRefresh) d.SrchXref_FormRefresh(*this);
     } else if (f.FormId == ctNTS && d.DispNote_FormRefresh) {
       d.DispNote_FormRefresh(*this);
     }
@@ -620,75 +614,12 @@ TInt TMdiChild::TextLength() const {
   return n;
 }
 
-// ---- the built-in passage filling --------------------------------------------------------------
+// ---- stand-ins for the child-window behaviour ---------------------------------------------------
+// Marked stand-ins until the window's smooth scrolling and click land: they log and do
+// nothing else. Replace these bodies with the real ones.
 
-void DispTxt_FormTitle(TMdiChild& child, TInt verse) {
-  TMdiChildFields& f = child.f;
-  f.NoteNmbr = verse;
-  std::string reference;
-  VrsToRef(5, f.NotePtr, verse, reference, MdiForm ? MdiForm->f.ShortBookNames : 3);
-  std::string caption = "<" + reference + "> ";
-  auto name = [](TNotePtr v) { return gBibleCtl ? gBibleCtl->Name(5, v) : std::string(); };
-  if (f.AltVersions.size() < 3) {
-    caption += "(" + name(f.VersionId);
-    for (TNotePtr v : f.AltVersions) caption += "-" + name(v);
-    caption += ")";
-  }
-  if (DebugMode())
-    caption += " [*" + std::to_string(f.SrchIndexLow) + "-" + std::to_string(verse) + "-" +
-               std::to_string(f.SrchIndexHigh) + " " + std::to_string(child.TextLength()) + "]";
-  const TInt codePage = CodePage(5, f.NotePtr);
-  if (codePage != 4 && codePage != 5) {
-    std::string mapped;
-    WinMapStr(5, f.NotePtr, caption, mapped, 0);
-    caption = mapped;
-  }
-  child.FormCaptionSet(caption);
+void TMdiChild::FormSmoothScroll(int code) {
+  StartupLog("MdiCForm:FormSmoothScroll - not built (scroll code " + std::to_string(code) + ")");
 }
 
-void DispTxt_StopGapFormInit(TMdiChild& child) {
-  TMdiChildFields& f = child.f;
-  TMwpCntrl& c = f.MwpCntrl;
-  plat::RichBox& box = *child.MWPBox;
-  f.SrchIndexPtr = f.SrchIndexLow = f.NoteNmbr;
-  f.SrchIndexHigh = f.NoteNmbr - 1;
-  MWPBox_FormInit(box, c, 1, f.DisplayKind, f.NoteType, f.AltVersions, f.VersionId);
-  TX_HScrollBar(box, f.NoteType, f.NotePtr);
-  HTXTBOX(f.NoteType, f.NotePtr, kDisplayBible, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
-  const bool paragraphMode = child.Item("PopMenuParagraphMode")->isChecked();
-  bool reported = false;
-  while (child.TextLength() < c.UpperLimit && f.SrchIndexHigh < f.TotalVerses) {
-    const TInt verse = ++f.SrchIndexHigh;
-    std::string text;
-    const int rc = VerseTxt(f.NoteType, f.VersionId, verse, f.DisplayFlags, text, 0, false, {}, false);
-    if (rc != kVerseTxtDone) {
-      // Entries and paragraphs stay aligned: the verse keeps an empty paragraph of its own.
-      StartupLog("Passage Reference Display: verse " + std::to_string(verse) + " not shown (" +
-                 std::to_string(rc) + (VerseTxtFailure().empty() ? "" : ": " + VerseTxtFailure()) + ")");
-      // One message per filling, not one per verse of a damaged module.
-      if (!reported) {
-        std::string shown;
-        ErrMsgRtn(kMessageVerseError, std::to_string(verse), shown);
-        reported = true;
-      }
-      text = "\\li360\\fi-360 " + std::to_string(verse) + "\\par ";
-    } else {
-      if (paragraphMode) {
-        std::string out;
-        ConvertToParagraphMode(text, verse, true, out);
-        text = out;
-      }
-      MapVerseToAnsiFont(5, f.VersionId, text);
-    }
-    MWPBox_ParaInsert(c, false, c.HighParagraph, text);
-  }
-  MWPBox_FormEnd(box, c, false, f.NoteType, f.NotePtr, f.DisplayKind);
-  MWPBox_MSetParNo(box, c, 1);
-  QScrollBar& bar = *child.VScrollBar;
-  bar.setMinimum(1);
-  bar.setMaximum(std::max<TInt>(1, f.TotalVerses));
-  bar.setValue(f.SrchIndexPtr);
-  bar.setEnabled(true);
-  bar.show();
-  DispTxt_FormTitle(child, f.NoteNmbr);
-}
+void TMdiChild::TxtBoxClick() { StartupLog("MdiCForm:TxtBoxClick - not built"); }

@@ -98,6 +98,10 @@ class TMdiChild : public QWidget {
   // verse-list windows' reference and word look-up.
   void TxtBoxDblClick();
   void Vrs_DblClick();
+  // Smooth scrolling by a scroll code (0 line up, 1 line down, 2 page up, 3 page down) and the
+  // click in the box (the caption follows the entry under the caret).
+  void FormSmoothScroll(int code);
+  void TxtBoxClick();
   // Lays out the box, the scroll bar and the tab panel in the client area.
   bool FormControls_Resize();
   // The text of the whole paragraph list (header, paragraphs, trailer).
@@ -114,9 +118,3 @@ class TMdiChild : public QWidget {
   void FillByKind(int noteArgument);
   bool windowShownAsMinimised_ = false;
 };
-
-// The built-in first filling of a passage window (kind 2), primary version only, from the
-// verse down to the upper budget; the refill at NoteNmbr. The verse-list engine replaces it.
-void DispTxt_StopGapFormInit(TMdiChild& child);
-// The caption of a passage window at a verse ("<reference> (name)").
-void DispTxt_FormTitle(TMdiChild& child, TInt verse);

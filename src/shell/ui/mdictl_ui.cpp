@@ -25,6 +25,7 @@
 #include "shell/ui/mwpbox_ui.h"
 #include "shell/ui/popmenus.h"
 #include "shell/ui/viewdictionary.h"
+#include "shell/ui/verselistview_ui.h"
 
 namespace {
 
@@ -394,6 +395,8 @@ bool InstallMdiCtl(TMdiForm& form) {
   SetMdiWindows(gInstalled->windows.get());
   SetChildWindows(&gInstalled->children);
   SetCallLayerShell(&gInstalled->kind);
+  // The verse-list windows' displays, unless a test put its own in place.
+  if (!ChildDisplays().SrchXref_FormInit) InstallVerseListViews();
   return true;
 }
 

@@ -42,6 +42,7 @@
 #include "shell/menumodel.h"
 #include "shell/ui/mainmenu.h"
 #include "shell/ui/mdichild.h"
+#include "shell/ui/verselistview_ui.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/quickstudy_ui.h"
 #include "shell/quickstudy.h"
@@ -376,7 +377,7 @@ TEST_F(ChildWindowsKjv, RecordingDisplaysSwapListsAndHandOverDictionaries) {
   TChildDisplays& d = ChildDisplays();
   d.SrchXref_FormInit = [&](TMdiChild& c) {
     calls.push_back("init " + std::to_string(c.f.FormId));
-    if (c.f.FormId == ctVSN) DispTxt_StopGapFormInit(c);
+    if (c.f.FormId == ctVSN) SrchXref_FormInit(VerseListView(c));
     else c.FormCaptionSet("List " + std::to_string(c.f.VerseList.empty() ? 0 : c.f.VerseList[0]));
   };
   d.DispXref_FormInit = [&](TMdiChild&) { calls.push_back("xref"); };
@@ -529,7 +530,7 @@ TEST_F(ChildWindowsKjv, FailuresAreReportedAndTheWindowStays) {
   // A display that raises: its text is shown and the window stays with what it loaded.
   ChildDisplays().SrchXref_FormInit = [](TMdiChild& c) {
     if (c.f.FormId == ctXRF) Signal("DispXref:FormInit - damaged list");
-    DispTxt_StopGapFormInit(c);
+    SrchXref_FormInit(VerseListView(c));
   };
   TB_Xref({1, john316}, 0, john316, 0, {}, false, false);
   Pump();

@@ -1,0 +1,16 @@
+// The document window as the verse-list engine sees it (TVerseListView of shell/srchxref.h):
+// its fields, its paragraph box through the box routines (shell/ui/mwpbox_ui.h), its scroll
+// bar, caption, redraw suspension, close and the topic stack.
+#pragma once
+
+#include "shell/srchxref.h"
+
+class TMdiChild;
+
+// The view of a window; made on first use and owned by the window.
+TVerseListView& VerseListView(TMdiChild& child);
+
+// Sets the verse-list seams of the child windows (ChildDisplays().SrchXref_FormInit and
+// SrchXref_FormRefresh) and registers the passage kind; the search and cross-reference kinds
+// register themselves (shell/dispsrch.h).
+void InstallVerseListViews();
