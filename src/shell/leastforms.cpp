@@ -16,7 +16,6 @@
 #include "shell/mainwindow.h"
 #include "shell/menumodel.h"
 
-TNotePtr gAnnotatedTextNotePtr = -1;
 std::string gBibleLandPath;
 bool gBibleLandIndex = false;
 
@@ -36,29 +35,6 @@ void AudioBibleStartupLog() {
 
 bool IsAudioActive() { return false; }
 bool IsAudioBibleEnabled() { return false; }
-
-void CreateAnnotatedTextControlSet() {
-  if (!gBibleCtl) return;
-  if (!gBibleCtl->FindModule("SysMrk")) {
-    gBibleCtl->EndAccess();
-    gBibleCtl->AddModuleWithNoteType("SysMrk", 4);
-    gBibleCtl->SetModuleCode(7);
-    gBibleCtl->SetModuleDBCode(0);
-    gBibleCtl->SetModulePath(gUserDataPath);
-    gBibleCtl->SetModuleTitle("System Annotated Text Control File");
-    const std::string control = gBibleCtl->GetModuleNoteControlFile(4);
-    TNoteControl record;
-    record.ModuleAbr = "SysMrk";
-    InitNotesCtl(record);
-    record.ModuleCode = 7;
-    record.Title = "System Annotated Text Control File";
-    if (!control.empty() && MakeDir4File(control)) SaveNotesCtl(control, record);
-    gAnnotatedTextNotePtr = -1;
-  }
-  gBibleCtl->EndAccess();
-  if (gAnnotatedTextNotePtr < 0 && gBibleCtl->FindModule("SysMrk")) gAnnotatedTextNotePtr = gBibleCtl->GetModuleNotePtr();
-  gBibleCtl->EndAccess();
-}
 
 void EditorBringToFront() {}
 bool IsEditorActive() { return false; }

@@ -21,10 +21,8 @@ void InitialAudio(bool scan);   // no audio Bible in this build
 void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
 bool IsAudioActive();           // false
 bool IsAudioBibleEnabled();     // false
-// Creates the system annotation module "SysMrk" when the catalogue lacks it and remembers
-// its note pointer.
-void CreateAnnotatedTextControlSet();
-extern TNotePtr gAnnotatedTextNotePtr;
+// CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
+#include "study/annotate.h"
 
 // Editor.
 bool IsEditorActive();          // false

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -22,6 +23,9 @@
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notecalls.h"
+#include "engine/notes/notes.h"
+#include "engine/notes/noterich.h"
+#include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
 #include "foundation/debugmode.h"
@@ -45,10 +49,15 @@
 #include "shell/mdictl.h"
 #include "shell/poprtns.h"
 #include "shell/ui/bookmarksform.h"
+#include "shell/ui/clipboard.h"
 #include "shell/ui/dispimg_ui.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
+#include "shell/ui/metrics_qt.h"
 #include "shell/ui/mwpbox_ui.h"
+#include "shell/ui/smalldialogs.h"
+#include "shell/ui/viewerforms.h"
+#include "study/ui/annotate_ui.h"
 
 namespace {
 
@@ -558,14 +567,104 @@ void PopMenuCopyClick(TMdiChild& c, QAction* s) {
   QApplication::clipboard()->clear();
   PopMenuCopyAppendClick(c, s);
 }
+void PopMenuCopyAppendRTFClick(TMdiChild& c, QAction*);
 void PopMenuCopyRTFClick(TMdiChild& c, QAction* s) {
+  ClipClr();
   if (c.MWPBox->selLength() > 0) {
-    QApplication::clipboard()->clear();
     c.MWPBox->copySelection();
     return;
   }
-  NotBuilt(c, "PopMenuCopyRTFClick");
-  (void)s;
+  PopMenuCopyAppendRTFClick(c, s);
+  ClipPasteIntoWordProcessor();
+}
+
+// Note Search: the next occurrence after the selection, none past the end of the text.
+void PopMenuSearchClick(TMdiChild& c, QAction*) {
+  constexpr int kMsgNoteSearch = 248;
+  QPointer<QWidget> form = new TDialogBox(&c);
+  auto* dialog = static_cast<TDialogBox*>(form.data());
+  dialog->FormInit(c.f.NoteSearchText, kMsgNoteSearch);
+  std::string answer;
+  bool given = false;
+  QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &answer, &given] {
+    answer = ToCodePage(dialog->DLText->currentText());
+    given = true;
+  });
+  ShowForm(form);
+  if (!given || answer.empty()) return;
+  c.f.NoteSearchText = answer;
+  const int from = c.MWPBox->selLength() > 0 ? c.MWPBox->selStart() + c.MWPBox->selLength() : 0;
+  std::string text = answer;
+  c.PositionToText(text, from, c.MWPBox->textLength() - from);
+}
+
+void PopMenuPasteClick(TMdiChild& c, QAction*) { c.MWPBox->paste(); }
+
+// The window's entry as a rich-text group with the printer fonts' header, appended to the
+// clipboard's document.
+void PopMenuCopyAppendRTFClick(TMdiChild& c, QAction*) {
+  if (c.f.FormId == ctIMG) return;
+  if (c.f.FormId == ctNTS) {
+    if (c.MWPBox->selLength() > 0) {
+      std::string selected;
+      MWPBox_MGetSelText(*c.MWPBox, selected);
+      ClipAppend(selected);
+      return;
+    }
+    TVerseStringList lines;
+    if (!NoteRead(c.f.NoteType, c.f.NotePtr, c.f.NoteNmbr, lines)) return;
+    HTXTBOX(c.f.NoteType, c.f.NotePtr, kDisplayRichCopy, 0, true, gOpt.PrinterFontSize, gOpt.PrinterFixedFontSize);
+    for (int i = 0; i < lines.Count(); ++i) {
+      std::string mapped;
+      MapNoteToAnsiFont(c.f.NoteType, c.f.NotePtr, lines[i], mapped, c.f.NoteTranslate);
+      lines[i] = mapped;
+    }
+    NoteConvertToRTF(lines, c.f.ChildWordWrap ? 1 : 0, c.f.NoteType, c.f.NotePtr);
+    TQtFontMetrics metrics(&c);
+    std::string text;
+    MWPBox_BuildRTFHeader(metrics, true, gOpt.PrinterFontName, text, 0, {}, c.f.VersionId, gOpt.PrinterFontStyle,
+                          gOpt.PrinterFontSize, gOpt.PrinterFixedFontCharSet, gOpt.PrinterFontCharSet,
+                          gOpt.PrinterFixedFontName);
+    for (int i = 0; i < lines.Count(); ++i) text += lines[i];
+    ClipAppendRTF(text + "}");
+    return;
+  }
+  const int mode = c.f.FormId == ctSCH && c.f.NoteType != kBible ? kDisplayModuleSearch : kDisplayRichCopy;
+  HTXTBOX(c.f.NoteType, c.f.VersionId, mode, 0, true, gOpt.PrinterFontSize, gOpt.PrinterFixedFontSize);
+  TQtFontMetrics metrics(&c);
+  std::string text;
+  MWPBox_BuildRTFHeader(metrics, true, gOpt.PrinterFontName, text, 0, c.f.AltVersions, c.f.VersionId,
+                        gOpt.PrinterFontStyle, gOpt.PrinterFontSize, gOpt.PrinterFixedFontCharSet,
+                        gOpt.PrinterFontCharSet, gOpt.PrinterFixedFontName);
+  const TInt verse = c.CurrentVerse();
+  auto add = [&](TNotePtr version, bool alternate) {
+    std::string verseText;
+    if (c.f.FormId == ctSCH)
+      VerseSch(c.f.NoteType, version, verse, c.f.DisplayFlags, verseText, c.f.VerseList, 1, 1, false);
+    else
+      VerseTxt(kBible, version, verse, c.f.DisplayFlags, verseText, 1, alternate, {}, false);
+    const TInt page = CodePage(kBible, version);
+    if (page != 4 && page != 5) {
+      std::string mapped;
+      WinMapStr(kBible, version, verseText, mapped, 0);
+      verseText = mapped;
+    }
+    text += verseText + "\r\n";
+  };
+  add(c.f.VersionId, false);
+  for (TNotePtr v : c.f.AltVersions) add(v, true);
+  ClipAppendRTF(text + "}");
+}
+
+void PopMenuWordCountClick(TMdiChild& c, QAction*) {
+  QPointer<QWidget> form = new TWordCount(&c);
+  static_cast<TWordCount*>(form.data())->FormInit(c.f.NoteType, c.f.NotePtr, c.f.VerseList, c.f.DisplayFlags);
+  ShowForm(form);
+}
+
+void PopMenuAnnotateClick(TMdiChild& c, QAction*) {
+  const std::uint32_t colour = gOpt.BackgroundColour[static_cast<std::size_t>(std::min<int>(c.f.FormId, kColourKinds - 1))];
+  if (RunAnnotate(c.f.NoteType, c.CurrentVersion(), colour, c.CurrentVerse())) c.FormRefresh(-1);
 }
 
 TPopAudio gDefaultAudio;
@@ -667,6 +766,11 @@ const std::map<std::string, THandler>& Handlers() {
       {"PopMenuStartReadingFromCurrentVerse", PopMenuStartReadingFromCurrentVerseClick},
       {"PopMenuReadContinuously", PopMenuReadContinuouslyClick},
       {"PopMenuPronounceWord", PopMenuPronounceWordClick},
+      {"PopMenuSearch", PopMenuSearchClick},
+      {"PopMenuPaste", PopMenuPasteClick},
+      {"PopMenuCopyAppendRTF", PopMenuCopyAppendRTFClick},
+      {"PopMenuWordCount", PopMenuWordCountClick},
+      {"PopMenuAnnotate", PopMenuAnnotateClick},
       {"PopImgCopy", [](TMdiChild& c, QAction*) { DispImg_Copy(c); }},
       {"PopImgPrint", [](TMdiChild& c, QAction*) { DispImg_Print(c, &c); }},
       {"PopImgPrintAsIs", [](TMdiChild& c, QAction*) { DispImg_PrintAsIS(c, &c); }},
@@ -676,10 +780,7 @@ const std::map<std::string, THandler>& Handlers() {
 
 // Items whose commands belong to parts this build does not have: they log their name.
 const char* const kNotBuilt[] = {"PopMenuNext", "PopMenuPrevious", "PopMenuNextBook", "PopMenuNextChapter",
-                                 "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuSearch",
-                                 "PopMenuPaste", "PopMenuPrintWindow", "PopMenuCopyAppendRTF",
-                                 "PopMenuWordCount",
-                                 "PopMenuAnnotate"};
+                                 "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuPrintWindow"};
 
 bool HasHandler(const std::string& name) {
   if (Handlers().count(name)) return true;
