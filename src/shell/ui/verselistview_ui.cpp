@@ -13,6 +13,7 @@
 #include "platform/qt/richbox.h"
 #include "shell/disptxt.h"
 #include "shell/mdictl.h"
+#include "shell/ui/dispsrch_ui.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mwpbox_ui.h"
 #if __has_include("shell/ui/mdisync.h")
@@ -131,6 +132,7 @@ TVerseListView& VerseListView(TMdiChild& child) {
 
 void InstallVerseListViews() {
   InstallDispTxt();
+  InstallDispSrch();
   TChildDisplays& d = ChildDisplays();
   d.SrchXref_FormInit = [](TMdiChild& c) { SrchXref_FormInit(VerseListView(c)); };
   d.SrchXref_FormRefresh = [](TMdiChild& c) { SrchXref_FormRefresh(VerseListView(c)); };

@@ -11,6 +11,6 @@ class TMdiChild;
 TVerseListView& VerseListView(TMdiChild& child);
 
 // Sets the verse-list seams of the child windows (ChildDisplays().SrchXref_FormInit and
-// SrchXref_FormRefresh) and registers the passage kind; the search and cross-reference kinds
-// register themselves (shell/dispsrch.h).
+// SrchXref_FormRefresh), registers the passage kind and installs the search and
+// cross-reference displays (shell/ui/dispsrch_ui.h).
 void InstallVerseListViews();
