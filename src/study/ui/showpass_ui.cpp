@@ -157,6 +157,12 @@ void TShowPass::FormInit(QObject* caller, int mode, const TStringList* noteLines
   caller_ = caller;
   model.FormInit(caller, mode, noteLines);
   SetFormDefaults(*this);
+  // The form defaults give every control the program's font; the two lists of names are bold.
+  for (QListWidget* box : {BookList, ModuleList}) {
+    QFont f = box->font();
+    f.setBold(true);
+    box->setFont(f);
+  }
   Apply();
 }
 
