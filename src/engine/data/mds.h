@@ -75,6 +75,7 @@ struct TMds {
     std::uint32_t Offset = 0;  // in WordTextPool
     std::uint8_t Length = 0;
     std::uint8_t Source = 0;
+    bool BlankMark = false;  // the text holds character 28 (shown as a blank)
   };
   std::vector<TWordText> WordTexts;
   std::string WordTextPool;

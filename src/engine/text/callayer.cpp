@@ -98,6 +98,19 @@ std::string RemoveDoubleBangs(const std::string& text) {
   return out;
 }
 
+// Every "||" dropped, left to right as ReplaceString finds them, without a second string.
+void DropVerseBars(std::string& text) {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < text.size();) {
+    if (text[from] == '|' && from + 1 < text.size() && text[from + 1] == '|') {
+      from += 2;
+      continue;
+    }
+    text[to++] = text[from++];
+  }
+  text.resize(to);
+}
+
 }  // namespace
 
 // ---- Current data set guard ------------------------------------------------------------------
@@ -322,7 +335,7 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
   }
   if (text.compare(0, 3, "|| ") == 0) text.erase(2, 1);
   if (style == 5) {
-    text = ReplaceString(text, "||", "");
+    DropVerseBars(text);
     return kVerseTxtDone;
   }
   text = ReplaceString(ReplaceString(text, "<<", "\\!"), ">>", "\\!");

@@ -241,6 +241,7 @@ void FindTok(TInt token, bool useCache) {
         kept.Offset = static_cast<std::uint32_t>(m.WordTextPool.size());
         kept.Length = static_cast<std::uint8_t>(m.CurrentWord.size());
         kept.Source = 3;
+        kept.BlankMark = m.CurrentWord.find('\x1c') != std::string::npos;
         m.WordTextPool += m.CurrentWord;
       }
     }
@@ -279,6 +280,7 @@ void FindTok(TInt token, bool useCache) {
       kept->Offset = static_cast<std::uint32_t>(m.WordTextPool.size());
       kept->Length = static_cast<std::uint8_t>(m.CurrentWord.size());
       kept->Source = source;
+      kept->BlankMark = m.CurrentWord.find('\x1c') != std::string::npos;
       if (source == 2) {
         kept->XrefOffset = gWordIndexEntry.XrefOffset;
         kept->XrefLength = gWordIndexEntry.XrefLength;

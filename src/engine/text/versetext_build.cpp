@@ -8,6 +8,7 @@
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
+#include "engine/text/tokentexts.h"
 #include "engine/text/versetext.h"
 #include "engine/text/versetextseams.h"
 #include "foundation/common.h"
@@ -76,8 +77,7 @@ bool NextIsJoinMark(const TVersionStd& v, TInt position, TInt count) {
   if (position > count) return false;
   const TInt t = gTextArea.VerseData[static_cast<std::size_t>(position)];
   if (ShowsAsStrongs(v, t)) return false;
-  FindTok(t, true);
-  const std::string& text = gCurrentMds->CurrentWord;
+  const std::string_view text = TokenText(*gCurrentMds, v, t);
   return text.size() == 3 && text[0] == ' ' && text[1] == '+' && text[2] == kJoinUnits;
 }
 
@@ -87,8 +87,7 @@ bool NextClosesAfterHiddenNumber(const TVersionStd& v, TInt position, TInt count
   if (position > count || !HiddenNumberBefore(position)) return false;
   const TInt t = gTextArea.VerseData[static_cast<std::size_t>(position)];
   if (ShowsAsStrongs(v, t) || t < v.EncodingOffset) return false;
-  FindTok(t, true);
-  const std::string& text = gCurrentMds->CurrentWord;
+  const std::string_view text = TokenText(*gCurrentMds, v, t);
   return text.size() >= 3 && text[0] == ' ' && text[1] != '-';
 }
 
@@ -111,7 +110,7 @@ void BldToken(TInt& index, std::string& unit) {
        prevHas28 = false;
   unit.clear();
   // Scratch texts kept between calls: a verse builds thousands of units.
-  static std::string d, word;
+  static std::string blanked, word;
   const TInt count = TokenCount();
   const TInt first = std::max<TInt>(index, 1);
   TInt i = first;
@@ -129,21 +128,34 @@ void BldToken(TInt& index, std::string& unit) {
     // A Strong's number is always a word of its own: when no word may join it, the unit ends
     // here without building its text (the next unit builds it).
     if ((haveWord || stop) && t >= v.EncodingOffset && ShowsAsStrongs(v, t)) break;
+    // A control token after a word or a stop ends the unit (step 3) before its text is made.
+    if ((haveWord || stop) && t < v.EncodingOffset) break;
     // 2. The token's text.
     const bool marked = Marked(i);
-    FindTok(t, true);
+    // The kept text itself, copied only when a blank mark must become a blank; the view is
+    // read before the next token's text replaces it.
+    bool blankMark = false;
+    std::string_view d = TokenText(m, v, t, &blankMark);
+    if (d.size() > 31) {
+      d = d.substr(0, 31);
+      blankMark = d.find(kBlankMark) != std::string_view::npos;
+    }
+    // A word after the unit's word ends the unit (step 5) whatever its text holds: the next
+    // unit starts with it, so its text is not worked on twice.
+    if ((haveWord || stop) &&
+        (d.empty() || (d[0] != ' ' && d[0] != kBlankMark && !(d.size() >= 4 && d[2] == '!' && d[3] == '!'))))
+      break;
     prevHas28 = has28;
-    d.assign(m.CurrentWord, 0, 31);
-    has28 = false;
-    for (char& c : d)
-      if (c == kBlankMark) {
-        c = ' ';
-        has28 = true;
-      }
+    has28 = blankMark;
+    if (has28) {
+      blanked.assign(d);
+      std::replace(blanked.begin(), blanked.end(), kBlankMark, ' ');
+      d = blanked;
+    }
     if (d.size() >= 3 && d[0] == ' ' && d[1] == '+' &&
         (static_cast<unsigned char>(d[2]) == kHardBlank || (d[2] == '\\' && d.size() >= 4 && d[3] == '&')))
-      d.erase(0, 2);
-    if (d.size() >= 4 && d[2] == '!' && d[3] == '!') d.erase(0, 4);
+      d.remove_prefix(2);
+    if (d.size() >= 4 && d[2] == '!' && d[3] == '!') d.remove_prefix(4);
 
     // 3. Control tokens.
     if (t < v.EncodingOffset) {
@@ -173,7 +185,7 @@ void BldToken(TInt& index, std::string& unit) {
         afterRS = true;
       } else {
         const std::size_t from = unit.size();
-        if (d.size() > 2) unit.append(d, 2);
+        if (d.size() > 2) unit.append(d.substr(2));
         std::replace(unit.begin() + static_cast<std::ptrdiff_t>(from), unit.end(), static_cast<char>(kHardBlank), ' ');
         if (afterRS) {
           cls = ' ';
@@ -207,7 +219,7 @@ void BldToken(TInt& index, std::string& unit) {
       continue;
     }
     if (m.ReplaceList != nullptr)
-      ReplaceWord(d, 1, word);
+      ReplaceWord(std::string(d), 1, word);
     else
       word.assign(d);
     if (capNext && !word.empty()) word[0] = ToUpper(m.NoteType, m.NotePtr, word[0]);
