@@ -68,6 +68,15 @@ const TDBControl* Header(TNotePtr version) {
   return gCurrentMds->DBControl.get();
 }
 
+// GetRange, with a version that cannot be opened counted as a failed parse.
+int Range(TNotePtr notes, const std::string& text, TInt& last, TInt& first) {
+  try {
+    return GetRange(4, notes, text, last, first);
+  } catch (const VrnError&) {
+    return -1;
+  }
+}
+
 void Message(int id, const std::string& insert) {
   std::string shown;
   ErrMsgRtn(id, insert, shown);
@@ -302,11 +311,12 @@ void TModel::LoadBooks() {
   int sel = books.selected, top = books.top;
   bookVersion = ModuleCode(5, chosenVersion) != 0 ? chosenVersion : gMainVersion;
   const TDBControl* header = Header(bookVersion);
+  // A version that cannot be opened lists nothing (its selection reports why).
   const int n = header ? header->VersionStd.NumberOfBooks : 0;
   if (books.items.empty()) sel = top = 39;
   if (n <= sel) sel = 0;
   if (n <= top) top = 0;
-  bookCodePage = static_cast<std::uint8_t>(CodePage(5, bookVersion));
+  if (header) bookCodePage = static_cast<std::uint8_t>(CodePage(5, bookVersion));
   header = Header(bookVersion);
   books.items.clear();
   for (int b = 0; header && b < n; ++b) {
@@ -353,6 +363,7 @@ void TModel::ShowReference() {
 
 void TModel::SelectVerse(TInt verse) {
   const TNotePtr v = bookVersion;
+  if (Header(v) == nullptr) return;
   const TInt book = RefBook(5, v, verse), chapter = RefChpr(5, v, verse), inChapter = RefVerse(5, v, verse);
   if (book < 1) return;
   const bool was = silent_;
@@ -391,8 +402,7 @@ bool TModel::VerseListClick(int row, int top) {
 
 void TModel::DLTextChange(const std::string& text) {
   referenceText = text;
-  if (gConfigScreenReader) return;
-  Header(bookVersion);
+  if (gConfigScreenReader || Header(bookVersion) == nullptr) return;
   std::string mapped;
   WinMapStr(5, bookVersion, text, mapped, 2);
   TInt verse = 0;
@@ -421,8 +431,10 @@ bool TModel::CmdOKClick(const std::string& boxText) {
   const std::size_t dash = referenceText.find('-');
   if (dash != std::string::npos) referenceText = TrimRight(referenceText.substr(0, dash));
 
-  Header(bookVersion);
-  WinMapStr(5, bookVersion, referenceText, reference, 2);
+  if (Header(bookVersion) != nullptr)
+    WinMapStr(5, bookVersion, referenceText, reference, 2);
+  else
+    reference = referenceText;
   if (Trim(reference).empty()) return true;
 
   failed = false;
@@ -443,7 +455,7 @@ bool TModel::CmdEditNote() {
   std::string name;
   SetLineNumber(reference, line, name);
   TInt first = 0, last = 0;
-  if (GetRange(4, chosenNote, name, last, first) != 0) {
+  if (Range(chosenNote, name, last, first) != 0) {
     failed = true;
     Message(82, reference);
     return false;
@@ -460,7 +472,7 @@ bool TModel::CmdEditNotesSaveAs() {
   std::string name;
   SetLineNumber(reference, line, name);
   TInt first = 0, last = 0;
-  if (GetRange(4, chosenNote, name, last, first) != 0) {
+  if (Range(chosenNote, name, last, first) != 0) {
     failed = true;
     Message(82, reference);
     return false;
