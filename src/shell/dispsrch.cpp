@@ -331,8 +331,10 @@ void DispXref_FormInit(TVerseListView& w) {
   TFillReportScope report;
   w.BoxWrapOrHScroll();
   E().HTXTBOX(f.NoteType, f.NotePtr, 0, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
-  // The rebuild starts the document (trailer flag 1) and finishes the box.
+  // The rebuild starts the document (trailer flag 1); finishing the box again puts the caret
+  // (which the rebuild set on the current entry) into view before the window is ready.
   SrchXref_LoadAll(w);
+  w.BoxFinish();
   w.ScrollSetup(1, count, f.SrchIndexPtr);
   // The current entry, so a refresh comes back to it.
   f.NoteNmbr = Element(f, f.SrchIndexPtr);
