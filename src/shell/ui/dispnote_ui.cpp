@@ -85,10 +85,11 @@ class TChildSyncKept {
 
 bool Gone(const QPointer<TMdiChild>& child) { return !child || child->f.Closing; }
 
+// The folder of the module's own files, where its relative link targets lie.
 std::string ModuleFolder(TNoteType noteType, TNotePtr notePtr) {
   std::string folder;
   if (!gBibleCtl) return folder;
-  if (gBibleCtl->FindModuleType(noteType, notePtr)) folder = gBibleCtl->GetModulePath();
+  if (gBibleCtl->FindModuleType(noteType, notePtr)) folder = gBibleCtl->GetModuleNoteControlPath();
   gBibleCtl->EndAccess();
   return folder;
 }

@@ -2,13 +2,14 @@
 
 #include "platform/qt/screenfacts_qt.h"
 #include "shell/ui/dispimg_ui.h"
+#include "shell/ui/dispnote_ui.h"
 #include "shell/ui/messagedialog.h"
 #include "shell/ui/popmenus.h"
 #include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
-#include "shell/ui/verselistview_ui.h"
 #include "shell/ui/studyhooks_ui.h"
+#include "shell/ui/verselistview_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
   plat::InstallQtScreen(std::move(mainWindow));
@@ -19,5 +20,6 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallStudyShell();
   InstallPopMenus();
   InstallVerseListViews();
+  InstallDispNote();
   InstallDispImg();
 }
