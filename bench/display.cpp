@@ -1,0 +1,171 @@
+// The passage window on the whole KJV, offscreen, in the real main window: the first filling
+// at Psalm 119:1 in screen-reader mode (exactly the chapter's 176 verses, from the verse text
+// through the markup, the paragraph record and the RTF stream to the laid-out document), the
+// normal filling at the same verse, one extension below (SrchXref_LoadHigh) and one Down key
+// that needs no reload. The modules are those of the other whole-KJV benches, the texts the
+// program's staged message file.
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocument>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+#include <string>
+
+#include "engine/text/callayer.h"
+#include "foundation/configur.h"
+#include "foundation/msgs.h"
+#include "foundation/vrntypes.h"
+#include "kjv_bench.h"
+#include "platform/qt/richbox.h"
+#include "shell/childwin.h"
+#include "shell/htstrings.h"
+#include "shell/mdictl.h"
+#include "shell/srchxref.h"
+#include "shell/ui/mdichild.h"
+#include "shell/ui/mdiform.h"
+#include "shell/ui/verselistview_ui.h"
+
+namespace {
+
+void Pump(int rounds = 5) {
+  for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
+}
+
+// Lays out the whole document the box shows (what a user waits for before the text appears).
+void LayOut(TMdiChild& c) {
+  benchmark::DoNotOptimize(c.MWPBox->document()->documentLayout()->documentSize());
+}
+
+class Display {
+ public:
+  Display() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    if (!kjvbench::Modules().ok()) return;
+    // The program's own texts, as the build stages them.
+    if (LoadMessages(std::string(VRN_STAGE_DIR) + "/Messages.ENG") != 0) return;
+    ResetHTStrings();
+    InstallHTStrings();
+    gOpt.FontName = "DejaVu Serif";
+    gOpt.FontSize = 12;
+    gOpt.FixedFontName = "DejaVu Sans Mono";
+    gOpt.FixedFontSize = 10;
+    gMainVersion = 0;
+    gAltVersions.clear();
+    gDisplayOptions = 0;
+    form_ = std::make_unique<TMdiForm>(nullptr, false);
+    MdiForm = form_.get();
+    form_->resize(1000, 700);
+    form_->show();
+    Pump(20);
+    psalm119_ = RefToVrs(5, 0, "Ps 119:1");
+    if (psalm119_ <= 0) return;
+    ChildWindows().TB_Text(psalm119_, 0, {}, 0);
+    Pump(20);
+    child_ = LastOpenedChild();
+  }
+  ~Display() {
+    if (form_) {
+      MdiCloseAll();
+      Pump();
+      form_.reset();
+    }
+    MdiForm = nullptr;
+  }
+  TMdiChild* child() { return child_; }
+  TInt psalm119() const { return psalm119_; }
+
+ private:
+  int argc_ = 1;
+  char arg0_[14] = "bench_display";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<TMdiForm> form_;
+  TMdiChild* child_ = nullptr;
+  TInt psalm119_ = 0;
+};
+
+Display& Shown() {
+  static Display display;
+  return display;
+}
+
+TMdiChild* Ready(benchmark::State& state) {
+  TMdiChild* c = Shown().child();
+  if (!c) state.SkipWithError("the passage window did not open on the KJV");
+  return c;
+}
+
+// Fills the window afresh at Psalm 119:1.
+void Fill(TMdiChild& c, bool screenReader) {
+  gConfigScreenReader = screenReader;
+  c.FormRefresh(Shown().psalm119());
+  LayOut(c);
+}
+
+void BM_FirstFillingScreenReader(benchmark::State& state) {
+  TMdiChild* c = Ready(state);
+  if (!c) return;
+  for (auto _ : state) Fill(*c, true);
+  const TInt loaded = c->f.SrchIndexHigh - c->f.SrchIndexLow + 1;
+  gConfigScreenReader = false;
+  if (loaded != 176) state.SkipWithError(("loaded " + std::to_string(loaded) + " verses, not the chapter's 176").c_str());
+  state.counters["verses"] = static_cast<double>(loaded);
+}
+
+void BM_FirstFillingNormal(benchmark::State& state) {
+  TMdiChild* c = Ready(state);
+  if (!c) return;
+  for (auto _ : state) Fill(*c, false);
+  state.counters["verses"] = static_cast<double>(c->f.SrchIndexHigh - c->f.SrchIndexLow + 1);
+  state.counters["chars"] = static_cast<double>(SrchXref_TextLength(c->f));
+}
+
+void BM_LoadHigh(benchmark::State& state) {
+  TMdiChild* c = Ready(state);
+  if (!c) return;
+  TVerseListView& view = VerseListView(*c);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fill(*c, false);
+    state.ResumeTiming();
+    SrchXref_LoadHigh(view);
+    LayOut(*c);
+  }
+}
+
+void BM_DownKeyWithoutReload(benchmark::State& state) {
+  TMdiChild* c = Ready(state);
+  if (!c) return;
+  int sinceFill = 1000;
+  std::int64_t reloads = 0;
+  for (auto _ : state) {
+    if (sinceFill >= 20) {
+      state.PauseTiming();
+      Fill(*c, false);
+      Pump();
+      sinceFill = 0;
+      state.ResumeTiming();
+    }
+    const TInt low = c->f.SrchIndexLow;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(c->MWPBox, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(c->MWPBox, &release);
+    Pump(2);
+    if (c->f.SrchIndexLow != low) ++reloads;
+    ++sinceFill;
+  }
+  state.counters["reloads"] = static_cast<double>(reloads);
+}
+
+BENCHMARK(BM_FirstFillingScreenReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFillingNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHigh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownKeyWithoutReload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
