@@ -57,10 +57,11 @@ bool LoadOne(TVerseListView& w, bool alternate, TInt p, TInt i, bool more, TNote
   return load(w, p, i, more, version);
 }
 
-// An empty paragraph in place of a version that could not be loaded: entry e keeps owning
-// paragraphs v(e-1)+1 to ve, so captions, CurrentVerse, clicks and trims stay on their verses.
+// An empty line in place of a version that could not be loaded: entry e keeps owning
+// paragraphs v(e-1)+1 to ve, so captions, CurrentVerse, clicks and trims stay on their verses,
+// and the caret can stand on it.
 void Placeholder(TMwpCntrl& c, TInt p) {
-  std::string empty;
+  std::string empty = "\\par ";
   MWPBox_ParaInsert(c, false, p, empty);
 }
 
