@@ -120,6 +120,7 @@ TMdiChild::TMdiChild(QWidget* parent) : QWidget(parent) {
   setToolTip("Right Mouse Button");
   f.MwpCntrl.Owner = this;
   CreateItems();
+  ConnectBehaviour();
 }
 
 TMdiChild::~TMdiChild() {
@@ -582,44 +583,10 @@ void TMdiChild::PopMenuSetup() {
   if (ChildDisplays().PopMenuSetup) ChildDisplays().PopMenuSetup(*this);
 }
 
-bool TMdiChild::FormControls_Resize() {
-  TabControlPanel->hide();
-  const bool bar = !VScrollBar->isHidden();
-  const int barWidth = bar ? VScrollBar->width() : 0;
-  const QRect box(0, 0, std::max(0, width() - barWidth), height());
-  bool changed = false;
-  if (MWPBox->geometry() != box) {
-    MWPBox->setGeometry(box);
-    changed = true;
-  }
-  if (bar) {
-    const QRect place(box.right() + 1, 0, barWidth, height());
-    if (VScrollBar->geometry() != place) {
-      VScrollBar->setGeometry(place);
-      changed = true;
-    }
-  }
-  if (f.FormId == ctIMG) Image->setGeometry(rect());
-  return changed;
-}
-
-void TMdiChild::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  FormControls_Resize();
-}
-
 TInt TMdiChild::TextLength() const {
   TInt n = 0;
   for (const TMwpParagraph& p : f.MwpCntrl.Paragraphs) n += static_cast<TInt>(p.Text.size());
   return n;
 }
 
-// ---- stand-ins for the child-window behaviour ---------------------------------------------------
-// Marked stand-ins until the window's smooth scrolling and click land: they log and do
-// nothing else. Replace these bodies with the real ones.
 
-void TMdiChild::FormSmoothScroll(int code) {
-  StartupLog("MdiCForm:FormSmoothScroll - not built (scroll code " + std::to_string(code) + ")");
-}
-
-void TMdiChild::TxtBoxClick() { StartupLog("MdiCForm:TxtBoxClick - not built"); }

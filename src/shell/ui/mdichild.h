@@ -15,9 +15,12 @@
 #include "foundation/ui/formdefaults.h"
 #include "shell/mdichildfields.h"
 #include "shell/mdictl.h"
+#include "shell/srchxref.h"
 #include "shell/ui/tabstrip.h"
 
 class QAction;
+class QKeyEvent;
+class QKeySequence;
 class QMdiSubWindow;
 class QMenu;
 class QScrollBar;
@@ -107,12 +110,64 @@ class TMdiChild : public QWidget {
   // The text of the whole paragraph list (header, paragraphs, trailer).
   TInt TextLength() const;
 
+  // ---- behaviour (shell/ui/mdichild_behaviour.cpp): size, scrolling, keys, mouse, timers ----
+  // A resize once the window is ready and no frame drag runs; Form_Resize re-tiles and keeps
+  // the VRN-style sizes and the custom-cascade rectangle in step with the user's resizing.
+  void FormResize();
+  void Form_Resize();
+  // Normal window state and not in the window's own maximise.
+  bool WindowStateIsNormal() const;
+  // The window's own maximise: it fills the child area, its window state stays normal.
+  void PopMenuMaximizeRestoreClick();
+  // The scroll bar: its value change, its actions (Windows scroll codes), a page command
+  // turned into a key, and its focus.
+  void VScrollBarChange();
+  void VScrollBarScroll(int scrollCode);
+  void VScrollBarCommand(int key);
+  void VScrollBarSetFocus(const std::string& caller);
+  // One smooth-scrolling step after the box scrolled from first visible line a to b.
+  void FormSmoothScrollExec(int code, TInt a, TInt b);
+  TInt FormSmoothScrollParNo(TInt a, TInt b);
+  bool FormSmoothScrollPermit() const;
+  // A wheel turn routed by the main window; true when handled (kinds 0 to 2 always).
+  bool FormMouseWheel(int delta);
+  // The window's keys (Windows virtual-key codes; key 0 when taken).
+  void FormKeyDown(int& key, TShift shift);
+  // A key as it arrives from the keyboard: FormKeyDown, then an enabled pop-up item with that
+  // short cut; true when one of them took it.
+  bool KeyDown(int key, TShift shift);
+  // The kind's own key routine: verse lists (kinds 0 to 2) or the note display.
+  void KindKeyDown(int& key, TShift shift);
+  void FormSetFocus(const std::string& caller);
+  void FormActivate();
+  void FormDeactivate();
+  void MWPBoxMouseDown(Qt::MouseButton button, bool doubleClick);
+  void MWPBoxMouseMove(QPoint point);
+  void MWPBoxMouseUp(Qt::MouseButton button);
+  void MWPBoxChange();
+  void MWPBoxEnter();
+  void MWPBoxExit();
+  // sender null (re)starts the one-shot refresh; the timer's own call repaints.
+  void RefreshTimerTimer(QObject* sender);
+  void EditFocusTimerTimer();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ConnectBehaviour();
+  void AttachFrame();
+  bool KeyEvent(QKeyEvent& event);
+  bool ItemShortCut(const QKeySequence& keys, bool run);
+  int wheelRest_ = 0;
+  const QEvent* keySeen_ = nullptr;
+  QPointer<QWidget> keySeenBy_;
+  bool sizeMovePress_ = false;
+  bool ownMaximiseSwitch_ = false;
   void CreateItems();
   void CM_ChildTRichEditWideCaretShow();
   void FillByKind(int noteArgument);

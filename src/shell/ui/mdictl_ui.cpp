@@ -198,6 +198,7 @@ class TQtChildWindows final : public TChildWindows {
     if (c) MWPBoxSetFocus(c, *c->MWPBox, tag);
   }
   bool RunCommand(TMdiChild* c, TChildCommand command) override { return c && PopMenuRunCommand(*c, command); }
+  bool FormMouseWheel(TMdiChild* c, int delta) override { return c && c->FormMouseWheel(delta); }
   bool BoxCommand(TMdiChild* c, TBoxCommand command) override {
     if (!c) return false;
     switch (command) {

@@ -39,6 +39,7 @@
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "foundation/winsys_gui.h"
 #include "platform/hooks.h"
 #include "platform/qt/richbox.h"
 #include "shell/bookmarks.h"
@@ -48,6 +49,7 @@
 #include "shell/mainstate.h"
 #include "shell/mdictl.h"
 #include "shell/poprtns.h"
+#include "shell/srchxref.h"
 #include "shell/ui/bookmarksform.h"
 #include "shell/ui/clipboard.h"
 #include "shell/ui/dispimg_ui.h"
@@ -56,6 +58,7 @@
 #include "shell/ui/metrics_qt.h"
 #include "shell/ui/mwpbox_ui.h"
 #include "shell/ui/smalldialogs.h"
+#include "shell/ui/verselistview_ui.h"
 #include "shell/ui/viewerforms.h"
 #include "study/ui/annotate_ui.h"
 
@@ -536,9 +539,29 @@ void PopMenuLibraryClick(TMdiChild&, QAction*) {
   if (TMdiForm* m = Main()) m->LibraryIndiciesClick(nullptr);
 }
 
-void PopMenuMaximizeRestoreClick(TMdiChild& c, QAction*) {
-  c.SetWindowState(c.WindowState() == TMdiWinState::Maximized ? TMdiWinState::Normal : TMdiWinState::Maximized);
+void PopMenuMaximizeRestoreClick(TMdiChild& c, QAction*) { c.PopMenuMaximizeRestoreClick(); }
+
+// Next and Previous: the key to the kind's list or note keys, then the window's focus.
+void NextPreviousKey(TMdiChild& c, int key) {
+  QPointer<TMdiChild> guard(&c);
+  if (c.f.FormId <= ctVSN)
+    SrchXref_FormKeyDown(VerseListView(c), key, {});
+  else if (c.f.FormId == ctNTS && ChildDisplays().DispNote_FormKeyDown)
+    ChildDisplays().DispNote_FormKeyDown(c, key, false, false, false);
+  if (guard && !guard->f.Closing) guard->FormSetFocus("PopMenuNextPrevious");
 }
+void PopMenuNextClick(TMdiChild& c, QAction*) { NextPreviousKey(c, vk::VK_RIGHT); }
+void PopMenuPreviousClick(TMdiChild& c, QAction* sender) { NextPreviousKey(c, sender ? vk::VK_LEFT : vk::VK_ESCAPE); }
+// The book and chapter jumps are the window's keys.
+void JumpKey(TMdiChild& c, int key, bool alt) {
+  TShift shift;
+  (alt ? shift.Alt : shift.Ctrl) = true;
+  c.FormKeyDown(key, shift);
+}
+void PopMenuNextBookClick(TMdiChild& c, QAction*) { JumpKey(c, vk::VK_NEXT, true); }
+void PopMenuNextChapterClick(TMdiChild& c, QAction*) { JumpKey(c, vk::VK_NEXT, false); }
+void PopMenuPreviousBookClick(TMdiChild& c, QAction*) { JumpKey(c, vk::VK_PRIOR, true); }
+void PopMenuPreviousChapterClick(TMdiChild& c, QAction*) { JumpKey(c, vk::VK_PRIOR, false); }
 
 void PopMenuSyncScrollClick(TMdiChild& c, QAction* sender) {
   // A menu click has toggled the check already.
@@ -760,6 +783,12 @@ const std::map<std::string, THandler>& Handlers() {
       {"PopMenuMeditationAid", PopMenuMeditationAidClick},
       {"PopMenuLibrary", PopMenuLibraryClick},
       {"PopMenuMaximizeRestore", PopMenuMaximizeRestoreClick},
+      {"PopMenuNext", PopMenuNextClick},
+      {"PopMenuPrevious", PopMenuPreviousClick},
+      {"PopMenuNextBook", PopMenuNextBookClick},
+      {"PopMenuNextChapter", PopMenuNextChapterClick},
+      {"PopMenuPreviousBook", PopMenuPreviousBookClick},
+      {"PopMenuPreviousChapter", PopMenuPreviousChapterClick},
       {"PopMenuSyncScroll", PopMenuSyncScrollClick},
       {"PopMenuSaveRTFText", PopMenuSaveRTFTextClick},
       {"PopMenuReadCurrentVerse", PopMenuReadCurrentVerseClick},
@@ -779,8 +808,7 @@ const std::map<std::string, THandler>& Handlers() {
 }
 
 // Items whose commands belong to parts this build does not have: they log their name.
-const char* const kNotBuilt[] = {"PopMenuNext", "PopMenuPrevious", "PopMenuNextBook", "PopMenuNextChapter",
-                                 "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuPrintWindow"};
+const char* const kNotBuilt[] = {"PopMenuPrintWindow"};
 
 bool HasHandler(const std::string& name) {
   if (Handlers().count(name)) return true;
