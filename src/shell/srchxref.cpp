@@ -162,6 +162,8 @@ void SrchXref_FormRefresh(TVerseListView& w) {
   const TInt max = std::max<TInt>(1, Count(f));
   if (w.ScrollMax() != max) w.ScrollSetup(w.ScrollMin(), max, f.SrchIndexPtr);
   w.ScrollSetPos(f.SrchIndexPtr);
+  // The bar moved without its change event: the next move compares with this position.
+  f.LastScrollPos = f.SrchIndexPtr;
 }
 
 void SrchXref_FormSync(TVerseListView& w, TInt index) {
