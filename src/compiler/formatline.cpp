@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/stripper.h"
 
@@ -10,9 +11,23 @@ namespace {
 
 constexpr std::uint8_t kEnglish = 0, kArabic = 1, kGreek = 4, kHebrew = 5, kThai = 11;
 constexpr std::uint8_t kOptMixedCase = 4;
-constexpr std::uint8_t kClassCapital = 1, kClassSmall = 2, kClassDigit = 4;
 
-std::uint8_t Class(char c) { return IsCharType(c, 12, -1); }
+// The compile module's class table (IsCharType of 12, -1), fetched once per call of a routine
+// below rather than once per character.
+const TCharTable* gClasses = nullptr;
+
+class UseClasses {
+ public:
+  UseClasses() : saved_(gClasses) { gClasses = &GetTranslateTable(12, -1, 1)->ClassTable; }
+  ~UseClasses() { gClasses = saved_; }
+  UseClasses(const UseClasses&) = delete;
+  UseClasses& operator=(const UseClasses&) = delete;
+
+ private:
+  const TCharTable* saved_;
+};
+
+std::uint8_t Class(char c) { return (*gClasses)[static_cast<std::uint8_t>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCapital(char c) { return (Class(c) & kClassCapital) != 0; }
 bool IsWordClass(char c) { return Class(c) <= 7; }
@@ -41,7 +56,8 @@ void ReplaceByte(std::string& line, char from, char to) {
 // Pads target, then turns its placeholders back into restore.
 void PadAndRestore(std::string& line, const std::string& target, char restore) {
   FormatLineData(line, target, std::string(target.size(), kPadPlaceholder));
-  ReplaceByte(line, kPadPlaceholder, restore);
+  // Placeholders of earlier steps are restored too; most lines hold none at all.
+  if (line.find(kPadPlaceholder) != std::string::npos) ReplaceByte(line, kPadPlaceholder, restore);
 }
 
 // "#" before each digit run of a reference: a "#", "." or ":" with a digit before it and a
@@ -49,6 +65,13 @@ void PadAndRestore(std::string& line, const std::string& target, char restore) {
 void MarkReferenceNumbers(std::string& line) {
   const std::size_t n = line.size();
   if (n < 3) return;
+  // Most lines hold no reference: nothing to rebuild.
+  bool any = false;
+  for (std::size_t i = 1; i + 1 < n && !any; ++i) {
+    const char c = line[i];
+    any = (c == '#' || c == '.' || c == ':') && IsDigit(line[i - 1]) && (line[i + 1] == '#' || IsDigit(line[i + 1]));
+  }
+  if (!any) return;
   std::vector<bool> mark(n, false);
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const char c = line[i];
@@ -74,6 +97,10 @@ void MarkReferenceNumbers(std::string& line) {
 void JoinDigitCapital(std::string& line) {
   const std::size_t n = line.size();
   if (n < 3) return;
+  bool any = false;
+  for (std::size_t k = 1; k + 1 < n && !any; ++k)
+    any = IsDigit(line[k]) && IsCapital(line[k + 1]) && line[k - 1] != '#';
+  if (!any) return;
   std::string out;
   out.reserve(n + 8);
   for (std::size_t k = 0; k < n; ++k) {
@@ -109,6 +136,7 @@ std::vector<std::string> SplitTokens(const std::string& text) {
 
 void FormatLineData(std::string& line, const std::string& target, const std::string& placeholder) {
   if (target.empty() || line.find(target) == std::string::npos) return;
+  const UseClasses classes;
   std::string out;
   out.reserve(line.size() + line.size() / 2);
   std::size_t start = 0;
@@ -140,6 +168,7 @@ void FormatLineData(std::string& line, const std::string& target, const std::str
 }
 
 void FormatLine(const TDBControl& header, std::string& line) {
+  const UseClasses classes;
   const TVersionStd& v = header.VersionStd;
   const std::uint8_t codePage = v.CodePage;
   const std::string placeholder(1, kPadPlaceholder);
@@ -166,6 +195,7 @@ void FormatLine(const TDBControl& header, std::string& line) {
 
 void ProcessMixedCaseTokens(std::string& line, std::uint8_t options) {
   if ((options & kOptMixedCase) == 0 || line.size() < 2) return;
+  const UseClasses classes;
   std::string out;
   out.reserve(line.size() + 8);
   out += line[0];

@@ -33,6 +33,10 @@ struct TSortInput {
 struct TMergeState {
   std::array<TMergeRecord, 12> slots;  // 1 to 11 are used
   std::array<TSortInput, 12> inputs;
+  // The file whose head equals the record GetNextRecord gave last: it holds the least key still
+  // (every file before it held a greater one), so the next record comes from it without a
+  // search. 0 when unknown; any other load of a slot clears it.
+  int sameKeyFile = 0;
 };
 
 TMergeState gMerge;
@@ -226,6 +230,7 @@ void TMergeFile::Abort() {
 // ---- Reading the sort files ------------------------------------------------------------------
 
 void LoadNextRecord(int fileNumber, int slot) {
+  gMerge.sameKeyFile = 0;
   TMergeRecord& r = gMerge.slots[slot];
   TSortInput& in = gMerge.inputs[fileNumber];
   const std::size_t size = static_cast<std::size_t>(RecordSize(fileNumber));
@@ -257,11 +262,17 @@ void LoadNextRecord(int fileNumber, int slot) {
 }
 
 TMergeRecord GetNextRecord() {
-  int best = 1;
-  for (int n = 2; n <= 11; ++n)
-    if (CompareKeys(gMerge.slots[n], gMerge.slots[best]) < 0) best = n;
+  int best = gMerge.sameKeyFile;
+  if (best == 0) {
+    best = 1;
+    for (int n = 2; n <= 11; ++n)
+      if (CompareKeys(gMerge.slots[n], gMerge.slots[best]) < 0) best = n;
+  }
   TMergeRecord r = gMerge.slots[best];
-  if (r.Kind < kMergeEndKind) LoadNextRecord(best, best);
+  if (r.Kind < kMergeEndKind) {
+    LoadNextRecord(best, best);
+    if (CompareKeys(gMerge.slots[best], r) == 0) gMerge.sameKeyFile = best;
+  }
   return r;
 }
 

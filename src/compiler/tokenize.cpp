@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/buildmodule.h"
@@ -537,43 +539,73 @@ bool FileSort(const std::string& fileName, int recordSize) {
     SysLog("Sort Ending - Record Count - " + std::to_string(count), kSysInfo);
     return true;
   }
-  // Each record's first (up to) sixteen bytes as two big-endian numbers decide most comparisons.
+  // Records that share their leading bytes (kind and token in the work files) are grouped in
+  // the order they came, the groups put in byte order and each group ordered by its last six
+  // bytes (verse number and flag), which the tokeniser writes nearly in order: together the
+  // byte order of whole records, without comparing whole records a million times.
+  const std::size_t suffixBytes = std::min<std::size_t>(record, 6);
+  const std::size_t prefixBytes = record - suffixBytes;
   struct Entry {
-    std::uint64_t key1, key2;
-    const unsigned char* record;
+    std::uint64_t suffix;  // the last bytes, big-endian
+    std::uint32_t record;  // index in the file
   };
   std::vector<char> data;
   std::vector<Entry> order;
+  std::vector<std::uint32_t> groupOf;
   try {
     data.resize(size);
     order.resize(count);
+    groupOf.resize(count);
   } catch (const std::bad_alloc&) {
     ::close(fd);
     SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
     return false;
   }
-  const bool read = ReadWhole(fd, data.data(), size);
+  const bool read = count <= UINT32_MAX && ReadWhole(fd, data.data(), size);
   ::close(fd);
   if (!read) {
     SysLog("Sort Read Failed for " + fileName, kSysError);
     return false;
   }
-  const auto* base = reinterpret_cast<const unsigned char*>(data.data());
-  const std::size_t keyBytes = std::min<std::size_t>(record, 16);
-  const auto keyAt = [keyBytes](const unsigned char* r, std::size_t from) {
-    std::uint64_t key = 0;
-    for (std::size_t k = from; k < from + 8; ++k) key = (key << 8) | (k < keyBytes ? r[k] : 0u);
-    return key;
+  struct Group {
+    std::string_view prefix;
+    std::size_t count = 0, start = 0;
   };
+  std::vector<Group> groups;
+  std::unordered_map<std::string_view, std::uint32_t> groupIds;
   for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char* r = base + i * record;
-    order[i] = {keyAt(r, 0), keyAt(r, 8), r};
+    const char* r = data.data() + i * record;
+    const std::string_view prefix(r, prefixBytes);
+    const auto [at, added] = groupIds.try_emplace(prefix, static_cast<std::uint32_t>(groups.size()));
+    if (added) groups.push_back(Group{prefix});
+    ++groups[at->second].count;
+    groupOf[i] = at->second;
   }
-  std::sort(order.begin(), order.end(), [record, keyBytes](const Entry& a, const Entry& b) {
-    if (a.key1 != b.key1) return a.key1 < b.key1;
-    if (a.key2 != b.key2) return a.key2 < b.key2;
-    return std::memcmp(a.record + keyBytes, b.record + keyBytes, record - keyBytes) < 0;
-  });
+  // std::string_view compares as memcmp does: unsigned bytes.
+  std::vector<std::uint32_t> byPrefix(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) byPrefix[g] = static_cast<std::uint32_t>(g);
+  std::sort(byPrefix.begin(), byPrefix.end(),
+            [&groups](std::uint32_t a, std::uint32_t b) { return groups[a].prefix < groups[b].prefix; });
+  std::size_t next = 0;
+  for (const std::uint32_t g : byPrefix) {
+    groups[g].start = next;
+    next += groups[g].count;
+  }
+  std::vector<std::size_t> fill(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) fill[g] = groups[g].start;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto* r = reinterpret_cast<const unsigned char*>(data.data() + i * record) + prefixBytes;
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < suffixBytes; ++k) key = (key << 8) | r[k];
+    order[fill[groupOf[i]]++] = Entry{key, static_cast<std::uint32_t>(i)};
+  }
+  std::vector<std::uint32_t>().swap(groupOf);
+  const auto bySuffix = [](const Entry& a, const Entry& b) { return a.suffix < b.suffix; };
+  for (const Group& g : groups) {
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(g.start);
+    const auto last = first + static_cast<std::ptrdiff_t>(g.count);
+    if (!std::is_sorted(first, last, bySuffix)) std::sort(first, last, bySuffix);
+  }
   std::vector<char> sorted;
   try {
     sorted.resize(size);
@@ -581,7 +613,8 @@ bool FileSort(const std::string& fileName, int recordSize) {
     SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
     return false;
   }
-  for (std::size_t i = 0; i < count; ++i) std::memcpy(sorted.data() + i * record, order[i].record, record);
+  for (std::size_t i = 0; i < count; ++i)
+    std::memcpy(sorted.data() + i * record, data.data() + static_cast<std::size_t>(order[i].record) * record, record);
   for (std::size_t i = 0; i + 1 < count; ++i) {
     if (std::memcmp(sorted.data() + i * record, sorted.data() + (i + 1) * record, record) > 0) {
       SysLog("Sort: Sort Sequence Error At Record" + std::to_string(i + 2), kSysError);

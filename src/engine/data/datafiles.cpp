@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "engine/data/cachetable.h"
 #include "engine/text/engstrings.h"
@@ -434,18 +435,30 @@ int HotTokenCompare(const std::string& a, const std::string& b) {
 
 TInt HotList(const std::string& word) {
   const TMds& m = Current("HotList");
-  const TDBControl& header = *m.DBControl;
+  const TVersionStd& v = m.DBControl->VersionStd;
   if (word.empty() || word.size() > 9) return -1;
-  const TInt encodingOffset = header.VersionStd.EncodingOffset;
-  TInt low = std::max<TInt>(encodingOffset, 5);
-  TInt high = 127;
+  // The header's slots read in place: the compiler looks up every token of the Bible here.
+  const auto text = [&v](TInt n) {
+    const std::uint8_t* slot = v.HotTokenTexts[n - kFirstHotToken];
+    return std::string_view(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kHotTokenLength));
+  };
+  const auto compare = [&word](std::string_view b) {
+    for (std::size_t i = 0; i < 9; ++i) {
+      const int ca = i < word.size() ? static_cast<std::uint8_t>(word[i]) : ' ';
+      const int cb = i < b.size() ? static_cast<std::uint8_t>(b[i]) : ' ';
+      if (ca != cb) return ca - cb;
+    }
+    return 0;
+  };
+  TInt low = std::max<TInt>(v.EncodingOffset, kFirstHotToken);
+  TInt high = kLastHotToken;
   // The codes after the last hot token are left empty by the compiler.
-  while (high >= low && header.GetHotTokens(high).empty()) --high;
+  while (high >= low && text(high).empty()) --high;
   while (low <= high) {
     const TInt mid = low + (high - low) / 2;
-    const std::string text = header.GetHotTokens(mid);
-    const int c = HotTokenCompare(word, text);
-    if (c == 0) return text == word ? mid : -1;
+    const std::string_view t = text(mid);
+    const int c = compare(t);
+    if (c == 0) return t == word ? mid : -1;
     if (c < 0)
       high = mid - 1;
     else
