@@ -222,8 +222,9 @@ void DispSrch_Eliminate(TVerseListView& w, TInt last) {
       DispSrch_VLstClr(f.VerseList, at);
       AfterRemoval(w, at);
     }
-    // Progress: the candidate the verification has reached.
-    DispSrch_FormTitle(w, Element(f, f.SearchPtr));
+    // Progress: the candidate the verification has reached (none past the end).
+    if (f.SearchPtr <= DispListCount(f.VerseList) && f.SearchPtr <= last)
+      DispSrch_FormTitle(w, Element(f, f.SearchPtr));
   }
 }
 

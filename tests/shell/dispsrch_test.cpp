@@ -431,17 +431,28 @@ TEST_F(DisplayLists, SearchListsTheVerifiedHits) {
 }
 
 TEST_F(DisplayLists, VerificationInBatchesShowsProgress) {
-  TVerseListArray list{25};
-  for (TInt v = 1; v <= 25; ++v) list.push_back(v);
-  list.push_back(0);
-  Window(ctSCH, 5, 0, list);
-  engine.verify = true;
-  SrchXref_FormInit(w);
-  // Entry 1 at once, then 2..25 verified: after each batch of ten the caption shows the
-  // candidate reached, then the final caption.
-  std::vector<std::string> progress(w.captions.begin(), w.captions.end() - 1);
-  EXPECT_EQ(progress, (std::vector<std::string>{"{<love> (V12 KJV) (12/25)}", "{<love> (V22 KJV) (22/25)}"}));
-  EXPECT_EQ(engine.hits, 25) << "every candidate is verified once";
+  // Entry 1 at once, then 2..n verified: after each batch of ten the caption shows the
+  // candidate reached (none once the batch ended the list), then the final caption.
+  const std::pair<TInt, std::vector<std::string>> cases[] = {
+      {25, {"{<love> (V12 KJV) (12/25)}", "{<love> (V22 KJV) (22/25)}"}},
+      {21, {"{<love> (V12 KJV) (12/21)}"}},
+      {5, {}},
+  };
+  for (const auto& [n, expected] : cases) {
+    FakeWindow x;
+    x.f.FormId = ctSCH;
+    x.f.NoteType = 5;
+    x.f.VerseList = {n};
+    for (TInt v = 1; v <= n; ++v) x.f.VerseList.push_back(v);
+    x.f.VerseList.push_back(0);
+    engine.verify = true;
+    engine.hits = 0;
+    SrchXref_FormInit(x);
+    ASSERT_FALSE(x.captions.empty());
+    EXPECT_EQ(std::vector<std::string>(x.captions.begin(), x.captions.end() - 1), expected) << n << " candidates";
+    EXPECT_EQ(x.captions.back(), "{<love> (V1 KJV) (1/" + std::to_string(n) + ")}");
+    EXPECT_EQ(engine.hits, n) << "every candidate is verified once";
+  }
 }
 
 TEST_F(DisplayLists, NoHitLeftShowsOneMessageAndClosesANewWindow) {

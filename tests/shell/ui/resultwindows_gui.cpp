@@ -259,6 +259,23 @@ TEST_F(ResultWindowsKjv, VersionSwitchesOfACrossReferenceList) {
   EXPECT_EQ(d.f.CaptionText, Mapped(Ref(1, inner[3]) + "<-" + Ref(1, inner[3]) + " (" + gBibleCtl->Name(5, 1) + ") (1/2)"));
 }
 
+// Nothing to show: a list of version switches only, and an empty search result, close
+// their new windows without a message.
+TEST_F(ResultWindowsKjv, EmptyListsCloseTheirWindows) {
+  ChildWindows().TB_Xref({2, kVersionSwitchBase + 1, kVersionSwitchBase}, 0, 0, 0, {}, false, false);
+  Pump(100);
+  EXPECT_TRUE(Children(ctXRF).empty());
+  gVerseList = {0, 0};
+  ChildWindows().TB_Srch(5, 0, 0, false);
+  Pump(100);
+  EXPECT_TRUE(Children(ctSCH).empty());
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  // The program goes on: a passage opens as usual.
+  ChildWindows().TB_Text(RefToVrs(5, 0, "John 3:16"), 0, {}, 0);
+  Pump(100);
+  EXPECT_EQ(Children(ctVSN).size(), 1u);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
