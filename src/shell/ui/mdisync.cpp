@@ -14,10 +14,7 @@
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
 #include "shell/ui/popmenus.h"
-#if __has_include("shell/ui/verselistview_ui.h")
 #include "shell/ui/verselistview_ui.h"
-#define VRN_HAVE_VLV 1
-#endif
 
 namespace {
 
@@ -157,9 +154,7 @@ void FormSync(TMdiChild& child, TInt entry) {
       break;
     case ctVSN:
       if (d.DispNote_PushItem) d.DispNote_PushItem(child);
-#ifdef VRN_HAVE_VLV
       if (c) SrchXref_FormSync(VerseListView(child), entry);
-#endif
       break;
     case ctNTS:
       if (d.DispNote_PushItem) d.DispNote_PushItem(child);

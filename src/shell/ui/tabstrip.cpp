@@ -279,6 +279,8 @@ void TMdiChild::ShowTabs() {
     TabControl->setCurrentIndex(f.TabIndex < cursor ? f.TabIndex : -1);
   }
   TabControlDelete(cursor, tabs);
+  // The strip's font can change after the window was made (the form defaults, a preference).
+  f.TabHeight = TabControl->rowHeight();
   FormControls_Resize();
 }
 
