@@ -530,8 +530,19 @@ TEST_F(DisplayLists, AlternatesStayOnlyBesideBiblesNotesCrossReferencesAndThemes
     x.f.VerseList = {1, 7, 0};
     x.f.AltVersions = {1, 2};
     engine.moduleCodes = {{{x.f.NoteType, 4}, code}};
+    engine.verseTxt.clear();
     SrchXref_FormInit(x);
     EXPECT_EQ(x.f.AltVersions.size(), keeps ? 2u : 0u) << "module code " << int(code);
+    // Each entry: the hit, then the same verse in every alternate.
+    const std::vector<std::string> expected =
+        keeps ? std::vector<std::string>{"hit 7\\par \r\n", "7@1\\par \r\n", "7@2\\par \r\n"}
+              : std::vector<std::string>{"hit 7\\par \r\n"};
+    EXPECT_EQ(x.Content(), expected) << "module code " << int(code);
+    // The alternates' more-versions flag: set but for the last one (the entry loads twice:
+    // at once, then with the verified list).
+    std::vector<bool> more;
+    for (const auto& c : engine.verseTxt) more.push_back(c.alternate);
+    EXPECT_EQ(more, (keeps ? std::vector<bool>{true, false, true, false} : std::vector<bool>{})) << "module code " << int(code);
   }
 }
 
