@@ -37,6 +37,7 @@
 #include "shell/menus.h"
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
+#include "shell/ui/mwpbox_ui.h"
 #include "shell/ui/popmenus.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
@@ -231,9 +232,36 @@ TEST_F(NoteWindows, EscapeLeftAndRightStepAndGoBack) {
     std::vector<TInt> stack;
     for (const TState& st : c->f.NoteStack) stack.push_back(st.NoteNmbr);
     EXPECT_EQ(stack, s.stack) << s.what;
+    const std::string lines = s.number == 4015 ? "12" : "1";
+    EXPECT_EQ(Caption(*c), c->f.NoteTitle + "(1 / " + lines + " - " + std::to_string(s.number) + ")") << s.what;
   }
   EXPECT_NE(c->MWPBox->text().find("before"), std::string::npos) << c->MWPBox->text();
   EXPECT_EQ(Caption(*c), c->f.NoteTitle + "(1 / 1 - 4014)");
+}
+
+// The history keeps the offset of the first visible line, and Escape brings the caret back
+// there.
+TEST_F(NoteWindows, PushKeepsTheFirstVisibleLineAndEscapeReturnsToIt) {
+  TStringList lines;
+  for (int i = 1; i <= 80; ++i) {
+    lines.push_back("row " + std::to_string(i));
+    lines.push_back("");
+  }
+  WriteNote("Greek", 4020, lines);
+  TMdiChild* c = Open(0, greek, 4020);
+  ASSERT_NE(c, nullptr);
+  const int row = c->MWPBox->findText("row 40", 0, -1);
+  ASSERT_GT(row, 0);
+  MWPBox_MSetPosn(c, *c->MWPBox, row);
+  Pump();
+  int key = vk::VK_RIGHT;
+  DispNote_FormKeyDown(*c, key, false, false, false);
+  ASSERT_EQ(c->f.NoteStack.size(), 1u);
+  EXPECT_EQ(c->f.NoteStack[0].LinePosition, row);
+  key = vk::VK_ESCAPE;
+  DispNote_FormKeyDown(*c, key, false, false, false);
+  EXPECT_EQ(c->f.NoteNmbr, 4020);
+  EXPECT_EQ(c->MWPBox->selStart(), row);
 }
 
 TEST_F(NoteWindows, VerseNotesStepOverMissingVersesWithoutPushing) {
@@ -335,10 +363,11 @@ TEST_F(NoteWindows, LinksReachTheirOpeners) {
     const char* line;
     const char* opener;  // an opener of the window manager, "media", "sound", "launch", "" none
     bool result;
+    TInt number = -1;  // the entry or verse the opener gets
   } cases[] = {
-      {"see note 12 @@ jpg", "TB_Image", true},
-      {"see KJV Gen.1.1", "TB_Text", true},
-      {"see Topics 3", "TB_Note", true},
+      {"see note 12 @@ jpg", "TB_Image", true, 12},
+      {"see KJV Gen.1.1", "TB_Text", true, 1},
+      {"see Topics 3", "TB_Note", true, 3},
       {"see image 1000012 @@ avi", "media", true},
       {"see note 13 @@ .wav", "sound", true},
       {"see EXPLORER pics", "launch", true},
@@ -372,9 +401,18 @@ TEST_F(NoteWindows, LinksReachTheirOpeners) {
     } else if (want == "launch") {
       ASSERT_EQ(launcher.runs.size(), 1u) << k.line;
       EXPECT_EQ(launcher.runs[0].front(), "xdg-open") << k.line;
+      const std::string line = k.line;
+      EXPECT_EQ(launcher.runs[0].back(), std::filesystem::canonical(folder + line.substr(line.rfind(' ') + 1)).string())
+          << k.line;
     } else if (!want.empty()) {
       ASSERT_EQ(openers.calls.size(), 1u) << k.line;
       EXPECT_EQ(openers.calls[0].opener, want) << k.line;
+      EXPECT_EQ(openers.calls[0].number, k.number) << k.line;
+      if (want == "TB_Note") EXPECT_EQ(openers.calls[0].ptr, topics);
+      if (want == "TB_Image") {
+        EXPECT_EQ(openers.calls[0].holdingType, 4) << "the window's own module refers to the picture";
+        EXPECT_EQ(openers.calls[0].holdingPtr, vnotes);
+      }
     }
     if (want.empty()) {
       EXPECT_TRUE(openers.calls.empty()) << k.line;
