@@ -450,7 +450,9 @@ TInt HotList(const std::string& word) {
     }
     return 0;
   };
-  TInt low = std::max<TInt>(v.EncodingOffset, kFirstHotToken);
+  // A copy: the header field is packed and may not bind a reference.
+  const TInt encodingOffset = v.EncodingOffset;
+  TInt low = std::max<TInt>(encodingOffset, kFirstHotToken);
   TInt high = kLastHotToken;
   // The codes after the last hot token are left empty by the compiler.
   while (high >= low && text(high).empty()) --high;
