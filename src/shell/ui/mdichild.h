@@ -166,7 +166,6 @@ class TMdiChild : public QWidget {
   int wheelRest_ = 0;
   const QEvent* keySeen_ = nullptr;
   QPointer<QWidget> keySeenBy_;
-  bool sizeMovePress_ = false;
   bool ownMaximiseSwitch_ = false;
   void CreateItems();
   void CM_ChildTRichEditWideCaretShow();

@@ -218,12 +218,16 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (sub->isMaximized() && !(change->oldState() & Qt::WindowMaximized) && !ownMaximiseSwitch_ &&
             f.FormId != ctIMG && !(change->oldState() & Qt::WindowMinimized)) {
+          // Once per command: the sub-window passes through more state changes meanwhile.
+          ownMaximiseSwitch_ = true;
           QPointer<TMdiChild> guard(this);
           QTimer::singleShot(0, this, [guard] {
-            if (!guard || guard->f.Closing) return;
+            if (!guard) return;
             QMdiSubWindow* s = guard->SubWindow();
-            if (!s) return;
-            guard->ownMaximiseSwitch_ = true;
+            if (guard->f.Closing || !s) {
+              guard->ownMaximiseSwitch_ = false;
+              return;
+            }
             s->showNormal();
             guard->ownMaximiseSwitch_ = false;
             TMdiChild* active = ActiveMdiChildForm();
@@ -253,7 +257,9 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
       if (!w) return false;
       // A key a control left goes on to its parents, each passing this filter again: it acts
       // once, at the control it was sent to.
-      if (e == keySeen_ && keySeenBy_ && w->isAncestorOf(keySeenBy_)) return false;
+      if (e == keySeen_ && keySeenBy_ && w != keySeenBy_ && w->isAncestorOf(keySeenBy_) &&
+          w != QApplication::focusWidget())
+        return false;
       keySeen_ = e;
       keySeenBy_ = w;
       return KeyEvent(*static_cast<QKeyEvent*>(e));
@@ -650,6 +656,7 @@ void TMdiChild::FormKeyDown(int& key, TShift shift) {
     for (TMdiChild* c : LiveChildren()) {
       if (c == this || c->f.FormId != ctIMG) continue;
       c->FormKeyDown(key, shift);
+      key = 0;  // nothing more here, neither an item's short cut nor the box
       return;
     }
   }
