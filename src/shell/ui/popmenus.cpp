@@ -50,6 +50,7 @@
 #include "shell/mdictl.h"
 #include "shell/poprtns.h"
 #include "shell/srchxref.h"
+#include "shell/ui/annotatebox_ui.h"
 #include "shell/ui/bookmarksform.h"
 #include "shell/ui/clipboard.h"
 #include "shell/ui/dispimg_ui.h"
@@ -681,7 +682,9 @@ void PopMenuCopyAppendRTFClick(TMdiChild& c, QAction*) {
 
 void PopMenuWordCountClick(TMdiChild& c, QAction*) {
   QPointer<QWidget> form = new TWordCount(&c);
-  static_cast<TWordCount*>(form.data())->FormInit(c.f.NoteType, c.f.NotePtr, c.f.VerseList, c.f.DisplayFlags);
+  auto* dialog = static_cast<TWordCount*>(form.data());
+  dialog->FormInit(c.f.NoteType, c.f.NotePtr, c.f.VerseList, c.f.DisplayFlags);
+  dialog->FormShow();  // caption and labels: the dialog reads them only here
   ShowForm(form);
 }
 
@@ -1106,11 +1109,13 @@ void InstallPopMenus() {
   ChildDisplays().PopAltVrsnCheck = [](TNotePtr version, TNotePtr alternate) {
     return PopAltVrsnCheck(alternate, version);
   };
+  InstallAnnotateBox();
 }
 
 void RemovePopMenus() {
   ChildDisplays().PopMenuSetup = nullptr;
   ChildDisplays().PopAltVrsnCheck = nullptr;
+  ResetAnnotateHooks();
 }
 
 bool TPopAudio::AudioBibleEnabled() { return IsAudioBibleEnabled(); }

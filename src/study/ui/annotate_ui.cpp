@@ -112,11 +112,11 @@ TAnnotate::TAnnotate(QWidget* parent) : QDialog(parent) {
   TextStyles = new QListWidget(this);
   TextStyles->setObjectName("TextStyles");
   TextStyles->setGeometry(200, 208, 350, 122);
-  // Two columns: the entries flow top to bottom and wrap.
+  // Two columns: the entries flow top to bottom and wrap into the second one (LayOutStyles).
   TextStyles->setFlow(QListView::TopToBottom);
   TextStyles->setWrapping(true);
   TextStyles->setResizeMode(QListView::Adjust);
-  TextStyles->setGridSize(QSize(170, 20));
+  TextStyles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TextStylesLab->setBuddy(TextStyles);
   CmdOK = Button(this, "CmdOK", "OK", 10, 345);
   CmdCancel = Button(this, "CmdCancel", "Cancel", 100, 345);
@@ -187,11 +187,12 @@ void TAnnotate::FormShow() {
   TextStyles->clear();
   for (int i = 0; i < Annotate::kStyleCount; ++i)
     TextStyles->addItem(PlainText(i < static_cast<int>(styles.size()) ? styles[i] : std::to_string(i + 1)));
+  SetFormDefaults(*this);
+  LayOutStyles();
   const int style = AnnotateHooks().ReferenceStyle ? AnnotateHooks().ReferenceStyle() : 1;
   std::string reference;
   VrsToRef(5, notePtr_, verse_, reference, style);
   setWindowTitle(PlainText(title + " " + reference + " [" + abbreviation_ + "]"));
-  SetFormDefaults(*this);
   TStringList stored;
   if (Annotate::ReadAnnotatedText(noteType_, notePtr_, verse_, stored)) {
     std::string joined;
@@ -204,6 +205,15 @@ void TAnnotate::FormShow() {
   LoadMwpBox(annotation_);
   colourIndex_ = -1;
   EnableControls();
+}
+
+void TAnnotate::LayOutStyles() {
+  // Half the list's width per column and as many rows as the longer column needs, so every
+  // name stands in one of two columns without scrolling sideways.
+  const QRect area = TextStyles->contentsRect();
+  const int rows = std::max(1, (TextStyles->count() + 1) / 2);
+  const int height = std::max(1, std::min(TextStyles->fontMetrics().height() + 4, area.height() / rows));
+  TextStyles->setGridSize(QSize(std::max(1, area.width() / 2), height));
 }
 
 void TAnnotate::showEvent(QShowEvent* event) {

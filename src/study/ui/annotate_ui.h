@@ -68,6 +68,7 @@ class TAnnotate : public QDialog {
 
  private:
   void AddStyle(int styleIndex);
+  void LayOutStyles();
   void LoadMwpBox(const std::string& text);
   std::string PlainVerse() const;
 

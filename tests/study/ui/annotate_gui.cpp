@@ -1,7 +1,9 @@
 // labels: gui study annotate
 // main: own
-// The Annotate dialog offscreen over a stored annotation: refused for a module that is not a
-// standard Bible, a selection coloured and undone, OK writing only a change, Cancel nothing.
+// The Annotate dialog offscreen over a stored annotation, with the shipped texts, the shell's
+// markup rows and its paragraph box: refused for a module that is not a standard Bible, the
+// texts a user reads (title, labels, the verse's words, the style names in two columns), a
+// selection coloured and undone, OK writing only a change, Cancel nothing.
 // Screenshot in <build>/screenshots/annotate/.
 #include "study/ui/annotate_ui.h"
 
@@ -10,25 +12,48 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <set>
 
+#include "foundation/ui/formdefaults.h"
 #include "platform/qt/richbox.h"
+#include "shell/htstrings.h"
+#include "shell/ui/annotatebox_ui.h"
 #include "study/annotate.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 
 namespace {
 
+// A caption as it reads, without the access key the form layer may have given it.
+template <class W>
+std::string Shown(const W& w) {
+  return w.text().remove('&').toStdString();
+}
+std::string Shown(const std::string& text) { return QString::fromStdString(text).remove('&').toStdString(); }
+
 class AnnotateDialog : public vrntest::LibrarySandbox {
  protected:
   void SetUp() override {
     LibrarySandbox::SetUp();
+    TMessageBodies bodies = SandboxMessageBodies();
+    bodies[148] = vrntest::ShippedSection("FormAnnotateText");
+    bodies[29] = vrntest::ShippedSection("ControlTextStyles");
+    LoadSandboxMessages(bodies);
+    ResetHTStrings();
+    InstallHTStrings();
+    InstallAnnotateBox();
+    gOpt.FontName = "DejaVu Serif";
+    gOpt.FontSize = 12;
     CreateAnnotatedTextControlSet();
     ASSERT_TRUE(Annotate::WriteAnnotatedText(5, kjv, 3, {"And God said, Let there be light"}));
   }
   void TearDown() override {
+    ResetAnnotateHooks();
+    ResetHTStrings();
     ResetAnnotation();
     LibrarySandbox::TearDown();
   }
@@ -43,6 +68,32 @@ TEST_F(AnnotateDialog, ColoursASelectionUndoesAndWritesOnlyAChange) {
   form.show();
   vrntest::Pump(50);
   EXPECT_EQ(form.Annotation(), "And God said, Let there be light");
+  // What the user reads: the verse's words alone, the shipped texts, the styles by name.
+  EXPECT_EQ(form.MwpBox->modelText().trimmed(), "And God said, Let there be light");
+  const TStringList texts = vrntest::ShippedSection("FormAnnotateText");
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(form.windowTitle().toStdString().rfind(texts[0] + " ", 0), 0u) << form.windowTitle().toStdString();
+  EXPECT_TRUE(form.windowTitle().endsWith("1:3 [KJV]")) << form.windowTitle().toStdString();
+  EXPECT_EQ(Shown(*form.MwpBoxLab), Shown(texts[1]));
+  EXPECT_EQ(Shown(*form.TextColoursLab), Shown(texts[2]));
+  EXPECT_EQ(Shown(*form.TextStylesLab), Shown(texts[3]));
+  EXPECT_EQ(Shown(*form.CmdUndo), Shown(texts[4]));
+  EXPECT_EQ(Shown(*form.CmdClear), Shown(texts[5]));
+  const TStringList styles = vrntest::ShippedSection("ControlTextStyles");
+  ASSERT_EQ(styles.size(), static_cast<std::size_t>(Annotate::kStyleCount));
+  QStringList names;
+  for (const std::string& name : styles) names << QString::fromStdString(name);
+  EXPECT_EQ(vrntest::Rows(*form.TextStyles), names);
+  // Two columns, every name inside the list without scrolling.
+  const QRect view = form.TextStyles->viewport()->rect();
+  std::set<int> columns;
+  for (int i = 0; i < form.TextStyles->count(); ++i) {
+    const QRect r = form.TextStyles->visualItemRect(form.TextStyles->item(i));
+    EXPECT_TRUE(view.contains(r)) << styles[static_cast<std::size_t>(i)];
+    columns.insert(r.left());
+  }
+  EXPECT_EQ(columns.size(), 2u);
+  EXPECT_FALSE(form.TextStyles->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(form.TextColours->isEnabled()) << "nothing selected";
   EXPECT_FALSE(form.CmdUndo->isEnabled());
   form.MwpBox->setSelection(4, 3);
