@@ -689,7 +689,8 @@ void PopMenuWordCountClick(TMdiChild& c, QAction*) {
 }
 
 void PopMenuAnnotateClick(TMdiChild& c, QAction*) {
-  const std::uint32_t colour = gOpt.BackgroundColour[static_cast<std::size_t>(std::min<int>(c.f.FormId, kColourKinds - 1))];
+  // The colour the window's box shows: its display kind's slot, not its window kind's.
+  const std::uint32_t colour = gOpt.BackgroundColour[static_cast<std::size_t>(std::min<int>(c.f.DisplayKind, kColourKinds - 1))];
   if (RunAnnotate(c.f.NoteType, c.CurrentVersion(), colour, c.CurrentVerse())) c.FormRefresh(-1);
 }
 

@@ -6,7 +6,8 @@
 // caret at the start when there is none, an empty answer or Exit changing nothing), Paste
 // into a display, Append to Clipboard (RTF) (one rich-text group per append with the verse
 // and its alternate, greyed while text is selected), Word Count (the dialog over the window's
-// verse list) and Annotate Bible Text (OK stores the marked verse and the window shows it).
+// verse list) and Annotate Bible Text (the dialog in the colour of the window's box, OK storing
+// the marked verse and the window showing it).
 // Pictures in <build>/screenshots/popcommands/.
 #include "shell/ui/popmenus.h"
 
@@ -324,6 +325,9 @@ TEST_F(PopCommandsKjv, WordCountOverTheWindowsVerseList) {
 }
 
 TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
+  // A colour of its own for each kind: the dialog takes the one the window's box shows.
+  for (std::size_t k = 0; k < gOpt.BackgroundColour.size(); ++k)
+    gOpt.BackgroundColour[k] = 0xE0E0E0u + static_cast<std::uint32_t>(k) * 0x000010u;
   TMdiChild* c = OpenPassage();
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->CurrentVerse(), john316);
@@ -333,9 +337,11 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
   ASSERT_NE(before, blue);
 
   QString title, boxText;
+  QColor boxColour;
   runner.scripts["Annotate"] = [&](QDialog& d) {
     auto& a = static_cast<TAnnotate&>(d);
     title = a.windowTitle();
+    boxColour = a.MwpBox->palette().color(QPalette::Base);
     boxText = a.MwpBox->modelText();
     const int at = boxText.indexOf("God");
     ASSERT_GE(at, 0);
@@ -348,6 +354,7 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
   ASSERT_TRUE(Run(*c, "PopMenuAnnotate"));
   ASSERT_EQ(runner.shown, std::vector<std::string>{"Annotate"});
   EXPECT_TRUE(title.contains("3:16")) << title.toStdString();
+  EXPECT_EQ(boxColour, c->MWPBox->palette().color(QPalette::Base)) << boxColour.name().toStdString();
   for (const auto& m : hooks.messages.shown) ADD_FAILURE() << m.caption << ": " << m.text;
   EXPECT_TRUE(title.endsWith("[KJV]")) << title.toStdString();
   EXPECT_TRUE(boxText.trimmed().startsWith("For God so loved the world")) << boxText.toStdString();
