@@ -7,7 +7,7 @@
 // into a display, Append to Clipboard (RTF) (one rich-text group per append with the verse
 // and its alternate, greyed while text is selected), Word Count (the dialog over the window's
 // verse list) and Annotate Bible Text (the dialog in the colour of the window's box, OK storing
-// the marked verse and the window showing it).
+// the marked verse and the window showing it, Clear removing it again).
 // Pictures in <build>/screenshots/popcommands/.
 #include "shell/ui/popmenus.h"
 
@@ -377,6 +377,27 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
   EXPECT_GE(after.indexOf(" {*}"), 0) << "the annotation marker";
   EXPECT_LT(after.indexOf(" {*}"), after.indexOf("For God sent not")) << "behind the annotated verse";
   vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("popcommands"), "annotated-passage");
+
+  // Opened again the dialog shows the stored marks; Clear takes them away at once (Cancel
+  // after it does not bring them back) and the box holds the plain verse.
+  QColor markedInDialog, clearedInDialog;
+  runner.scripts["Annotate"] = [&](QDialog& d) {
+    auto& a = static_cast<TAnnotate&>(d);
+    const int at = a.MwpBox->modelText().indexOf("God");
+    ASSERT_GE(at, 0);
+    markedInDialog = a.MwpBox->charFormatAt(at).colour.value_or(QColor());
+    EXPECT_FALSE(a.CmdUndo->isEnabled());
+    a.CmdClear->click();
+    EXPECT_TRUE(a.MwpBox->modelText().trimmed().startsWith("For God so loved the world"));
+    clearedInDialog = a.MwpBox->charFormatAt(a.MwpBox->modelText().indexOf("God")).colour.value_or(QColor());
+    a.CmdCancel->click();
+  };
+  ASSERT_TRUE(Run(*c, "PopMenuAnnotate"));
+  EXPECT_EQ(markedInDialog, blue);
+  EXPECT_NE(clearedInDialog, blue);
+  EXPECT_FALSE(Annotate::ReadAnnotatedText(5, 0, john316, stored)) << "the block is removed";
+  EXPECT_FALSE(BoxText(*c).contains("{*}")) << "the window shows the verse as the module has it";
+  EXPECT_EQ(c->MWPBox->charFormatAt(BoxText(*c).indexOf("For God so loved") + 4).colour.value_or(QColor()), before);
 
   EXPECT_FALSE(Annotate::ReadAnnotatedText(5, 1, john316, stored)) << "one block per version";
 }
