@@ -47,7 +47,8 @@ void LibrarySandbox::SetUp() {
   userData = sandbox.Dir("ud");
   gUserDataPath = userData;
   LoadSandboxMessages(SandboxMessageBodies());
-  ctl().SetModuleHandle(AddVersion("KJV"));
+  const std::string compiled = MainVersionFolder();
+  ctl().SetModuleHandle(compiled.empty() ? AddVersion("KJV") : Add("KJV", 0, compiled, 1));
   kjv = ctl().GetModuleNotePtr();
   ctl().EndAccess();
   gMainVersion = kjv;

@@ -43,6 +43,9 @@ class LibrarySandbox : public reftest::RefTest {
 
   void SetUp() override;
   void TearDown() override;
+  // The folder of a compiled main version "KJV" to enter in place of the hand-built one
+  // (empty: the hand-built one).
+  virtual std::string MainVersionFolder() const { return {}; }
 
   // The message bodies of the sandbox (categories 005, 100, 200, 900; sections 26 to 28);
   // a test may change them and load them again with LoadSandboxMessages.
