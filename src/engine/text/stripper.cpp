@@ -13,8 +13,6 @@ constexpr TNoteType kCompileType = 12;
 constexpr TNotePtr kCompilePtr = -1;
 constexpr char kProtectedAmpersand = '\x03';
 
-std::uint8_t ClassOf(char c) { return IsCharType(c, kCompileType, kCompilePtr); }
-
 void Unprotect(std::string& piece) { std::replace(piece.begin(), piece.end(), kProtectedAmpersand, '&'); }
 
 // A token of punctuation only; false for the join mark.
@@ -68,14 +66,19 @@ bool Stripper(std::string& token, std::string& prefix, std::string& suffix, char
     std::replace(token.begin(), token.end(), '&', kProtectedAmpersand);
 
   bool result = true;
-  if (IsType(token, kCompileType, kCompilePtr) == kClassOther) {
+  // The compile module's class table, fetched once for the token.
+  const TCharTable& classes = GetTranslateTable(kCompileType, kCompilePtr, 1)->ClassTable;
+  const auto classOf = [&classes](char c) { return classes[static_cast<std::uint8_t>(c)]; };
+  std::uint8_t all = 0;
+  for (const char c : token) all |= classOf(c);
+  if (all == kClassOther) {
     result = StripPunctuation(token, prefix, suffix, closeCharacter, openCharacter);
   } else {
     constexpr std::uint8_t punctuation = kClassOther | kClassWordChar;
     std::size_t first = 0;
-    while (first < token.size() && (ClassOf(token[first]) & ~punctuation) == 0) ++first;
+    while (first < token.size() && (classOf(token[first]) & ~punctuation) == 0) ++first;
     std::size_t last = token.size();
-    while (last > first && ClassOf(token[last - 1]) == kClassOther) --last;
+    while (last > first && classOf(token[last - 1]) == kClassOther) --last;
     if (first > 0) prefix = " -" + token.substr(0, first);
     if (last < token.size()) suffix = "  " + token.substr(last);
     token = token.substr(first, last - first);
