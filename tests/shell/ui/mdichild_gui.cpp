@@ -314,8 +314,11 @@ TEST_F(ChildWindowsKjv, ReuseRules) {
     EXPECT_EQ(GetChildCount(), k.windows);
     if (k.windows == 1) {
       EXPECT_EQ(LastOpenedChild(), first);
-      EXPECT_EQ(first->f.SrchIndexLow, john316 + 5);
-      EXPECT_NE(first->f.MwpCntrl.Paragraphs[1].Text.find("But he that doeth truth"), std::string::npos);
+      // Refilled around the verse: it is current and under the caret, the budget's verses above it.
+      EXPECT_EQ(first->f.SrchIndexPtr, john316 + 5);
+      EXPECT_EQ(first->CurrentVerse(), john316 + 5);
+      const auto entry = static_cast<std::size_t>(first->f.SrchIndexPtr - first->f.SrchIndexLow + 1);
+      EXPECT_NE(first->f.MwpCntrl.Paragraphs[entry].Text.find("But he that doeth truth"), std::string::npos);
     }
   }
   // A minimised passage window is passed over.

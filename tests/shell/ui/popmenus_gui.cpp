@@ -375,12 +375,14 @@ TEST_F(PopMenusKjv, ReadingOverAFakeAudioBible) {
   c->f.FormId = ctXRF;
   c->f.SrchIndexLow = 1;
   c->f.VerseList = {3, 10, 20, 30};
+  c->f.MwpCntrl.CaretPos = 0;  // reading the passage moved the caret on with the verses
   audio.read.clear();
   audio.interruptAfter = 100;
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuStartReadingFromCurrentVerse", c->Item("PopMenuStartReadingFromCurrentVerse")));
   EXPECT_EQ(audio.read, (std::vector<TInt>{10, 20, 30}));
   audio.read.clear();
   audio.interruptAfter = 5;
+  c->f.MwpCntrl.CaretPos = 0;
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuReadContinuously", c->Item("PopMenuReadContinuously")));
   EXPECT_EQ(audio.read, (std::vector<TInt>{10, 20, 30, 10, 20}));
   // An empty list reads nothing, also continuously.
