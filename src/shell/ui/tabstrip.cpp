@@ -2,9 +2,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionTab>
-#include <QtWidgets/QTabBar>
+#include <QtGui/QPainterPath>
 
 #include <algorithm>
 
@@ -133,25 +131,31 @@ QSize TTabStrip::sizeHint() const {
 QSize TTabStrip::minimumSizeHint() const { return {2 * kPadding, rowHeight()}; }
 
 void TTabStrip::paintEvent(QPaintEvent*) {
+  // Drawn here rather than by the style's tab-bar control, which assumes a one-row bar.
   QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing, true);
   const std::vector<QRect> rects = Layout(width());
+  const QPalette& pal = palette();
   auto draw = [&](int i) {
-    QStyleOptionTab opt;
-    opt.initFrom(this);
-    opt.shape = QTabBar::RoundedNorth;
-    opt.rect = rects[static_cast<std::size_t>(i)];
-    opt.text = tabs_[static_cast<std::size_t>(i)].text;
-    opt.row = opt.rect.top() / rowHeight();
-    opt.position = count() == 1 ? QStyleOptionTab::OnlyOneTab
-                   : i == 0     ? QStyleOptionTab::Beginning
-                   : i == count() - 1 ? QStyleOptionTab::End
-                                      : QStyleOptionTab::Middle;
-    opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
-    if (i == current_) opt.state |= QStyle::State_Selected;
-    if (i == hover_) opt.state |= QStyle::State_MouseOver;
-    style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
+    const bool current = i == current_;
+    QRectF r = QRectF(rects[static_cast<std::size_t>(i)]).adjusted(0.5, current ? 0.5 : 2.5, -0.5, -0.5);
+    QPainterPath shape;
+    const qreal radius = 3;
+    shape.moveTo(r.bottomLeft());
+    shape.lineTo(r.left(), r.top() + radius);
+    shape.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
+    shape.lineTo(r.right() - radius, r.top());
+    shape.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
+    shape.lineTo(r.bottomRight());
+    QColor fill = current ? pal.color(QPalette::Base) : pal.color(QPalette::Button);
+    if (!current && i == hover_) fill = fill.lighter(108);
+    p.fillPath(shape, fill);
+    p.setPen(QPen(pal.color(QPalette::Mid), 1));
+    p.drawPath(shape);
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, tabs_[static_cast<std::size_t>(i)].text);
   };
-  // The current tab last, so that its raised edge lies over its neighbours.
+  // The current tab last, so that its edge lies over its neighbours.
   for (int i = 0; i < count(); ++i)
     if (i != current_) draw(i);
   if (current_ >= 0 && current_ < count()) draw(current_);

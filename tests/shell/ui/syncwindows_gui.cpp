@@ -221,7 +221,9 @@ class SyncWindows : public reftest::RefTest {
     Pump(100);
     TMdiChild* c = LastOpenedChild();
     EXPECT_NE(c, nullptr);
-    if (c) EXPECT_EQ(c->f.VersionId, version);
+    if (c) {
+      EXPECT_EQ(c->f.VersionId, version);
+    }
     return c;
   }
 
@@ -303,6 +305,16 @@ TEST_F(SyncWindows, PlainAndStrongsFollowEachOtherTheNonStandardBibleNeither) {
   EXPECT_EQ(plain->CurrentVerse(), gen15);
   EXPECT_EQ(strongs->CurrentVerse(), strongsBefore);
   EXPECT_TRUE(form->GetSyncScrolling());
+
+  // A move of the window's own: Right takes the plain window one verse on, the Strong's one
+  // follows, the non-standard Bible stays.
+  plain->activateWindow();
+  vrntest::Press(*plain->MWPBox, Qt::Key_Right);
+  Pump();
+  EXPECT_EQ(plain->CurrentVerse(), gen15 + 1);
+  EXPECT_EQ(strongs->CurrentVerse(), gen15 + 1);
+  EXPECT_EQ(other->CurrentVerse(), 10);
+  Pump(400);  // the windows repaint once their refresh timers ran
   vrntest::SaveFormPicture(*form, ShotFolder(), "synchronised");
 }
 
