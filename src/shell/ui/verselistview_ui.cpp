@@ -15,11 +15,8 @@
 #include "shell/mdictl.h"
 #include "shell/ui/dispsrch_ui.h"
 #include "shell/ui/mdichild.h"
-#include "shell/ui/mwpbox_ui.h"
-#if __has_include("shell/ui/mdisync.h")
 #include "shell/ui/mdisync.h"
-#define VRN_HAVE_MDISYNC 1
-#endif
+#include "shell/ui/mwpbox_ui.h"
 
 namespace {
 
@@ -103,13 +100,7 @@ class TChildVerseListView final : public TVerseListView, public QObject {
     const auto& pop = ChildDisplays().DispNote_PopItem;
     return pop ? pop(c_) : false;
   }
-  void Sync(TInt entry) override {
-#ifdef VRN_HAVE_MDISYNC
-    MdiSync(c_, entry);
-#else
-    (void)entry;  // no synchronisation of windows in this build yet
-#endif
-  }
+  void Sync(TInt entry) override { MdiSync(c_, entry); }
   TInt CurrentVerse() const override { return c_.CurrentVerse(); }
   void SmoothScroll(int code) override { c_.FormSmoothScroll(code); }
   void CaretFollowsSelection() override {
