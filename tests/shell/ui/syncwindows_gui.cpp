@@ -401,8 +401,9 @@ TEST_F(SyncWindows, VersionTabsSwitchInPlaceAndWrapIntoRows) {
 }
 
 // Double clicks: on the verse's reference the note of the verse is opened in the default
-// notes module (none here, so no editor either); on a Strong's number in angle brackets it is
-// looked up as a definition directly; on a plain word nothing is found to open.
+// notes module (none at first, so no editor either), or the editor on a new note once an
+// editable notes module without a note for the verse is the default; on a Strong's number in
+// angle brackets the number is looked up as a definition directly.
 TEST_F(SyncWindows, DoubleClicksReachTheOpeners) {
   ChildWindows().TB_Text(john316, kjvs, {}, kDisplayStrongs);
   Pump(100);
@@ -428,6 +429,33 @@ TEST_F(SyncWindows, DoubleClicksReachTheOpeners) {
   ASSERT_EQ(openers.notes.size(), 1u) << text.mid(start, 60).toStdString();
   EXPECT_EQ(openers.notes[0].noteType, 4);
   EXPECT_EQ(openers.notes[0].entry, john316);
+  EXPECT_TRUE(openers.edits.empty());
+
+  // With a default notes module that can be edited and has no note for the verse: the editor
+  // on a new note.
+  ASSERT_GE(Add("MYNOTES", 6, "*", 0), 0);
+  ASSERT_TRUE(ctl().FindModule("MYNOTES"));
+  const TNotePtr notes = ctl().GetModuleNotePtr();
+  ctl().EndAccess();
+  ctl().SetModuleDefault(4, notes);
+  c->MWPBox->setSelection(at, 0);
+  c->f.MwpCntrl.CaretPos = at;
+  openers.notes.clear();
+  c->TxtBoxDblClick();
+  EXPECT_TRUE(openers.notes.empty());
+  ASSERT_EQ(openers.edits.size(), 1u);
+  EXPECT_EQ(openers.edits[0].noteType, 4);
+  EXPECT_EQ(openers.edits[0].notePtr, notes);
+  EXPECT_EQ(openers.edits[0].entry, john316);
+
+  // Further into the verse with nothing selected: neither the reference nor a word.
+  const int inside = start + 40;
+  c->MWPBox->setSelection(inside, 0);
+  c->f.MwpCntrl.CaretPos = inside;
+  openers.notes.clear();
+  openers.edits.clear();
+  c->TxtBoxDblClick();
+  EXPECT_TRUE(openers.notes.empty());
   EXPECT_TRUE(openers.edits.empty());
 
   // A Strong's number after "<".
