@@ -361,8 +361,19 @@ TEST_F(SyncWindows, VersionTabsSwitchInPlaceAndWrapIntoRows) {
   EXPECT_FALSE(c->TabControlPanel->isHidden());
   vrntest::SaveFormPicture(*form, ShotFolder(), "tabs-kjv");
 
+  // The versions the window may switch to: the Strong's KJV, never the non-standard Bible.
+  QStringList listed;
+  for (QAction* a : c->ItemArrays[paVersions])
+    if (a->isVisible() && a->isEnabled()) listed << a->text().remove('&');
+  ASSERT_EQ(listed.size(), 1) << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed[0].startsWith("KJVS")) << listed[0].toStdString();
+
+  // The Strong's KJV shown as an alternate too: once it is the primary version it is no
+  // alternate any more.
+  c->f.AltVersions = {kjvs};
   Click(*tabs, tabs->tabRect(1).center());
   Pump();
+  EXPECT_TRUE(c->f.AltVersions.empty());
   EXPECT_EQ(GetChildCount(), 1) << "switched in place";
   EXPECT_EQ(LastOpenedChild(), c);
   EXPECT_EQ(c->f.VersionId, kjvs);
