@@ -29,6 +29,7 @@
 #include "shell/childlayout.h"
 #include "shell/floaterhooks.h"
 #include "shell/leastforms.h"
+#include "shell/quickstudy.h"
 #include "shell/toolbar.h"
 #include "shell/winsize.h"
 #include "shell/ui/mdichild.h"
@@ -213,9 +214,12 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
         if (!f.Closing) RefreshTimerTimer(nullptr);
         break;
       case QEvent::WindowStateChange: {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        // Minimised or restored from minimised: the Quick Study panel lays itself out again
+        // (a minimised window's icon takes a line at the area's foot).
+        if (sub->isMinimized() != static_cast<bool>(change->oldState() & Qt::WindowMinimized)) QSFormResize();
         // The maximise button, the system menu's Maximize and a title-bar double click: the
         // window's own maximise instead, unless it comes from a minimised window.
-        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (sub->isMaximized() && !(change->oldState() & Qt::WindowMaximized) && !ownMaximiseSwitch_ &&
             f.FormId != ctIMG && !(change->oldState() & Qt::WindowMinimized)) {
           // Once per command: the sub-window passes through more state changes meanwhile.
