@@ -167,6 +167,7 @@ class TMdiChild : public QWidget {
   const QEvent* keySeen_ = nullptr;
   QPointer<QWidget> keySeenBy_;
   bool ownMaximiseSwitch_ = false;
+  bool userResize_ = false;  // the resize ends a frame drag
   void CreateItems();
   void CM_ChildTRichEditWideCaretShow();
   void FillByKind(int noteArgument);

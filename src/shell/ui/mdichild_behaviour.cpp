@@ -206,7 +206,9 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
       case QEvent::MouseButtonRelease:
         if (f.SizeMove) {
           f.SizeMove = false;
+          userResize_ = true;
           FormResize();
+          userResize_ = false;
         }
         break;
       case QEvent::Move:
@@ -415,7 +417,9 @@ void TMdiChild::Form_Resize() {
       if (f.WindowMaximized && area.width > 0 && area.height > 0)
         frame->setGeometry(area.left, area.top, area.width, area.height);
     } else {
-      TMdiForm* main = Main();
+      // The VRN-style sizes and the custom-cascade rectangle follow the user's drags only: a
+      // frame the tiling gave back would only round them off.
+      TMdiForm* main = userResize_ ? Main() : nullptr;
       if (main && main->f.WindowMode == 5 && main->f.ReadyFlag) {
         try {
           Tiling::TTileMain m = CurrentTileMain();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -251,6 +252,33 @@ TEST_F(ChildWindowBehaviour, FrameDragRelaysOutOnRelease) {
   EXPECT_FALSE(c->f.SizeMove);
   EXPECT_EQ(c->MWPBox->width(), boxBefore.width() + 80);
   EXPECT_EQ(c->f.RecordedWidth, sub->width());
+}
+
+// In the VRN style a passage dragged to a new width gives the style's column its rest of the
+// area, and the windows are tiled again from it; a frame the tiling sets changes nothing.
+TEST_F(ChildWindowBehaviour, VrnStyleFollowsAUsersDragOnly) {
+  form->f.WindowMode = 5;
+  form->f.ReadyFlag = true;
+  TMdiChild* c = Open(john316);
+  ASSERT_NE(c, nullptr);
+  QMdiSubWindow* sub = c->SubWindow();
+  const TWinRect area = GetWindowChildSize();
+  form->f.VrnStyleWidth = 300;
+  sub->setGeometry(area.left + 250, 0, area.width - 250, area.height);  // set by the program
+  Pump(30);
+  EXPECT_EQ(form->f.VrnStyleWidth, 300);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(sub, &press);
+  sub->setGeometry(area.left + 200, 0, area.width - 200, area.height / 2);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(sub, &release);
+  Pump(30);
+  EXPECT_EQ(form->f.VrnStyleWidth, 200);
+  // Re-tiled from the new width: the passage takes the rest of the area again.
+  EXPECT_EQ(sub->geometry().left(), area.left + 200);
+  form->f.ReadyFlag = false;
 }
 
 // One Down (or Up) per notch of 120 units, however the wheel splits them: a twin window

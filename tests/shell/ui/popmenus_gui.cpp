@@ -298,9 +298,11 @@ TEST_F(PopMenusKjv, KeysThatOpenTheMenuAndCtrlA) {
   press(Qt::Key_Menu, Qt::ControlModifier);
   EXPECT_TRUE(c->Popup->isVisible());
   c->Popup->hide();
-  const TMdiWinState before = c->WindowState();
+  // Ctrl+A is the window's own maximise: the state stays normal.
+  const bool before = c->f.WindowMaximized;
   press(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_NE(c->WindowState(), before);
+  EXPECT_NE(c->f.WindowMaximized, before);
+  EXPECT_EQ(c->WindowState(), TMdiWinState::Normal);
 }
 
 TEST_F(PopMenusKjv, StrongsToggledWhileSynchronisedKeepsTheOtherWindows) {
