@@ -282,6 +282,7 @@ void GetDirectoryContents(TStringList& folders, bool first) {
     if (StartsNoCase(name, "3Tp") || StartsNoCase(name, "4Tp") || IsFolder(base + name)) {
       StartupLog("  Misc: Module Added to Zuvur.Evu " + name);
       gBibleCtl->AddModuleWithModuleCode(abbr, row.code);
+      gBibleCtl->SetModuleCode(row.code);  // the add leaves the code undefined, which the next load drops
       gBibleCtl->SetModuleCodePage(0);
       gBibleCtl->SetModuleRadix(row.radix);
       gBibleCtl->SetModuleDBCode(0);
@@ -510,6 +511,7 @@ bool GetModuleInfo() {
     } else {
       StartupLog("  Dummy-2: Module Added to Zuvur.Evu " + name);
       gBibleCtl->AddModuleWithModuleCode(name, row.code);
+      gBibleCtl->SetModuleCode(row.code);
       gBibleCtl->SetModuleCodePage(0);
       gBibleCtl->SetModuleDBCode(0);
       gBibleCtl->SetModuleIndex(0);

@@ -228,4 +228,17 @@ TEST_F(DiscoveryTest, PhaseTwoRunAddsBasicAndPseudoModules) {
   EXPECT_EQ(Code("Hebrew"), -1);
 }
 
+TEST_F(DiscoveryTest, BasicModulesWithNotesKeepTheirRowsCode) {
+  // The Greek lexicon's notes in the program folder (its placeholder entry stays), the Hebrew
+  // one's in a folder of its own name: both with their rows' codes, which a later load of the
+  // catalogue keeps (an undefined code is an invalid entry there).
+  sandbox.Write("pgm/Greek00/g04000", "04014\r\n before\r\n");
+  sandbox.Write("pgm/Hebrew03/h00000", "00430\r\n elohim\r\n");
+  sandbox.Write("pgm/Hebrew/readme", "x");
+  EXPECT_TRUE(GetModuleInfo());
+  EXPECT_TRUE(Logged("  Misc: Module Added to Zuvur.Evu Hebrew"));
+  EXPECT_EQ(Code("Greek"), 2);
+  EXPECT_EQ(Code("Hebrew"), 3);
+}
+
 }  // namespace
