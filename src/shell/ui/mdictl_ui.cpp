@@ -330,7 +330,8 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   f.NormalHeight = s.Normal.Height;
   f.TSKXrefs = s.TSKXrefs;
   f.XrefVerseNo = s.XrefVerseNo;
-  f.SearchPtr = s.SearchPtr;
+  // Only list windows store their search pointer; the others keep the one a new window has.
+  if (s.HasVerseList) f.SearchPtr = s.SearchPtr;
   f.SearchText = s.SearchText;
   f.NoteStack.clear();
   for (const TDesktopTopic& e : s.TopicStack) {

@@ -303,7 +303,8 @@ TEST_F(DesktopWindowSet, TheFullWindowSetComesBackAsItWas) {
     EXPECT_EQ(now.verse, was.verse);
     EXPECT_EQ(now.state.VerseList, was.state.VerseList);
     EXPECT_EQ(now.state.SearchText, was.state.SearchText);
-    if (was.state.HasVerseList) EXPECT_EQ(now.state.SearchPtr, was.state.SearchPtr);  // kept by list windows only
+    // Stored by list windows only; the others come back with a new window's pointer, as they were.
+    EXPECT_EQ(now.state.SearchPtr, was.state.SearchPtr);
     EXPECT_EQ(now.state.Rect, was.state.Rect);
     EXPECT_EQ(now.state.Normal, was.state.Normal);
     EXPECT_EQ(now.stackNumbers, was.stackNumbers);
