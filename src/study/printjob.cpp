@@ -113,6 +113,52 @@ void ResetPrintHooks() {
 
 const std::string& LastClipboard() { return gLastClipboard; }
 
+TPrinterModuleLists PrinterModuleLists(const TStringList& printerModules) {
+  TPrinterModuleLists pages(4);
+  if (!gBibleCtl) return pages;
+  auto pageOf = [](TNoteType type) { return type == 0 ? kGreekPage : type == 1 ? kHebrewPage : type == 4 ? kNotesPage : kVersionsPage; };
+  auto listed = [&](TNoteType type, TNotePtr ptr) {
+    for (const TPrinterModuleItem& i : pages[pageOf(type)])
+      if (i.NotePtr == ptr) return true;
+    return false;
+  };
+  for (const std::string& name : printerModules) {
+    if (!gBibleCtl->FindActiveModule(name)) continue;
+    TPrinterModuleItem item{gBibleCtl->GetModuleTitle(), gBibleCtl->GetModuleAbr(), gBibleCtl->GetModuleNoteType(),
+                            gBibleCtl->GetModuleNotePtr(), true};
+    const bool selected = gBibleCtl->GetModuleSelected();
+    gBibleCtl->EndAccess();
+    const TNoteType t = item.NoteType;
+    if (!selected || IsInstallationModule(item.Abr) || (t != 0 && t != 1 && t != 4 && t != 5)) continue;
+    if (!listed(t, item.NotePtr)) pages[pageOf(t)].push_back(item);
+  }
+  for (TNoteType t : {TNoteType{0}, TNoteType{1}, TNoteType{4}, TNoteType{5}}) {
+    for (TNotePtr p = 0; gBibleCtl->FindModuleType(t, p); ++p) {
+      TPrinterModuleItem item{gBibleCtl->GetModuleTitle(), gBibleCtl->GetModuleAbr(), t, p, false};
+      const bool selected = gBibleCtl->GetModuleSelected();
+      gBibleCtl->EndAccess();
+      if (selected && !IsInstallationModule(item.Abr) && !listed(t, p)) pages[pageOf(t)].push_back(item);
+    }
+    gBibleCtl->EndAccess();
+  }
+  return pages;
+}
+
+void SaveDefaultModules(const TPrinterModuleLists& pages, TStringList& printerModules, TPrintJob& job) {
+  printerModules.clear();
+  job.GreekModules.clear();
+  job.HebrewModules.clear();
+  job.NotesModules.clear();
+  job.VersionModules.clear();
+  TNotePtrs* lists[] = {&job.GreekModules, &job.HebrewModules, &job.NotesModules, &job.VersionModules};
+  for (std::size_t page = 0; page < 4 && page < pages.size(); ++page)
+    for (const TPrinterModuleItem& i : pages[page])
+      if (i.Checked) {
+        printerModules.push_back(i.Abr);
+        lists[page]->push_back(i.NotePtr);
+      }
+}
+
 void TPrintJob::FormInit(int kind, TNoteType, const TAltVersion& alternates, std::uint8_t displayOptions,
                          const TVerseListArray& verseList, const std::string& pageTitle,
                          const std::string& rangeText, TNotePtr notePtr) {
@@ -439,7 +485,7 @@ bool TPrintJob::Run(const TPrintOptions& options) {
   // Step 8.
   const int copies = options.Output == kWindowsPrinter ? std::max(options.Copies, 1) : 1;
   for (int copy = 0; copy < copies; ++copy) {
-    std::unique_ptr<PrntRTF::TPrintRTF> renderer;
+    std::shared_ptr<PrntRTF::TPrintRTF> renderer;
     toFile_ = options.Output == kFile;
     toClipboard_ = options.Output == kClipboard;
     file_.clear();

@@ -62,7 +62,8 @@ struct TPrintHooks {
   std::function<void(const std::string& rtf)> ClipPutRTF;
   std::function<bool()> ClipPasteIntoWordProcessor;
   // A renderer for one copy, begun by the job (PrintStart); null or not ready: no printer.
-  std::function<std::unique_ptr<PrntRTF::TPrintRTF>()> MakeRenderer;
+  // Shared, so that the renderer can keep the printer and canvas it draws on alive.
+  std::function<std::shared_ptr<PrntRTF::TPrintRTF>()> MakeRenderer;
   // The passage text layout (VerseTxt style) and the cross-reference one.
   std::function<int()> TextLayout, XrefLayout;
   std::function<void()> RefreshStatus;
@@ -71,6 +72,24 @@ TPrintHooks& PrintHooks();
 void ResetPrintHooks();
 // The text the default clipboard hook was given last.
 const std::string& LastClipboard();
+
+// One module of the Versions, Notes, Greek or Hebrew page of File > Print.
+struct TPrinterModuleItem {
+  std::string Title, Abr;
+  TNoteType NoteType = 5;
+  TNotePtr NotePtr = -1;
+  bool Checked = false;
+};
+enum TPrinterPage { kGreekPage = 0, kHebrewPage = 1, kNotesPage = 2, kVersionsPage = 3 };
+using TPrinterModuleLists = std::vector<std::vector<TPrinterModuleItem>>;  // by TPrinterPage
+// The module pages: first every module of the kept list that is active, selected, no
+// installation module and of note type 0, 1, 4 or 5, checked; then every other selected,
+// non-installation module of those types, unchecked. Unsorted.
+TPrinterModuleLists PrinterModuleLists(const TStringList& printerModules);
+class TPrintJob;
+// SaveDefaultModules: the kept list emptied, then the checked items of the Greek, Hebrew,
+// Notes and Versions pages in this order added to it and to the job's module lists.
+void SaveDefaultModules(const TPrinterModuleLists& pages, TStringList& printerModules, TPrintJob& job);
 
 class TPrintJob {
  public:

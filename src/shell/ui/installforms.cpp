@@ -5,6 +5,7 @@
 #include "shell/ui/dispnote_ui.h"
 #include "shell/ui/messagedialog.h"
 #include "shell/ui/popmenus.h"
+#include "shell/ui/printforms.h"
 #include "shell/ui/searchforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/startupstatus.h"
@@ -22,4 +23,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallVerseListViews();
   InstallDispNote();
   InstallDispImg();
+  InstallPrintForms();
 }

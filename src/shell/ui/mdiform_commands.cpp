@@ -32,6 +32,7 @@
 #include "shell/ui/customise.h"
 #include "shell/ui/desktops.h"
 #include "shell/ui/mdiform.h"
+#include "shell/ui/printforms.h"
 #include "shell/ui/reconfigure.h"
 #include "shell/ui/showtopics.h"
 #include "shell/ui/viewdictionary.h"
@@ -272,7 +273,9 @@ void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kE
 void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
 void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
-void TMdiForm::PrintClick(const void*) { DeferredCommand("PrintClick"); }
+void TMdiForm::PrintClick(const void*) {
+  RunPrinterDialog(0, 5, gAltVersions, gDisplayOptions, gVerseList, "", "", -1);
+}
 void TMdiForm::PrintSetPrinterOptionsClick(const void*) { ShowCustomise(this, 3); }
 void TMdiForm::FileExitClick(const void*) { CloseWindow(); }
 

@@ -58,6 +58,7 @@
 #include "shell/ui/mdiform.h"
 #include "shell/ui/metrics_qt.h"
 #include "shell/ui/mwpbox_ui.h"
+#include "shell/ui/printforms.h"
 #include "shell/ui/smalldialogs.h"
 #include "shell/ui/verselistview_ui.h"
 #include "shell/ui/viewerforms.h"
@@ -680,6 +681,48 @@ void PopMenuCopyAppendRTFClick(TMdiChild& c, QAction*) {
   ClipAppendRTF(text + "}");
 }
 
+// The window's print job: an image window prints its picture; otherwise the job kind of the
+// window with its modules, verse list, display options, caption and entry.
+void PopMenuPrintWindowClick(TMdiChild& c, QAction*) {
+  if (c.f.FormId == ctIMG) {
+    DispImg_Print(c, &c);
+    return;
+  }
+  int kind = 0;
+  switch (c.f.FormId) {
+    case ctXRF:
+    case ctSCH: kind = 6; break;
+    case ctVSN: kind = 5; break;
+    default:
+      switch (c.f.NoteType) {
+        case kGreek: kind = 1; break;
+        case kHebrew: kind = 2; break;
+        case kTopic: kind = 3; break;
+        case kNotes: kind = 4; break;
+        default:
+          StartupLog("Print Window: no print job for note type " + std::to_string(c.f.NoteType));
+          return;
+      }
+  }
+  std::string range;
+  if (kind != 6) {
+    if (c.f.NoteType != kNotes && c.f.NoteType != kBible) {
+      range = (c.f.NoteType == kHebrew ? "0" : "") + std::to_string(c.f.NoteNmbr);
+    } else {
+      VrsToRef(kBible, c.f.VersionId, c.f.NoteNmbr, range, 1);
+      const TInt page = CodePage(kBible, c.f.VersionId);
+      if (page != 4 && page != 5) {
+        std::string mapped;
+        WinMapStr(kBible, c.f.VersionId, range, mapped, 0);
+        range = mapped;
+      }
+    }
+  }
+  const TAltVersion alternates = c.f.FormId <= ctVSN ? c.f.AltVersions : TAltVersion{};
+  RunPrinterDialog(kind, c.f.NoteType, alternates, c.f.DisplayFlags, c.f.VerseList, c.f.CaptionText, range,
+                   kind >= 5 ? c.f.VersionId : c.f.NotePtr);
+}
+
 void PopMenuWordCountClick(TMdiChild& c, QAction*) {
   QPointer<QWidget> form = new TWordCount(&c);
   auto* dialog = static_cast<TWordCount*>(form.data());
@@ -804,6 +847,7 @@ const std::map<std::string, THandler>& Handlers() {
       {"PopMenuCopyAppendRTF", PopMenuCopyAppendRTFClick},
       {"PopMenuWordCount", PopMenuWordCountClick},
       {"PopMenuAnnotate", PopMenuAnnotateClick},
+      {"PopMenuPrintWindow", PopMenuPrintWindowClick},
       {"PopImgCopy", [](TMdiChild& c, QAction*) { DispImg_Copy(c); }},
       {"PopImgPrint", [](TMdiChild& c, QAction*) { DispImg_Print(c, &c); }},
       {"PopImgPrintAsIs", [](TMdiChild& c, QAction*) { DispImg_PrintAsIS(c, &c); }},
@@ -811,13 +855,7 @@ const std::map<std::string, THandler>& Handlers() {
   return handlers;
 }
 
-// Items whose commands belong to parts this build does not have: they log their name.
-const char* const kNotBuilt[] = {"PopMenuPrintWindow"};
-
-bool HasHandler(const std::string& name) {
-  if (Handlers().count(name)) return true;
-  return std::any_of(std::begin(kNotBuilt), std::end(kNotBuilt), [&](const char* n) { return name == n; });
-}
+bool HasHandler(const std::string& name) { return Handlers().count(name) != 0; }
 
 }  // namespace
 
