@@ -449,7 +449,7 @@ bool TPrintJob::Run(const TPrintOptions& options) {
     const TNoteType type = PrtTypeToNoteType(JobKind);
     const TNotePtr ptr = type == 4 || type == 5 ? PrintVersion : 0;
     TInt last = 0, first = 0;
-    if (GetRange(type, ptr, RangeText, last, first) != 0 || first <= 0 && type >= 4) {
+    if (GetRange(type, ptr, RangeText, last, first) != 0 || (first <= 0 && type >= 4)) {
       KeepOpen = true;
       Message(89, RangeText);
       return false;
