@@ -271,7 +271,17 @@ void SrchXref_LoadLow(TVerseListView& w) {
   // current entry itself is never trimmed.
   const TInt bound = std::max(f.MwpCntrl.UpperLimit - 2 * f.MwpCntrl.LowerLimit,
                               HeaderAndTrailer(f.MwpCntrl) + EntryLength(f, f.SrchIndexPtr));
-  while (SrchXref_TextLength(f) > bound && f.SrchIndexHigh > f.SrchIndexPtr && f.SrchIndexHigh >= f.SrchIndexLow) {
+  // The bound is in string lengths, which rich text inflates: in a tall window it can leave
+  // less than a window of text below the current entry, which comes to the top line, and a
+  // blank trailer in place of verses. The entries the box shows in a window from the current
+  // entry's first line stay whatever the bound.
+  TInt keep = f.SrchIndexPtr;
+  if (Loaded(f, f.SrchIndexPtr)) {
+    const TInt v = Versions(f);
+    const TInt last = w.BoxWindowLastParagraph(v * (f.SrchIndexPtr - f.SrchIndexLow) + 1);
+    if (last > 0) keep = std::max(keep, std::min(f.SrchIndexHigh, f.SrchIndexLow + (last - 1) / v));
+  }
+  while (SrchXref_TextLength(f) > bound && f.SrchIndexHigh > keep && f.SrchIndexHigh >= f.SrchIndexLow) {
     SrchXref_VerseDelete(w, (f.MwpCntrl.HighParagraph - 1) / Versions(f));
     --f.SrchIndexHigh;
   }

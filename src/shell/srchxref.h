@@ -41,6 +41,10 @@ class TVerseListView {
   // Word wrap or the horizontal scroll bar for the window's module.
   virtual void BoxWrapOrHScroll() = 0;
   virtual TInt BoxSelStart() const = 0;
+  // The content paragraph holding the last line of a window whose top line is the first line
+  // of content paragraph `from`, as the box lays out the document it holds; 0 when it cannot
+  // tell (no box, nothing laid out).
+  virtual TInt BoxWindowLastParagraph(TInt /*from*/) const { return 0; }
 
   // The scroll bar. Setup sets range and position, enables and shows it, without loading;
   // SetPos moves it without loading; MoveTo focuses it and moves it, and its change event

@@ -253,6 +253,45 @@ TEST_F(SrchXrefTest, LoadLowNeverTrimsTheCurrentEntry) {
   ExpectSound("after the trim");
 }
 
+// Trimming from the bottom keeps what a window shows below the current entry even where the
+// bound would take it (a tall window, short verses); without an answer from the box, or with a
+// window inside the bound, the bound alone decides.
+TEST_F(SrchXrefTest, LoadLowKeepsAWindowBelowTheCurrentEntry) {
+  struct Case {
+    const char* what;
+    TInt window;  // content paragraphs the box shows from the current entry's first line
+    TInt versions;
+  } cases[] = {
+      {"box cannot tell", 0, 1},
+      {"window inside the bound", 5, 1},
+      {"window beyond the bound", 40, 1},
+      {"window beyond what is loaded", 500, 1},
+      {"window beyond the bound, one alternate", 40, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    w = FakeView{};
+    w.windowParagraphs = 0;
+    Open(ctVSN, 400, k.versions == 2 ? TAltVersion{1} : TAltVersion{});
+    w.ScrollMoveTo(200);
+    const TInt v = NumberOfVersions(w.f);
+    // The current entry near the top of the loaded range, as after a page up.
+    w.f.SrchIndexPtr = w.f.SrchIndexLow + 2;
+    w.f.ForwardMove = false;
+    const TInt ptr = w.f.SrchIndexPtr, highBefore = w.f.SrchIndexHigh;
+    const TInt shown = std::min(highBefore, ptr + (k.window + v - 1) / v - 1);
+    w.windowParagraphs = k.window;
+    SrchXref_LoadLow(w);
+    SrchXref_VersePosition(w, w.f.SrchIndexPtr - w.f.SrchIndexLow + 1);
+    ASSERT_EQ(w.f.SrchIndexPtr, ptr);
+    // The bound's own trim (string lengths) leaves fewer entries than 40 verses below.
+    if (k.window == 0) EXPECT_LT(w.f.SrchIndexHigh, ptr + 40);
+    if (k.window > 0) EXPECT_GE(w.f.SrchIndexHigh, shown);
+    if (k.window >= 500) EXPECT_EQ(w.f.SrchIndexHigh, highBefore);
+    ExpectSound("after the trim");
+  }
+}
+
 // ---- failures ------------------------------------------------------------------------------
 
 TEST_F(SrchXrefTest, EntriesThatFailKeepTheirParagraphsSoLaterEntriesStayOnTheirVerses) {

@@ -23,6 +23,8 @@ class FakeView : public TVerseListView {
   bool enabled = false, projector = false;
   int closed = 0, pops = 0, refreshed = 0, streams = 0, updates = 0;
   TInt lastParNo = -1;
+  // Content paragraphs a window of the box shows from a paragraph's first line; 0: unknown.
+  TInt windowParagraphs = 0;
   std::vector<std::string> calls;
   std::string caption;
 
@@ -42,6 +44,10 @@ class FakeView : public TVerseListView {
     f.MwpCntrl.Loaded = true;
   }
   void BoxFinish() override { f.MwpCntrl.Loaded = true; }
+  TInt BoxWindowLastParagraph(TInt from) const override {
+    if (windowParagraphs <= 0) return 0;
+    return std::min<TInt>(from + windowParagraphs - 1, f.MwpCntrl.HighParagraph - 1);
+  }
   void BoxSetParNo(TInt p) override {
     lastParNo = p;
     f.MwpCntrl.CaretPos = MwpParagraphCaret(f.MwpCntrl, p);

@@ -41,6 +41,24 @@ class TChildVerseListView final : public TVerseListView, public QObject {
   void BoxShow() override { c_.MWPBox->show(); }
   void BoxWrapOrHScroll() override { TX_HScrollBar(*c_.MWPBox, c_.f.NoteType, c_.f.NotePtr); }
   TInt BoxSelStart() const override { return c_.MWPBox->selStart(); }
+  TInt BoxWindowLastParagraph(TInt from) const override {
+    const plat::RichBox& box = *c_.MWPBox;
+    const TMwpCntrl& cntrl = c_.f.MwpCntrl;
+    const int lines = box.displayLineCount();
+    if (!cntrl.Loaded || lines <= 0 || from < 1 || from >= cntrl.HighParagraph) return 0;
+    const int top = box.lineFromChar(static_cast<int>(MwpParagraphCaret(cntrl, from)));
+    if (top < 0) return 0;
+    const int bottom = std::min(top + std::max(1, box.pageLines()) - 1, lines - 1);
+    const TInt offset = box.lineIndex(bottom);
+    if (offset < 0) return 0;
+    // Visible lengths: the box's offsets count what it shows.
+    TInt s = 0;
+    for (TInt p = 1; p < cntrl.HighParagraph; ++p) {
+      s += cntrl.Paragraphs[static_cast<std::size_t>(p)].Length;
+      if (offset < s) return p;
+    }
+    return cntrl.HighParagraph - 1;
+  }
 
   void ScrollSetup(TInt min, TInt max, TInt pos) override {
     QScrollBar& bar = *c_.VScrollBar;

@@ -5,7 +5,8 @@
 // maximise (Ctrl+A and the sub-window's maximise button) fills the child area in normal state,
 // the wheel gives one line per notch, a thumb drag shows the verse in the caption and loads
 // once on release, a page at the list's end leaves no echo behind, a key while reading aloud
-// only stops the reading, and keys with two picture windows open go to one of them once.
+// only stops the reading, keys with two picture windows open go to one of them once, and Page
+// Up in a tall window leaves the verses on screen loaded, no blank trailer in their place.
 // Picture in <build>/screenshots/childwindow/.
 #include <gtest/gtest.h>
 
@@ -18,12 +19,14 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
+#include "foundation/winsys_gui.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/childwin.h"
@@ -380,6 +383,56 @@ TEST_F(ChildWindowBehaviour, PageStepsAndNoEchoLeftAtTheEnd) {
   Pump(30);
   EXPECT_EQ(c->f.SrchIndexPtr, john316);
   EXPECT_EQ(c->CurrentVerse(), john316);
+}
+
+// Page Up through a tall, wide window near the end of the Bible: after every page the verses
+// on screen, top line to bottom line, are loaded (no blank trailer in their place) and the page
+// reaches back to the verse above the one that was on the top line, so no verse goes unseen.
+TEST_F(ChildWindowBehaviour, PageUpKeepsAWindowOfTextBelow) {
+  gOpt.FontSize = 9;
+  form->resize(1600, 900);
+  Pump(50);
+  const TInt start = Verse("Revelation 22:21");
+  TMdiChild* c = Open(start);
+  ASSERT_NE(c, nullptr);
+  c->SubWindow()->setGeometry(0, 0, 1400, 600);
+  Pump(50);
+  // The verse holding the box's top (or bottom) visible line, 0 when that line is not on a
+  // loaded verse (the trailer or nothing).
+  auto visible = [&](bool bottom) -> TInt {
+    plat::RichBox& box = *c->MWPBox;
+    int line = box.firstVisibleLine();
+    if (bottom) line = std::min(line + std::max(1, box.pageLines()) - 1, box.displayLineCount() - 1);
+    const TInt offset = box.lineIndex(line);
+    TInt s = 0;
+    const auto& ps = c->f.MwpCntrl.Paragraphs;
+    for (std::size_t p = 1; p + 1 < ps.size(); ++p) {
+      s += ps[p].Length;
+      if (offset < s) return c->f.SrchIndexLow + static_cast<TInt>(p) - 1;
+    }
+    return 0;
+  };
+  const TInt stop = start - 800;  // back through Revelation into the short letters
+  for (int presses = 0; c->VScrollBar->value() > stop && presses < 400; ++presses) {
+    const TInt before = c->VScrollBar->value(), top = visible(false);
+    ASSERT_GT(top, 0) << "at " << Ref(before);
+    c->KeyDown(vk::VK_PRIOR, {});
+    Pump(5);
+    const TInt now = c->VScrollBar->value(), first = visible(false);
+    // Below Rev 22:21 the trailer is the end of the Bible; anywhere else it is text missing.
+    TInt last = visible(true);
+    if (last == 0 && c->f.SrchIndexHigh == c->VScrollBar->maximum()) last = c->f.SrchIndexHigh;
+    ASSERT_LT(now, before) << "PgUp at " << Ref(before);
+    EXPECT_EQ(c->f.SrchIndexPtr, now);
+    ASSERT_GT(first, 0) << "PgUp at " << Ref(before) << ": top line not on a loaded verse";
+    ASSERT_GT(last, 0) << "PgUp at " << Ref(before) << ": bottom line not on a loaded verse (document ends at "
+                       << Ref(c->f.SrchIndexHigh) << ")";
+    ASSERT_GE(last, top - 1) << "PgUp at " << Ref(before) << " skipped verses down to " << Ref(top);
+    ASSERT_LE(c->f.SrchIndexLow, now);
+    ASSERT_GE(c->f.SrchIndexHigh, now);
+  }
+  EXPECT_LE(c->VScrollBar->value(), stop);
+  vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("childwindow"), "pageup");
 }
 
 // A key while a verse is read aloud stops the reading and does nothing else; with a shift it

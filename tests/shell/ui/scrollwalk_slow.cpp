@@ -88,7 +88,7 @@ class ScrollWalk : public reftest::RefTest {
     Pump(100);
     c = LastOpenedChild();
     ASSERT_NE(c, nullptr);
-    c->SubWindow()->setGeometry(0, 0, 1400, 360);
+    c->SubWindow()->setGeometry(0, 0, 1400, 600);
     Pump(50);
     total = c->VScrollBar->maximum();
     ASSERT_EQ(total, 31102);
