@@ -16,7 +16,8 @@ TChildLayout ChildControlsLayout(const TChildLayoutFacts& in) {
     out.PanelHeight = 0;
     out.TabControlHeight = 0;
   } else {
-    out.PanelHeight = std::max(1, in.TabRows) * in.TabHeight;
+    // An empty strip takes no height.
+    out.PanelHeight = std::max(0, in.TabRows) * in.TabHeight;
     out.TabControlHeight = in.TabHeight;
   }
   if (out.PanelHeight != in.PanelHeight || out.TabControlHeight != in.TabControlHeight) {

@@ -20,7 +20,7 @@ struct TChildLayoutFacts {
   bool ScreenReader = false;
   // The main window's ShowTabs is on and its list of window-tab modules is not empty.
   bool TabsWanted = false;
-  int TabRows = 1;    // rows the strip needs at the client width
+  int TabRows = 1;    // rows the strip needs at the client width (0: no tab written)
   int TabHeight = 0;  // one row
   // The panel's and the strip's heights before this layout.
   int PanelHeight = 0, TabControlHeight = 0;

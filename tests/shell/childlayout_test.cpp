@@ -31,6 +31,7 @@ const LayoutCase kLayouts[] = {
     {"xref, tabs off", ctXRF, 5, false, 1, false, 0, {0, 0, 384, 300}, true, {384, 0, 16, 300}},
     {"search, one row", ctSCH, 5, true, 1, false, 20, {0, 20, 384, 280}, true, {384, 20, 16, 280}},
     {"passage, two rows", ctVSN, 5, true, 2, false, 40, {0, 40, 384, 260}, true, {384, 40, 16, 260}},
+    {"passage, tabs wanted but none written", ctVSN, 5, true, 0, false, 0, {0, 0, 384, 300}, true, {384, 0, 16, 300}},
     {"passage, screen reader", ctVSN, 5, true, 1, true, 20, {0, 20, 400, 280}, true, {400, 20, 16, 280}},
     {"Greek lexicon keeps the strip", ctNTS, 0, true, 2, false, 40, {0, 40, 400, 260}, false, {}},
     {"user notes keep the strip", ctNTS, 4, true, 1, false, 20, {0, 20, 400, 280}, false, {}},

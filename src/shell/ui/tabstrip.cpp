@@ -105,7 +105,8 @@ std::vector<QRect> TTabStrip::Layout(int width) const {
 }
 
 int TTabStrip::rowsFor(int width) const {
-  if (tabs_.empty() || !multiLine_) return 1;
+  if (tabs_.empty()) return 0;
+  if (!multiLine_) return 1;
   const std::vector<QRect> rects = Layout(std::max(1, width));
   return rects.back().top() / rowHeight() + 1;
 }
@@ -257,7 +258,9 @@ void TMdiChild::TabControlDelete(int cursor, TStringList& tabs) {
 void TMdiChild::ShowTabs() {
   int cursor = 0;
   TStringList tabs;
-  if (!TabControlPanel->isHidden()) {
+  // An empty strip hides the panel; tabs are still written whenever the layout wants them.
+  const bool wanted = MdiForm && MdiForm->f.ShowTabs && !gWindowTabModules.empty();
+  if (!TabControlPanel->isHidden() || wanted) {
     f.TabIndex = -1;
     const std::string own = ModuleAbr(f.NoteType, f.NotePtr);
     if (f.FormId <= ctVSN && Item("PopMenuVrsn")->isVisible()) {

@@ -34,7 +34,7 @@ class TTabStrip : public QWidget {
   void setMultiLine(bool on);
   // The height of one row of tabs.
   int rowHeight() const;
-  // Rows the tabs take at a width (1 when there is no tab or multi-line is off).
+  // Rows the tabs take at a width (0 when there is no tab, 1 when multi-line is off).
   int rowsFor(int width) const;
   int rowCount() const { return rowsFor(width()); }
   // The tab's rectangle as laid out at the strip's width; empty for no tab.

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/links/modresources.h"
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
@@ -33,6 +34,7 @@
 #include "shell/htstrings.h"
 #include "shell/mdictl.h"
 #include "shell/poprtns.h"
+#include "shell/ui/tabstrip.h"
 #include "shell/srchxref.h"
 #include "shell/winsize.h"
 #include "shell/ui/mdichild.h"
@@ -433,6 +435,30 @@ TEST_F(ChildWindowBehaviour, PageUpKeepsAWindowOfTextBelow) {
   }
   EXPECT_LE(c->VScrollBar->value(), stop);
   vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("childwindow"), "pageup");
+}
+
+// Tabs on but none written (the window's only version is offered by no tab): the strip takes
+// no height and the box starts at the window's top; a tab written later brings the row back.
+TEST_F(ChildWindowBehaviour, AnEmptyTabStripTakesNoHeight) {
+  form->f.ShowTabs = true;
+  AddWindowTabModule("KJV", false);
+  TMdiChild* c = Open(john316);
+  ASSERT_NE(c, nullptr);
+  c->ShowTabs();
+  Pump(30);
+  ASSERT_EQ(c->TabControl->count(), 0);
+  EXPECT_EQ(c->TabControl->rowsFor(c->width()), 0);
+  EXPECT_TRUE(c->TabControlPanel->isHidden() || c->TabControlPanel->height() == 0);
+  EXPECT_EQ(c->MWPBox->geometry().top(), 0);
+  EXPECT_EQ(c->MWPBox->height(), c->height());
+  vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("childwindow"), "no-tabs");
+  // A tab in the strip: one row again, the box below it.
+  c->TabControl->addTab("KJV");
+  c->FormControls_Resize();
+  Pump(30);
+  EXPECT_FALSE(c->TabControlPanel->isHidden());
+  EXPECT_EQ(c->TabControlPanel->height(), c->f.TabHeight);
+  EXPECT_EQ(c->MWPBox->geometry().top(), c->f.TabHeight);
 }
 
 // A key while a verse is read aloud stops the reading and does nothing else; with a shift it

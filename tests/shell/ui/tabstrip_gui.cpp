@@ -62,9 +62,11 @@ TEST(TabStrip, RowsByWidthAndMultiLine) {
       if (i > 0 && k.multiLine && r.top() != strip.tabRect(i - 1).top()) EXPECT_EQ(r.left(), 0);
     }
   }
-  // No tab: one row.
+  // No tab: no row, with multi-line on or off.
   TTabStrip empty;
-  EXPECT_EQ(empty.rowsFor(10), 1);
+  EXPECT_EQ(empty.rowsFor(10), 0);
+  empty.setMultiLine(false);
+  EXPECT_EQ(empty.rowsFor(10), 0);
   EXPECT_EQ(empty.tabAt(QPoint(1, 1)), -1);
 }
 
