@@ -202,7 +202,10 @@ TMdiPending MdiMakePending(const TMdiMakeFacts& facts, TFormId kind, TMdiWinStat
   p.State = state;
   p.NoteType = noteType;
   p.NotePtr = notePtr;
-  if (!facts.anyChild && kind != ctIMG && facts.readyFlag && facts.windowMode != 1 && facts.windowMode != 5) {
+  // The first document window takes the area unless it comes with a place of its own: a
+  // window a desktop restores keeps the file's rectangle, so a save writes it back unchanged.
+  if (!facts.anyChild && kind != ctIMG && facts.readyFlag && facts.windowMode != 1 && facts.windowMode != 5 &&
+      rect.height < 1) {
     rect = facts.childArea;
     if (facts.windowMode == 7 && facts.customRect) rect = facts.custom;
   }

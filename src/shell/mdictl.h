@@ -171,7 +171,10 @@ TInt CurrentVerse(const TMdiChildFields& f, TInt paragraph);
 TInt GetVerseList(const TMdiChildFields& f, TInt index);
 
 // MdiMake's rectangle rules (steps 2, 4 and 5): the pending block of a window of the kind,
-// state and rectangle, given the usable child area and the main window's settings.
+// state and rectangle, given the usable child area and the main window's settings. The
+// first-window rule (the whole area, or the class's custom-cascade rectangle) places only a
+// window that comes without a place (height below 1, as the openers pass it); a desktop's
+// window keeps its stored rectangle.
 struct TMdiMakeFacts {
   Tiling::TRect childArea;       // GetWindowChildSize
   bool tileSingleWindow = false;  // the Tile Single Window check

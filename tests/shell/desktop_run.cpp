@@ -227,8 +227,7 @@ TStringList ChildBlock(const TStringList& body, const TDesktopRect& r) {
   return out;
 }
 
-// The block of a saved desktop whose "FormId=" line is that, without its rectangle lines
-// (which the offscreen frame may settle), or empty.
+// The block of a saved desktop whose "FormId=" line is that, or empty.
 TStringList SavedBlock(const TStringList& desktop, const std::string& formId) {
   TStringList block;
   bool in = false;
@@ -339,7 +338,7 @@ TEST_F(DesktopWindowSetRun, TheFullWindowSetComesBackFromTwoStarts) {
   EXPECT_EQ(std::count(firstReport.begin(), firstReport.end(), '\n'), 5) << firstReport;
   EXPECT_NE(firstReport.find("main mode=7 "), std::string::npos) << firstReport;
   const char* kinds[] = {"ctVSN", "ctSCH", "ctXRF", "ctNTS"};
-  for (int i = 1; i < 4; ++i) {  // the passage window's below
+  for (int i = 0; i < 4; ++i) {
     const TDesktopRect& r = rects[i];
     EXPECT_NE(windowLine(kinds[i]).find(" rect=" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
                                         std::to_string(r.Width) + "," + std::to_string(r.Height) + " "),
@@ -369,11 +368,21 @@ TEST_F(DesktopWindowSetRun, TheFullWindowSetComesBackFromTwoStarts) {
   for (std::size_t i = 1; i < savedFirst.size(); ++i) EXPECT_EQ(savedSecond[i], savedFirst[i]) << i;
   EXPECT_EQ(std::count(savedFirst.begin(), savedFirst.end(), "[MdiChild Form]"), 4);
 
+  // Every window is saved where the file put it, the first one made too (a start-up load
+  // must not give it the whole area as a new window gets it).
+  for (int i = 0; i < 4; ++i) {
+    const TStringList block = SavedBlock(savedFirst, kinds[i]);
+    const TDesktopRect& r = rects[i];
+    for (const std::string& l : {"Top=" + std::to_string(r.Top), "Left=" + std::to_string(r.Left),
+                                 "Height=" + std::to_string(r.Height), "Width=" + std::to_string(r.Width),
+                                 "NormalTop=" + std::to_string(r.Top), "NormalLeft=" + std::to_string(r.Left),
+                                 "NormalHeight=" + std::to_string(r.Height), "NormalWidth=" + std::to_string(r.Width)})
+      EXPECT_EQ(std::count(block.begin(), block.end(), l), 1) << kinds[i] << " " << l;
+    for (const char* l : {"WindowState=Maximized", "WindowMaximized=Y"})
+      EXPECT_EQ(std::count(block.begin(), block.end(), l), 0) << kinds[i] << " " << l;
+  }
   const TStringList passage = SavedBlock(savedFirst, "ctVSN");
-  // The first window made is given the whole area in the real program, so only its normal
-  // rectangle is the file's.
-  for (const char* l : {"NotePtr=KJVS", "VersionId=KJVS", "AltVersionId=KJV", "StrongsFlg=T", "NormalTop=12",
-                        "NormalLeft=10", "NormalHeight=220", "NormalWidth=340"})
+  for (const char* l : {"NotePtr=KJVS", "VersionId=KJVS", "AltVersionId=KJV", "StrongsFlg=T"})
     EXPECT_NE(std::find(passage.begin(), passage.end(), l), passage.end()) << l;
   // The search window keeps its list whole, the second run too.
   TStringList wantedVl = WithKey(searchList, "VL=");

@@ -358,6 +358,18 @@ TEST_F(MdiCtlTest, NewWindowRectangles) {
   facts.custom = {400, 100, 500, 200};
   p = MdiMakePending(facts, ctVSN, TMdiWinState::Normal, empty, 5, 0);
   EXPECT_EQ((Tiling::TRect{p.Left, p.Top, p.Width, p.Height}), (Tiling::TRect{400, 100, 350, 200}));
+  // A first window that comes with a place (a desktop's) keeps it, in every mode and over a
+  // stored class rectangle; Tile Single Window still gives it the area.
+  for (int mode : {2, 6, 7}) {
+    SCOPED_TRACE(mode);
+    TMdiMakeFacts x = facts;
+    x.windowMode = mode;
+    p = MdiMakePending(x, ctVSN, TMdiWinState::Normal, {160, 12, 340, 220}, 5, 0);
+    EXPECT_EQ((Tiling::TRect{p.Left, p.Top, p.Width, p.Height}), (Tiling::TRect{160, 12, 340, 220}));
+    x.tileSingleWindow = true;
+    p = MdiMakePending(x, ctVSN, TMdiWinState::Normal, {160, 12, 340, 220}, 5, 0);
+    EXPECT_EQ((Tiling::TRect{p.Left, p.Top, p.Width, p.Height}), facts.childArea);
+  }
   EXPECT_EQ(ImageRectangle({0, 0, 795, 555}), (Tiling::TRect{297, 177, 200, 200}));
 }
 
