@@ -423,6 +423,12 @@ int ScreenHeight() {
   return r.height;
 }
 
+QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, const QRect& where) {
+  auto* b = Placed<QPushButton>(parent, name, where);
+  b->setText(QString::fromLatin1(text));
+  return b;
+}
+
 void CentreForm(QWidget& form) {
   FormRect area{0, 0, ScreenWidth(), ScreenHeight()};
   QWidget* main = gHost->MainForm();

@@ -137,6 +137,18 @@ int ScreenLeft();
 int ScreenTop();
 int ScreenWidth();
 int ScreenHeight();
+// A control made as the forms make theirs: a child of parent, named (the component name the
+// form rules and the tests find it by) and at its designed place.
+template <class W>
+W* Placed(QWidget* parent, const char* name, const QRect& where) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(where);
+  return w;
+}
+// A push button so made, with its caption.
+QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, const QRect& where);
+
 // Centres a form over the shown main window, else over the screen.
 void CentreForm(QWidget& form);
 

@@ -58,20 +58,6 @@ std::string Line(int section, int n) {
   return line;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int left, int top) {
-  auto* b = new QPushButton(QString::fromLatin1(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(left, top, 80, 25);
-  return b;
-}
-
-TStaticText* Label(QWidget* parent, const char* name, QRect where) {
-  auto* t = new TStaticText(parent);
-  t->setObjectName(QString::fromLatin1(name));
-  t->setGeometry(where);
-  return t;
-}
-
 }  // namespace
 
 TAnnotateHooks& AnnotateHooks() {
@@ -83,14 +69,14 @@ void ResetAnnotateHooks() { AnnotateHooks() = TAnnotateHooks{}; }
 TAnnotate::TAnnotate(QWidget* parent) : QDialog(parent) {
   setObjectName("Annotate");
   resize(560, 380);
-  MwpBoxLab = Label(this, "MwpBoxLab", {10, 8, 540, 18});
+  MwpBoxLab = Placed<TStaticText>(this, "MwpBoxLab", {10, 8, 540, 18});
   MwpBox = new plat::RichBox(this);
   MwpBox->setObjectName("MwpBox");
   MwpBox->setGeometry(10, 28, 540, 150);
   MwpBox->setScrollBars(true, false);
   MwpBox->setWordWrap(true);
   MwpBoxLab->setBuddy(MwpBox);
-  TextColoursLab = Label(this, "TextColoursLab", {10, 188, 200, 18});
+  TextColoursLab = Placed<TStaticText>(this, "TextColoursLab", {10, 188, 200, 18});
   TextColours = new QTableWidget(4, 4, this);
   TextColours->setObjectName("TextColours");
   TextColours->setGeometry(10, 208, 170, 122);
@@ -108,7 +94,7 @@ TAnnotate::TAnnotate(QWidget* parent) : QDialog(parent) {
     TextColours->setItem(i / 4, i % 4, cell);
   }
   TextColoursLab->setBuddy(TextColours);
-  TextStylesLab = Label(this, "TextStylesLab", {200, 188, 350, 18});
+  TextStylesLab = Placed<TStaticText>(this, "TextStylesLab", {200, 188, 350, 18});
   TextStyles = new QListWidget(this);
   TextStyles->setObjectName("TextStyles");
   TextStyles->setGeometry(200, 208, 350, 122);
@@ -118,11 +104,11 @@ TAnnotate::TAnnotate(QWidget* parent) : QDialog(parent) {
   TextStyles->setResizeMode(QListView::Adjust);
   TextStyles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TextStylesLab->setBuddy(TextStyles);
-  CmdOK = Button(this, "CmdOK", "OK", 10, 345);
-  CmdCancel = Button(this, "CmdCancel", "Cancel", 100, 345);
-  CmdHelp = Button(this, "CmdHelp", "Help", 190, 345);
-  CmdUndo = Button(this, "CmdUndo", "Undo", 380, 345);
-  CmdClear = Button(this, "CmdClear", "Clear", 470, 345);
+  CmdOK = PlacedButton(this, "CmdOK", "OK", {10, 345, 80, 25});
+  CmdCancel = PlacedButton(this, "CmdCancel", "Cancel", {100, 345, 80, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {190, 345, 80, 25});
+  CmdUndo = PlacedButton(this, "CmdUndo", "Undo", {380, 345, 80, 25});
+  CmdClear = PlacedButton(this, "CmdClear", "Clear", {470, 345, 80, 25});
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancelClick(); });
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(kHelpAnnotate, ""); });

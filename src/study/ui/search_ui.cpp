@@ -42,33 +42,10 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, QRect where) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(where);
-  return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, QRect where) {
-  auto* b = new QCheckBox(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(where);
-  return b;
-}
-
-TStaticText* Label(QWidget* parent, const char* name, QRect where) {
-  auto* t = new TStaticText(parent);
-  t->setObjectName(QString::fromLatin1(name));
-  t->setGeometry(where);
-  return t;
-}
-
 QComboBox* Combo(QWidget* parent, const char* name, QRect where) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
+  auto* c = Placed<QComboBox>(parent, name, where);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
-  c->setGeometry(where);
   return c;
 }
 
@@ -86,7 +63,7 @@ class TBusyCursor {
 TSearch::TSearch(QWidget* parent) : QDialog(parent) {
   setObjectName("Search");
   resize(560, 420);
-  DLPrompt = Label(this, "DLPrompt", {12, 10, 380, 18});
+  DLPrompt = Placed<TStaticText>(this, "DLPrompt", {12, 10, 380, 18});
   DLText = Combo(this, "DLText", {12, 30, 380, 24});
   DLPrompt->setBuddy(DLText);
   WordSearch = new QRadioButton(this);
@@ -95,30 +72,30 @@ TSearch::TSearch(QWidget* parent) : QDialog(parent) {
   PhraseSearch = new QRadioButton(this);
   PhraseSearch->setObjectName("PhraseSearch");
   PhraseSearch->setGeometry(200, 62, 190, 22);
-  DLSearchRangeLab = Label(this, "DLSearchRangeLab", {12, 92, 380, 18});
+  DLSearchRangeLab = Placed<TStaticText>(this, "DLSearchRangeLab", {12, 92, 380, 18});
   DLSearchRange = Combo(this, "DLSearchRange", {12, 112, 290, 24});
   DLSearchRangeLab->setBuddy(DLSearchRange);
-  CmdSetRange = Button(this, "CmdSetRange", {308, 112, 84, 24});
-  DLSearchDataBaseLab = Label(this, "DLSearchDataBaseLab", {12, 144, 380, 18});
+  CmdSetRange = Placed<QPushButton>(this, "CmdSetRange", {308, 112, 84, 24});
+  DLSearchDataBaseLab = Placed<TStaticText>(this, "DLSearchDataBaseLab", {12, 144, 380, 18});
   DLSearchdataBase = new TCheckListBox(this);
   DLSearchdataBase->setObjectName("DLSearchdataBase");
   DLSearchdataBase->setGeometry(12, 164, 380, 170);
   DLSearchDataBaseLab->setBuddy(DLSearchdataBase);
-  SchWindow = Check(this, "SchWindow", {12, 342, 260, 22});
-  MultiDataBaseSearch = Check(this, "MultiDataBaseSearch", {12, 366, 260, 22});
-  SearchUserVerseList = Check(this, "SearchUserVerseList", {12, 390, 260, 22});
-  ShowBiblesOnly = Check(this, "ShowBiblesOnly", {280, 342, 270, 22});
-  ShowAlternateVersions = Check(this, "ShowAlternateVersions", {280, 366, 270, 22});
-  CmdOK = Button(this, "CmdOK", {404, 30, 140, 25});
+  SchWindow = Placed<QCheckBox>(this, "SchWindow", {12, 342, 260, 22});
+  MultiDataBaseSearch = Placed<QCheckBox>(this, "MultiDataBaseSearch", {12, 366, 260, 22});
+  SearchUserVerseList = Placed<QCheckBox>(this, "SearchUserVerseList", {12, 390, 260, 22});
+  ShowBiblesOnly = Placed<QCheckBox>(this, "ShowBiblesOnly", {280, 342, 270, 22});
+  ShowAlternateVersions = Placed<QCheckBox>(this, "ShowAlternateVersions", {280, 366, 270, 22});
+  CmdOK = Placed<QPushButton>(this, "CmdOK", {404, 30, 140, 25});
   CmdOK->setText("OK");
   CmdOK->setDefault(true);
-  CmdExit = Button(this, "CmdExit", {404, 62, 140, 25});
+  CmdExit = Placed<QPushButton>(this, "CmdExit", {404, 62, 140, 25});
   CmdExit->setText("Exit");
-  CmdHelp = Button(this, "CmdHelp", {404, 94, 140, 25});
+  CmdHelp = Placed<QPushButton>(this, "CmdHelp", {404, 94, 140, 25});
   CmdHelp->setText("Help");
-  CmdSelect = Button(this, "CmdSelect", {404, 164, 140, 25});
-  CmdSelectAll = Button(this, "CmdSelectAll", {404, 196, 140, 25});
-  CmdClear = Button(this, "CmdClear", {404, 228, 140, 25});
+  CmdSelect = Placed<QPushButton>(this, "CmdSelect", {404, 164, 140, 25});
+  CmdSelectAll = Placed<QPushButton>(this, "CmdSelectAll", {404, 196, 140, 25});
+  CmdClear = Placed<QPushButton>(this, "CmdClear", {404, 228, 140, 25});
 
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdExit, &QPushButton::clicked, this, [this] { reject(); });

@@ -19,26 +19,10 @@ namespace {
 
 constexpr int kRangeHelpTopic = 106;
 
-QListWidget* List(QWidget* parent, const char* name, QRect where) {
-  auto* l = new QListWidget(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(where);
-  return l;
-}
-
 TStaticText* Label(QWidget* parent, const char* name, QRect where, QWidget* buddy) {
-  auto* t = new TStaticText(parent);
-  t->setObjectName(QString::fromLatin1(name));
-  t->setGeometry(where);
+  auto* t = Placed<TStaticText>(parent, name, where);
   t->setBuddy(buddy);
   return t;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect where) {
-  auto* b = new QPushButton(QString::fromLatin1(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(where);
-  return b;
 }
 
 // Fills a number list "1".."n" by growing or shrinking it, as the lists keep their items.
@@ -58,12 +42,12 @@ void SelectTop(QListWidget* box, int row) {
 TSetRanges::TSetRanges(QWidget* parent) : QDialog(parent) {
   setObjectName("SetRanges");
   resize(600, 330);
-  FromBook = List(this, "FromBook", {12, 30, 140, 200});
-  FromChapter = List(this, "FromChapter", {156, 30, 64, 200});
-  FromVerse = List(this, "FromVerse", {224, 30, 64, 200});
-  ToBook = List(this, "ToBook", {308, 30, 140, 200});
-  ToChapter = List(this, "ToChapter", {452, 30, 64, 200});
-  ToVerse = List(this, "ToVerse", {520, 30, 64, 200});
+  FromBook = Placed<QListWidget>(this, "FromBook", {12, 30, 140, 200});
+  FromChapter = Placed<QListWidget>(this, "FromChapter", {156, 30, 64, 200});
+  FromVerse = Placed<QListWidget>(this, "FromVerse", {224, 30, 64, 200});
+  ToBook = Placed<QListWidget>(this, "ToBook", {308, 30, 140, 200});
+  ToChapter = Placed<QListWidget>(this, "ToChapter", {452, 30, 64, 200});
+  ToVerse = Placed<QListWidget>(this, "ToVerse", {520, 30, 64, 200});
   FromBookLab = Label(this, "FromBookLab", {12, 10, 140, 18}, FromBook);
   FromChapterLab = Label(this, "FromChapterLab", {156, 10, 64, 18}, FromChapter);
   FromVerseLab = Label(this, "FromVerseLab", {224, 10, 64, 18}, FromVerse);
@@ -79,9 +63,9 @@ TSetRanges::TSetRanges(QWidget* parent) : QDialog(parent) {
   RangeNT = new QRadioButton(this);
   RangeNT->setObjectName("RangeNT");
   RangeNT->setGeometry(400, 240, 180, 22);
-  CmdOK = Button(this, "CmdOK", "OK", {210, 290, 80, 25});
-  CmdExit = Button(this, "CmdExit", "Exit", {300, 290, 80, 25});
-  CmdHelp = Button(this, "CmdHelp", "Help", {390, 290, 80, 25});
+  CmdOK = PlacedButton(this, "CmdOK", "OK", {210, 290, 80, 25});
+  CmdExit = PlacedButton(this, "CmdExit", "Exit", {300, 290, 80, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {390, 290, 80, 25});
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdExit, &QPushButton::clicked, this, [this] { reject(); });
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(kRangeHelpTopic, ""); });

@@ -21,24 +21,8 @@
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, QRect where) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(where);
-  return b;
-}
-
-TStaticText* Label(QWidget* parent, const char* name, QRect where) {
-  auto* t = new TStaticText(parent);
-  t->setObjectName(QString::fromLatin1(name));
-  t->setGeometry(where);
-  return t;
-}
-
 QListWidget* List(QWidget* parent, const char* name, QRect where, bool bold) {
-  auto* l = new QListWidget(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(where);
+  auto* l = Placed<QListWidget>(parent, name, where);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   if (bold) {
     QFont f = l->font();
@@ -46,13 +30,6 @@ QListWidget* List(QWidget* parent, const char* name, QRect where, bool bold) {
     l->setFont(f);
   }
   return l;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, QRect where) {
-  auto* c = new QCheckBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setGeometry(where);
-  return c;
 }
 
 int TopRow(QListWidget* box) {
@@ -74,28 +51,28 @@ TShowPass::TShowPass(QWidget* parent) : QDialog(parent) {
   BookList = List(Panel1, "BookList", {10, 30, 150, 340}, true);
   ChapterList = List(Panel1, "ChapterList", {170, 30, 50, 340}, false);
   VerseList = List(Panel1, "VerseList", {240, 30, 50, 340}, false);
-  BookLab = Label(Panel1, "BookLab", {10, 10, 150, 18});
-  ChapterLab = Label(Panel1, "ChapterLab", {170, 10, 60, 18});
-  VerseLab = Label(Panel1, "VerseLab", {240, 10, 55, 18});
+  BookLab = Placed<TStaticText>(Panel1, "BookLab", {10, 10, 150, 18});
+  ChapterLab = Placed<TStaticText>(Panel1, "ChapterLab", {170, 10, 60, 18});
+  VerseLab = Placed<TStaticText>(Panel1, "VerseLab", {240, 10, 55, 18});
   ModuleList = List(Panel1, "ModuleList", {300, 30, 320, 220}, true);
-  ModuleLab = Label(Panel1, "ModuleLab", {310, 10, 310, 20});
-  CmdReadMe = Button(Panel1, "CmdReadMe", {400, 260, 120, 25});
-  DLPrompt = Label(Panel1, "DLPrompt", {300, 290, 320, 20});
+  ModuleLab = Placed<TStaticText>(Panel1, "ModuleLab", {310, 10, 310, 20});
+  CmdReadMe = Placed<QPushButton>(Panel1, "CmdReadMe", {400, 260, 120, 25});
+  DLPrompt = Placed<TStaticText>(Panel1, "DLPrompt", {300, 290, 320, 20});
   DLText = new QComboBox(Panel1);
   DLText->setObjectName("DLText");
   DLText->setEditable(true);
   DLText->setInsertPolicy(QComboBox::NoInsert);
   DLText->setGeometry(300, 310, 320, 24);
   DLPrompt->setBuddy(DLText);
-  DLWindow = Check(Panel1, "DLWindow", {345, 340, 270, 17});
-  OpenAssociatedResources = Check(Panel1, "OpenAssociatedResources", {345, 360, 270, 17});
-  FormOption = Button(Panel1, "FormOption", {11, 380, 150, 25});
-  CmdOK = Button(Panel1, "CmdOK", {375, 380, 75, 25});
+  DLWindow = Placed<QCheckBox>(Panel1, "DLWindow", {345, 340, 270, 17});
+  OpenAssociatedResources = Placed<QCheckBox>(Panel1, "OpenAssociatedResources", {345, 360, 270, 17});
+  FormOption = Placed<QPushButton>(Panel1, "FormOption", {11, 380, 150, 25});
+  CmdOK = Placed<QPushButton>(Panel1, "CmdOK", {375, 380, 75, 25});
   CmdOK->setText("OK");
   CmdOK->setDefault(true);
-  CmdExit = Button(Panel1, "CmdExit", {460, 380, 75, 25});
+  CmdExit = Placed<QPushButton>(Panel1, "CmdExit", {460, 380, 75, 25});
   CmdExit->setText("Exit");
-  CmdHelp = Button(Panel1, "CmdHelp", {545, 380, 75, 25});
+  CmdHelp = Placed<QPushButton>(Panel1, "CmdHelp", {545, 380, 75, 25});
   CmdHelp->setText("Help");
   BookLab->setBuddy(BookList);
   ChapterLab->setBuddy(ChapterList);

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kWheelHelpTopic = 148;
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect where) {
-  auto* b = new QPushButton(QString::fromLatin1(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(where);
-  return b;
-}
-
 }  // namespace
 
 TWordWheel::TWordWheel(QWidget* parent) : QDialog(parent) {
@@ -41,10 +34,10 @@ TWordWheel::TWordWheel(QWidget* parent) : QDialog(parent) {
   WWList = new QListWidget(this);
   WWList->setObjectName("WWList");
   WWList->setGeometry(12, 62, 276, 190);
-  CmdOK = Button(this, "CmdOK", "OK", {20, 264, 80, 25});
+  CmdOK = PlacedButton(this, "CmdOK", "OK", {20, 264, 80, 25});
   CmdOK->setDefault(true);
-  CmdHelp = Button(this, "CmdHelp", "Help", {110, 264, 80, 25});
-  CmdExit = Button(this, "CmdExit", "Exit", {200, 264, 80, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {110, 264, 80, 25});
+  CmdExit = PlacedButton(this, "CmdExit", "Exit", {200, 264, 80, 25});
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdExit, &QPushButton::clicked, this, [this] {
     if (answer_) *answer_ = false;
