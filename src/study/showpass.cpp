@@ -488,19 +488,23 @@ bool TModel::CmdEditNotesSaveAs() {
   return written;
 }
 
-bool TModel::CmdViewNote(bool counterpart) {
-  StudyShell::TShell& shell = StudyShell::shell();
+TInt TModel::ReferencedVerse(int message) {
   TInt verse = 0;
   try {
     verse = RefToVrs(5, bookVersion, reference);
   } catch (const VrnError&) {
     verse = 0;
   }
-  if (verse < 1) {
-    failed = true;
-    Message(87, reference);
-    return false;
-  }
+  if (verse >= 1) return verse;
+  failed = true;
+  Message(message, reference);
+  return 0;
+}
+
+bool TModel::CmdViewNote(bool counterpart) {
+  StudyShell::TShell& shell = StudyShell::shell();
+  const TInt verse = ReferencedVerse(87);
+  if (verse == 0) return false;
   AddWindowTabModule(ModuleAbr(4, chosenNote), false);
   if (!RefreshBox(3, 4, verse, chosenNote)) shell.TB_Note("", 4, chosenNote, verse, "", false);
   if (associatedTicked && !counterpart) CmdViewPassage(true);
@@ -509,17 +513,8 @@ bool TModel::CmdViewNote(bool counterpart) {
 
 bool TModel::CmdViewPassage(bool counterpart) {
   StudyShell::TShell& shell = StudyShell::shell();
-  TInt verse = 0;
-  try {
-    verse = RefToVrs(5, bookVersion, reference);
-  } catch (const VrnError&) {
-    verse = 0;
-  }
-  if (verse < 1) {
-    failed = true;
-    Message(94, reference);
-    return false;
-  }
+  const TInt verse = ReferencedVerse(94);
+  if (verse == 0) return false;
   AddWindowTabModule(ModuleAbr(5, chosenVersion), false);
   if (!RefreshBox(2, 5, verse, chosenVersion)) shell.TB_Text(verse, chosenVersion, gAltVersions, gDisplayOptions);
   if (associatedTicked && !counterpart) CmdViewNote(true);

@@ -132,6 +132,8 @@ class TModel {
   bool CmdEditNotesSaveAs();
   bool CmdViewNote(bool counterpart);
   bool CmdViewPassage(bool counterpart);
+  // The reference's verse in the book version; 0, reported with the message, when it names none.
+  TInt ReferencedVerse(int message);
   void SelectVerse(TInt verse);
   bool silent_ = false;
 };
