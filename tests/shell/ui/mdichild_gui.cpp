@@ -50,6 +50,7 @@
 #include "shell/winsize.h"
 #include "study/srch.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 #include "support/formtests.h"
@@ -87,55 +88,31 @@ class RecordingRunner : public plat::ModalRunner {
 
 class ChildWindowsKjv : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
   TInt john316 = 0;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
     bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
     bodies[94] = {"Error", "A verse could not be shown: %1"};
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.MDI", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.fixedFont = true});
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
+    window.Close();
     RefTest::TearDown();
   }
   void Shot(QWidget& w, const std::string& sub, const std::string& name) {
@@ -153,13 +130,6 @@ class ChildWindowsKjv : public reftest::RefTest {
     VrsToRef(5, 0, john316, reference, form->f.ShortBookNames);
     return "<" + reference + "> (" + gBibleCtl->Name(5, 0) + ")";
   }
-
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 // What the preferences give a window: hints kept aside and back, the tab bar's multi-line

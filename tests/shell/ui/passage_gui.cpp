@@ -31,6 +31,7 @@
 #include "shell/ui/mdiform.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/references_support.h"
@@ -61,58 +62,34 @@ class FailingVerses : public TDisplayEngine {
 
 class PassageKjv : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   vrntest::RecordingMessageDialog messages;
   plat::MessageDialog* previousDialog = nullptr;
   TInt john316 = 0;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
-    std::ifstream invalid(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/ErrorInvalidVerseReference.txt");
-    for (std::string line; std::getline(invalid, line);) bodies[94].push_back(line);
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
+    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.PAS", vrntest::MessageFileLines(bodies))),
               0);
     previousDialog = plat::hooks().messageDialog;
     plat::hooks().messageDialog = &messages;
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.fixedFont = true});
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
     SetDisplayEngine(nullptr);
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
+    window.Close();
     plat::hooks().messageDialog = previousDialog;
-    ResetMdiCtl();
-    ResetHTStrings();
     RefTest::TearDown();
   }
   TMdiChild* Open(TInt verse) {
@@ -135,12 +112,6 @@ class PassageKjv : public reftest::RefTest {
     return reference;
   }
 
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(PassageKjv, John316OpensOnTheTopLineUnderThePassageCaption) {

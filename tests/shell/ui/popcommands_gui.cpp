@@ -50,6 +50,7 @@
 #include "study/ui/annotate_ui.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -79,20 +80,19 @@ QString Selected(const TMdiChild& c) { return BoxText(c).mid(c.MWPBox->selStart(
 
 class PopCommandsKjv : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   ScriptedRunner runner;
   TInt john316 = 0, genesis11 = 0;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
-    ASSERT_EQ(Add("KJV2", 0, built_->kjv.folder, 1), 1);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
+    ASSERT_EQ(Add("KJV2", 0, kjv.folder, 1), 1);
     for (TNotePtr p : {0, 1}) {
       ASSERT_TRUE(ctl().FindModuleType(5, p));
       ctl().SetModuleSelected(true);
@@ -104,26 +104,10 @@ class PopCommandsKjv : public reftest::RefTest {
     gUserDataPath = sandbox.Dir("ud");
     CreateAnnotatedTextControlSet();
     ASSERT_GE(gAnnotatedTextNotePtr, 0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
     gOpt.PrinterFontName = "DejaVu Sans";
     gOpt.PrinterFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.PowerUser = true;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true, .powerUser = true});
     john316 = RefToVrs(5, 0, "John 3:16");
     genesis11 = RefToVrs(5, 0, "Genesis 1:1");
     ASSERT_GT(john316, 0);
@@ -131,19 +115,9 @@ class PopCommandsKjv : public reftest::RefTest {
     ClipClr();
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
+    window.Close();
     ClipClr();
-    RemovePopMenus();
     ResetAnnotation();
-    ResetWindowTabModules();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     gUserDataPath.clear();
     NoteTextReset();
     ResetNotes();
@@ -172,12 +146,6 @@ class PopCommandsKjv : public reftest::RefTest {
     };
   }
 
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(PopCommandsKjv, NoteSearchSelectsTheNextOccurrenceAfterTheSelection) {

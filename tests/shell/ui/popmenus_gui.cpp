@@ -40,6 +40,7 @@
 #include "shell/ui/mdichild.h"
 #include "shell/ui/mdiform.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 #include "support/formtests.h"
@@ -78,7 +79,8 @@ class PopMenusKjv : public reftest::RefTest {
   }
   static void TearDownTestSuite() { built_.reset(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
   TInt john316 = 0;
 
@@ -95,47 +97,18 @@ class PopMenusKjv : public reftest::RefTest {
       ctl().EndAccess();
     }
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
-    std::ifstream images(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuImages.txt");
-    for (std::string line; std::getline(images, line);) bodies[291].push_back(line);
-    std::ifstream xrefs(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/ErrorCrossReferences.txt");
-    for (std::string line; std::getline(xrefs, line);) bodies[56].push_back(line);
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
+    bodies[291] = vrntest::ShippedSection("PopMenuImages");
+    bodies[56] = vrntest::ShippedSection("ErrorCrossReferences");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.POP", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.PowerUser = true;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true, .powerUser = true});
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemovePopMenus();
-    ResetWindowTabModules();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
+    window.Close();
     RefTest::TearDown();
   }
   TMdiChild* OpenPassage() {

@@ -35,6 +35,7 @@
 #include "shell/ui/verselistview_ui.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -75,58 +76,34 @@ std::string Mapped(const std::string& caption) {
 
 class ResultWindowsKjv : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
     // The same module a second time, as the version a switch in a list names.
-    ASSERT_EQ(Add("KJVB", 0, built_->kjv.folder, 1), 1);
+    ASSERT_EQ(Add("KJVB", 0, kjv.folder, 1), 1);
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
     bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
     bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
     bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
     bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
     gVerseList.clear();
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.fixedFont = true});
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
+    window.Close();
     gVerseList.clear();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     RefTest::TearDown();
   }
 
@@ -144,12 +121,6 @@ class ResultWindowsKjv : public reftest::RefTest {
     (void)c;
   }
 
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(ResultWindowsKjv, SearchWindowListsExactlyTheSearchesVerses) {

@@ -41,6 +41,7 @@
 #include "shell/ui/tabstrip.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -148,7 +149,8 @@ class SyncWindows : public reftest::RefTest {
   }
   static void TearDownTestSuite() { built_.reset(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RejectingRunner runner;
   TNotePtr kjv = 0, kjvs = 1, nsb = 2;
   TInt john316 = 0, rom58 = 0, gen11 = 0;
@@ -167,33 +169,16 @@ class SyncWindows : public reftest::RefTest {
       ctl().EndAccess();
     }
     TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
-    std::ifstream images(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuImages.txt");
-    for (std::string line; std::getline(images, line);) bodies[291].push_back(line);
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
+    bodies[291] = vrntest::ShippedSection("PopMenuImages");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.SYN", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    MenuInit();  // the main window's Synchronise Scrolling is a menu check
-    form->f.PowerUser = true;
-    form->f.NewWindowFlg = true;  // every opener makes a window of its own
-    form->f.WindowMode = 0;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true, .powerUser = true}, [&](TMdiForm&) {
+      MenuInit();  // the main window's Synchronise Scrolling is a menu check
+      form->f.NewWindowFlg = true;  // every opener makes a window of its own
+      form->f.WindowMode = 0;
+    });
     form->SetSyncScrolling(true);
     john316 = RefToVrs(5, kjv, "John 3:16");
     rom58 = RefToVrs(5, kjv, "Rom 5:8");
@@ -202,17 +187,7 @@ class SyncWindows : public reftest::RefTest {
     ASSERT_GT(rom58, john316);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemovePopMenus();
-    ResetWindowTabModules();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
+    window.Close();
     RefTest::TearDown();
   }
 

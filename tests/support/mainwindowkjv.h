@@ -1,0 +1,97 @@
+// What the offscreen tests of the real main window over the compiled KJV share: the plain KJV
+// built once per test program, the display globals they start from, and the main window shown
+// at a size and closed with its document windows after.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/text/callayer.h"
+#include "foundation/vrntypes.h"
+#include "foundation/windowtabs.h"
+#include "platform/qt/modalrunner.h"
+#include "shell/htstrings.h"
+#include "shell/mdictl.h"
+#include "shell/poprtns.h"
+#include "shell/ui/mdiform.h"
+#include "shell/ui/popmenus.h"
+#include "support/formtests.h"
+#include "support/kjvmodules.h"
+#include "support/sandbox.h"
+
+namespace vrntest {
+
+// kjv.tsv compiled as "KJV" without Strong's numbers, kept until the program ends. First called
+// from SetUpTestSuite, so that its sandbox is made outside any test's own.
+inline const KjvModule& PlainKjv() {
+  static Sandbox box;
+  static const KjvModule kjv = BuildKjv(KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
+  return kjv;
+}
+
+struct MainWindowSetup {
+  bool popMenus = false;    // the pop-up menus installed over fresh window-tab modules
+  bool fixedFont = false;   // the fixed-pitch font set too
+  bool powerUser = false;
+  int width = 1000, height = 700;
+};
+
+// The main window offscreen: the document-window manager and markup rows fresh, the document
+// fonts, the first version as main version without alternates or display options, then the
+// window made (showing it does not run the start-up driver) and shown.
+class MainWindowKjv {
+ public:
+  std::unique_ptr<TMdiForm> form;
+
+  // beforeShow runs once MdiForm is the new window, before it is sized and shown.
+  void Open(const MainWindowSetup& setup, const std::function<void(TMdiForm&)>& beforeShow = {}) {
+    setup_ = setup;
+    ResetMdiCtl();
+    ResetHTStrings();
+    InstallHTStrings();
+    if (setup.popMenus) {
+      ResetWindowTabModules();
+      InitialPopRtns();
+      InstallPopMenus();
+    }
+    gOpt.FontName = "DejaVu Serif";
+    gOpt.FontSize = 12;
+    if (setup.fixedFont) {
+      gOpt.FixedFontName = "DejaVu Sans Mono";
+      gOpt.FixedFontSize = 10;
+    }
+    gMainVersion = 0;
+    gAltVersions.clear();
+    gDisplayOptions = 0;
+    form = std::make_unique<TMdiForm>(nullptr, false);
+    MdiForm = form.get();
+    if (beforeShow) beforeShow(*form);
+    if (setup.powerUser) form->f.PowerUser = true;
+    form->resize(setup.width, setup.height);
+    form->show();
+    Pump(100);
+  }
+
+  // Closes the document windows and the main window and undoes what Open installed, with the
+  // modal runner a test may have set.
+  void Close() {
+    if (form) {
+      MdiCloseAll();
+      Pump();
+      form.reset();
+    }
+    MdiForm = nullptr;
+    if (setup_.popMenus) {
+      RemovePopMenus();
+      ResetWindowTabModules();
+    }
+    plat::ResetModalRunner();
+    ResetMdiCtl();
+    ResetHTStrings();
+  }
+
+ private:
+  MainWindowSetup setup_;
+};
+
+}  // namespace vrntest
