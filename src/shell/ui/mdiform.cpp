@@ -15,6 +15,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
 #include "foundation/help.h"
@@ -380,15 +381,28 @@ bool TMdiForm::OwnsWidget(QObject* object) const {
   return w && w->window() == this;
 }
 
+bool TMdiForm::InDocumentWindow(const QWidget* w) const {
+  for (; w && w != this; w = w->parentWidget())
+    if (qobject_cast<const QMdiSubWindow*>(w)) return true;
+  return false;
+}
+
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Wheel:
       return MessageHandler(watched, event);
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+      if (!f.ReadyFlag || !OwnsWidget(watched)) return false;
+      auto* w = static_cast<QWidget*>(watched);
+      QWidget* focus = QApplication::focusWidget();
+      // A document window's keys are its own (F1 its help, Enter its word, Ctrl+F6 the
+      // panel); a key it leaves reaches this window's keys once, as it leaves the window.
+      if (focus && InDocumentWindow(focus))
+        return area_ && w == area_->viewport() ? FormKeyDown(static_cast<QKeyEvent*>(event)) : false;
       // Key preview: the window's keys before the focused control sees them.
-      if (f.ReadyFlag && OwnsWidget(watched) && qobject_cast<QWidget*>(watched)->hasFocus())
-        return FormKeyDown(static_cast<QKeyEvent*>(event));
+      if (w->hasFocus()) return FormKeyDown(static_cast<QKeyEvent*>(event));
       return false;
+    }
     case QEvent::MouseMove:
       if (watched == this || watched == ToolBarArea || watched == StatusArea ||
           (OwnsWidget(watched) && static_cast<QWidget*>(watched)->parentWidget() == ToolBarArea))

@@ -266,6 +266,7 @@ class TMdiForm : public QMainWindow,
   bool MessageHandler(QObject* watched, QEvent* event);
   bool FormKeyDown(QKeyEvent* event);
   bool OwnsWidget(QObject* object) const;
+  bool InDocumentWindow(const QWidget* w) const;
   QMdiArea* area_ = nullptr;
   QWidget* quickStudy_ = nullptr;
   TMainMenu* menu_ = nullptr;
