@@ -37,6 +37,8 @@ bool gGroupHotOnly = false;
 std::vector<TInt> gGroupHotTokens;
 // The hot tokens of each word of the group that matched only those, not yet joined.
 std::vector<std::vector<TInt>> gGroupPendingHot;
+// The hot tokens of the group's last word when it matched hot tokens and words with lists.
+std::vector<TInt> gGroupMixedHot;
 }  // namespace
 
 TMds& Set() {
@@ -341,8 +343,9 @@ int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, T
   return 0;
 }
 
-// Keeps the verses of the list that are set in a row of the tokens.
-void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
+// Keeps the verses of the list that are set in a row of the tokens (inRows false: those that
+// are set in none).
+void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list, bool inRows = true) {
   TInt* x = Area() + list;
   const std::vector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
   const TInt n = std::max<TInt>(x[0], 0);
@@ -356,9 +359,9 @@ void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt
       const std::uint64_t bit = std::uint64_t{1} << (verse % 64);
       for (TInt t : tokens) in = in || (bits[static_cast<std::size_t>(t) * m.HotRow + word] & bit) != 0;
     } else {
-      in = true;  // the check decides
+      in = inRows;  // the check decides
     }
-    if (in) x[++kept] = verse;
+    if (in == inRows) x[++kept] = verse;
   }
   x[0] = kept;
 }
@@ -378,7 +381,27 @@ struct TWordLists {
   // verses then still need their check); hotOnly: no other kind of record matched.
   std::vector<TInt> hot;
   bool hotOnly = true;
+  // From the second verse list on, the union is kept as one bit per verse (gUnionBits; the
+  // list's count stays current, its verses are written by Unbits): a word with hundreds of
+  // lists is not merged list by list.
+  bool bitsOn = false;
 };
+
+std::vector<std::uint64_t> gUnionBits;
+
+// Writes the verses of the bit union into the word's list.
+void Unbits(TWordLists& w) {
+  if (!w.bitsOn) return;
+  w.bitsOn = false;
+  TInt* a = Area();
+  TInt n = 0;
+  TInt* out = a + w.list + 1;
+  for (std::size_t k = 0; k < gUnionBits.size(); ++k)
+    for (std::uint64_t b = gUnionBits[k]; b != 0; b &= b - 1)
+      out[n++] = static_cast<TInt>(k * 64 + static_cast<std::size_t>(__builtin_ctzll(b)));
+  Dirty(w.list, w.list + 1 + n);
+  a[w.list] = n;
+}
 
 // Loads the verse list of (offset, bytes) behind the word's list and unites them.
 int AddList(TWordLists& w, TInt offset, TInt bytes) {
@@ -401,12 +424,37 @@ int AddList(TWordLists& w, TInt offset, TInt bytes) {
   Dirty(loaded, loaded + 1 + count);
   a[loaded] = count;
   ListRang(loaded, gRangeFirst, gRangeLast);
-  return ListOr(w.list, loaded);
+  const TInt na = a[w.list], nb = a[loaded];
+  if (!w.bitsOn && na == 0) return ListOr(w.list, loaded);
+  // The room and length rules of ListOr, on the counts.
+  if (FreeFrom(ListEnd(loaded)) < na + nb + 1) return kSearchListTooLong;
+  const TInt verses = std::max<TInt>(TInt{Header().NumberOfVerses}, 0);
+  if (!w.bitsOn) {
+    gUnionBits.assign(static_cast<std::size_t>(verses) / 64 + 1, 0);
+    for (TInt i = 1; i <= na; ++i) {
+      const TInt v = a[w.list + i];
+      gUnionBits[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+    }
+    w.bitsOn = true;
+  }
+  // ListXref gives verses from the lowest note to the verse count, strictly rising.
+  TInt n = na;
+  for (TInt i = 1; i <= nb; ++i) {
+    const TInt v = a[loaded + i];
+    std::uint64_t& cell = gUnionBits[static_cast<std::size_t>(v) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (v % 64);
+    n += (cell & bit) == 0;
+    cell |= bit;
+  }
+  if (n > kMaxListVerses) return kSearchListTooLong;
+  a[w.list] = n;
+  return 0;
 }
 
 // The word's matches joined with the group list (union for the group's first word,
 // intersection for the rest).
 int JoinWord(TWordLists& w) {
+  Unbits(w);
   TInt* a = Area();
   const TInt g = GroupIndex();
   if (w.listless) {
@@ -540,6 +588,10 @@ int ListGetE(std::string word, TInt position) {
   } else {
     gGroupHotOnly = false;
   }
+  if (!w.hotOnly && !w.hot.empty() && !w.listless)
+    gGroupMixedHot = w.hot;
+  else
+    gGroupMixedHot.clear();
   return JoinWord(w);
 }
 
@@ -619,6 +671,25 @@ int ExactHotGroup(TInt g) {
   return HotVersesInto(m, gSearch.PhraseMode != 0, gGroupHotTokens, g);
 }
 
+// A group of one word that matched hot tokens without lists and words with lists: the verses
+// of the hot tokens' rows pass the check (as for ExactHotGroup), so only the verses the rows
+// lack are checked against the text, and the rows' verses are put back. -1 when the rows do
+// not apply (the whole group is then checked), else 0 or a search result.
+int MixedHotGroup(TInt g) {
+  if (gGroupWords != 1 || gGroupMixedHot.empty() || Area()[g] < 0) return -1;
+  TMds& m = Set();
+  if (m.HotKey != HotKeyOf(m) || m.HotRow == 0) return -1;
+  for (TInt t : gGroupMixedHot)
+    if (t < 0 || t >= kHotRows || SkipNo(t, false)) return -1;
+  const bool phrase = gSearch.PhraseMode != 0;
+  HotFilter(m, phrase, gGroupMixedHot, g, false);
+  if (MustVerify())
+    if (const int r = DoPhrase(g, gGroupFirstPosition, gPosition)) return r;
+  const TInt rows = ListEnd(g);
+  if (const int r = HotVersesInto(m, phrase, gGroupMixedHot, rows)) return r;
+  return ListOr(g, rows);
+}
+
 // Verifies the finished group and joins it with the list before it; false ends the search
 // with an empty result (an empty group in a phrase search).
 int FinishGroup(bool& stop, bool atEnd) {
@@ -647,7 +718,9 @@ int FinishGroup(bool& stop, bool atEnd) {
     if (!gHasPrevious) a[0] = -1;
     return -1;
   }
-  if (exact < 0 && gGroupWords > 0 && MustVerify())
+  const int mixed = exact < 0 ? MixedHotGroup(g) : -1;
+  if (mixed > 0) return mixed;
+  if (exact < 0 && mixed < 0 && gGroupWords > 0 && MustVerify())
     if (const int r = DoPhrase(g, gGroupFirstPosition, gPosition)) return r;
   if (const int r = ListOpr(gSearch.Operator, gSearchExtra.Distance)) return r;
   gHasPrevious = true;
@@ -670,6 +743,7 @@ void StartGroup() {
   gGroupHotOnly = false;
   gGroupHotTokens.clear();
   gGroupPendingHot.clear();
+  gGroupMixedHot.clear();
   gGroupFirstPosition = gPosition + 1;
 }
 

@@ -78,16 +78,50 @@ TInt MarkWrds(std::size_t from, std::size_t to, bool keepStrongs, bool mark) {
         const TInt* node = Area() + gNodes[k];
         if (node[kNodeLow] > 0) ranges.emplace_back(node[kNodeLow], node[kNodeHigh]);
       }
+      // Many ranges (a wildcard over words and hot tokens): one bit per token of their span,
+      // made again only when the ranges differ from the last verse's.
+      static std::vector<std::pair<TInt, TInt>> tableRanges;
+      static std::vector<std::uint64_t> table;
+      static TInt tableLow = 0, tableHigh = -1;
+      bool useTable = false;
+      if (ranges.size() > 2) {
+        if (ranges != tableRanges) {
+          tableRanges = ranges;
+          tableLow = ranges[0].first;
+          tableHigh = ranges[0].second;
+          for (const auto& [low, high] : ranges) {
+            tableLow = std::min(tableLow, low);
+            tableHigh = std::max(tableHigh, high);
+          }
+          table.clear();
+          if (tableHigh >= tableLow && tableHigh - tableLow < (1 << 20)) {
+            table.assign(static_cast<std::size_t>(tableHigh - tableLow) / 64 + 1, 0);
+            for (const auto& [low, high] : ranges)
+              for (TInt k = low; k <= high; ++k) {
+                const auto at = static_cast<std::size_t>(k - tableLow);
+                table[at / 64] |= std::uint64_t{1} << (at % 64);
+              }
+          }
+        }
+        useTable = !table.empty();
+      }
       TInt count = 0;
       for (TInt i = 1; i <= n; ++i) {
         if (!counts[static_cast<std::size_t>(i)]) continue;
         const TInt token = t[i];
         bool hit = false;
-        for (const auto& [low, high] : ranges)
-          if (token >= low && token <= high) {
-            hit = true;
-            break;
+        if (useTable) {
+          if (token >= tableLow && token <= tableHigh) {
+            const auto at = static_cast<std::size_t>(token - tableLow);
+            hit = (table[at / 64] >> (at % 64) & 1) != 0;
           }
+        } else {
+          for (const auto& [low, high] : ranges)
+            if (token >= low && token <= high) {
+              hit = true;
+              break;
+            }
+        }
         if (!hit) continue;
         ++count;
         if (mark) Mark(i);

@@ -25,8 +25,9 @@ using namespace vrntest::modbytes;
 namespace {
 
 // Hot tokens 9 "and", 10 "in", 11 "the"; word records 257 beginning, 258 grace, 259 light,
-// 260 the (no verse list, like the compiler's unindexed words), 261 truth. Verse 3 holds "the"
-// only inside a footnote (between two 0 tokens).
+// 260 the (no verse list, like the compiler's unindexed words), 261 truth, 262 truths (only in
+// verse 5; its list also names verse 3, which a check of the text must drop). Verse 3 holds
+// "the" only inside a footnote (between two 0 tokens).
 FixtureModule RowsModule() {
   FixtureModule f;
   TVersionStd& v = f.header.VersionStd;
@@ -34,8 +35,8 @@ FixtureModule RowsModule() {
   f.strongs = false;
   f.strongsVerses.clear();
   f.hotTokens = {std::string(" +") + '\x1f', " +", " +,", " +.", "and", "in", "the"};
-  f.words = {"beginning", "grace", "light", "the", "truth"};
-  f.wordVerses = {{1}, {}, {3}, {}, {}};
+  f.words = {"beginning", "grace", "light", "the", "truth", "truths"};
+  f.wordVerses = {{1}, {}, {3}, {}, {}, {3, 5}};
   f.verses = {{1, 10, 11, 257}, {258, 9, 261}, {259, 0, 11, 259, 0}};
   for (int verse = 4; verse <= 40; ++verse) {
     if (verse % 3 == 0)
@@ -43,6 +44,7 @@ FixtureModule RowsModule() {
     else
       f.verses.push_back({258, 9, 261});
   }
+  f.verses[4].push_back(262);
   for (int verse = 1; verse <= 40; ++verse) {
     const std::vector<int>& t = f.verses[static_cast<std::size_t>(verse - 1)];
     for (int w : {258, 261})
@@ -104,6 +106,12 @@ TEST_F(SearchRows, HotWordsFollowTheDecodingOptions) {
   std::vector<int> truthWithoutThe = {2};
   for (int verse = 4; verse <= 40; ++verse)
     if (verse % 3 != 0) truthWithoutThe.push_back(verse);
+  std::vector<int> all, allBut3, withGrace;
+  for (int verse = 1; verse <= 40; ++verse) {
+    all.push_back(verse);
+    if (verse != 3) allBut3.push_back(verse);
+    if (verse == 2 || verse >= 4) withGrace.push_back(verse);
+  }
   struct Case {
     const char* query;
     std::uint8_t options;
@@ -117,6 +125,12 @@ TEST_F(SearchRows, HotWordsFollowTheDecodingOptions) {
       {"light & the", 2, {3}},
       {"the grace", 2, Multiples(3, {})},
       {"truth ~ the", 0, truthWithoutThe},
+      // Hot "the" and words with lists: the rows' verses, and the listed verses the rows lack
+      // checked against the text.
+      {"t*", 0, allBut3},
+      {"t*", 2, all},
+      {"t* & grace", 0, withGrace},
+      {"grace | t*", 0, allBut3},
   };
   for (const Case& c : cases)
     for (int phrase : {0, 1}) {
