@@ -654,30 +654,36 @@ void PopMenuCopyAppendRTFClick(TMdiChild& c, QAction*) {
     ClipAppendRTF(text + "}");
     return;
   }
-  const int mode = c.f.FormId == ctSCH && c.f.NoteType != kBible ? kDisplayModuleSearch : kDisplayRichCopy;
-  HTXTBOX(c.f.NoteType, c.f.VersionId, mode, 0, true, gOpt.PrinterFontSize, gOpt.PrinterFixedFontSize);
+  // A search window's hits are its own module's entries (a topic, note or lexicon module has
+  // no Bible alternates); the other windows show the verse of their version.
+  const bool search = c.f.FormId == ctSCH;
+  const TNoteType noteType = search ? c.f.NoteType : kBible;
+  const TNotePtr module = search ? c.f.NotePtr : c.f.VersionId;
+  const int mode = search && noteType != kBible ? kDisplayModuleSearch : kDisplayRichCopy;
+  HTXTBOX(noteType, module, mode, 0, true, gOpt.PrinterFontSize, gOpt.PrinterFixedFontSize);
   TQtFontMetrics metrics(&c);
   std::string text;
   MWPBox_BuildRTFHeader(metrics, true, gOpt.PrinterFontName, text, 0, c.f.AltVersions, c.f.VersionId,
                         gOpt.PrinterFontStyle, gOpt.PrinterFontSize, gOpt.PrinterFixedFontCharSet,
                         gOpt.PrinterFontCharSet, gOpt.PrinterFixedFontName);
   const TInt verse = c.CurrentVerse();
-  auto add = [&](TNotePtr version, bool alternate) {
+  auto add = [&](TNoteType type, TNotePtr from, bool alternate) {
     std::string verseText;
-    if (c.f.FormId == ctSCH)
-      VerseSch(c.f.NoteType, version, verse, c.f.DisplayFlags, verseText, c.f.VerseList, 1, 1, false);
+    if (search)
+      VerseSch(type, from, verse, c.f.DisplayFlags, verseText, c.f.VerseList, 1, 1, false);
     else
-      VerseTxt(kBible, version, verse, c.f.DisplayFlags, verseText, 1, alternate, {}, false);
-    const TInt page = CodePage(kBible, version);
+      VerseTxt(type, from, verse, c.f.DisplayFlags, verseText, 1, alternate, {}, false);
+    const TInt page = CodePage(type, from);
     if (page != 4 && page != 5) {
       std::string mapped;
-      WinMapStr(kBible, version, verseText, mapped, 0);
+      WinMapStr(type, from, verseText, mapped, 0);
       verseText = mapped;
     }
     text += verseText + "\r\n";
   };
-  add(c.f.VersionId, false);
-  for (TNotePtr v : c.f.AltVersions) add(v, true);
+  add(noteType, module, false);
+  if (noteType == kBible)
+    for (TNotePtr v : c.f.AltVersions) add(kBible, v, true);
   ClipAppendRTF(text + "}");
 }
 

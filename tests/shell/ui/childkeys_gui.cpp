@@ -1,8 +1,10 @@
-// labels: gui shell display
+// labels: gui shell display popups
 // main: own
 // Keys of a document window in the real main window offscreen, over fixture modules made by
 // our writers: F1 in a passage window opens the window's help topic while F1 on the main
-// window's own controls keeps the main window's topic.
+// window's own controls keeps the main window's topic. Append to Clipboard (RTF) in a search
+// window over a topic module copies the module's own hit, not the entry of the window's Bible
+// version.
 #include <gtest/gtest.h>
 
 #include <QtGui/QClipboard>
@@ -154,6 +156,63 @@ TEST_F(ChildKeys, F1IsTheDocumentWindowsHelpAndTheMainWindowsElsewhere) {
   form->f.HelpContext = 127;
   Key(*form, Qt::Key_F1);
   EXPECT_EQ(HelpLines(), std::vector<std::string>{missing + HelpTopicNames[127]});
+}
+
+TEST_F(ChildKeys, AppendRtfInATopicSearchWindowCopiesTheModulesOwnHit) {
+  // Two topic modules whose entry 5 holds "grace": "God / grace said" in the first,
+  // "God / grace was light" in the second. The search runs in the second, while the window's
+  // Bible version (pointer 0) names the first when read as a topic module.
+  auto topicModule = [&](const char* abr, std::vector<int> line) {
+    vrntest::modbytes::FixtureModule m;
+    const int mark = m.HotCode(std::string(" +") + '\x1f');
+    m.verses[4] = {258, mark};
+    line.push_back(mark);
+    m.verses[4].insert(m.verses[4].end(), line.begin(), line.end());
+    m.header.VersionStd.ModuleCode = 4;
+    m.header.VersionStd.NoteText = 1;
+    m.header.VersionExt.ModuleShortTitle = abr;
+    m.wordVerses[2] = {5};  // grace
+    const std::string folder = sandbox.Dir(std::string("modules/") + abr);
+    EXPECT_TRUE(reftest::WriteFolder(folder, m.Files()));
+    ctl().SetModuleHandle(Add(abr, 4, folder, 1));
+    const TNotePtr p = ctl().GetModuleNotePtr();
+    ctl().EndAccess();
+    return p;
+  };
+  const TNotePtr first = topicModule("TpcA", {259, 263});        // grace said
+  const TNotePtr second = topicModule("TpcB", {259, 264, 262});  // grace was light
+  ASSERT_NE(first, second);
+  TVerseListArray found;
+  ASSERT_EQ(SearchWd(2, second, 0, "grace", found), 0);
+  ASSERT_EQ(found[0], 1);
+  std::string hit;
+  ASSERT_EQ(VerseSch(2, second, 5, 0, hit, found, 1, 1, false), kVerseSchMatch);
+  gVerseList = found;
+  form->f.SearchText = "grace";
+  ChildWindows().TB_Srch(2, second, 0, false);
+  Pump(100);
+  TMdiChild* c = nullptr;
+  int cursor = 0;
+  for (TMdiChild* w = nullptr; GetChild(cursor, w);)
+    if (w->f.FormId == ctSCH) c = w;
+  ASSERT_NE(c, nullptr) << (runner.shown.empty() ? std::string() : runner.shown.front()) << " "
+                        << (gStartupLogList.empty() ? std::string() : gStartupLogList.back());
+  ASSERT_EQ(c->f.NotePtr, second);
+  ASSERT_EQ(c->f.VersionId, first) << "the window's version must name the other module for the case to tell";
+  vrntest::SaveFormPicture(*c, vrntest::ScreenshotFolder("childkeys"), "topic-search-window");
+  c->MWPBox->setSelection(c->MWPBox->selStart(), 0);
+  ASSERT_TRUE(PopMenuClick(*c, "PopMenuCopyAppendRTF", c->Item("PopMenuCopyAppendRTF")));
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  ASSERT_TRUE(mime->hasFormat("text/rtf"));
+  const std::string rtf = mime->data("text/rtf").toStdString();
+  // The searched module's hit, once, and nothing of the other module.
+  EXPECT_NE(rtf.find("grace"), std::string::npos) << rtf;
+  const std::size_t light = rtf.find("was light");
+  EXPECT_NE(light, std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("was light", light + 1), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("said"), std::string::npos) << rtf;
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
 }
 
 }  // namespace
