@@ -301,17 +301,18 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
 bool TMdiChild::ItemShortCut(const QKeySequence& keys, bool run) {
   if (keys.isEmpty()) return false;
   auto matches = [&](QAction* a) {
-    return a && a->isEnabled() && !a->menu() && !a->shortcut().isEmpty() &&
-           a->shortcut().matches(keys) == QKeySequence::ExactMatch;
+    return a && (a->isEnabled() || a->property(kEnabledHidden).toBool()) && !a->menu() &&
+           !a->shortcut().isEmpty() && a->shortcut().matches(keys) == QKeySequence::ExactMatch;
   };
   std::vector<QAction*> all(Items.begin(), Items.end());
   all.push_back(PopMenuSaveRTFText);
   for (const auto& items : ItemArrays) all.insert(all.end(), items.begin(), items.end());
   for (QAction* a : all) {
-    // Image windows answer to their own items only, the others to the text items.
+    // Image windows answer to their own items only, the others to the text items; the
+    // window's own maximise (Ctrl+A) is every window's.
     const bool image = a == Item("PopImgCopy") || a == Item("PopImgPrint") || a == Item("PopImgPrintAsIs") ||
                        a == Item("PopImgHelp");
-    if (image != (f.FormId == ctIMG)) continue;
+    if (image != (f.FormId == ctIMG) && a != Item("PopMenuMaximizeRestore")) continue;
     if (!matches(a)) continue;
     if (run) a->trigger();
     return true;

@@ -197,31 +197,20 @@ QAction* NotesBar(TMdiChild& c) {
 }
 QAction* AudioBar(TMdiChild& c) { return c.Popup->findChild<QAction*>("PopMenuAudioSeparator"); }
 
-// Mouse and keys of the window: the menu from the right button, Shift+F10 and the menu key;
-// Ctrl+A for the hidden Maximize/Restore.
+// The menu from the right button. Shift+F10, the menu key and Ctrl+A (the hidden
+// Maximize/Restore) are keys of the window: FormKeyDown takes them first, so that a key while
+// reading aloud only stops the reading and keys go to an open picture window.
 class TPopKeys : public QObject {
  public:
   explicit TPopKeys(TMdiChild& child) : QObject(&child), child_(child) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ContextMenu) {
-      auto* e = static_cast<QContextMenuEvent*>(event);
-      if (e->reason() != QContextMenuEvent::Mouse) return true;  // the keys below open it
-      Open();
-      return true;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_A && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
-                                     Qt::ControlModifier) {
-      PopMenuClick(child_, "PopMenuMaximizeRestore", nullptr);
-      return true;
-    }
-    int key = k->key();
-    QMenu& menu = child_.f.FormId == ctIMG ? *child_.PopImg : *child_.Popup;
-    if ((key == Qt::Key_F10 || key == Qt::Key_Menu) && child_.f.FormId != ctIMG) PopupPopup(child_);
-    return PopShiftF10(menu, key, k->modifiers());
+    if (event->type() != QEvent::ContextMenu) return false;
+    auto* e = static_cast<QContextMenuEvent*>(event);
+    if (e->reason() != QContextMenuEvent::Mouse) return true;  // the keys open it
+    Open();
+    return true;
   }
 
  private:
@@ -1057,8 +1046,10 @@ void PopMenuSetup(TMdiChild& c) {
   // 2. Note windows search their own text.
   if (c.f.FormId == ctNTS) Show(It(c, pmSearch), c.MWPBox->isEnabled());
   // 3. Hidden helpers, audio, debug, cross references and the editable twin.
+  // Qt disables a hidden action, so the item's short cut (Ctrl+A) is marked as reachable.
   It(c, pmMaximizeRestore)->setEnabled(true);
   It(c, pmMaximizeRestore)->setVisible(false);
+  It(c, pmMaximizeRestore)->setProperty(kEnabledHidden, true);
   if (QAction* bar = AudioBar(c)) bar->setVisible(false);
   for (TPopItem i : {pmReadCurrentVerse, pmStartReadingFromCurrentVerse, pmReadContinuously, pmPronounceWord})
     Show(It(c, i), false);

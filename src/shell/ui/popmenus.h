@@ -34,6 +34,9 @@ void InstallPopMenus();
 void RemovePopMenus();
 
 void PopMenuSetup(TMdiChild& child);
+// Property of an item that is hidden but enabled (Qt disables a hidden action): its short cut
+// still acts.
+inline constexpr char kEnabledHidden[] = "vrnEnabledHidden";
 // PopView: the items for the view (0 to 5 for A to F) and the sub-menus.
 void PopView(TMdiChild& child, int column);
 // The menu about to open: set up at the entry under the caret, Append (RTF) only without a

@@ -2,9 +2,10 @@
 // main: own
 // Keys of a document window in the real main window offscreen, over fixture modules made by
 // our writers: F1 in a passage window opens the window's help topic while F1 on the main
-// window's own controls keeps the main window's topic. Append to Clipboard (RTF) in a search
-// window over a topic module copies the module's own hit, not the entry of the window's Bible
-// version.
+// window's own controls keeps the main window's topic; the menu key, Shift+F10 and Ctrl+A go
+// through the window's FormKeyDown (a key while reading aloud only stops the reading) and act
+// once. Append to Clipboard (RTF) in a search window over a topic module copies the module's
+// own hit, not the entry of the window's Bible version.
 #include <gtest/gtest.h>
 
 #include <QtGui/QClipboard>
@@ -156,6 +157,47 @@ TEST_F(ChildKeys, F1IsTheDocumentWindowsHelpAndTheMainWindowsElsewhere) {
   form->f.HelpContext = 127;
   Key(*form, Qt::Key_F1);
   EXPECT_EQ(HelpLines(), std::vector<std::string>{missing + HelpTopicNames[127]});
+}
+
+// Keys the pop-up menu carries pass the window's own steps first and act once.
+TEST_F(ChildKeys, MenuKeysAndCtrlAGoThroughFormKeyDown) {
+  TMdiChild* c = OpenPassage();
+  ASSERT_NE(c, nullptr);
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool reading;       // AudioBusy when pressed
+    bool menuOpens;     // the pop-up shows
+    bool maximises;     // the window's own maximise toggles
+    bool interrupts;    // the reading is stopped
+  };
+  const Case cases[] = {
+      {"menu key", Qt::Key_Menu, Qt::NoModifier, false, true, false, false},
+      {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, false, true, false, false},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false, false, true, false},
+      {"menu key while reading", Qt::Key_Menu, Qt::NoModifier, true, false, false, true},
+      // A key with a shift state is no interruption: it acts.
+      {"Ctrl+A while reading", Qt::Key_A, Qt::ControlModifier, true, false, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->Popup->hide();
+    c->f.AudioBusy = k.reading;
+    c->f.AudioInterrupt = false;
+    const bool maximisedBefore = c->f.WindowMaximized;
+    c->MWPBox->setFocus();
+    Pump(30);
+    // Hidden (so Qt reports it disabled) and still reached by its short cut.
+    ASSERT_FALSE(c->Item("PopMenuMaximizeRestore")->isVisible());
+    Key(*c->MWPBox, k.key, k.modifiers);
+    EXPECT_EQ(c->Popup->isVisible(), k.menuOpens);
+    EXPECT_EQ(c->f.WindowMaximized != maximisedBefore, k.maximises);
+    EXPECT_EQ(c->f.AudioInterrupt, k.interrupts);
+    c->Popup->hide();
+    c->f.AudioBusy = false;
+    Pump(30);
+  }
 }
 
 TEST_F(ChildKeys, AppendRtfInATopicSearchWindowCopiesTheModulesOwnHit) {
