@@ -474,6 +474,7 @@ void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags, bo
     else
       w.FormRefresh(child, -1);
     w.MenuAndTabs(child, false);
+    w.SetLastOpened(child);
     return;
   }
   // A plain Bible (module code 0) shows the searched version itself.
@@ -487,7 +488,8 @@ void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags, bo
   TFormInitArgs a = BaseArgs(ctSCH, noteType, notePtr, -1, version);
   a.VerseList = gVerseList;
   a.AltVersions = alternates;
-  Fresh(ctSCH, {}, a, [&](TMdiChildFields& f) { f.DisplayFlags = displayFlags; });
+  if (TMdiChild* child = Fresh(ctSCH, {}, a, [&](TMdiChildFields& f) { f.DisplayFlags = displayFlags; }))
+    w.SetLastOpened(child);
 }
 
 bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, TInt entry,
