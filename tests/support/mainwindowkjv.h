@@ -29,11 +29,22 @@ inline const KjvModule& PlainKjv() {
   return kjv;
 }
 
+// Both KJVs ("KJV" plain, "KJVS" with Strong's numbers), built once per test program the same way.
+inline const KjvPair& BothKjv() {
+  static Sandbox box;
+  static const KjvPair both = BuildBothKjv(KjvPlacesOfThisBuild(), box.root());
+  return both;
+}
+
 struct MainWindowSetup {
   bool popMenus = false;    // the pop-up menus installed over fresh window-tab modules
   bool fixedFont = false;   // the fixed-pitch font set too
   bool powerUser = false;
+  int fontSize = 12;
   int width = 1000, height = 700;
+  // Runs after the document-window manager is reset (which drops the display hooks) and before
+  // the window is made: the test's own hooks and forms.
+  std::function<void()> install;
 };
 
 // The main window offscreen: the document-window manager and markup rows fresh, the document
@@ -54,8 +65,9 @@ class MainWindowKjv {
       InitialPopRtns();
       InstallPopMenus();
     }
+    if (setup.install) setup.install();
     gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
+    gOpt.FontSize = setup.fontSize;
     if (setup.fixedFont) {
       gOpt.FixedFontName = "DejaVu Sans Mono";
       gOpt.FixedFontSize = 10;
