@@ -36,6 +36,7 @@
 #include "shell/ui/mdiform.h"
 #include "shell/ui/popmenus.h"
 #include "support/formtests.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -63,7 +64,8 @@ void Key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 
 class ChildKeys : public reftest::RefTest {
  protected:
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
   TNotePtr bible = 0;
 
@@ -78,46 +80,20 @@ class ChildKeys : public reftest::RefTest {
     bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
     gOpt.PrinterFontName = "DejaVu Sans";
     gOpt.PrinterFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
     gVerseList.clear();
     gHelpPath.clear();
     gStartupLogPath = sandbox.Dir("log");
     gStartupLogList.clear();
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.PowerUser = true;
-    form->resize(900, 600);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true, .powerUser = true, .width = 900, .height = 600});
     form->f.ReadyFlag = true;
     ClipClr();
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
+    window.Close();
     ClipClr();
-    RemovePopMenus();
-    ResetWindowTabModules();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     gVerseList.clear();
     gStartupLogPath.clear();
     gStartupLogList.clear();

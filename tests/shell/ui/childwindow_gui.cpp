@@ -42,6 +42,7 @@
 #include "shell/ui/popmenus.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -66,58 +67,33 @@ void Key(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
 
 class ChildWindowBehaviour : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RejectingRunner runner;
   TInt john316 = 0;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
     TMessageBodies bodies = vrntest::StandardMessageBodies();
     for (const std::string& line : vrntest::ShippedSection("PopMenuForChildWindow")) bodies[290].push_back(line);
     for (const std::string& line : vrntest::ShippedSection("PopMenuImages")) bodies[291].push_back(line);
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.CWB", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.NewWindowFlg = true;
-    form->f.WindowMode = 0;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true}, [](TMdiForm& f) {
+      f.f.NewWindowFlg = true;
+      f.f.WindowMode = 0;
+    });
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemovePopMenus();
-    ResetWindowTabModules();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
+    window.Close();
     RefTest::TearDown();
   }
 
@@ -141,12 +117,6 @@ class ChildWindowBehaviour : public reftest::RefTest {
   static TInt Verse(const char* reference) { return RefToVrs(5, 0, reference); }
   static std::string Caption(TMdiChild& c) { return c.f.CaptionText; }
 
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 // Each way of moving goes exactly once: a key through FormKeyDown, an item through its

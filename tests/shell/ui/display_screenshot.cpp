@@ -34,6 +34,7 @@
 #include "shell/ui/mdiform.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -67,20 +68,19 @@ std::string Text(const TMdiChild& c) { return c.MWPBox->toPlainText().toStdStrin
 
 class DisplayScreenshot : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::BothKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->both.plain.failure.empty()) << built_->both.plain.failure;
-    ASSERT_TRUE(built_->both.strongs.failure.empty()) << built_->both.strongs.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->both.plain.folder, 1), 0);
-    ASSERT_EQ(Add("KJVS", 0, built_->both.strongs.folder, 1), 1);
+    const vrntest::KjvPair& both = vrntest::BothKjv();
+    ASSERT_TRUE(both.plain.failure.empty()) << both.plain.failure;
+    ASSERT_TRUE(both.strongs.failure.empty()) << both.strongs.failure;
+    ASSERT_EQ(Add("KJV", 0, both.plain.folder, 1), 0);
+    ASSERT_EQ(Add("KJVS", 0, both.strongs.folder, 1), 1);
     for (TNotePtr p : {0, 1}) {
       ASSERT_TRUE(ctl().FindModuleType(5, p));
       ctl().SetModuleSelected(true);
@@ -95,44 +95,15 @@ class DisplayScreenshot : public reftest::RefTest {
     bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
     gVerseList.clear();
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->resize(1000, 760);
-    form->show();
-    Pump(100);
+    window.Open({.fixedFont = true, .height = 760});
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
+    window.Close();
     gVerseList.clear();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     RefTest::TearDown();
   }
-
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvPair both = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), box.root());
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(DisplayScreenshot, ThreeVerseListWindowsTiled) {

@@ -32,6 +32,7 @@
 #include "shell/ui/popmenus.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -46,12 +47,9 @@ class RejectingRunner : public plat::ModalRunner {
 
 class ScrollWalk : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
   RejectingRunner runner;
   TMdiChild* c = nullptr;
   TInt total = 0;
@@ -59,31 +57,17 @@ class ScrollWalk : public reftest::RefTest {
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
     TMessageBodies bodies = vrntest::StandardMessageBodies();
     for (const std::string& line : vrntest::ShippedSection("PopMenuForChildWindow")) bodies[290].push_back(line);
     for (const std::string& line : vrntest::ShippedSection("PopMenuImages")) bodies[291].push_back(line);
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.WLK", vrntest::MessageFileLines(bodies))),
               0);
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 9;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.WindowMode = 0;
-    form->resize(1600, 900);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true, .fontSize = 9, .width = 1600, .height = 900},
+                [](TMdiForm& f) { f.f.WindowMode = 0; });
     ChildWindows().TB_Text(1, 0, {}, 0);
     Pump(100);
     c = LastOpenedChild();
@@ -95,16 +79,7 @@ class ScrollWalk : public reftest::RefTest {
     ASSERT_EQ(c->VScrollBar->value(), 1);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemovePopMenus();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
+    window.Close();
     RefTest::TearDown();
   }
 
@@ -149,13 +124,6 @@ class ScrollWalk : public reftest::RefTest {
     }
     return c->f.SrchIndexHigh;
   }
-
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(ScrollWalk, WholeBibleByLinesAndPages) {
