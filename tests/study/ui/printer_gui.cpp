@@ -47,6 +47,7 @@
 #include "study/ui/printrtf_ui.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -101,21 +102,20 @@ class ScriptedRunner : public plat::ModalRunner {
 
 class PrinterKjv : public reftest::RefTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
   ScriptedRunner runner;
   TInt john316 = 0;
   std::string pdf;
 
   void SetUp() override {
     RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
-    ASSERT_EQ(Add("KJV2", 0, built_->kjv.folder, 1), 1);
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
+    ASSERT_EQ(Add("KJV2", 0, kjv.folder, 1), 1);
     for (TNotePtr p : {0, 1}) {
       ASSERT_TRUE(ctl().FindModuleType(5, p));
       ctl().SetModuleSelected(true);
@@ -124,53 +124,31 @@ class PrinterKjv : public reftest::RefTest {
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
     InitialDLLTypes();
     gUserDataPath = sandbox.Dir("ud");
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    ResetWindowTabModules();
-    InitialPopRtns();
-    InstallPopMenus();
-    InstallPrintForms();
-    Print::PrinterState() = {};
     pdf = sandbox.root() + "printed.pdf";
-    PrntRTF::PrintRTFPrinterFactory() = [this](int) {
-      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(QString::fromStdString(pdf));
-      return printer;
-    };
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
     gOpt.PrinterFontName = "DejaVu Sans";
     gOpt.PrinterFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    form->f.PowerUser = true;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.popMenus = true,
+                 .powerUser = true,
+                 .install =
+                     [this] {
+                       InstallPrintForms();
+                       Print::PrinterState() = {};
+                       PrntRTF::PrintRTFPrinterFactory() = [this](int) {
+                         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                         printer->setOutputFormat(QPrinter::PdfFormat);
+                         printer->setOutputFileName(QString::fromStdString(pdf));
+                         return printer;
+                       };
+                     }});
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemovePopMenus();
-    ResetWindowTabModules();
+    window.Close();
     Print::ResetPrintHooks();
     Print::PrinterState() = {};
     PrntRTF::ResetPrintRTFPrinterFactory();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     gUserDataPath.clear();
     RefTest::TearDown();
   }
@@ -180,13 +158,6 @@ class PrinterKjv : public reftest::RefTest {
     EXPECT_TRUE(NotBlank(image)) << name;
     EXPECT_TRUE(image.save(QString::fromStdString(ShotFolder() + name)));
   }
-
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(PrinterKjv, PrintWindowOfAPassagePrintsTheVerseIntoAPdf) {

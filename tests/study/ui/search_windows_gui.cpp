@@ -45,7 +45,9 @@
 #include "study/ui/wordwheel_ui.h"
 #include "support/formtests.h"
 #include "support/kjv_support.h"
+#include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
+#include "support/smallapocrypha.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -93,53 +95,11 @@ std::vector<TMdiChild*> Windows(TFormId kind) {
   return all;
 }
 
-// A small version of its own books: two books, one chapter of 50 verses each, compiled by
-// our tools. tsv2vrn writes only the 66 books of the standard versification, so its source
-// tree and definition file are written here.
-std::string BuildOwnBooks(const std::string& root) {
-  namespace fs = std::filesystem;
-  const std::string base = root + "apc/";
-  for (const char* d : {"src", "ctl", "work", "user", "APC"}) fs::create_directories(base + d);
-  auto write = [&](const std::string& name, const std::string& text) {
-    std::ofstream(base + name, std::ios::binary) << text;
-  };
-  write("ctl/APC.def",
-        "ModuleTitle \"Small Apocrypha\"\r\nModuleShortTitle APC\r\nModuleCode NonStdBible\r\nLanguageCode English\r\n"
-        "NumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 100\r\nDefineContents\r\nEsdras Esd 1 50\r\n50\r\n"
-        "Maccabees Mac 1 50\r\n50\r\n");
-  write("ctl/NewBkNms.Lst", "Esdras Esd\r\nMaccabees Mac\r\n");
-  write("src/Copyrite.Dat", "Public Domain\r\n");
-  // Enough distinct words for the word index.
-  unsigned r = 7;
-  auto next = [&r](unsigned n) {
-    r = r * 1103515245u + 12345u;
-    return (r >> 8) % n;
-  };
-  for (const char* book : {"Esd", "Mac"}) {
-    std::string text;
-    for (int v = 1; v <= 50; ++v) {
-      text += "1:" + std::to_string(v);
-      for (unsigned i = 0, words = 8 + next(6); i < words; ++i) {
-        const unsigned w = next(2) ? next(400) : next(20);
-        text += std::string(" ") + static_cast<char>('a' + w % 20) + static_cast<char>('a' + w / 20) + 'x';
-      }
-      text += ".\r\n";
-    }
-    write(std::string("src/") + book, text);
-  }
-  const std::string tools = vrntest::KjvPlacesOfThisBuild().tools;
-  if (vrntest::RunWithOutput({tools + "/vrn-tools", "BuildModule", "--source", base + "src/", "--destination",
-                              base + "APC/", "--working", base + "work/", "--control", base + "ctl/", "--user-data",
-                              base + "user/", "--power-user", "APC"},
-                             base + "build.txt", true) != 0)
-    return {};
-  return base + "APC/";
-}
-
 class SearchWindowsKjv : public kjvtest::KjvTest {
  protected:
   Script script;
-  std::unique_ptr<TMdiForm> form;
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
 
   void SetUp() override {
     KjvTest::SetUp();
@@ -162,45 +122,32 @@ class SearchWindowsKjv : public kjvtest::KjvTest {
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.SW", vrntest::MessageFileLines(bodies))),
               0);
     InitialKeyRtns();
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
     gVerseList.clear();
     for (TInt h = 0; h < gBibleCtl->Count; ++h) gBibleCtl->States[h].ModuleSelected = true;
-    ResetMdiCtl();
-    ResetHTStrings();
-    InstallHTStrings();
-    InstallDispNote();
-    InstallSearchForms();
     plat::modalRunner() = &script;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    form = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form.get();
-    // The search range and status line reach the window as they do in the program.
-    recordedShell_ = plat::hooksShell().mainShell;
-    plat::hooksShell().mainShell = form.get();
-    form->f.ProcessMessagesFlag = true;
-    form->resize(1000, 700);
-    form->show();
-    Pump(100);
+    window.Open({.fixedFont = true,
+                 .install =
+                     [] {
+                       InstallDispNote();
+                       InstallSearchForms();
+                     }},
+                [this](TMdiForm& f) {
+                  // The search range and status line reach the window as they do in the program.
+                  recordedShell_ = plat::hooksShell().mainShell;
+                  plat::hooksShell().mainShell = &f;
+                  f.f.ProcessMessagesFlag = true;
+                });
   }
   void TearDown() override {
     if (form) {
       MdiCloseAll();
       Pump();
       plat::hooksShell().mainShell = recordedShell_;
-      form.reset();
     }
-    MdiForm = nullptr;
+    window.Close();
     gVerseList.clear();
     RemoveSearchForms();
     RemoveDispNote();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
-    ResetHTStrings();
     KeyEnd();
     KjvTest::TearDown();
   }
@@ -372,7 +319,7 @@ TEST_F(SearchWindowsKjv, APassageWindowsSelectionUnder40CharactersIsTheSearchTex
 // The range dialog from the search dialog, over a version of its own books catalogued with
 // each module code that keeps its own books (non-standard Bible, Apocrypha, Koran).
 TEST_F(SearchWindowsKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
-  const std::string folder = BuildOwnBooks(sandbox.root());
+  const std::string folder = vrntest::BuildSmallApocrypha(sandbox.root());
   ASSERT_FALSE(folder.empty()) << vrntest::KjvReadFile(sandbox.root() + "apc/build.txt");
   form->f.SearchBiblesOnly = false;
   for (const std::uint8_t code : {std::uint8_t{11}, std::uint8_t{1}, std::uint8_t{14}}) {
