@@ -33,6 +33,7 @@
 #include "study/ui/wordwheel_ui.h"
 #include "support/kjv_support.h"
 #include "support/msgfixture.h"
+#include "support/smallapocrypha.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -407,49 +408,8 @@ TEST_F(SearchKjv, TheRangeDialogsRules) {
   EXPECT_EQ(last, RefToVrs(5, 0, "Ex 40:38"));
 }
 
-// A small version of its own books (code NonStdBible, which the range dialog treats as it
-// treats the Apocrypha): two books, one chapter of 50 verses each, compiled by our tools.
-std::string BuildApocrypha(const std::string& root) {
-  namespace fs = std::filesystem;
-  const std::string base = root + "apc/";
-  for (const char* d : {"src", "ctl", "work", "user", "APC"}) fs::create_directories(base + d);
-  auto write = [&](const std::string& name, const std::string& text) {
-    std::ofstream(base + name, std::ios::binary) << text;
-  };
-  write("ctl/APC.def",
-        "ModuleTitle \"Small Apocrypha\"\r\nModuleShortTitle APC\r\nModuleCode NonStdBible\r\nLanguageCode English\r\n"
-        "NumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 100\r\nDefineContents\r\nEsdras Esd 1 50\r\n50\r\n"
-        "Maccabees Mac 1 50\r\n50\r\n");
-  write("ctl/NewBkNms.Lst", "Esdras Esd\r\nMaccabees Mac\r\n");
-  write("src/Copyrite.Dat", "Public Domain\r\n");
-  unsigned r = 7;
-  auto next = [&r](unsigned n) {
-    r = r * 1103515245u + 12345u;
-    return (r >> 8) % n;
-  };
-  for (const char* book : {"Esd", "Mac"}) {
-    std::string text;
-    for (int v = 1; v <= 50; ++v) {
-      text += "1:" + std::to_string(v);
-      for (unsigned i = 0, words = 8 + next(6); i < words; ++i) {
-        const unsigned w = next(2) ? next(400) : next(20);
-        text += std::string(" ") + static_cast<char>('a' + w % 20) + static_cast<char>('a' + w / 20) + 'x';
-      }
-      text += ".\r\n";
-    }
-    write(std::string("src/") + book, text);
-  }
-  const std::string tools = vrntest::KjvPlacesOfThisBuild().tools;
-  if (vrntest::RunWithOutput({tools + "/vrn-tools", "BuildModule", "--source", base + "src/", "--destination",
-                              base + "APC/", "--working", base + "work/", "--control", base + "ctl/", "--user-data",
-                              base + "user/", "--power-user", "APC"},
-                             base + "build.txt", true) != 0)
-    return {};
-  return base + "APC/";
-}
-
 TEST_F(SearchKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
-  const std::string folder = BuildApocrypha(sandbox.root());
+  const std::string folder = vrntest::BuildSmallApocrypha(sandbox.root());
   ASSERT_FALSE(folder.empty()) << vrntest::KjvReadFile(sandbox.root() + "apc/build.txt");
   const TInt h = Add("APC", 1, folder, 1);
   const TNotePtr apc = gBibleCtl->States[h].NotePtr;
