@@ -498,8 +498,17 @@ RichParaFormat RichBox::paraFormatAt(int offset) const {
 
 // ---- Display lines --------------------------------------------------------------------------
 
-std::vector<RichBox::LineGeom> RichBox::layoutLines() const {
-  std::vector<LineGeom> out;
+RichBox::LinesKey RichBox::linesKeyNow() const {
+  const QTextDocument* d = document();
+  return LinesKey{d, d->revision(), d->blockCount(), d->characterCount(), d->textWidth(), d->documentMargin(),
+                  font().key() + '|' + d->defaultFont().key()};
+}
+
+const std::vector<RichBox::LineGeom>& RichBox::layoutLines() const {
+  const LinesKey key = linesKeyNow();
+  if (key == linesKey_) return lines_;
+  std::vector<LineGeom>& out = lines_;
+  out.clear();
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
     layout->blockBoundingRect(b);  // lays the block out
@@ -511,6 +520,8 @@ std::vector<RichBox::LineGeom> RichBox::layoutLines() const {
     }
     if (l->lineCount() == 0) out.push_back(LineGeom{b.blockNumber(), 0, y0, QFontMetricsF(font()).height()});
   }
+  // Laying the blocks out may itself set the width; key the lines by what they were made for.
+  linesKey_ = linesKeyNow();
   return out;
 }
 

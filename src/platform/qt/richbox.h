@@ -165,7 +165,9 @@ class RichBox : public QTextEdit, public MessageTarget {
   void build(const rtf::Document& doc);
   int toQt(int offset) const;
   int toModel(int qtPos) const;
-  std::vector<LineGeom> layoutLines() const;
+  // The box's display lines; kept until the text, its width or its fonts change (each caret
+  // and scroll query reads them, and walking every block per query made keys slow).
+  const std::vector<LineGeom>& layoutLines() const;
   int lineOfQtPos(int qtPos, const std::vector<LineGeom>& lines) const;
   int modelStartOfLine(const LineGeom& g) const;
   void setTop(int line, const std::vector<LineGeom>& lines);
@@ -180,6 +182,16 @@ class RichBox : public QTextEdit, public MessageTarget {
   int codePage_ = 1252;
   int boxCharset_ = 0;
   std::function<bool(QKeyEvent&)> keyPreview_;
+  struct LinesKey {
+    const void* document = nullptr;
+    int revision = -1, blocks = -1, characters = -1;
+    qreal width = -1, margin = -1;
+    QString fonts;
+    bool operator==(const LinesKey&) const = default;
+  };
+  LinesKey linesKeyNow() const;
+  mutable LinesKey linesKey_;
+  mutable std::vector<LineGeom> lines_;
 };
 
 }  // namespace plat
