@@ -1,4 +1,4 @@
-// labels: unit study annotate
+// labels: unit study annotate popups
 // Verse annotation without its dialog: marking a selection (colours, styles, markup inside the
 // selection, link spans), the display text of an annotated verse under the display options,
 // and the "SysMrk" blocks written, read back, removed one module at a time, and kept when the

@@ -1,4 +1,4 @@
-// labels: unit study printing
+// labels: unit study printing popups
 // Print jobs on the whole KJV: what a passage and a verse-list job fetch into rich text, the
 // headings, the clipboard and ".RTF" file destinations (a failed write keeps the old file),
 // the printer through the renderer, and the messages that keep the dialog open.

@@ -1,4 +1,4 @@
-// labels: unit study printing
+// labels: unit study printing popups
 // The print renderer's layout over a canvas of fixed metrics: every byte is `size` pixels wide
 // and a line of text is 2 x size pixels high, at 600 dots per inch.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// labels: gui study annotate
+// labels: gui study annotate popups
 // main: own
 // The Annotate dialog offscreen over a stored annotation, with the shipped texts, the shell's
 // markup rows and its paragraph box: refused for a module that is not a standard Bible, the

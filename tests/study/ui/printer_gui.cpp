@@ -1,4 +1,4 @@
-// labels: gui study printing
+// labels: gui study printing popups
 // main: own
 // The Printer Options dialog on the real main window offscreen, over the whole KJV (built once
 // by our tools) catalogued as KJV and KJV2, with the shipped messages: a passage window's Print
