@@ -37,22 +37,6 @@ int LoadedIndex(const std::string& key) {
 
 int Count(const TDictionary& view) { return view.DisplayList.Count(); }
 
-// The selected modules-box line's module.
-bool SelectedModule(const TLibraryModulesBox& box, std::string& abbreviation, TNoteType& noteType,
-                    TNotePtr& notePtr, TInt& noteIndex) {
-  if (box.ItemIndex < 0 || box.ItemIndex >= static_cast<int>(box.Items.size()) || gBibleCtl == nullptr) return false;
-  abbreviation = Tools::Token(box.Items[static_cast<std::size_t>(box.ItemIndex)], 1);
-  if (abbreviation.empty()) return false;
-  const bool found = gBibleCtl->FindActiveModule(abbreviation);
-  if (found) {
-    noteType = gBibleCtl->GetModuleNoteType();
-    notePtr = gBibleCtl->GetModuleNotePtr();
-    noteIndex = gBibleCtl->GetModuleNoteIndex();
-  }
-  gBibleCtl->EndAccess();
-  return found;
-}
-
 // Whether the module's note is a word list: already loaded, or its first line an "$Index"
 // header. Any note loads as a list, so a plain topic entry must not be tried as one.
 bool IsWordListNote(const std::string& abbreviation, TNoteType noteType, TNotePtr notePtr, TInt entry) {
@@ -307,7 +291,7 @@ void TDictCtl::DictionaryExecForm(TNoteType noteType, TNotePtr notePtr, TInt& no
   TNoteType sourceType = 12;
   TNotePtr sourcePtr = -1;
   TInt sourceIndex = -1;
-  if (!SelectedModule(view.ModulesBox, abbreviation, sourceType, sourcePtr, sourceIndex)) return;
+  if (!SelectedBoxModule(view.ModulesBox, abbreviation, sourceType, sourcePtr, sourceIndex)) return;
   const int loaded = LoadedIndex(BuildKey(abbreviation, noteNumber));
   if (loaded < 0) return;
   const std::string memberAbr =

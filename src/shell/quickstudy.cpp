@@ -47,22 +47,6 @@ void ShowDictionaryState(TQuickStudyView& view) {
   if (gDictionary.EntryText != view.EntryText()) view.SetEntryText(gDictionary.EntryText);
 }
 
-// The module of a list line (its first token), looked up among the active modules.
-bool FindLineModule(const TLibraryModulesBox& box, std::string& abbreviation, TNoteType& noteType,
-                    TNotePtr& notePtr, TInt& noteIndex) {
-  if (box.ItemIndex < 0 || box.ItemIndex >= static_cast<int>(box.Items.size())) return false;
-  abbreviation = Tools::Token(box.Items[static_cast<std::size_t>(box.ItemIndex)], 1);
-  if (abbreviation.empty() || gBibleCtl == nullptr) return false;
-  const bool found = gBibleCtl->FindActiveModule(abbreviation);
-  if (found) {
-    noteType = gBibleCtl->GetModuleNoteType();
-    notePtr = gBibleCtl->GetModuleNotePtr();
-    noteIndex = gBibleCtl->GetModuleNoteIndex();
-  }
-  gBibleCtl->EndAccess();
-  return found;
-}
-
 // Sets QSResizing for its scope.
 class TResizingGuard {
  public:
@@ -374,7 +358,7 @@ void QSDictionariesClick() {
   TNoteType noteType = 12;
   TNotePtr notePtr = -1;
   TInt noteIndex = -1;
-  if (!FindLineModule(gDictionary.ModulesBox, abbreviation, noteType, notePtr, noteIndex)) return;
+  if (!SelectedBoxModule(gDictionary.ModulesBox, abbreviation, noteType, notePtr, noteIndex)) return;
   f.QSDictionaryAbr = abbreviation;
   f.QSDictionaryNoteType = noteType;
   f.QSDictionaryNotePtr = notePtr;
@@ -474,7 +458,7 @@ void QSLibrariesClick() {
   TNoteType noteType = 12;
   TNotePtr notePtr = -1;
   TInt noteIndex = -1;
-  if (!FindLineModule(gLibrary.ModulesBox, abbreviation, noteType, notePtr, noteIndex)) return;
+  if (!SelectedBoxModule(gLibrary.ModulesBox, abbreviation, noteType, notePtr, noteIndex)) return;
   // Another library's note index would name a note of this library that may not exist.
   const bool otherLibrary = f.QSLibraryNotePtr != notePtr || f.QSLibraryNoteType != noteType;
   f.QSLibraryAbr = abbreviation;

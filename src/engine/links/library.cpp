@@ -314,3 +314,18 @@ bool LibraryExec(TNoteType& noteType, TNotePtr& notePtr, TInt noteNumber, TLibra
 }
 
 void ResetLibrary() { gHyperText = nullptr; }
+
+bool SelectedBoxModule(const TLibraryModulesBox& box, std::string& abbreviation, TNoteType& noteType,
+                       TNotePtr& notePtr, TInt& noteIndex) {
+  if (box.ItemIndex < 0 || box.ItemIndex >= static_cast<int>(box.Items.size()) || gBibleCtl == nullptr) return false;
+  abbreviation = Tools::Token(box.Items[static_cast<std::size_t>(box.ItemIndex)], 1);
+  if (abbreviation.empty()) return false;
+  const bool found = gBibleCtl->FindActiveModule(abbreviation);
+  if (found) {
+    noteType = gBibleCtl->GetModuleNoteType();
+    notePtr = gBibleCtl->GetModuleNotePtr();
+    noteIndex = gBibleCtl->GetModuleNoteIndex();
+  }
+  gBibleCtl->EndAccess();
+  return found;
+}

@@ -26,6 +26,10 @@ struct TLibraryModulesBox {
   TStringList Items;
   int ItemIndex = -1;
 };
+// The module of the box's selected line (its first token) among the active modules; false
+// without a selection, a token, a catalogue or such a module.
+bool SelectedBoxModule(const TLibraryModulesBox& box, std::string& abbreviation, TNoteType& noteType,
+                       TNotePtr& notePtr, TInt& noteIndex);
 
 struct TLibraryTreeNode {
   std::string Text;

@@ -70,22 +70,6 @@ void FillList(QListWidget* list, const TStringList& lines, int selected) {
   if (selected < 0) list->clearSelection();
 }
 
-// The selected line's module.
-bool LineModule(const TLibraryModulesBox& box, std::string& abbreviation, TNoteType& noteType, TNotePtr& notePtr,
-                TInt& noteIndex) {
-  if (box.ItemIndex < 0 || box.ItemIndex >= static_cast<int>(box.Items.size()) || gBibleCtl == nullptr) return false;
-  abbreviation = Tools::Token(box.Items[static_cast<std::size_t>(box.ItemIndex)], 1);
-  if (abbreviation.empty()) return false;
-  const bool found = gBibleCtl->FindActiveModule(abbreviation);
-  if (found) {
-    noteType = gBibleCtl->GetModuleNoteType();
-    notePtr = gBibleCtl->GetModuleNotePtr();
-    noteIndex = gBibleCtl->GetModuleNoteIndex();
-  }
-  gBibleCtl->EndAccess();
-  return found;
-}
-
 // Qt's key as the virtual key code the view routines take; 0 for any other key.
 int VirtualKey(int key) {
   switch (key) {
@@ -392,7 +376,7 @@ void TViewDictionary::DictionariesClick(bool userClick) {
   TNoteType type = 12;
   TNotePtr ptr = -1;
   TInt index = -1;
-  if (!LineModule(Modules(), abbreviation, type, ptr, index)) return;
+  if (!SelectedBoxModule(Modules(), abbreviation, type, ptr, index)) return;
   if (NoteNmbr == -1 || userClick) NoteNmbr = index;
   if (userClick && HistoryIndex >= 0 && HistoryIndex < static_cast<int>(History.size())) {
     TDictionaryHistoryEntry& e = History[static_cast<std::size_t>(HistoryIndex)];
