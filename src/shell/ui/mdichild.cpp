@@ -36,6 +36,7 @@
 #include "shell/arrange.h"
 #include "shell/leastforms.h"
 #include "shell/menumodel.h"
+#include "shell/poprtns.h"
 #include "shell/ui/mdiform.h"
 #include "shell/ui/mwpbox_ui.h"
 #include "shell/ui/viewdictionary.h"
@@ -69,17 +70,15 @@ int KindHelpTopic(TFormId kind) {
 }  // namespace
 
 const std::array<const char*, TMdiChild::kItems>& TMdiChild::ItemNames() {
-  static const std::array<const char*, kItems> names = {
-      "PopMenuNext", "PopMenuPrevious", "PopMenuNote", "PopMenuContext", "PopMenuVerseList", "PopMenuXrefs",
-      "PopMenuThemes", "PopMenuCopy", "PopMenuVrsn", "PopMenuStrongs", "PopMenuCopyAppend", "PopMenuHelp",
-      "PopMenuFootnotes", "PopMenuVariants", "PopMenuUser", "PopMenuCopyWindow", "PopMenuPaste",
-      "PopMenuPrintWindow", "PopMenuEdit", "PopMenuWordWrap", "PopMenuCopyRTF", "PopMenuRotateCarousel",
-      "PopMenuAltVrsn", "PopMenuSearch", "PopMenuMaximizeRestore", "PopMenuSyncScroll", "PopMenuCopyAppendRTF",
-      "PopMenuReadCurrentVerse", "PopMenuStartReadingFromCurrentVerse", "PopMenuPronounceWord", "PopMenuBookMark",
-      "PopMenuWordCount", "PopMenuMeditationAid", "PopMenuShowPrimaryVersion", "PopMenuNextBook",
-      "PopMenuNextChapter", "PopMenuPreviousBook", "PopMenuPreviousChapter", "PopMenuParagraphMode",
-      "PopMenuReadContinuously", "PopMenuGoToBookMark", "PopMenuWindowList", "PopMenuAnnotate", "PopMenuLibrary",
-      "PopImgCopy", "PopImgPrint", "PopImgPrintAsIs", "PopImgHelp"};
+  static_assert(kTextItems == kPopItems, "the text items are the pop-up table's");
+  // The text items in the pop-up table's order, then the image items.
+  static const std::array<const char*, kItems> names = [] {
+    std::array<const char*, kItems> all{};
+    std::copy(PopItemNames().begin(), PopItemNames().end(), all.begin());
+    const char* const image[kImageItems] = {"PopImgCopy", "PopImgPrint", "PopImgPrintAsIs", "PopImgHelp"};
+    std::copy(std::begin(image), std::end(image), all.begin() + kTextItems);
+    return all;
+  }();
   return names;
 }
 
