@@ -11,21 +11,6 @@
 
 namespace {
 
-// Trimming drops every control character and blank, as the class library's Trim does.
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string TrimRight(const std::string& s) {
-  std::size_t end = s.size();
-  while (end > 0 && IsTrimmed(s[end - 1])) --end;
-  return s.substr(0, end);
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t begin = 0;
-  while (begin < s.size() && IsTrimmed(s[begin])) ++begin;
-  return TrimRight(s.substr(begin));
-}
-
 // Case-insensitive ordinal comparison through the Windows-1252 upper-case fold.
 int CompareNoCase(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -109,7 +94,7 @@ std::string ReplaceString(const std::string& text, const std::string& find, cons
 
 std::string DeleteSpaces(const std::string& text) { return CollapseBlanks(text); }
 
-std::string RemoveExcessBlanks(const std::string& text) { return CollapseBlanks(Trim(text)); }
+std::string RemoveExcessBlanks(const std::string& text) { return CollapseBlanks(VBTrim(text)); }
 
 std::string DeleteShortCutKey(const std::string& caption) {
   std::string out = caption;
@@ -146,11 +131,11 @@ bool IsNumber(char c) { return c >= '0' && c <= '9'; }
 void SetLineNumber(const std::string& text, std::int32_t& number, std::string& name) {
   std::size_t dash = text.find('-');
   if (dash == std::string::npos) {
-    name = Trim(text);
+    name = VBTrim(text);
     number = 0;
     return;
   }
-  name = Trim(text.substr(0, dash));
+  name = VBTrim(text.substr(0, dash));
   if (!ReadInt32(text.substr(dash + 1), number)) number = 0;
 }
 
@@ -197,7 +182,7 @@ void WrapLines(TStringList& list) {
 }
 
 void Reverser(std::string& text, int noteType, TNotePtr notePtr) {
-  text = Trim(text);
+  text = VBTrim(text);
   if (!text.empty()) text = plat::hooks().moduleText->Reverse(text, noteType, notePtr);
 }
 
@@ -238,7 +223,7 @@ int SortStrings(TStringList& list, int index) {
 
 void SortStringArray(TStringArray& array) {
   if (array.size() <= 1) return;
-  for (std::string& s : array) s = TrimRight(s);
+  for (std::string& s : array) s = VBTrimRight(s);
   std::stable_sort(array.begin(), array.end(), LessNoCase);
   array.erase(std::unique(array.begin(), array.end()), array.end());
 }

@@ -12,6 +12,18 @@ char Character(const std::string& text, int position) {
 
 std::string Space(int n) { return n < 1 ? std::string() : std::string(static_cast<std::size_t>(n), ' '); }
 
+std::string VBTrimRight(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(0, end);
+}
+
+std::string VBTrim(const std::string& text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  return VBTrimRight(text.substr(begin));
+}
+
 std::string VBMid(const std::string& text, int from) {
   if (from < 1) from = 1;
   if (static_cast<std::size_t>(from) > text.size()) return {};

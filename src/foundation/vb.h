@@ -11,5 +11,9 @@ std::string Space(int n);
 std::string VBMid(const std::string& text, int from);
 // The last n characters; the whole text when n is at least its length, empty for n < 1.
 std::string VBRight(const std::string& text, int n);
+// The text without the control characters and blanks at its ends (Basic's Trim); TrimRight
+// at its end only.
+std::string VBTrim(const std::string& text);
+std::string VBTrimRight(const std::string& text);
 // The current working folder, ending in '/'; empty when it cannot be read.
 std::string CurDir();

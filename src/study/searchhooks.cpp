@@ -6,17 +6,11 @@
 #include "engine/text/callayer.h"
 #include "foundation/msgs.h"
 #include "study/searchengine.h"
+#include "foundation/vb.h"
 
 namespace Srch {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 bool ValidType(int type) { return type >= 0 && type < 26; }
 
@@ -32,7 +26,7 @@ void TSearchShell::SetRng(TNotePtr version, const std::string& rangeText) {
   s.DefaultRange.clear();
   s.SearchRangeDisplay.clear();
   // Only an empty text falls back to the whole version; a text that fails leaves no range.
-  if (Trim(text).empty()) text = "ge - re";
+  if (VBTrim(text).empty()) text = "ge - re";
   if (!e.SearchRg(5, version, text, words, first, last)) return;
   s.SearchRangeFirst = first;
   s.SearchRangeLast = last;
@@ -47,7 +41,7 @@ TStringList TSearchShell::History(int type) { return ValidType(type) ? history_[
 
 void TSearchShell::KeyPush(const std::string& text, int type) {
   if (!ValidType(type)) return;
-  const std::string t = Trim(text);
+  const std::string t = VBTrim(text);
   if (t.empty()) return;
   TStringList& h = history_[type];
   h.erase(std::remove(h.begin(), h.end(), t), h.end());

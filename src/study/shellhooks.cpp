@@ -1,4 +1,5 @@
 #include "study/shellhooks.h"
+#include "foundation/vb.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,13 +9,6 @@
 namespace StudyShell {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 // Type 26 keeps nothing.
 bool Kept(int type) { return type >= 0 && type < 26; }
@@ -51,7 +45,7 @@ std::string TShell::KeyPopWrap(int type) {
 }
 
 void TShell::KeyPush(const std::string& text, int type) {
-  const std::string t = Trim(text);
+  const std::string t = VBTrim(text);
   if (!Kept(type) || t.empty()) return;
   TStringList& h = history_[type];
   const auto same = std::find_if(h.begin(), h.end(), [&](const std::string& e) { return SameWithoutCase(e, t); });

@@ -16,21 +16,11 @@
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "study/shellhooks.h"
+#include "foundation/vb.h"
 
 namespace ShowPass {
 
 namespace {
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0;
-  while (b < s.size() && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  return TrimRight(s.substr(b));
-}
 
 // The catalogue's fields of a module; false when it is not there.
 bool ModuleFacts(TNoteType noteType, TNotePtr notePtr, std::string* abr, std::uint8_t* code,
@@ -143,7 +133,7 @@ void TModel::FormInit(const void* callerObject, int formMode, const TStringList*
     if (FindTextModuleForBinaryModule(facts.noteType, facts.notePtr, textType, textPtr) && textType == 4)
       chosenNote = textPtr;
     if (facts.noteType == 4) chosenNote = facts.notePtr;
-    if (facts.boxEnabled) takenText = Trim(shell.TakeSelText(child));
+    if (facts.boxEnabled) takenText = VBTrim(shell.TakeSelText(child));
     if (facts.noteType == 4 || facts.noteType == 5) {
       if (facts.currentVerse == 0) {
         const std::string abr = ModuleAbr(facts.noteType, facts.notePtr);
@@ -429,13 +419,13 @@ bool TModel::CmdOKClick(const std::string& boxText) {
 
   referenceText = boxText;
   const std::size_t dash = referenceText.find('-');
-  if (dash != std::string::npos) referenceText = TrimRight(referenceText.substr(0, dash));
+  if (dash != std::string::npos) referenceText = VBTrimRight(referenceText.substr(0, dash));
 
   if (Header(bookVersion) != nullptr)
     WinMapStr(5, bookVersion, referenceText, reference, 2);
   else
     reference = referenceText;
-  if (Trim(reference).empty()) return true;
+  if (VBTrim(reference).empty()) return true;
 
   failed = false;
   bool closes = true;

@@ -5,23 +5,17 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/modresources.h"
 #include "foundation/vrntypes.h"
+#include "foundation/vb.h"
 
 namespace Srch {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
 }  // namespace
 
 std::string PickUpText(const TSearchBoxFacts& box, const std::function<bool(char)>& isTokenCharacter) {
   if (!box.present) return {};
-  std::string text = Trim(box.selected);
+  std::string text = VBTrim(box.selected);
   if (!text.empty() || !box.leftButton) return text;
   const int n = static_cast<int>(box.text.size());
   int start = std::min(std::max(box.caret, 0), n);
@@ -65,11 +59,11 @@ bool HasCapitalWord(const std::string& query) {
 bool ReplaceMissingWord(const std::string& query, const std::string& missing, const std::string& replacement,
                         std::string& result) {
   if (missing.empty() || replacement.empty()) return false;
-  const std::string text = " " + Trim(query) + " ";
+  const std::string text = " " + VBTrim(query) + " ";
   const std::string word = " " + missing + " ";
   const std::size_t at = text.find(word);
   if (at == std::string::npos) return false;
-  result = Trim(text.substr(0, at + 1) + " " + replacement + text.substr(at + word.size() - 1));
+  result = VBTrim(text.substr(0, at + 1) + " " + replacement + text.substr(at + word.size() - 1));
   return true;
 }
 

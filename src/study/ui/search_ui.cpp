@@ -28,19 +28,13 @@
 #include "study/srch.h"
 #include "study/ui/setranges_ui.h"
 #include "study/ui/wordwheel_ui.h"
+#include "foundation/vb.h"
 
 namespace Srch {
 
 namespace {
 
 constexpr int kWordHelpTopic = 147, kPhraseHelpTopic = 78;
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 QComboBox* Combo(QWidget* parent, const char* name, QRect where) {
   auto* c = Placed<QComboBox>(parent, name, where);
@@ -121,7 +115,7 @@ TSearch::TSearch(QWidget* parent) : QDialog(parent) {
   connect(CmdSelectAll, &QPushButton::clicked, this, [this] {
     MultiDataBaseSearch->setChecked(true);
     for (int i = 0; i < DLSearchdataBase->count(); ++i) DLSearchdataBase->SetChecked(i, true);
-    CmdOK->setEnabled(!Trim(ToCodePage(DLText->currentText())).empty());
+    CmdOK->setEnabled(!VBTrim(ToCodePage(DLText->currentText())).empty());
     EnableSearchRange();
   });
   connect(CmdClear, &QPushButton::clicked, this, [this] {
@@ -177,7 +171,7 @@ std::string TSearch::GetSearchText() {
     }
     return text;
   }
-  return Trim(shell.QuickStudyText());
+  return VBTrim(shell.QuickStudyText());
 }
 
 void TSearch::LoadHistory(QComboBox* box, int type) {
@@ -353,7 +347,7 @@ int TSearch::CheckedCount() const {
 }
 
 void TSearch::EnableOK() {
-  CmdOK->setEnabled(!Trim(ToCodePage(DLText->currentText())).empty() && CheckedCount() > 0);
+  CmdOK->setEnabled(!VBTrim(ToCodePage(DLText->currentText())).empty() && CheckedCount() > 0);
 }
 
 void TSearch::UpdateSearchRange() {
@@ -364,7 +358,7 @@ void TSearch::UpdateSearchRange() {
     const TNotePtr version = SearchNoteType == 4 ? gMainVersion : SearchNotePtr;
     shell.SetRng(version, text);
     // A text that resolves to nothing stays for the range check to report.
-    if (!s.SearchRangeDisplay.empty() || Trim(text).empty()) {
+    if (!s.SearchRangeDisplay.empty() || VBTrim(text).empty()) {
       DLSearchRange->setEditText(PlainText(s.SearchRangeDisplay));
       shell.KeyPush(s.SearchRangeDisplay, kRangeHistory);
     }
@@ -447,7 +441,7 @@ void TSearch::CmdSetRangeClick() {
 }
 
 void TSearch::CmdOKClick() {
-  if (Trim(ToCodePage(DLText->currentText())).empty()) return;
+  if (VBTrim(ToCodePage(DLText->currentText())).empty()) return;
   TSearchShell& shell = searchShell();
   TSearchSettings& s = shell.Settings();
   shell.SetNewWindowFlg(SchWindow->isChecked());
