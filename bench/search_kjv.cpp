@@ -132,6 +132,9 @@ void ColdWholeBible(benchmark::State& state) {
   }
   benchmark::RegisterBenchmark("BM_SearchCold/faith & love", [](benchmark::State& s) { Search(s, kQueries[0], true); })
       ->Unit(benchmark::kMicrosecond);
+  // The first th* of a data set makes its hot-token rows and its token verses.
+  benchmark::RegisterBenchmark("BM_SearchCold/th*", [](benchmark::State& s) { Search(s, kQueries[9], true); })
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_VerseTxtOneVerse/Gen 1:1 and Rev 22:21", OneVerse)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_VerseTxtCold/Gen 1:1", ColdVerse)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_VerseTxtColdWholeBible", ColdWholeBible)->Unit(benchmark::kMillisecond);

@@ -89,6 +89,17 @@ struct TMds {
   std::int32_t HotKey = -1;
   std::size_t HotRow = 0;
   std::vector<std::uint64_t> HotBits, HotWordBits;
+  // Every token's verses as a word search counts them (not skipped, not directly followed by
+  // the Strong's base token), found by decoding every verse once: the verses of token t are
+  // WordVerses[WordStart[t] .. WordStart[t + 1]), rising. Made when a search would check
+  // many verses against their text; for one decoding, as HotKey (-1: none). WordStart empty
+  // under a WordKey: they cannot be made for it (a verse that does not decode).
+  std::int32_t WordKey = -1;
+  std::vector<std::uint32_t> WordStart, WordVerses;
+  // The word list's texts in upper case from FirstWord on, for the scans of a leading
+  // wildcard: text k is UpperWordPool[UpperWordStart[k] .. UpperWordStart[k + 1]).
+  std::string UpperWordPool;
+  std::vector<std::uint32_t> UpperWordStart;
 
   // A copy of the slot in memory (open and not read from disk).
   bool SlotCached(int slot) const { return SlotOpen[slot] && SlotHandle[slot] < 0; }
@@ -106,6 +117,11 @@ inline void ForgetWordTexts(TMds& m) {
   m.HotRow = 0;
   std::vector<std::uint64_t>().swap(m.HotBits);
   std::vector<std::uint64_t>().swap(m.HotWordBits);
+  m.WordKey = -1;
+  std::vector<std::uint32_t>().swap(m.WordStart);
+  std::vector<std::uint32_t>().swap(m.WordVerses);
+  std::string().swap(m.UpperWordPool);
+  std::vector<std::uint32_t>().swap(m.UpperWordStart);
 }
 
 // The data files of a module folder, by slot.

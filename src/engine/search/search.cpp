@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
@@ -47,7 +49,7 @@ TMds& Set() {
 }
 const TVersionStd& Header() { return Set().DBControl->VersionStd; }
 // Verse-keyed data sets count from verse 1; the others' note 0 is a hit like any other.
-static TInt LowestNote() { return Set().NoteType == ntNTS || Set().NoteType == ntVSN ? 1 : 0; }
+TInt LowestNote() { return Set().NoteType == ntNTS || Set().NoteType == ntVSN ? 1 : 0; }
 
 TInt NodeIndex(TInt k) { return AreaSize() - 1 - kNodeSize * k; }
 TInt NodeFloor() { return NodeIndex(gSearch.NodeCount); }  // lowest index the nodes use
@@ -267,7 +269,7 @@ namespace {
 
 constexpr TInt kHotRows = 128;
 
-std::int32_t HotKeyOf(const TMds& m) { return (m.DisplayOptions & 7) | (m.SegmentMask << 3); }
+std::int32_t HotKeyOf(const TMds& m) { return DecodingKey(m); }
 
 // The hot-token rows of the current decoding, made on first use; false when they cannot be
 // made (a verse that does not decode: every verse is then checked as without rows).
@@ -544,13 +546,26 @@ int ListGetE(std::string word, TInt position) {
     if (core.empty()) return kSearchNoWord;
     core = Upper(m.NoteType, m.NotePtr, core);
     if (m.FirstWord == 0) ComputeBounds(m);
-    for (TInt token = m.FirstWord; token <= m.LastWord && token - 257 < m.WordCount; ++token) {
-      ReadFil(token - 257);
-      const std::string text = Upper(m.NoteType, m.NotePtr, m.CurrentWord);
-      const bool hit = infix ? text.find(core) != std::string::npos
-                             : text.size() >= core.size() && text.compare(text.size() - core.size(), core.size(), core) == 0;
+    if (m.UpperWordStart.empty()) {
+      // Read once in the order of the scan (a damaged record fails the search where the scan
+      // would), then kept for the data set.
+      std::string pool;
+      std::vector<std::uint32_t> start{0};
+      for (TInt token = m.FirstWord; token <= m.LastWord && token - 257 < m.WordCount; ++token) {
+        ReadFil(token - 257);
+        pool += Upper(m.NoteType, m.NotePtr, m.CurrentWord);
+        start.push_back(static_cast<std::uint32_t>(pool.size()));
+      }
+      m.UpperWordPool.swap(pool);
+      m.UpperWordStart.swap(start);
+    }
+    const std::string_view words = m.UpperWordPool;
+    for (std::size_t k = 0; k + 1 < m.UpperWordStart.size(); ++k) {
+      const std::string_view text = words.substr(m.UpperWordStart[k], m.UpperWordStart[k + 1] - m.UpperWordStart[k]);
+      const bool hit = infix ? text.find(core) != std::string_view::npos
+                             : text.size() >= core.size() && text.substr(text.size() - core.size()) == core;
       if (hit)
-        if (const int r = match(token - 257)) return r;
+        if (const int r = match(m.FirstWord + static_cast<TInt>(k) - 257)) return r;
     }
   } else {
     bool prefix = false;

@@ -24,6 +24,10 @@ TInt GroupIndex();
 TInt ListEnd(TInt list);
 TInt FreeFrom(TInt index);
 void SetError(const std::string& text);
+// The first verse a search reads: 1 in verse-keyed data sets, note 0 in the others.
+TInt LowestNote();
+// The decoding a search's check sees: display options 1, 2 and 4 and the segment mask.
+inline std::int32_t DecodingKey(const TMds& m) { return (m.DisplayOptions & 7) | (m.SegmentMask << 3); }
 bool DoTok(TInt& last, TInt position, bool forceNew, TInt token, TInt signedLength, TInt offset, TInt bytes);
 TInt LastNode();
 // Notes that the search wrote work-area cells [from, to): the next search refills only the
@@ -46,6 +50,10 @@ int RangeList(TInt list);
 // Verifies the verses of the group list against their text (nodes of query positions
 // first..last); 0, or a search result.
 int DoPhrase(TInt list, TInt first, TInt last);
+// Lists of at least this many verses are checked through the data set's token verses
+// (WordVerses, made on first need) instead of verse by verse; tests set 0 (always) or a
+// number above any list (never). The answer is the same either way.
+extern TInt gSearchTokenVersesFrom;
 // Sets to 0 the verse at position i of the list (1-based) being verified.
 void ListDel(TInt list, TInt i);
 // The hits of the decoded verse for the nodes of query positions first..last (all: 0, max).

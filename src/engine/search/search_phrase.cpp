@@ -221,7 +221,160 @@ TInt CheckTxt() { return CheckNodes(0, INT_MAX); }
 
 void ListDel(TInt list, TInt i) { Area()[list + i] = 0; }
 
+TInt gSearchTokenVersesFrom = 1000;
+
+namespace {
+
+// Makes the data set's token verses for the current decoding; false when a verse does not
+// decode (the verses are then checked one by one, and the check meets the fault).
+bool TokenVerses(TMds& m) {
+  const std::int32_t key = DecodingKey(m);
+  if (m.WordKey == key) return !m.WordStart.empty();
+  m.WordKey = -1;
+  std::vector<std::uint32_t>().swap(m.WordStart);
+  std::vector<std::uint32_t>().swap(m.WordVerses);
+  const TInt verses = Header().NumberOfVerses;
+  const TInt base = Header().StrongsBase;
+  constexpr TInt kMostTokens = 1 << 24;
+  // Two decodings of every verse: the first counts each token's verses, the second places
+  // them (no list of pairs in between: the verses alone are kept).
+  std::vector<std::uint32_t> start, at;
+  std::vector<TInt> seen;  // the last verse that held a token
+  std::vector<std::uint32_t> out;
+  const TRef saved = gRef;
+  try {
+    for (int pass = 0; pass < 2; ++pass) {
+      std::fill(seen.begin(), seen.end(), -1);
+      for (TInt verse = LowestNote(); verse <= verses; ++verse) {
+        Getext(verse);
+        const TInt* t = VerseTokens();
+        const TInt n = VerseCount();
+        for (TInt i = 1; i <= n; ++i) {
+          const TInt token = t[i];
+          if (token < 0 || token >= kMostTokens) continue;
+          if (SkipNo(token, false) || (i < n && t[i + 1] == base && base > 256)) continue;
+          const auto k = static_cast<std::size_t>(token);
+          if (pass == 0 && k >= seen.size()) {
+            seen.resize(k + 1, -1);
+            at.resize(k + 1, 0);
+          }
+          if (k >= seen.size() || seen[k] == verse) continue;  // a second decoding that differs
+          seen[k] = verse;
+          if (pass == 0)
+            ++at[k];
+          else if (at[k] < start[k + 1])
+            out[at[k]++] = static_cast<std::uint32_t>(verse);
+        }
+      }
+      if (pass == 0) {
+        start.assign(at.size() + 1, 0);
+        for (std::size_t k = 0; k < at.size(); ++k) start[k + 1] = start[k] + at[k];
+        std::copy(start.begin(), start.end() - 1, at.begin());
+        out.assign(start.back(), 0);
+      }
+    }
+  } catch (const std::exception&) {
+    gRef = saved;
+    m.WordKey = key;  // not tried again for this decoding
+    return false;
+  }
+  gRef = saved;
+  for (std::size_t k = 0; k < at.size(); ++k)
+    if (at[k] != start[k + 1]) {
+      m.WordKey = key;
+      return false;
+    }
+  m.WordStart.swap(start);
+  m.WordVerses.swap(out);
+  m.WordKey = key;
+  return true;
+}
+
+// The verses of the list that the check of DoPhrase keeps, found in the token verses: a run
+// of the check's nodes hits a verse when each of its positions holds a counted token of its
+// ranges there. False when that does not apply (phrase search, Strong's nodes, a verse
+// outside the data set, the token verses not made): the list is then checked verse by verse.
+bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
+  if (gSearch.PhraseMode) return false;
+  TMds& m = Set();
+  TInt* a = Area();
+  const TInt n = std::max<TInt>(a[list], 0);
+  const TInt verses = Header().NumberOfVerses;
+  if (n == 0 || verses < 1) return false;
+  if (m.WordKey == DecodingKey(m) && m.WordStart.empty()) return false;  // could not be made
+  const bool made = m.WordKey == DecodingKey(m);
+  if (!made && n < gSearchTokenVersesFrom) return false;
+  if (made && n < std::min<TInt>(gSearchTokenVersesFrom, 64)) return false;
+  for (TInt i = 1; i <= n; ++i)
+    if (a[list + i] < LowestNote() || a[list + i] > verses) return false;
+  // The runs CheckNodes checks: nodes of neighbouring positions, the first in first..last.
+  CollectNodes();
+  struct TRun {
+    std::size_t from, to;
+  };
+  std::vector<TRun> runs;
+  for (std::size_t p = 0; p < gNodes.size();) {
+    std::size_t q = p + 1;
+    while (q < gNodes.size() && a[gNodes[q] + kNodePosition] - a[gNodes[q - 1] + kNodePosition] <= 1) ++q;
+    const TInt position = a[gNodes[p] + kNodePosition];
+    if (position >= first && position <= last) {
+      for (std::size_t k = p; k < q; ++k)
+        if (IsStrongsNode(gNodes[k])) return false;
+      runs.push_back({p, q});
+    }
+    p = q;
+  }
+  if (!TokenVerses(m)) return false;
+  const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
+  const auto tokenCount = static_cast<TInt>(m.WordStart.size()) - 1;
+  std::vector<std::uint64_t> keep(row, 0), run(row), position(row);
+  for (const TRun& r : runs) {
+    bool any = false;  // a position with a token of its own
+    std::fill(run.begin(), run.end(), ~std::uint64_t{0});
+    for (std::size_t p = r.from; p < r.to;) {
+      std::size_t q = p;
+      const TInt at = a[gNodes[p] + kNodePosition];
+      bool gap = true;
+      while (q < r.to && a[gNodes[q] + kNodePosition] == at) {
+        gap = IsGap(gNodes[q]) && gap;
+        ++q;
+      }
+      if (!gap) {
+        any = true;
+        std::fill(position.begin(), position.end(), 0);
+        for (std::size_t k = p; k < q; ++k) {
+          const TInt* node = a + gNodes[k];
+          if (node[kNodeLow] <= 0) continue;
+          const TInt high = std::min<TInt>(node[kNodeHigh], tokenCount - 1);
+          for (TInt token = node[kNodeLow]; token <= high; ++token) {
+            const auto k0 = m.WordStart[static_cast<std::size_t>(token)];
+            const auto k1 = m.WordStart[static_cast<std::size_t>(token) + 1];
+            for (auto j = k0; j < k1; ++j) {
+              const std::uint32_t v = m.WordVerses[j];
+              position[v / 64] |= std::uint64_t{1} << (v % 64);
+            }
+          }
+        }
+        for (std::size_t w = 0; w < row; ++w) run[w] &= position[w];
+      }
+      p = q;
+    }
+    if (!any) continue;  // gaps alone hit nothing
+    for (std::size_t w = 0; w < row; ++w) keep[w] |= run[w];
+  }
+  for (TInt i = 1; i <= n; ++i) {
+    const auto v = static_cast<std::size_t>(a[list + i]);
+    if ((keep[v / 64] >> (v % 64) & 1) == 0) ListDel(list, i);
+  }
+  gSearch.VerifyPosition = n;
+  ListPurg(list);
+  return true;
+}
+
+}  // namespace
+
 int DoPhrase(TInt list, TInt first, TInt last) {
+  if (CheckByTokenVerses(list, first, last)) return 0;
   TInt* a = Area();
   const TInt n = std::max<TInt>(a[list], 0);
   for (TInt i = 1; i <= n; ++i) {

@@ -14,6 +14,7 @@
 #include "engine/search/callsearch.h"
 #include "support/kjv_support.h"
 #include "engine/search/search.h"
+#include "engine/search/search_internal.h"
 #include "foundation/vrntypes.h"
 #include "support/searchscan.h"
 
@@ -170,6 +171,16 @@ TEST_F(KjvSearch, PlainQueriesEqualTheScan) {
   TVerseListArray list;
   EXPECT_EQ(SearchWd(5, 0, 0, "qwxz", list), kSearchNoWord);
   EXPECT_EQ(SearchErrorText(), "qwxz");
+}
+
+// The queries whose lists are checked against the text, with every check answered by the
+// data set's token verses (made once per decoding), in place of decoding each verse.
+TEST_F(KjvSearch, TokenVersesAnswerAsTheCheck) {
+  const TInt saved = gSearchTokenVersesFrom;
+  gSearchTokenVersesFrom = 0;
+  Table(0, plainScan_, {"th*", "*eth", "lov*", "*ord*", "l?ve", "in the beginning", "faith & love", "the ... of"});
+  Table(1, strongsScan_, {"in the beginning", "grace & truth", "the ~ 0430"});
+  gSearchTokenVersesFrom = saved;
 }
 
 TEST_F(KjvSearch, StrongsQueriesEqualTheScan) {

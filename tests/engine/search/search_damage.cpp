@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/data/mds.h"
 #include "engine/enginestate.h"
 #include "engine/search/search.h"
+#include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/msgs.h"
@@ -139,6 +141,34 @@ TEST_F(SearchDamage, TheDamageIsShownAndLoggedWithResultSeven) {
   EXPECT_EQ(list[0], 1);  // verse 2
   EXPECT_EQ(SearchFailureText(), "");
   EXPECT_TRUE(hooks.messages.shown.empty());
+}
+
+// A word search whose list is checked through the data set's token verses meets a verse that
+// does not decode while making them: it answers as the check of each verse does.
+TEST_F(SearchDamage, TokenVersesMeetTheDamageAsTheCheck) {
+  const TInt saved = gSearchTokenVersesFrom;
+  for (const Damage& d : kDamages) {
+    if (std::string(d.what).find("Text") == std::string::npos && std::string(d.what).find("token") == std::string::npos)
+      continue;
+    SCOPED_TRACE(d.what);
+    const std::string folder = Write(d.damage);
+    struct Answer {
+      int result;
+      TVerseListArray list;
+      std::vector<std::string> shown;
+    } answers[2];
+    for (int way = 0; way < 2; ++way) {
+      gSearchTokenVersesFrom = way == 0 ? INT_MAX : 0;
+      hooks.messages.shown.clear();
+      Open(folder);
+      answers[way].result = DoSearch("grace was", answers[way].list, 0);
+      for (const auto& m : hooks.messages.shown) answers[way].shown.push_back(m.text);
+    }
+    EXPECT_EQ(answers[1].result, answers[0].result);
+    EXPECT_EQ(answers[1].list, answers[0].list);
+    EXPECT_EQ(answers[1].shown, answers[0].shown);
+  }
+  gSearchTokenVersesFrom = saved;
 }
 
 // The tool's standard error and output together; its exit code.

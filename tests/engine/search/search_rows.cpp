@@ -1,17 +1,20 @@
 // labels: unit perf search
 // What the search and the verse decoder keep between calls: the hot-token verse rows follow
 // the decoding options (a hot word inside a footnote counts only with footnotes shown), the
-// work area holds its fill again wherever the last search wrote, and the word texts kept per
-// data set follow a new cache table and replay the word-list entry of their look-up.
+// work area holds its fill again wherever the last search wrote, the word texts kept per
+// data set follow a new cache table and replay the word-list entry of their look-up, and the
+// verses of every token, kept per decoding, answer as the check of each verse does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "engine/data/datafiles.h"
 #include "engine/data/mds.h"
 #include "engine/enginestate.h"
 #include "engine/search/search.h"
+#include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/msgs.h"
@@ -106,8 +109,9 @@ TEST_F(SearchRows, HotWordsFollowTheDecodingOptions) {
   std::vector<int> truthWithoutThe = {2};
   for (int verse = 4; verse <= 40; ++verse)
     if (verse % 3 != 0) truthWithoutThe.push_back(verse);
-  std::vector<int> all, allBut3, withGrace;
+  std::vector<int> all, allBut1, allBut3, withGrace;
   for (int verse = 1; verse <= 40; ++verse) {
+    if (verse != 1) allBut1.push_back(verse);
     all.push_back(verse);
     if (verse != 3) allBut3.push_back(verse);
     if (verse == 2 || verse >= 4) withGrace.push_back(verse);
@@ -131,12 +135,24 @@ TEST_F(SearchRows, HotWordsFollowTheDecodingOptions) {
       {"t*", 2, all},
       {"t* & grace", 0, withGrace},
       {"grace | t*", 0, allBut3},
+      // Words with lists alone: their lists are the answer (the header has no footnotes).
+      {"truths", 0, {3, 5}},
+      {"tr*", 0, allBut1},
   };
-  for (const Case& c : cases)
-    for (int phrase : {0, 1}) {
-      SCOPED_TRACE(std::string(c.query) + " options " + std::to_string(c.options) + (phrase ? " phrase" : " word"));
-      EXPECT_EQ(Search(c.query, c.options, phrase), c.want);
-    }
+  // Checked verse by verse (the default for lists this small, and never), and through the
+  // data set's token verses (always): the same answers.
+  const TInt saved = gSearchTokenVersesFrom;
+  for (const TInt from : {saved, TInt{INT_MAX}, TInt{0}})
+    for (const Case& c : cases)
+      for (int phrase : {0, 1}) {
+        SCOPED_TRACE(std::string(c.query) + " options " + std::to_string(c.options) + (phrase ? " phrase" : " word") +
+                     " token verses from " + std::to_string(from));
+        gSearchTokenVersesFrom = from;
+        EXPECT_EQ(Search(c.query, c.options, phrase), c.want);
+      }
+  EXPECT_EQ(gCurrentMds->WordKey, srch::DecodingKey(*gCurrentMds));  // the last checks went through them
+  EXPECT_FALSE(gCurrentMds->WordStart.empty());
+  gSearchTokenVersesFrom = saved;
 }
 
 TEST_F(SearchRows, WorkAreaHoldsItsFillAgainAfterEverySearch) {
