@@ -4,6 +4,7 @@
 #include "engine/search/search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -208,15 +209,17 @@ void ComputeBounds(TMds& m) {
 
 }  // namespace
 
-bool SkipNo(TInt token, bool keepStrongs) {
+namespace srch {
+TSkipRule SkipRule(bool keepStrongs) {
   TMds& m = Set();
   if (m.FirstWord == 0) ComputeBounds(m);
   const TVersionStd& v = m.DBControl->VersionStd;
-  if (v.StrongsNumbers && v.StrongsBase > 256 && token >= v.StrongsBase) return !keepStrongs;
-  if (token < 128) return token < m.FirstHotWord;
-  if (token > 256) return token < m.FirstWord || token > m.LastWord;
-  return false;
+  const TInt strongsFrom = v.StrongsNumbers && v.StrongsBase > 256 ? TInt{v.StrongsBase} : INT32_MAX;
+  return TSkipRule{strongsFrom, keepStrongs, m.FirstHotWord, m.FirstWord, m.LastWord};
 }
+}  // namespace srch
+
+bool SkipNo(TInt token, bool keepStrongs) { return SkipRule(keepStrongs).Skip(token); }
 
 // ---- Nodes ------------------------------------------------------------------------------------
 

@@ -24,6 +24,19 @@ TInt GroupIndex();
 TInt ListEnd(TInt list);
 TInt FreeFrom(TInt index);
 void SetError(const std::string& text);
+// SkipNo's rule with its bounds read once, for loops over a verse's tokens.
+struct TSkipRule {
+  TInt strongsFrom;  // tokens from here on are Strong's numbers (INT32_MAX: none)
+  bool keepStrongs;
+  TInt firstHot, firstWord, lastWord;
+  bool Skip(TInt token) const {
+    if (token >= strongsFrom) return !keepStrongs;
+    if (token < 128) return token < firstHot;
+    if (token > 256) return token < firstWord || token > lastWord;
+    return false;
+  }
+};
+TSkipRule SkipRule(bool keepStrongs);
 // The first verse a search reads: 1 in verse-keyed data sets, note 0 in the others.
 TInt LowestNote();
 // The decoding a search's check sees: display options 1, 2 and 4 and the segment mask.

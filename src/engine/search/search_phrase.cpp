@@ -60,8 +60,9 @@ TInt MarkWrds(std::size_t from, std::size_t to, bool keepStrongs, bool mark) {
   // Which tokens count, found once for all positions of the group.
   static std::vector<std::uint8_t> counts;
   counts.assign(static_cast<std::size_t>(n) + 1, 0);
+  const TSkipRule skip = SkipRule(keepStrongs);
   for (TInt i = 1; i <= n; ++i)
-    counts[static_cast<std::size_t>(i)] = !(SkipNo(t[i], keepStrongs) || (i < n && t[i + 1] == base && base > 256));
+    counts[static_cast<std::size_t>(i)] = !(skip.Skip(t[i]) || (i < n && t[i + 1] == base && base > 256));
   for (std::size_t p = from; p < to;) {
     std::size_t q = p;
     const TInt position = Area()[gNodes[p] + kNodePosition];
@@ -140,8 +141,9 @@ TInt MarkPhrs(std::size_t from, std::size_t to, bool keepStrongs) {
   const TInt* t = VerseTokens();
   const TInt n = VerseCount();
   const TInt separator = Set().SeparatorToken;
+  const TSkipRule skip = SkipRule(keepStrongs);
   TInt hits = 0;
-  auto searchable = [&](TInt i) { return t[i] != separator && !SkipNo(t[i], keepStrongs); };
+  auto searchable = [&](TInt i) { return t[i] != separator && !skip.Skip(t[i]); };
   for (TInt start = 1; start <= n; ++start) {
     if (!searchable(start)) continue;
     gMatched.clear();
@@ -161,7 +163,7 @@ TInt MarkPhrs(std::size_t from, std::size_t to, bool keepStrongs) {
         continue;
       }
       while (true) {
-        while (j <= n && t[j] != separator && SkipNo(t[j], keepStrongs)) ++j;
+        while (j <= n && t[j] != separator && skip.Skip(t[j])) ++j;
         if (j > n || t[j] == separator) {
           ok = false;
           break;
@@ -219,6 +221,29 @@ TInt CheckNodes(TInt first, TInt last) {
 
 TInt CheckTxt() { return CheckNodes(0, INT_MAX); }
 
+namespace {
+
+// Whether the decoded verse has a hit for the nodes of query positions first..last: the
+// check of CheckNodes without its marks (a word search's run stops at its first counted pass).
+bool HasHit(TInt first, TInt last) {
+  if (gSearch.PhraseMode) return CheckNodes(first, last) != 0;
+  CollectNodes();
+  for (std::size_t p = 0; p < gNodes.size();) {
+    std::size_t q = p + 1;
+    while (q < gNodes.size() && Area()[gNodes[q] + kNodePosition] - Area()[gNodes[q - 1] + kNodePosition] <= 1) ++q;
+    const TInt position = Area()[gNodes[p] + kNodePosition];
+    if (position >= first && position <= last) {
+      bool keepStrongs = false;
+      for (std::size_t k = p; k < q; ++k) keepStrongs = keepStrongs || IsStrongsNode(gNodes[k]);
+      if (MarkWrds(p, q, keepStrongs, false) > 0) return true;
+    }
+    p = q;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ListDel(TInt list, TInt i) { Area()[list + i] = 0; }
 
 TInt gSearchTokenVersesFrom = 1000;
@@ -236,6 +261,7 @@ bool TokenVerses(TMds& m) {
   const TInt verses = Header().NumberOfVerses;
   const TInt base = Header().StrongsBase;
   constexpr TInt kMostTokens = 1 << 24;
+  const TSkipRule skip = SkipRule(false);
   // Two decodings of every verse: the first counts each token's verses, the second places
   // them (no list of pairs in between: the verses alone are kept).
   std::vector<std::uint32_t> start, at;
@@ -252,7 +278,7 @@ bool TokenVerses(TMds& m) {
         for (TInt i = 1; i <= n; ++i) {
           const TInt token = t[i];
           if (token < 0 || token >= kMostTokens) continue;
-          if (SkipNo(token, false) || (i < n && t[i + 1] == base && base > 256)) continue;
+          if (skip.Skip(token) || (i < n && t[i + 1] == base && base > 256)) continue;
           const auto k = static_cast<std::size_t>(token);
           if (pass == 0 && k >= seen.size()) {
             seen.resize(k + 1, -1);
@@ -380,7 +406,7 @@ int DoPhrase(TInt list, TInt first, TInt last) {
   for (TInt i = 1; i <= n; ++i) {
     gSearch.VerifyPosition = i;
     Getext(a[list + i]);
-    if (CheckNodes(first, last) == 0) ListDel(list, i);
+    if (!HasHit(first, last)) ListDel(list, i);
   }
   ListPurg(list);
   return 0;
