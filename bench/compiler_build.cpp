@@ -1,7 +1,9 @@
-// BuildModule of the whole KJV on one thread, plain and with Strong's numbers: the TSVs of the
-// test data are converted once by tsv2vrn, then every iteration builds the module from that
-// source tree with the real passes (definition, verse check, tokeniser, sorts, merger, hot
-// tokens, index packer, text maker) into the same destination.
+// BuildModule of the whole KJV, plain and with Strong's numbers: the TSVs of the test data are
+// converted once by tsv2vrn, then every iteration builds the module from that source tree with
+// the real passes (definition, verse check, tokeniser, sorts, merger, hot tokens, index packer,
+// text maker) into the same destination. The per-book work runs on the build's default number
+// of threads, and on two (what CI has); the time is wall time, the CPU time that of the whole
+// process, workers included.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "compiler/bookwork.h"
 #include "compiler/buildmodule.h"
 #include "compiler/passes.h"
 #include "compiler/systemtools.h"
@@ -71,20 +74,29 @@ struct Fixture {
   }
 };
 
-void BuildKjv(benchmark::State& state, bool strongs) {
+void BuildKjv(benchmark::State& state, bool strongs, int threads) {
   Fixture f(strongs);
   if (!f.ready) {
     state.SkipWithError("conversion failed");
     return;
   }
+  compiler::SetBuildThreads(threads);
   for (auto _ : state)
     if (!f.Build()) state.SkipWithError("BuildModule failed");
   state.counters["Text.Dat"] = static_cast<double>(fs::file_size(f.root + "dst/Text.Dat"));
+  state.counters["threads"] = compiler::BuildThreads();
+  compiler::SetBuildThreads(0);
 }
 
-void BM_BuildModuleKjv(benchmark::State& state) { BuildKjv(state, false); }
-void BM_BuildModuleKjvStrongs(benchmark::State& state) { BuildKjv(state, true); }
-BENCHMARK(BM_BuildModuleKjv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BuildModuleKjvStrongs)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_BuildModuleKjv(benchmark::State& state) { BuildKjv(state, false, 0); }
+void BM_BuildModuleKjvStrongs(benchmark::State& state) { BuildKjv(state, true, 0); }
+void BM_BuildModuleKjvStrongs2Threads(benchmark::State& state) { BuildKjv(state, true, 2); }
+BENCHMARK(BM_BuildModuleKjv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BuildModuleKjvStrongs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BuildModuleKjvStrongs2Threads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "compiler/bookwork.h"
 #include "compiler/checkverses.h"
 #include "compiler/compiledataset.h"
 #include "compiler/makeversion.h"
@@ -320,6 +321,11 @@ void CleanUp(const TSystemTools& st) {
     if (!name.empty()) ::unlink((st.WorkingDir + name).c_str());
 }
 
+// Sorts held in memory at once (each holds its file and two numbers a record): the two
+// largest files, of three- and four-letter words, side by side stay within the memory the
+// serial sort of the largest one took.
+constexpr std::size_t kSortsInFlight = 2;
+
 // A cancel, or a pass that failed, ends the build.
 bool Pass(bool (BuildPasses::*pass)()) { return !SysBreak() && (buildPasses().*pass)(); }
 bool Sort(const std::string& file, int recordSize) {
@@ -392,10 +398,24 @@ bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
     }
   }
   if (st.CheckOnly) return true;
-  // 10
-  for (int n = 1; n <= 10; ++n)
-    if (!Sort(GetSortFileName(n), n + 7)) return failed("FileSort");
-  if (!Sort(GetSortFileName(11), 38)) return failed("FileSort");
+  // 10: the eleven sorts are independent of each other; side by side where the passes allow
+  std::vector<std::string> sortFiles;
+  for (int n = 1; n <= 11; ++n) sortFiles.push_back(GetSortFileName(n));
+  bool sorted = true;
+  compiler::RunBooks<char>(
+      sortFiles.size(), buildPasses().SortsSideBySide(), kSortsInFlight,
+      [&sortFiles](std::size_t n, compiler::TBookRun&, char&) {
+        return buildPasses().FileSort(sortFiles[n], n + 1 >= 11 ? 38 : static_cast<int>(n) + 8);
+      },
+      [&sorted](std::size_t) {
+        if (SysBreak()) sorted = false;
+        return sorted;
+      },
+      [&sorted](std::size_t, char&, bool ok) {
+        if (!ok) sorted = false;
+        return ok;
+      });
+  if (!sorted) return failed("FileSort");
   // 11
   if (!Pass(&BuildPasses::Merge)) return failed("Merge");
   if (!Sort(st.WorkingDir + "Hotokens.Txt", 16)) return failed("FileSort");

@@ -28,6 +28,8 @@ class BuildPasses {
   virtual bool OptXrefIndex() = 0;
   virtual bool MakeText() = 0;
   virtual bool OptTextIndex() = 0;
+  // Whether FileSort may run for several files at once, each on a thread of its own.
+  virtual bool SortsSideBySide() const { return false; }
 };
 
 // The installed passes; until the passes are installed each one logs that it is not built and fails.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "compiler/bookwork.h"
 #include "compiler/makeversion.h"
 #include "compiler/refs.h"
 #include "compiler/syslog.h"
@@ -138,7 +139,10 @@ bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const s
 }
 
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters) {
-  const compiler::CompileHeaderScope compiling(header);
+  // Books checked side by side share the scope CheckVerses holds.
+  std::optional<compiler::CompileHeaderScope> compiling;
+  if (compiler::CompileHeader() != &header) compiling.emplace(header);
+  compiler::TBookRun* run = compiler::CurrentBookRun();
   bool ok = false;
   const std::vector<std::string> lines = ReadTextLines(file, ok);
   if (!ok) {
@@ -155,8 +159,13 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
   TInt counted = 0;
   bool passed = true;
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    compiler::toolHooks().messagePump->Pump();
-    if (Cancelled()) return false;
+    if (run != nullptr) {
+      run->Pump();
+      if (run->Stopped()) return false;
+    } else {
+      compiler::toolHooks().messagePump->Pump();
+      if (Cancelled()) return false;
+    }
     // Bytes 0 to 8 are the module format's own markers (placeholders of the line formatting,
     // the note converter's): a source that holds one would be read back as something else.
     const auto marker = std::find_if(lines[n].begin(), lines[n].end(),
@@ -301,8 +310,20 @@ bool CheckVerses(const TDBControl& header) {
   const std::vector<TSourceFile> files =
       notes && BooksInputPath().empty() ? std::vector<TSourceFile>() : RunSourceFiles(header, listed);
   if (!listed) passed = false;
-  for (std::size_t b = 0; b < files.size() && !Cancelled(); ++b)
-    if (!CheckBook(header, files[b].Path, static_cast<TInt>(b), counters)) passed = false;
+  // A Bible version's books each start their counters afresh and can be checked side by
+  // side; the notes of a text module carry theirs from file to file.
+  const bool parallel = !notes;
+  compiler::RunBooks<char>(
+      files.size(), parallel, compiler::BooksInFlight(),
+      [&](std::size_t b, compiler::TBookRun&, char&) {
+        TBracketCounters own{};
+        return CheckBook(header, files[b].Path, static_cast<TInt>(b), parallel ? own : counters);
+      },
+      [](std::size_t) { return !Cancelled(); },
+      [&](std::size_t, char&, bool ok) {
+        if (!ok) passed = false;
+        return true;
+      });
   if (notes && CheckBrackets(header, counters, "1:1", "", "Mal 4:6")) passed = false;
   SysLog("CheckVerses Completed", kSysInfo);
   return passed && !Cancelled();

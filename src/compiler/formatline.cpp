@@ -13,8 +13,8 @@ constexpr std::uint8_t kEnglish = 0, kArabic = 1, kGreek = 4, kHebrew = 5, kThai
 constexpr std::uint8_t kOptMixedCase = 4;
 
 // The compile module's class table (IsCharType of 12, -1), fetched once per call of a routine
-// below rather than once per character.
-const TCharTable* gClasses = nullptr;
+// below rather than once per character; per thread, as the build formats books side by side.
+thread_local const TCharTable* gClasses = nullptr;
 
 class UseClasses {
  public:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "compiler/bookwork.h"
 #include "compiler/buildmodule.h"
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
@@ -15,6 +16,7 @@
 #include "engine/data/cachetable.h"
 #include "engine/data/datafiles.h"
 #include "engine/versions/dbcontrol.h"
+#include "engine/versions/fontcontrol.h"
 #include "engine/text/engstrings.h"
 #include "engine/data/mds.h"
 #include "engine/data/stagedfiles.h"
@@ -32,18 +34,6 @@ constexpr TNotePtr kCompiledPtr = -1;
 constexpr std::size_t kOutBuffer = 1 << 16;
 using SourcePrep::kLongestToken;
 
-struct TPassState {
-  std::unordered_map<std::string, TWordEntry> words;
-  bool stop = false;  // a write or class failure ends the file
-};
-TPassState gPass;
-
-TMds& Set() {
-  if (gCurrentMds == nullptr) Signal("BMMkTx - No module data set to compile into");
-  return *gCurrentMds;
-}
-TDBControl& Header() { return *Set().DBControl; }
-
 enum class TSizeClass { Small, Medium, Large };
 TSizeClass SizeClass(const TVersionStd& v) {
   if (v.LargeDataBase != 0) return TSizeClass::Large;
@@ -51,55 +41,100 @@ TSizeClass SizeClass(const TVersionStd& v) {
   return TSizeClass::Small;
 }
 
-void CountItem(int values, bool oneValue) {
-  if (gSystemTools == nullptr) return;
-  gSystemTools->TotalRecordCount += values;
-  if (oneValue) ++gSystemTools->HotRecordCount;
+// What a token's text stands for: its hot code (HotList's answer) and its word-list entry.
+struct TLookup {
+  TInt hot = -1;
+  bool hotCase = false;
+  bool found = false;
+  TWordEntry entry;
+};
+
+// The pass's tables, made on the calling thread before the books are read and only read
+// while they are: the header's facts, the compiled module's character tables and one table
+// of every text that is a hot token or in the word list.
+struct TPassState {
+  const TDBControl* header = nullptr;
+  const TFontControl* tables = nullptr;
+  TSizeClass sizeClass = TSizeClass::Small;
+  bool caseSensitive = false, unsplit = false;
+  TInt strongsBase = 0;
+  std::unordered_map<std::string, TLookup> tokens;
+};
+TPassState gPass;
+
+TMds& Set() {
+  if (gCurrentMds == nullptr) Signal("BMMkTx - No module data set to compile into");
+  return *gCurrentMds;
 }
 
-bool PutText(std::int64_t& offset, const std::uint8_t* bytes, std::size_t size, TOutFile& textFile) {
-  if (!textFile.Put(bytes, size)) {
-    SysLog("Disk Full writing Text.Dat", kSysError);
-    gPass.stop = true;
-    return false;
-  }
-  offset += static_cast<std::int64_t>(size);
-  return true;
+// The header's facts as they stand now (after the merger set the size class).
+void PreparePass() {
+  TMds& m = Set();
+  const TVersionStd& v = m.DBControl->VersionStd;
+  gPass.header = m.DBControl.get();
+  gPass.tables = GetTranslateTable(kCompiled, kCompiledPtr, 1);
+  gPass.sizeClass = SizeClass(v);
+  gPass.caseSensitive = v.CaseSensitive != 0;
+  gPass.unsplit = SourcePrep::Unsplit(*m.DBControl);
+  gPass.strongsBase = v.StrongsBase;
+}
+
+const TDBControl& Header() {
+  if (gPass.header == nullptr) PreparePass();
+  return *gPass.header;
+}
+
+std::uint8_t Classes(const std::string& text) {
+  if (text.empty()) return kClassOther;
+  std::uint8_t classes = 0;
+  for (const char c : text) classes |= gPass.tables->ClassTable[static_cast<std::uint8_t>(c)];
+  return classes;
+}
+
+void CountItem(TBookText& out, int values, bool oneValue) {
+  if (out.run == nullptr) return;
+  out.run->TotalRecords += values;
+  if (oneValue) ++out.run->HotRecords;
+}
+
+void PutText(TBookText& out, const std::uint8_t* bytes, std::size_t size) {
+  out.text.append(reinterpret_cast<const char*>(bytes), size);
 }
 
 // First letter upper, the rest lower, by the compiled module's tables: the form the tokeniser
 // gave the word.
 std::string Capitalised(std::string word) {
   if (word.empty()) return word;
-  word[0] = ToUpper(kCompiled, kCompiledPtr, word[0]);
-  for (std::size_t i = 1; i < word.size(); ++i) word[i] = ToLower(kCompiled, kCompiledPtr, word[i]);
+  const TFontControl& t = *gPass.tables;
+  word[0] = static_cast<char>(t.UpperTable[static_cast<std::uint8_t>(word[0])]);
+  for (std::size_t i = 1; i < word.size(); ++i) word[i] = static_cast<char>(t.LowerTable[static_cast<std::uint8_t>(word[i])]);
   return word;
 }
 
 // Logs the two texts of a token number that does not fit the size class; the pass fails.
-bool ClassFailure(const std::string& statusText, const std::string& errorText, TInt value) {
+bool ClassFailure(TBookText& out, const std::string& statusText, const std::string& errorText, TInt value) {
   SysLog("~" + statusText + std::to_string(value), kSysError);
   SysLog(errorText + std::to_string(value), kSysError);
-  gPass.stop = true;
+  out.stop = true;
   return false;
 }
 
 // Whether a token number fits the size class; logs and fails the pass when it does not.
-bool FitsClass(TInt value, bool strongs) {
-  switch (SizeClass(Header().VersionStd)) {
+bool FitsClass(TBookText& out, TInt value, bool strongs) {
+  switch (gPass.sizeClass) {
     case TSizeClass::Small:
       if (value <= 32767) return true;
-      return strongs ? ClassFailure("BMMKTX-WriteWord-1, Word >= 32K and Huge database not specified: ",
+      return strongs ? ClassFailure(out, "BMMKTX-WriteWord-1, Word >= 32K and Huge database not specified: ",
                                     "BMMkTx:WriteToken1, Word >= 32K and Large database not specified: ", value)
-                     : ClassFailure("BMMKTX-WriteWord-2, Word >= 32K and Large database not specified: ",
+                     : ClassFailure(out, "BMMKTX-WriteWord-2, Word >= 32K and Large database not specified: ",
                                     "BMMkTx-WriteToken-2, Word >= 32K and Large database not specified: ", value);
     case TSizeClass::Medium:
       if (value <= 0xFFFF) return true;
-      return ClassFailure("BMMKTX-WriteWord-3, Word >= 64K in a medium database: ",
+      return ClassFailure(out, "BMMKTX-WriteWord-3, Word >= 64K in a medium database: ",
                           "BMMkTx-WriteToken-3, Word >= 64K in a medium database: ", value);
     case TSizeClass::Large:
       if (value < (1 << 23)) return true;
-      return ClassFailure("BMMKTX-WriteWord-4, Word >= 8M in a large database: ",
+      return ClassFailure(out, "BMMKTX-WriteWord-4, Word >= 8M in a large database: ",
                           "BMMkTx-WriteToken-4, Word >= 8M in a large database: ", value);
   }
   return false;
@@ -135,6 +170,12 @@ bool TOutFile::Flush() {
 
 bool TOutFile::Put(const void* data, std::size_t size) {
   if (failed_ || !writer_.isOpen()) return false;
+  // A large piece (a whole book) goes straight to the file.
+  if (size >= kOutBuffer) {
+    if (!Flush()) return false;
+    if (!writer_.Write(data, size)) failed_ = true;
+    return !failed_;
+  }
   buffer_.append(static_cast<const char*>(data), size);
   return buffer_.size() < kOutBuffer || Flush();
 }
@@ -150,19 +191,35 @@ void TOutFile::Abort() {
 
 void LoadWordList() {
   TMds& m = Set();
-  gPass.words.clear();
-  gPass.words.reserve(static_cast<std::size_t>(std::max<TInt>(m.WordCount, 0)));
+  PreparePass();
+  gPass.tokens.clear();
+  gPass.tokens.reserve(static_cast<std::size_t>(std::max<TInt>(m.WordCount, 0)) + kLastHotToken);
   for (TInt w = 0; w < m.WordCount; ++w) {
     ReadFil(w);
     if (m.CurrentWord.empty()) continue;
-    gPass.words.emplace(m.CurrentWord, TWordEntry{w + 257, gWordIndexEntry.WordLength > 0});
+    TLookup& l = gPass.tokens[m.CurrentWord];
+    if (l.found) continue;
+    l.found = true;
+    l.entry = TWordEntry{w + 257, gWordIndexEntry.WordLength > 0};
+  }
+  // HotList finds only a text that stands in the table; its answer for each such text.
+  const TVersionStd& v = m.DBControl->VersionStd;
+  for (TInt code = kFirstHotToken; code <= kLastHotToken; ++code) {
+    const std::uint8_t* slot = v.HotTokenTexts[code - kFirstHotToken];
+    const std::string text(reinterpret_cast<const char*>(slot + 1), std::min<std::size_t>(slot[0], kHotTokenLength));
+    if (text.empty()) continue;
+    const TInt hot = HotList(text);
+    if (hot < 0) continue;
+    TLookup& l = gPass.tokens[text];
+    l.hot = hot;
+    l.hotCase = m.DBControl->GetHotTokensCase(hot);
   }
 }
 
 bool FindWord(const std::string& word, TWordEntry& entry) {
-  const auto it = gPass.words.find(word);
-  if (it == gPass.words.end()) return false;
-  entry = it->second;
+  const auto it = gPass.tokens.find(word);
+  if (it == gPass.tokens.end() || !it->second.found) return false;
+  entry = it->second.entry;
   return true;
 }
 
@@ -170,21 +227,21 @@ void ResetTextMaker() { gPass = TPassState(); }
 
 // ---- Items -----------------------------------------------------------------------------------
 
-bool WriteByte(std::int64_t& offset, int value, TOutFile& textFile) {
+bool WriteByte(int value, TBookText& out) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-  const bool medium = SizeClass(Header().VersionStd) == TSizeClass::Medium;
-  if (!PutText(offset, bytes, medium ? 2 : 1, textFile)) return false;
-  CountItem(1, true);
+  const bool medium = gPass.sizeClass == TSizeClass::Medium;
+  PutText(out, bytes, medium ? 2 : 1);
+  CountItem(out, 1, true);
   return true;
 }
 
-bool WriteWord(std::int64_t& offset, TInt value, TOutFile& textFile) {
-  const TSizeClass sizeClass = SizeClass(Header().VersionStd);
+bool WriteWord(TInt value, TBookText& out) {
+  const TSizeClass sizeClass = gPass.sizeClass;
   const bool fits = sizeClass == TSizeClass::Medium ? value >= 0 && value <= 0xFFFF
                                                     : value >= 128 && value < (sizeClass == TSizeClass::Small ? 32768 : 1 << 23);
   if (!fits) {
     SysLog("BMMkTx-WriteWord, token number outside its class: " + std::to_string(value), kSysError);
-    gPass.stop = true;
+    out.stop = true;
     return false;
   }
   const auto n = static_cast<std::uint32_t>(value);
@@ -200,15 +257,13 @@ bool WriteWord(std::int64_t& offset, TInt value, TOutFile& textFile) {
     bytes[2] = static_cast<std::uint8_t>(n >> 15);
     size = sizeClass == TSizeClass::Small ? 2 : 3;
   }
-  if (!PutText(offset, bytes, size, textFile)) return false;
-  CountItem(size == 3 ? 2 : 1, false);
+  PutText(out, bytes, size);
+  CountItem(out, size == 3 ? 2 : 1, false);
   return true;
 }
 
-bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt verse, std::int64_t& offset,
-                TOutFile& textFile) {
-  TDBControl& header = Header();
-  const TVersionStd& v = header.VersionStd;
+bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt verse, TBookText& out) {
+  Header();
   if (kind == kStrongs) {
     // Only 1..8853 ever reach the text; 0 stands for no number.
     const std::size_t digits = token.find_first_not_of('0');
@@ -222,42 +277,41 @@ bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt v
       SysLog("Invalid Strongs Number <" + token + "> ", kSysError);
       return false;
     }
-    const TInt value = v.StrongsBase + number;
-    return FitsClass(value, true) && WriteWord(offset, value, textFile);
+    const TInt value = gPass.strongsBase + number;
+    return FitsClass(out, value, true) && WriteWord(value, out);
   }
-  const bool caseSensitive = v.CaseSensitive != 0;
-  const bool unsplit = SourcePrep::Unsplit(header);
-  const std::string lookup = kind == kWord && !caseSensitive && !unsplit ? Capitalised(token) : token;
-  const TInt hot = HotList(lookup);
-  if (hot >= 0) {
-    if (!caseSensitive && !DoCase(header.GetHotTokensCase(hot), classes, token, textFile, offset)) return false;
-    return WriteByte(offset, hot, textFile);
+  const bool caseSensitive = gPass.caseSensitive;
+  const std::string lookup = kind == kWord && !caseSensitive && !gPass.unsplit ? Capitalised(token) : token;
+  const auto it = gPass.tokens.find(lookup);
+  const TLookup* found = it == gPass.tokens.end() ? nullptr : &it->second;
+  if (found != nullptr && found->hot >= 0) {
+    if (!caseSensitive && !DoCase(found->hotCase, classes, token, out)) return false;
+    return WriteByte(found->hot, out);
   }
-  TWordEntry entry;
-  if (!FindWord(lookup, entry)) {
+  if (found == nullptr || !found->found) {
     SysLog("Token Not Found - \"" + token + "\" VerseCount=" + std::to_string(verse), kSysError);
     return false;
   }
-  if (!FitsClass(entry.Token, false)) return false;
-  if (!caseSensitive && !DoCase(entry.AlwaysCapitalised, classes, token, textFile, offset)) return false;
-  return WriteWord(offset, entry.Token, textFile);
+  const TWordEntry entry = found->entry;
+  if (!FitsClass(out, entry.Token, false)) return false;
+  if (!caseSensitive && !DoCase(entry.AlwaysCapitalised, classes, token, out)) return false;
+  return WriteWord(entry.Token, out);
 }
 
 // ---- One source file -------------------------------------------------------------------------
 
-bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex, TOutFile& indexFile,
-                  TOutFile& textFile) {
-  TSystemTools& st = *gSystemTools;
-  TDBControl& header = Header();
+bool TokenizeBookInto(const std::string& file, TInt bookIndex, compiler::TBookRun& run, TBookText& out) {
+  const TDBControl& header = Header();
   const TVersionStd& v = header.VersionStd;
+  const std::uint8_t options = gSystemTools != nullptr ? gSystemTools->Options : 0;
+  out.run = &run;
   bool readable = false;
   const std::vector<std::string> lines = ReadTextLines(file, readable);
   if (!readable) {
     SysLog("File Not Found - <" + file + ">", kSysError);
     return false;
   }
-  st.SourceFileName = SourcePrep::SourceFileName(file);
-  st.LineNumber = 0;
+  run.StartFile(SourcePrep::SourceFileName(file));
 
   const bool textModule = SourcePrep::IsTextModule(header);
   const bool notesModule = SourcePrep::IsNotesModule(header);
@@ -271,32 +325,35 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
   SourcePrep::TVariantCarry carry;
   SourcePrep::TVerseNumberPattern verseNumber;
   bool passed = true;
-  for (std::string line : lines) {
-    ++st.LineNumber;
-    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, st.Options, line, carry);
+  std::string line;
+  std::string word, prefix, suffix;
+  for (const std::string& source : lines) {
+    line = source;
+    ++run.LineNumber;
+    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, options, line, carry);
     if (prepared.skip) continue;
     const bool starts = prepared.starts;
     if (textModule) {
-      if (prepared.noteHeader) st.CurrentVerse = notesModule ? prepared.note : prepared.note - 1;
-      if (st.LineNumber % 500 == 0) SysStatus("Processing Note No. " + std::to_string(st.CurrentVerse));
+      if (prepared.noteHeader) run.SetCurrentVerse(notesModule ? prepared.note : prepared.note - 1);
+      if (run.LineNumber % 500 == 0) SysStatus("Processing Note No. " + std::to_string(run.CurrentVerse));
     } else if (starts) {
-      st.CurrentVerse = SourcePrep::KeyVerse(header, bookIndex, prepared.key);
+      run.SetCurrentVerse(SourcePrep::KeyVerse(header, bookIndex, prepared.key));
     }
 
     if (starts) {
       if (footnotes > 0) {
-        SysLog("Runaway FootNote before " + file + " " + std::to_string(st.LineNumber), kSysError);
+        SysLog("Runaway FootNote before " + file + " " + std::to_string(run.LineNumber), kSysError);
         passed = false;
       }
       if (variants % 3 != 0) {
-        SysLog("Runaway Variant before " + file + " " + std::to_string(st.LineNumber), kSysError);
+        SysLog("Runaway Variant before " + file + " " + std::to_string(run.LineNumber), kSysError);
         passed = false;
       }
       footnotes = variants = 0;
       carry = SourcePrep::TVariantCarry();
-      st.VerseLine = st.LineNumber;
+      run.SetVerseLine(run.LineNumber);
       started = true;
-      if (!PutIndex(indexFile, offset)) return false;
+      out.verses.push_back(static_cast<std::int64_t>(out.text.size()));
     }
 
     const std::vector<std::string_view> tokens = SourcePrep::SplitTokens(line);
@@ -305,7 +362,6 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
         SysLog("Inavlid Verse Id - <$$$$$>", kSysError);
         return false;
       }
-      std::string word, prefix, suffix;
       SourcePrep::StripToken(tokens[i], unsplit, marks, word, prefix, suffix);
       for (std::string* piece : {&prefix, &word, &suffix})
         if (piece->size() > kLongestToken) piece->resize(kLongestToken);
@@ -315,35 +371,32 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
         const bool joinNext = i + 1 < tokens.size() && tokens[i + 1].size() == 1 && tokens[i + 1][0] == kJoinMark;
         verseNumber.Advance(word, prefix, suffix, joinNext);
       }
-      const TInt verse = st.CurrentVerse;
+      const TInt verse = run.CurrentVerse;
       auto written = [&](bool ok) {
         if (!ok) passed = false;
-        return !gPass.stop;
+        return !out.stop;
       };
       if (!prefix.empty()) {
         if (prefix.find(open) != std::string::npos) {
-          if (!written(WriteByte(offset, 0, textFile))) return false;
+          if (!written(WriteByte(0, out))) return false;
           ++footnotes;
         }
-        if (!written(WriteToken(prefix, kPiece, IsType(prefix, kCompiled, kCompiledPtr), verse, offset, textFile)))
-          return false;
+        if (!written(WriteToken(prefix, kPiece, Classes(prefix), verse, out))) return false;
       }
       if (!word.empty()) {
         // A number marked with "#" is a reference, not a Strong's number.
         const bool strongsNumber = strongs && verseNumber.StrongsNumber(word, prefix);
         const int kind = strongsNumber ? kStrongs : kWord;
-        if (!written(WriteToken(word, kind, IsType(word, kCompiled, kCompiledPtr), verse, offset, textFile)))
-          return false;
+        if (!written(WriteToken(word, kind, Classes(word), verse, out))) return false;
       }
       if (!suffix.empty()) {
         if (suffix.find(variant) != std::string::npos) {
-          if (!written(WriteByte(offset, 4, textFile))) return false;
+          if (!written(WriteByte(4, out))) return false;
           ++variants;
         } else {
-          if (!written(WriteToken(suffix, kPiece, IsType(suffix, kCompiled, kCompiledPtr), verse, offset, textFile)))
-            return false;
+          if (!written(WriteToken(suffix, kPiece, Classes(suffix), verse, out))) return false;
           if (suffix.find(close) != std::string::npos) {
-            if (!written(WriteByte(offset, 0, textFile))) return false;
+            if (!written(WriteByte(0, out))) return false;
             if (footnotes > 0) --footnotes;
           }
         }
@@ -353,14 +406,44 @@ bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex,
   return passed;
 }
 
+bool WriteBook(const TBookText& book, std::int64_t& offset, TOutFile& indexFile, TOutFile& textFile) {
+  std::size_t written = 0;
+  for (const std::int64_t start : book.verses) {
+    const std::size_t upTo = static_cast<std::size_t>(start);
+    if (upTo > written && !textFile.Put(book.text.data() + written, upTo - written)) {
+      SysLog("Disk Full writing Text.Dat", kSysError);
+      return false;
+    }
+    written = upTo;
+    if (!PutIndex(indexFile, offset + start)) return false;
+  }
+  if (book.text.size() > written && !textFile.Put(book.text.data() + written, book.text.size() - written)) {
+    SysLog("Disk Full writing Text.Dat", kSysError);
+    return false;
+  }
+  offset += static_cast<std::int64_t>(book.text.size());
+  return true;
+}
+
+bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex, TOutFile& indexFile,
+                  TOutFile& textFile) {
+  TBookText book;
+  bool ok;
+  {
+    compiler::TBookRun run;
+    compiler::TBookRunScope scope(run);
+    ok = TokenizeBookInto(file, bookIndex, run, book);
+  }
+  return WriteBook(book, offset, indexFile, textFile) && ok;
+}
+
 }  // namespace TextMaker
 
 using TextMaker::TOutFile;
 
 // ---- Case bytes ------------------------------------------------------------------------------
 
-bool DoCase(bool alwaysCapitalised, std::uint8_t classes, const std::string& token, TOutFile& textFile,
-            std::int64_t& offset) {
+bool DoCase(bool alwaysCapitalised, std::uint8_t classes, const std::string& token, TextMaker::TBookText& out) {
   if ((classes & 1) == 0) return true;
   const bool small = (classes & 2) != 0;
   int code;
@@ -370,7 +453,7 @@ bool DoCase(bool alwaysCapitalised, std::uint8_t classes, const std::string& tok
   } else {
     code = small ? 1 : 2;
   }
-  return TextMaker::WriteByte(offset, code, textFile);
+  return TextMaker::WriteByte(code, out);
 }
 
 // ---- Opening the word index ------------------------------------------------------------------
@@ -528,19 +611,32 @@ bool MakeText() {
   }
   bool ok = DoCache();
 
-  // 4.
+  // 4. The books of a Bible version side by side; a text module's notes in turn, as they
+  // carry their current note from file to file.
   std::int64_t offset = 0;
-  auto book = [&](const std::string& file, TInt index, const std::string& shown) {
-    if (SysBreak()) return false;
-    SysStatus("Processing " + shown);
-    return TextMaker::TokenizeBook(offset, file, index, indexFile, textFile);
-  };
   bool sources = true;
   try {
     // The files the verse checker and the tokeniser read, each the book of its place.
     const std::vector<TSourceFile> files = RunSourceFiles(*gCurrentMds->DBControl, sources);
-    for (std::size_t b = 0; sources && b < files.size(); ++b)
-      sources = book(files[b].Path, static_cast<TInt>(b), files[b].Shown);
+    if (sources)
+      compiler::RunBooks<TextMaker::TBookText>(
+          files.size(), !SourcePrep::IsTextModule(*gCurrentMds->DBControl),
+          compiler::BooksInFlight(),
+          [&](std::size_t b, compiler::TBookRun& run, TextMaker::TBookText& out) {
+            return TextMaker::TokenizeBookInto(files[b].Path, static_cast<TInt>(b), run, out);
+          },
+          [&](std::size_t b) {
+            if (SysBreak()) {
+              sources = false;
+              return false;
+            }
+            SysStatus("Processing " + files[b].Shown);
+            return true;
+          },
+          [&](std::size_t, TextMaker::TBookText& out, bool ok) {
+            sources = TextMaker::WriteBook(out, offset, indexFile, textFile) && ok;
+            return sources;
+          });
   } catch (const VrnError& e) {
     SysLog(e.what(), kSysError);
     sources = false;

@@ -13,9 +13,14 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/basetypes.h"
 #include "platform/files.h"
+
+namespace compiler {
+class TBookRun;
+}
 
 namespace TextMaker {
 
@@ -42,7 +47,9 @@ struct TWordEntry {
 };
 
 // The word list of the compile data set decoded once through ReadFil: text (CurrentWord) to
-// its entry; the first record of a text wins, the separator (empty text) is left out.
+// its entry; the first record of a text wins, the separator (empty text) is left out. The
+// header's hot tokens join the same table with HotList's answer for each, so the books look
+// a token up once; the header's facts and character tables are taken for the pass too.
 void LoadWordList();
 // Find's exact hit: the token number and sign of the word; false when the list lacks it.
 bool FindWord(const std::string& word, TWordEntry& entry);
@@ -52,19 +59,32 @@ void ResetTextMaker();
 // Item kinds of WriteToken.
 inline constexpr int kPiece = 1, kWord = 2, kStrongs = 3;
 
+// One book's items: its Text.Dat bytes and the start of each verse in them, both counted
+// from the book's own start. The items are counted in run.
+struct TBookText {
+  std::string text;
+  std::vector<std::int64_t> verses;
+  bool stop = false;  // a class failure ends the book
+  compiler::TBookRun* run = nullptr;
+};
+
 // Writes the items of one source file (bookIndex resolves verse keys); false when the file
 // failed. indexFile gets the Text.Dat offset of every verse key or note header met.
 bool TokenizeBook(std::int64_t& offset, const std::string& file, TInt bookIndex, TOutFile& indexFile,
                   TOutFile& textFile);
+// The same into the book's own items, for a run of its own (on any thread).
+bool TokenizeBookInto(const std::string& file, TInt bookIndex, compiler::TBookRun& run, TBookText& out);
+// Appends a book's items to Text.Dat and its verse offsets, moved by offset (the length of
+// Text.Dat so far, which grows by the book), to TextNdx.Dat; false (logged) when a write failed.
+bool WriteBook(const TBookText& book, std::int64_t& offset, TOutFile& indexFile, TOutFile& textFile);
 // One token: a punctuation piece or word as its hot code or token number after its case byte,
 // a Strong's number (text of digits) as the number plus the Strong's base. classes are the
 // character classes of the token's source form. False when it could not be written.
-bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt verse, std::int64_t& offset,
-                TOutFile& textFile);
+bool WriteToken(const std::string& token, int kind, std::uint8_t classes, TInt verse, TBookText& out);
 // A one-value item (marker, case byte, variant separator, hot code).
-bool WriteByte(std::int64_t& offset, int value, TOutFile& textFile);
+bool WriteByte(int value, TBookText& out);
 // A token-number item in the coding of the size class; false (logged) when it does not fit.
-bool WriteWord(std::int64_t& offset, TInt value, TOutFile& textFile);
+bool WriteWord(TInt value, TBookText& out);
 
 }  // namespace TextMaker
 
@@ -82,5 +102,4 @@ bool DoCache();
 // The case byte a token needs before it: none for a source form without a capital; for an
 // always-capitalised token none when the form holds a small letter or is one character, else 2;
 // for others 1 when the form also holds a small letter, else 2.
-bool DoCase(bool alwaysCapitalised, std::uint8_t classes, const std::string& token, TextMaker::TOutFile& textFile,
-            std::int64_t& offset);
+bool DoCase(bool alwaysCapitalised, std::uint8_t classes, const std::string& token, TextMaker::TBookText& out);

@@ -20,6 +20,7 @@ class CompilerPasses : public BuildPasses {
     return header != nullptr && ::Tokenize(*header);
   }
   bool FileSort(const std::string& fileName, int recordSize) override { return ::FileSort(fileName, recordSize); }
+  bool SortsSideBySide() const override { return true; }
   bool Merge() override {
     TDBControl* header = Header();
     return header != nullptr && ::Merge(*header);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "compiler/bookwork.h"
 #include "compiler/systemtools.h"
 #include "compiler/toolhooks.h"
 #include "foundation/vrntypes.h"
@@ -79,6 +80,11 @@ void SysLogWrite(const std::string& line, int severity) {
 }
 
 void SysLog(const std::string& message, int severity) {
+  // A worker's lines reach the log when the calling thread takes its task.
+  if (compiler::TBookRun* run = compiler::CapturingBookRun()) {
+    run->Log(message, severity);
+    return;
+  }
   TSystemTools* st = gSystemTools;
   if (!st) return;
   if (severity == kSysError) st->LastError = !message.empty() && message[0] == '~' ? message.substr(1) : message;
@@ -128,6 +134,10 @@ void SysLogOpen(bool headers) {
 }
 
 void SysStatus(const std::string& text) {
+  if (compiler::TBookRun* run = compiler::CapturingBookRun()) {
+    run->Status(text);
+    return;
+  }
   TSystemTools* st = gSystemTools;
   std::string line = TimeOfDay() + " " + text;
   if (st) st->RunStatus = line;

@@ -1,5 +1,6 @@
 #include "compiler/systemtools.h"
 
+#include "compiler/bookwork.h"
 #include "compiler/syslog.h"
 #include "foundation/iolib.h"
 
@@ -25,6 +26,10 @@ void ResetSystemTools() {
 #include "platform/files.h"
 
 void AddEditError(std::int32_t number, std::int32_t lineNumber, const std::string& message) {
+  if (compiler::TBookRun* run = compiler::CapturingBookRun()) {
+    run->EditError(number, lineNumber, message);
+    return;
+  }
   if (!gSystemTools) return;
   std::string text = (!message.empty() && message[0] == '~') ? message.substr(1) : message;
   for (char& c : text)

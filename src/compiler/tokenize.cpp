@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/bookwork.h"
 #include "compiler/buildmodule.h"
 #include "compiler/checkverses.h"
 #include "compiler/formatline.h"
@@ -58,9 +59,10 @@ struct BookState {
   bool strayReported = false;
 };
 
+// The pass's own state, on the calling thread only: the books' records reach the sort files
+// through it in book order.
 struct Unit {
   const TDBControl* header = nullptr;  // of the module being tokenised; for ErrorLog's form
-  std::string reference;               // of the current verse or note; empty when none
   std::array<SortBuffer, 12> buffers;
   bool writeFailed = false;
 };
@@ -69,6 +71,11 @@ Unit& unit() {
   static Unit u;
   return u;
 }
+
+// One book's records, per sort file.
+struct TSortRecords {
+  std::array<std::string, 12> files;
+};
 
 using SourcePrep::AllDigits;
 using SourcePrep::IsDigit;
@@ -141,28 +148,102 @@ const char* const kMinorErrors[] = {"Token Truncated <",           "Token Starts
                                     "~Mixed Case in Token <",      "~Invalid Token Characters <",
                                     "~Orphan Token Characters <<", "~Trailing Characters After <"};
 
+void ErrorLogIn(compiler::TBookRun& run, const TDBControl& header, const std::string& message);
+
 // Sets the position of a new verse or note after the checks of the previous one.
-void StartVerse(const TDBControl& header, BookState& book, TInt bookIndex, TInt verse, const std::string& reference,
-                bool& ok) {
-  TSystemTools& st = *gSystemTools;
+void StartVerse(const TDBControl& header, compiler::TBookRun& run, BookState& book, TInt bookIndex, TInt verse,
+                const std::string& reference, bool& ok) {
   if (bookIndex > 38) SysStatus("Processing Note No. " + reference);
   if (book.footDepth != 0) {
-    ErrorLog(header, "Runaway FootNote ");
+    ErrorLogIn(run, header, "Runaway FootNote ");
     book.footDepth = 0;
     ok = false;
   }
   if (book.variantCounter % 3 != 0 || book.variants.state % 3 != 0) {
-    ErrorLog(header, "Runaway Variant ");
+    ErrorLogIn(run, header, "Runaway Variant ");
     ok = false;
   }
   book.variantCounter = 0;
   book.variants = SourcePrep::TVariantCarry();
   book.flag = 0;
-  st.CurrentVerse = verse;
-  st.VerseLine = st.LineNumber;
-  unit().reference = reference;
+  run.SetCurrentVerse(verse);
+  run.SetVerseLine(run.LineNumber);
+  run.Reference = reference;
   book.verseText = FmtDec(verse);
 }
+
+void ErrorLogIn(compiler::TBookRun& run, const TDBControl& header, const std::string& message) {
+  ++run.Errors;
+  for (const char* minor : kMinorErrors)
+    if (StartsWith(message, minor)) ++run.Errors;
+  const std::int32_t lineInNote = run.LineNumber - run.VerseLine;
+  std::string text = message;
+  if (!IsTextModule(header)) {
+    text += " At - File: " + run.SourceFileName + "-" + std::to_string(run.LineNumber);
+    if (!run.Reference.empty()) text += "; " + run.Reference;
+  } else if (IsNotesModule(header)) {
+    const std::string reference = NoteReference(header, run.CurrentVerse);
+    text += " At -  Line: " + std::to_string(lineInNote);
+    if (!reference.empty()) {
+      text += "; " + reference;
+      run.EditError(run.CurrentVerse, lineInNote, message);
+    }
+  } else {
+    text += " At -  Note: " + std::to_string(run.CurrentVerse) + "-" + std::to_string(lineInNote);
+    run.EditError(run.CurrentVerse, lineInNote, message);
+  }
+  run.Log(text, kSysError);
+}
+
+// One record into the book's own records, counted in its run.
+bool PutRecord(TSortRecords& out, compiler::TBookRun& run, std::uint8_t kind, std::uint8_t flag,
+               const std::string& token, const std::string& verseText) {
+  if (verseText.size() != 5 || !AllDigits(verseText)) Signal("Inavlid Verse Id - <" + verseText + ">");
+  if (token.empty()) return true;
+  const std::size_t length = std::min(token.size(), kMaxTokenLength);
+  const int n = length > 10 ? 11 : static_cast<int>(length);
+  std::string& data = out.files[n];
+  data.push_back(static_cast<char>(kind));
+  data.append(token, 0, length);
+  if (n == 11) data.append(kMaxTokenLength - length, ' ');
+  data.append(verseText);
+  data.push_back(static_cast<char>(flag));
+  ++run.TotalRecords;
+  if (kind != kTokenStrongs) ++run.WordRecords;
+  return true;
+}
+
+// Hands one book's records to the sort files' buffers, which go to the files in large pieces.
+bool AppendRecords(TSortRecords& out) {
+  if (gSystemTools == nullptr) return false;
+  bool ok = true;
+  for (int n = 1; n <= 11; ++n) {
+    std::string& data = out.files[n];
+    if (data.empty()) continue;
+    SortBuffer& buffer = unit().buffers[n];
+    TFileRec* block = gSystemTools->SortFiles[n];
+    if (block == nullptr) {
+      ok = false;
+      continue;
+    }
+    if (buffer.block != block) {
+      buffer.block = block;
+      buffer.data.clear();
+      buffer.data.reserve(kFlushSize + 64);
+    }
+    buffer.data += data;
+    std::string().swap(data);
+    if (buffer.data.size() >= kFlushSize) {
+      const bool written = PutRec(buffer.data.data(), static_cast<int>(buffer.data.size()), block);
+      buffer.data.clear();
+      if (!written) unit().writeFailed = true;
+    }
+  }
+  return ok && !unit().writeFailed;
+}
+
+bool TokenizeBookInto(const TDBControl& header, const std::string& file, TInt bookIndex, compiler::TBookRun& run,
+                      TSortRecords& out);
 
 }  // namespace
 
@@ -178,32 +259,16 @@ void ErrorLog(const std::string& message) {
 }
 
 void ErrorLog(const TDBControl& header, const std::string& message) {
-  TSystemTools* st = gSystemTools;
-  if (st == nullptr) {
+  if (gSystemTools == nullptr) {
     SysLog(message, kSysError);
     return;
   }
-  ++st->ErrorCount;
-  for (const char* minor : kMinorErrors)
-    if (StartsWith(message, minor)) ++st->ErrorCount;
-  const std::int32_t lineInNote = st->LineNumber - st->VerseLine;
-  std::string text = message;
-  if (!IsTextModule(header)) {
-    const std::string& reference = unit().reference;
-    text += " At - File: " + st->SourceFileName + "-" + std::to_string(st->LineNumber);
-    if (!reference.empty()) text += "; " + reference;
-  } else if (IsNotesModule(header)) {
-    const std::string reference = NoteReference(header, st->CurrentVerse);
-    text += " At -  Line: " + std::to_string(lineInNote);
-    if (!reference.empty()) {
-      text += "; " + reference;
-      AddEditError(st->CurrentVerse, lineInNote, message);
-    }
-  } else {
-    text += " At -  Note: " + std::to_string(st->CurrentVerse) + "-" + std::to_string(lineInNote);
-    AddEditError(st->CurrentVerse, lineInNote, message);
+  if (compiler::TBookRun* run = compiler::CurrentBookRun()) {
+    ErrorLogIn(*run, header, message);
+    return;
   }
-  SysLog(text, kSysError);
+  compiler::TBookRun direct;  // the System Tools' own positions and counters
+  ErrorLogIn(direct, header, message);
 }
 
 namespace Tokeniser {
@@ -257,7 +322,6 @@ bool FlushTokens() {
 void ResetTokeniser() {
   Unit& u = unit();
   u.header = nullptr;
-  u.reference.clear();
   for (SortBuffer& b : u.buffers) {
     b.block = nullptr;
     b.data.clear();
@@ -268,7 +332,6 @@ void ResetTokeniser() {
 
 bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIndex) {
   if (gSystemTools == nullptr) return false;
-  TSystemTools& st = *gSystemTools;
   Unit& u = unit();
   // ErrorLog without a header answers for this book while it is read.
   struct HeaderScope {
@@ -277,14 +340,30 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
     ~HeaderScope() { u.header = previous; }
   } scope{u, u.header};
   u.header = &header;
-  u.reference.clear();
-  st.SourceFileName = SourcePrep::SourceFileName(file);
-  st.LineNumber = 0;
-  st.VerseLine = 0;
+  TSortRecords out;
+  bool ok;
+  {
+    compiler::TBookRun run;
+    compiler::TBookRunScope current(run);
+    ok = TokenizeBookInto(header, file, bookIndex, run, out);
+  }
+  return AppendRecords(out) && ok;
+}
+
+}  // namespace Tokeniser
+
+namespace {
+
+bool TokenizeBookInto(const TDBControl& header, const std::string& file, TInt bookIndex, compiler::TBookRun& run,
+                      TSortRecords& out) {
+  const std::uint8_t options = gSystemTools != nullptr ? gSystemTools->Options : 0;
+  run.Reference.clear();
+  run.StartFile(SourcePrep::SourceFileName(file));
+  run.SetVerseLine(0);
   bool readable = false;
   const std::vector<std::string> lines = ReadTextLines(file, readable);
   if (!readable) {
-    ErrorLog(header, "File Not Found - <" + file + ">");
+    ErrorLogIn(run, header, "File Not Found - <" + file + ">");
     return false;
   }
   const TVersionStd& v = header.VersionStd;
@@ -299,9 +378,9 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
   bool ok = true;
 
   for (const std::string& raw : lines) {
-    ++st.LineNumber;
+    ++run.LineNumber;
     std::string line = raw;
-    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, st.Options, line, book.variants);
+    const SourcePrep::TPreparedLine prepared = SourcePrep::PrepareLine(header, options, line, book.variants);
     if (prepared.skip) continue;
     const bool starts = prepared.starts;
     TInt verse = 0;
@@ -316,10 +395,10 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
           reference = std::to_string(prepared.note);
         }
       }
-      if (st.LineNumber % 500 == 0) SysStatus("Processing Note No. " + (starts ? reference : u.reference));
+      if (run.LineNumber % 500 == 0) SysStatus("Processing Note No. " + (starts ? reference : run.Reference));
     } else {
       if (!prepared.deleteLine.empty())
-        ErrorLog(header, "DataLine contains with $7F <" + prepared.deleteLine + "> ");
+        ErrorLogIn(run, header, "DataLine contains with $7F <" + prepared.deleteLine + "> ");
       if (starts) {
         reference = StandardBookAbbreviation(header, bookIndex) + " " + prepared.key;
         verse = SourcePrep::KeyVerse(header, bookIndex, prepared.key);
@@ -327,9 +406,9 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
     }
 
     if (starts) {
-      StartVerse(header, book, bookIndex, verse, reference, ok);
+      StartVerse(header, run, book, bookIndex, verse, reference, ok);
       if (!text && verse == 0) {
-        ErrorLog(header, "~Invalid Verse " + reference);
+        ErrorLogIn(run, header, "~Invalid Verse " + reference);
         ok = false;
       }
     }
@@ -339,7 +418,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
     if (first >= tokens.size()) continue;
     if (book.verseText == kNoVerseYet) {
       // Text before the first verse key or note header has no verse to be filed under.
-      if (!book.strayReported) ErrorLog(header, std::string("Inavlid Verse Id - <") + kNoVerseYet + ">");
+      if (!book.strayReported) ErrorLogIn(run, header, std::string("Inavlid Verse Id - <") + kNoVerseYet + ">");
       book.strayReported = true;
       ok = false;
       continue;
@@ -352,16 +431,16 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       SourcePrep::StripToken(rawToken, unsplit, marks, token, prefix, suffix);
       if (!unsplit) {
         if (!token.empty() && tables.Class(token[0]) > 7 && token != "@@" && !SourcePrep::IsMarkedNumber(token))
-          ErrorLog(header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
+          ErrorLogIn(run, header, "Invalid Token from Stripper: <" + token + "> from <" + rawToken + ">");
         if (!prefix.empty() && prefix[0] != ' ')
-          ErrorLog(header, "Invalid FirstChars from Stripper: <" + prefix + "> from <" + rawToken + ">");
+          ErrorLogIn(run, header, "Invalid FirstChars from Stripper: <" + prefix + "> from <" + rawToken + ">");
         if (!suffix.empty() && suffix[0] != ' ')
-          ErrorLog(header, "Invalid LastChars from Stripper: <" + suffix + "> from <" + rawToken + ">");
+          ErrorLogIn(run, header, "Invalid LastChars from Stripper: <" + suffix + "> from <" + rawToken + ">");
       }
       std::string& word = token;
       for (std::string* piece : {&word, &prefix, &suffix}) {
         if (piece->size() > kMaxTokenLength) {
-          ErrorLog(header, "Token Truncated <" + *piece + "> ");
+          ErrorLogIn(run, header, "Token Truncated <" + *piece + "> ");
           piece->resize(kMaxTokenLength);
         }
       }
@@ -369,14 +448,14 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
       if (strongs) {
         const bool nextIsJoin = t + 1 < tokens.size() && tokens[t + 1] == join;
         if (const int failed = book.verseNumber.Advance(word, prefix, suffix, nextIsJoin); failed != 0) {
-          ErrorLog(header, "Invalid (" + std::to_string(failed) + ") Internal Verse Number Format eg. (1-1): <" +
+          ErrorLogIn(run, header, "Invalid (" + std::to_string(failed) + ") Internal Verse Number Format eg. (1-1): <" +
                                word + "> ");
           ok = false;
         }
       }
 
       if (!prefix.empty()) {
-        WriteToken(kTokenPunctuation, 0, prefix, book.verseText);
+        PutRecord(out, run, kTokenPunctuation, 0, prefix, book.verseText);
         if (prefix.find(openChar) != std::string::npos) {
           ++book.footDepth;
           book.flag |= kFlagFootnote;
@@ -389,18 +468,18 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
         const std::string value = digits == std::string::npos ? "" : word.substr(digits);
         const TInt number = value.empty() ? 0 : value.size() > 5 ? kHighestStrongsNumber + 1 : std::stoi(value);
         if (number >= 1 && number <= kHighestStrongsNumber) {
-          WriteToken(kTokenStrongs, 0, FmtDec(number).substr(1), book.verseText);
+          PutRecord(out, run, kTokenStrongs, 0, FmtDec(number).substr(1), book.verseText);
         } else if (number != 0) {
-          ErrorLog(header, "Invalid Strongs Number <" + word + "> ");
+          ErrorLogIn(run, header, "Invalid Strongs Number <" + word + "> ");
           ok = false;
         }
       } else if (!word.empty()) {
         book.flag &= static_cast<std::uint8_t>(~kFlagCapital);
         if (!unsplit) {
-          if (text && word[0] == '\xFF' && word.size() > 1) ErrorLog(header, "Token Starts with $FF <" + word + "> ");
+          if (text && word[0] == '\xFF' && word.size() > 1) ErrorLogIn(run, header, "Token Starts with $FF <" + word + "> ");
           if (v.CodePage != kHebrew && v.CodePage != kSpecial && word.find('#') == std::string::npos &&
               MixedCaseAfterFirst(tables, word))
-            ErrorLog(header, "~Mixed Case in Token <" + word + ">");
+            ErrorLogIn(run, header, "~Mixed Case in Token <" + word + ">");
           const bool capital = tables.Upper(word[0]);
           if (!v.CaseSensitive) {
             word[0] = tables.ToUpper(word[0]);
@@ -412,14 +491,14 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
             const bool strayKey = t == 0 && !starts && AllDigits(std::string(1, rawToken[0])) &&
                                   rawToken.find_first_not_of("0123456789:.") == std::string::npos;
             if (!strayKey && !OnlyValidNumberCharacters(word) && word.find('@') == std::string::npos)
-              ErrorLog(header, "~Invalid Token Characters <" + word + ">");
+              ErrorLogIn(run, header, "~Invalid Token Characters <" + word + ">");
           }
         }
         if (static_cast<std::uint8_t>(word[0]) < static_cast<std::uint8_t>(kJoinMark)) {
-          ErrorLog(header, "Token Contains System Control Codes - <" + word + ">");
+          ErrorLogIn(run, header, "Token Contains System Control Codes - <" + word + ">");
           ok = false;
         }
-        WriteToken(kTokenWord, book.flag, word, book.verseText);
+        PutRecord(out, run, kTokenWord, book.flag, word, book.verseText);
       }
 
       if (!suffix.empty()) {
@@ -431,7 +510,7 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
         } else {
           if (!text && v.CodePage != kArabic && v.CodePage != kGreek && v.CodePage != kHebrew &&
               StartsWith(suffix, " +") && !OrphanAllowed(suffix)) {
-            ErrorLog(header, "~Orphan Token Characters <<" + suffix + ">>");
+            ErrorLogIn(run, header, "~Orphan Token Characters <<" + suffix + ">>");
             SysLog("~<<" + raw + ">>", kSysError);
           }
           const std::size_t close = suffix.find(closeChar);
@@ -439,20 +518,20 @@ bool TokenizeBook(const TDBControl& header, const std::string& file, TInt bookIn
             --book.footDepth;
             book.flag &= static_cast<std::uint8_t>(~kFlagFootnote);
             if (close + 1 != suffix.size()) {
-              ErrorLog(header, "~Trailing Characters After <" + suffix + ">");
+              ErrorLogIn(run, header, "~Trailing Characters After <" + suffix + ">");
               ok = false;
             }
           }
-          WriteToken(kTokenPunctuation, 0, suffix, book.verseText);
+          PutRecord(out, run, kTokenPunctuation, 0, suffix, book.verseText);
         }
       }
       previousJoin = rawToken == join;
     }
   }
-  return ok && !u.writeFailed;
+  return ok;
 }
 
-}  // namespace Tokeniser
+}  // namespace
 
 namespace {
 
@@ -475,14 +554,25 @@ bool Tokenize(const TDBControl& header) {
   }
   bool ok = true;
   const std::vector<TSourceFile> files = RunSourceFiles(header, ok);
-  for (std::size_t b = 0; b < files.size(); ++b) {
-    if (SysBreak()) {
-      ok = false;
-      break;
-    }
-    SysStatus("Processing " + files[b].Shown);
-    if (!Tokeniser::TokenizeBook(header, files[b].Path, static_cast<TInt>(b))) ok = false;
-  }
+  // The books of a Bible version are independent; a text module's notes carry their
+  // current note from file to file.
+  compiler::RunBooks<TSortRecords>(
+      files.size(), !IsTextModule(header), compiler::BooksInFlight(),
+      [&](std::size_t b, compiler::TBookRun& book, TSortRecords& out) {
+        return TokenizeBookInto(header, files[b].Path, static_cast<TInt>(b), book, out);
+      },
+      [&](std::size_t b) {
+        if (SysBreak()) {
+          ok = false;
+          return false;
+        }
+        SysStatus("Processing " + files[b].Shown);
+        return true;
+      },
+      [&](std::size_t, TSortRecords& out, bool bookOk) {
+        if (!AppendRecords(out) || !bookOk) ok = false;
+        return true;
+      });
   if (!Tokeniser::FlushTokens()) {
     SysLog("Out of Disk Space", kSysError);
     ok = false;
@@ -542,15 +632,13 @@ bool FileSort(const std::string& fileName, int recordSize) {
   // Records that share their leading bytes (kind and token in the work files) are grouped in
   // the order they came, the groups put in byte order and each group ordered by its last six
   // bytes (verse number and flag), which the tokeniser writes nearly in order: together the
-  // byte order of whole records, without comparing whole records a million times.
+  // byte order of whole records, without comparing whole records a million times. Records
+  // of a group with equal last bytes are equal throughout, so their order does not matter.
+  // Beside the file's own bytes the sort holds two numbers per record: sorts run side by side.
   const std::size_t suffixBytes = std::min<std::size_t>(record, 6);
   const std::size_t prefixBytes = record - suffixBytes;
-  struct Entry {
-    std::uint64_t suffix;  // the last bytes, big-endian
-    std::uint32_t record;  // index in the file
-  };
   std::vector<char> data;
-  std::vector<Entry> order;
+  std::vector<std::uint32_t> order;
   std::vector<std::uint32_t> groupOf;
   try {
     data.resize(size);
@@ -572,14 +660,16 @@ bool FileSort(const std::string& fileName, int recordSize) {
     std::size_t count = 0, start = 0;
   };
   std::vector<Group> groups;
-  std::unordered_map<std::string_view, std::uint32_t> groupIds;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* r = data.data() + i * record;
-    const std::string_view prefix(r, prefixBytes);
-    const auto [at, added] = groupIds.try_emplace(prefix, static_cast<std::uint32_t>(groups.size()));
-    if (added) groups.push_back(Group{prefix});
-    ++groups[at->second].count;
-    groupOf[i] = at->second;
+  {
+    std::unordered_map<std::string_view, std::uint32_t> groupIds;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* r = data.data() + i * record;
+      const std::string_view prefix(r, prefixBytes);
+      const auto [at, added] = groupIds.try_emplace(prefix, static_cast<std::uint32_t>(groups.size()));
+      if (added) groups.push_back(Group{prefix});
+      ++groups[at->second].count;
+      groupOf[i] = at->second;
+    }
   }
   // std::string_view compares as memcmp does: unsigned bytes.
   std::vector<std::uint32_t> byPrefix(groups.size());
@@ -591,34 +681,26 @@ bool FileSort(const std::string& fileName, int recordSize) {
     groups[g].start = next;
     next += groups[g].count;
   }
-  std::vector<std::size_t> fill(groups.size());
-  for (std::size_t g = 0; g < groups.size(); ++g) fill[g] = groups[g].start;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto* r = reinterpret_cast<const unsigned char*>(data.data() + i * record) + prefixBytes;
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k < suffixBytes; ++k) key = (key << 8) | r[k];
-    order[fill[groupOf[i]]++] = Entry{key, static_cast<std::uint32_t>(i)};
-  }
+  for (std::size_t i = 0; i < count; ++i) order[groups[groupOf[i]].start++] = static_cast<std::uint32_t>(i);
   std::vector<std::uint32_t>().swap(groupOf);
-  const auto bySuffix = [](const Entry& a, const Entry& b) { return a.suffix < b.suffix; };
+  const char* base = data.data();
+  const auto bySuffix = [base, record, prefixBytes, suffixBytes](std::uint32_t a, std::uint32_t b) {
+    return std::memcmp(base + a * record + prefixBytes, base + b * record + prefixBytes, suffixBytes) < 0;
+  };
   for (const Group& g : groups) {
-    const auto first = order.begin() + static_cast<std::ptrdiff_t>(g.start);
-    const auto last = first + static_cast<std::ptrdiff_t>(g.count);
+    // start now stands at the group's end.
+    const auto last = order.begin() + static_cast<std::ptrdiff_t>(g.start);
+    const auto first = last - static_cast<std::ptrdiff_t>(g.count);
     if (!std::is_sorted(first, last, bySuffix)) std::sort(first, last, bySuffix);
   }
-  std::vector<char> sorted;
-  try {
-    sorted.resize(size);
-  } catch (const std::bad_alloc&) {
-    SysLog("Sort Memory Failed for " + std::to_string(size) + " Bytes", kSysError);
-    return false;
-  }
-  for (std::size_t i = 0; i < count; ++i)
-    std::memcpy(sorted.data() + i * record, data.data() + static_cast<std::size_t>(order[i].record) * record, record);
   for (std::size_t i = 0; i + 1 < count; ++i) {
-    if (std::memcmp(sorted.data() + i * record, sorted.data() + (i + 1) * record, record) > 0) {
+    if (std::memcmp(base + static_cast<std::size_t>(order[i]) * record,
+                    base + static_cast<std::size_t>(order[i + 1]) * record, record) > 0) {
       SysLog("Sort: Sort Sequence Error At Record" + std::to_string(i + 2), kSysError);
-      if (gSystemTools != nullptr) gSystemTools->Cancelled = true;
+      if (compiler::TBookRun* run = compiler::CurrentBookRun())
+        run->Cancel();
+      else if (gSystemTools != nullptr)
+        gSystemTools->Cancelled = true;
       return false;
     }
   }
@@ -627,7 +709,17 @@ bool FileSort(const std::string& fileName, int recordSize) {
     SysLog("Unable to Write Sorted File " + fileName, kSysError);
     return false;
   }
-  if (!writer.Write(sorted.data(), sorted.size()) || !writer.Commit()) {
+  std::string piece;
+  piece.reserve(kFlushSize + record);
+  bool written = true;
+  for (std::size_t i = 0; i < count && written; ++i) {
+    piece.append(base + static_cast<std::size_t>(order[i]) * record, record);
+    if (piece.size() >= kFlushSize || i + 1 == count) {
+      written = writer.Write(piece.data(), piece.size());
+      piece.clear();
+    }
+  }
+  if (!written || !writer.Commit()) {
     writer.Abort();
     SysLog("Sort Write Failed for " + fileName, kSysError);
     return false;

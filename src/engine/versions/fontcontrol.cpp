@@ -232,7 +232,16 @@ struct BlockCloser {
 
 }  // namespace
 
+namespace {
+thread_local TFontControl* tPinnedTable = nullptr;
+}  // namespace
+
+TTranslateTablePin::TTranslateTablePin(TFontControl* record) : previous_(tPinnedTable) { tPinnedTable = record; }
+TTranslateTablePin::~TTranslateTablePin() { tPinnedTable = previous_; }
+
 TFontControl* GetTranslateTable(TNoteType noteType, TNotePtr notePtr, int load) {
+  if (tPinnedTable != nullptr && tPinnedTable->NoteType == noteType && tPinnedTable->NotePtr == notePtr)
+    return tPinnedTable;
   TFontControl* previous = nullptr;
   for (TFontControl* rec = gFontControlList; rec != nullptr; previous = rec, rec = rec->Next) {
     if (rec->NotePtr != notePtr || rec->NoteType != noteType) continue;

@@ -44,6 +44,20 @@ struct TFontControl {
 // a new record is filled at once from the catalogue's facts; otherwise the caller fills it
 // (LoadTrTables). Never null.
 TFontControl* GetTranslateTable(TNoteType noteType, TNotePtr notePtr, int load);
+// While one is alive on a thread, GetTranslateTable on that thread answers the pinned record
+// for its module without walking or reordering the shared list: worker threads of the module
+// compiler read the compiled module's tables while the calling thread may look up others.
+// The record must outlive the pin.
+class TTranslateTablePin {
+ public:
+  explicit TTranslateTablePin(TFontControl* record);
+  ~TTranslateTablePin();
+  TTranslateTablePin(const TTranslateTablePin&) = delete;
+  TTranslateTablePin& operator=(const TTranslateTablePin&) = delete;
+
+ private:
+  TFontControl* previous_;
+};
 // (Re)builds the module's tables from folder + "Fonts.Map" (not for code pages 4 and 5) or
 // from the code page's defaults. A bad map line raises; the file is closed in every case.
 void LoadTrTables(TNoteType noteType, TNotePtr notePtr, std::uint8_t codePage, const std::string& folder,
