@@ -10,6 +10,7 @@
 // thread in turn, straight into the System Tools state.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -144,7 +145,8 @@ void RunBooks(std::size_t count, bool parallel, std::size_t window,
               const std::function<bool(std::size_t, TBookRun&, Output&)>& work,
               const std::function<bool(std::size_t)>& before,
               const std::function<bool(std::size_t, Output&, bool)>& after) {
-  const std::size_t threads = parallel ? std::min<std::size_t>(static_cast<std::size_t>(BuildThreads()), count) : 1;
+  const std::size_t threads =
+      parallel ? std::min({static_cast<std::size_t>(BuildThreads()), count, std::max<std::size_t>(window, 1)}) : 1;
   if (threads <= 1) {
     for (std::size_t n = 0; n < count; ++n) {
       if (!before(n)) return;
