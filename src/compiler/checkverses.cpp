@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/bookwork.h"
+#include "compiler/buildmodule.h"
 #include "compiler/makeversion.h"
 #include "compiler/refs.h"
 #include "compiler/syslog.h"
@@ -136,6 +137,17 @@ bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const s
     counters.fill(0);
   }
   return error;
+}
+
+std::function<bool(std::size_t)> SourceBookStart(const std::vector<TSourceFile>& files, bool& ok) {
+  return [&files, &ok](std::size_t b) {
+    if (SysBreak()) {
+      ok = false;
+      return false;
+    }
+    SysStatus("Processing " + files[b].Shown);
+    return true;
+  };
 }
 
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters) {

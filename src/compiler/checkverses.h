@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct TSourceFile {
 // abbreviation (shown by the abbreviation). A books.inp that cannot be read gives none, logs
 // "Unable to Open " with its path and sets ok false.
 std::vector<TSourceFile> RunSourceFiles(const TDBControl& header, bool& ok);
+// The calling thread's step before each book of a pass over those files: a cancel ends the
+// pass and sets ok false; otherwise the book's "Processing" status line.
+std::function<bool(std::size_t)> SourceBookStart(const std::vector<TSourceFile>& files, bool& ok);
 // One book's file; true when it passed.
 bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex, TBracketCounters& counters);
 // With a key: compares the counters at that verse (position names the previous one) and

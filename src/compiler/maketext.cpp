@@ -625,14 +625,7 @@ bool MakeText() {
           [&](std::size_t b, compiler::TBookRun& run, TextMaker::TBookText& out) {
             return TextMaker::TokenizeBookInto(files[b].Path, static_cast<TInt>(b), run, out);
           },
-          [&](std::size_t b) {
-            if (SysBreak()) {
-              sources = false;
-              return false;
-            }
-            SysStatus("Processing " + files[b].Shown);
-            return true;
-          },
+          SourceBookStart(files, sources),
           [&](std::size_t, TextMaker::TBookText& out, bool ok) {
             sources = TextMaker::WriteBook(out, offset, indexFile, textFile) && ok;
             return sources;

@@ -561,14 +561,7 @@ bool Tokenize(const TDBControl& header) {
       [&](std::size_t b, compiler::TBookRun& book, TSortRecords& out) {
         return TokenizeBookInto(header, files[b].Path, static_cast<TInt>(b), book, out);
       },
-      [&](std::size_t b) {
-        if (SysBreak()) {
-          ok = false;
-          return false;
-        }
-        SysStatus("Processing " + files[b].Shown);
-        return true;
-      },
+      SourceBookStart(files, ok),
       [&](std::size_t, TSortRecords& out, bool bookOk) {
         if (!AppendRecords(out) || !bookOk) ok = false;
         return true;
