@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-struct TDBControl;
+class TDBControl;
 
 // Marks put between blanks by the formatting.
 inline constexpr char kSoftSpaceMark = '\x1D';     // Thai word break

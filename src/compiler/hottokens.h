@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-struct TDBControl;
+class TDBControl;
 
 // Hotokens.Txt records: six hexadecimal digits of 1048576 less (count + 1), the token in
 // characters 7-15 blank-filled, "*" in character 16 when every occurrence was capitalised.

@@ -17,7 +17,7 @@
 
 #include <string>
 
-struct TDBControl;
+class TDBControl;
 
 // Repacks XrefNdx.Dat, XrefNdxs.Dat (when present) and Tokens.Dat of the destination: true
 // when all three were repacked. Fails, with the message, when Xref.Dat or Tokens.Dat holds
