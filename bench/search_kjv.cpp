@@ -39,6 +39,7 @@ constexpr Query kQueries[] = {
     {"*eth", 0, false, "*eth"},
     {"Strong's 0430", 1, false, "0430"},
     {"grace", 0, false, "grace"},
+    {"phrase th*", 0, true, "th*"},
 };
 
 int RunQuery(const Query& q, TVerseListArray& list) {

@@ -318,11 +318,16 @@ bool TokenVerses(TMds& m) {
 
 // The verses of the list that the check of DoPhrase keeps, found in the token verses: a run
 // of the check's nodes hits a verse when each of its positions holds a counted token of its
-// ranges there. False when that does not apply (phrase search, Strong's nodes, a verse
-// outside the data set, the token verses not made): the list is then checked verse by verse.
+// ranges there. False when that does not apply (phrases of more than one word, Strong's
+// nodes, a verse outside the data set, the token verses not made): the list is then checked
+// verse by verse.
 bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
-  if (gSearch.PhraseMode) return false;
   TMds& m = Set();
+  // A phrase run of one word hits where the word run does while no token of the decoding is
+  // followed by the Strong's base token (numbers not shown) and the separator is not one of
+  // its tokens; longer phrases depend on the order of the words.
+  const bool phrase = gSearch.PhraseMode != 0;
+  if (phrase && (m.DisplayOptions & 1) != 0) return false;
   TInt* a = Area();
   const TInt n = std::max<TInt>(a[list], 0);
   const TInt verses = Header().NumberOfVerses;
@@ -344,8 +349,14 @@ bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
     while (q < gNodes.size() && a[gNodes[q] + kNodePosition] - a[gNodes[q - 1] + kNodePosition] <= 1) ++q;
     const TInt position = a[gNodes[p] + kNodePosition];
     if (position >= first && position <= last) {
-      for (std::size_t k = p; k < q; ++k)
+      for (std::size_t k = p; k < q; ++k) {
         if (IsStrongsNode(gNodes[k])) return false;
+        if (phrase) {
+          const TInt* node = a + gNodes[k];
+          if (node[kNodePosition] != position || IsGap(gNodes[k])) return false;
+          if (m.SeparatorToken >= node[kNodeLow] && m.SeparatorToken <= node[kNodeHigh]) return false;
+        }
+      }
       runs.push_back({p, q});
     }
     p = q;

@@ -1,4 +1,4 @@
-// labels: integration search
+// labels: integration search perf
 // The whole KJV, plain and with Strong's numbers, converted by tsv2vrn and compiled by
 // vrn-tools once per run: a table of queries, as word and phrase search over the whole Bible,
 // the Old and the New Testament, whose verse lists equal a scan of the converted source. A

@@ -1,4 +1,4 @@
-// labels: integration search enginegaps
+// labels: integration search enginegaps perf
 // A damaged module during a search: the result stays 7 and the damage text, which names the
 // file, reaches the message hook and the start-up log once; vrn-search exits 1 with that line
 // for a damaged module and 0 for an answer.
