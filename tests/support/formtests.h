@@ -1,5 +1,6 @@
 // What the offscreen tests of forms share: their picture (failing the test when it is blank),
-// running the event loop, a key press, the shipped lines of a message section and a list box's rows.
+// running the event loop, a key press, the shipped lines of a message section, a list box's rows
+// and a modal runner that closes every form it is given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,14 +9,17 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
+#include "platform/qt/modalrunner.h"
 
 namespace vrntest {
 
@@ -38,6 +42,17 @@ inline void SaveFormPicture(QWidget& w, const std::string& folder, const std::st
   EXPECT_GT(differing, 50) << name << " looks blank";
   EXPECT_TRUE(image.save(QString::fromStdString(folder + name + ".png"))) << name;
 }
+
+// Records the name of each modal form it is asked to run and rejects it at once.
+class RejectingRunner : public plat::ModalRunner {
+ public:
+  std::vector<std::string> shown;
+  int Run(QDialog& d) override {
+    shown.push_back(d.objectName().toStdString());
+    d.reject();
+    return d.result();
+  }
+};
 
 // Runs the event loop for ms milliseconds, deleting what was scheduled for deletion.
 inline void Pump(int ms = 50) {

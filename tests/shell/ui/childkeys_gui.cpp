@@ -44,15 +44,7 @@ namespace {
 
 using vrntest::Pump;
 
-class RecordingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RecordingRunner = vrntest::RejectingRunner;
 
 void Key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);

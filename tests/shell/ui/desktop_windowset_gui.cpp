@@ -49,15 +49,7 @@ namespace {
 
 using vrntest::Pump;
 
-class RejectingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RejectingRunner = vrntest::RejectingRunner;
 
 TStringList Lines(const std::string& bytes) {
   TStringList out;

@@ -45,11 +45,7 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/popups/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("popups"); }
 
 // A JPEG of the picture by libjpeg's compressor.
 std::string Jpeg(const QImage& source) {

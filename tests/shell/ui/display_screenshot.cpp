@@ -42,15 +42,7 @@ namespace {
 
 using vrntest::Pump;
 
-class RecordingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RecordingRunner = vrntest::RejectingRunner;
 
 TMdiChild* Only(TFormId kind) {
   TMdiChild* found = nullptr;

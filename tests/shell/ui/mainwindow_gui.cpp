@@ -25,6 +25,7 @@
 #include "shell/menumodel.h"
 #include "shell/menus.h"
 #include "shell/ui/mainmenu.h"
+#include "support/formtests.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -37,11 +38,7 @@ void Pump(int ms) {
   while (t.elapsed() < ms);
 }
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/mainwindow/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("mainwindow"); }
 
 // One document window the manager pretends is active; records what reaches it.
 class OneWindow final : public TChildWindows {

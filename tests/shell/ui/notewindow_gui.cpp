@@ -48,11 +48,7 @@ namespace {
 using vrntest::Pump;
 using vrntest::SaveFormPicture;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/showpassage/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("showpassage"); }
 
 class RejectingRunner : public plat::ModalRunner {
  public:

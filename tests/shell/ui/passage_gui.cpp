@@ -40,11 +40,7 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/display/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("display"); }
 
 // The engine with chosen verses unreadable.
 class FailingVerses : public TDisplayEngine {

@@ -49,21 +49,9 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/popups/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("popups"); }
 
-class RecordingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RecordingRunner = vrntest::RejectingRunner;
 
 QStringList Shown(const std::vector<QAction*>& items) {
   QStringList out;

@@ -43,15 +43,7 @@ namespace {
 
 using vrntest::Pump;
 
-class RecordingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RecordingRunner = vrntest::RejectingRunner;
 
 std::vector<TMdiChild*> Children(TFormId kind) {
   std::vector<TMdiChild*> all;

@@ -49,21 +49,9 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/syncwindows/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("syncwindows"); }
 
-class RejectingRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  int Run(QDialog& d) override {
-    shown.push_back(d.objectName().toStdString());
-    d.reject();
-    return d.result();
-  }
-};
+using RejectingRunner = vrntest::RejectingRunner;
 
 // The openers the double click reaches, recorded; nothing else is asked of it meanwhile.
 class RecordingOpeners : public TChildWindows {

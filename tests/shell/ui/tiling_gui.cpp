@@ -35,11 +35,7 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/tiling/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("tiling"); }
 
 std::vector<TMdiChild*> Children() {
   std::vector<TMdiChild*> all;

@@ -55,11 +55,7 @@ namespace {
 
 using vrntest::Pump;
 
-std::string ShotFolder() {
-  const std::string folder = QDir::current().absoluteFilePath("../screenshots/printing/").toStdString();
-  QDir().mkpath(QString::fromStdString(folder));
-  return folder;
-}
+std::string ShotFolder() { return vrntest::ScreenshotFolder("printing"); }
 
 bool NotBlank(const QImage& image) {
   if (image.isNull()) return false;
