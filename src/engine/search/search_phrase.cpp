@@ -195,27 +195,44 @@ TInt MarkPhrs(std::size_t from, std::size_t to, bool keepStrongs) {
 
 }  // namespace
 
+namespace {
+
+// The runs a check looks at: nodes of neighbouring query positions, gNodes[from, to), whose
+// first position lies in first..last; visit(from, to) answers false to stop the walk.
+template <class Visit>
+void ForEachCheckedRun(TInt first, TInt last, Visit visit) {
+  const TInt* a = Area();
+  for (std::size_t p = 0; p < gNodes.size();) {
+    std::size_t q = p + 1;
+    while (q < gNodes.size() && a[gNodes[q] + kNodePosition] - a[gNodes[q - 1] + kNodePosition] <= 1) ++q;
+    const TInt position = a[gNodes[p] + kNodePosition];
+    if (position >= first && position <= last && !visit(p, q)) return;
+    p = q;
+  }
+}
+
+// A run with a Strong's node counts the Strong's tokens of the verse.
+bool KeepsStrongs(std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k)
+    if (IsStrongsNode(gNodes[k])) return true;
+  return false;
+}
+
+}  // namespace
+
 TInt CheckNodes(TInt first, TInt last) {
   CollectNodes();
   const TInt n = VerseCount();
   for (TInt i = 0; i <= n; ++i) gTextArea.VerseMarkers[static_cast<std::size_t>(i)] = 0;
   TInt total = 0;
-  for (std::size_t p = 0; p < gNodes.size();) {
-    std::size_t q = p + 1;
-    while (q < gNodes.size() &&
-           Area()[gNodes[q] + kNodePosition] - Area()[gNodes[q - 1] + kNodePosition] <= 1)
-      ++q;
-    const TInt position = Area()[gNodes[p] + kNodePosition];
-    if (position >= first && position <= last) {
-      bool keepStrongs = false;
-      for (std::size_t k = p; k < q; ++k) keepStrongs = keepStrongs || IsStrongsNode(gNodes[k]);
-      if (gSearch.PhraseMode)
-        total += MarkPhrs(p, q, keepStrongs);
-      else if (MarkWrds(p, q, keepStrongs, false) > 0)
-        total += MarkWrds(p, q, keepStrongs, true);
-    }
-    p = q;
-  }
+  ForEachCheckedRun(first, last, [&total](std::size_t p, std::size_t q) {
+    const bool keepStrongs = KeepsStrongs(p, q);
+    if (gSearch.PhraseMode)
+      total += MarkPhrs(p, q, keepStrongs);
+    else if (MarkWrds(p, q, keepStrongs, false) > 0)
+      total += MarkWrds(p, q, keepStrongs, true);
+    return true;
+  });
   return total;
 }
 
@@ -228,18 +245,12 @@ namespace {
 bool HasHit(TInt first, TInt last) {
   if (gSearch.PhraseMode) return CheckNodes(first, last) != 0;
   CollectNodes();
-  for (std::size_t p = 0; p < gNodes.size();) {
-    std::size_t q = p + 1;
-    while (q < gNodes.size() && Area()[gNodes[q] + kNodePosition] - Area()[gNodes[q - 1] + kNodePosition] <= 1) ++q;
-    const TInt position = Area()[gNodes[p] + kNodePosition];
-    if (position >= first && position <= last) {
-      bool keepStrongs = false;
-      for (std::size_t k = p; k < q; ++k) keepStrongs = keepStrongs || IsStrongsNode(gNodes[k]);
-      if (MarkWrds(p, q, keepStrongs, false) > 0) return true;
-    }
-    p = q;
-  }
-  return false;
+  bool hit = false;
+  ForEachCheckedRun(first, last, [&hit](std::size_t p, std::size_t q) {
+    hit = MarkWrds(p, q, KeepsStrongs(p, q), false) > 0;
+    return !hit;
+  });
+  return hit;
 }
 
 }  // namespace
@@ -338,29 +349,27 @@ bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
   if (made && n < std::min<TInt>(gSearchTokenVersesFrom, 64)) return false;
   for (TInt i = 1; i <= n; ++i)
     if (a[list + i] < LowestNote() || a[list + i] > verses) return false;
-  // The runs CheckNodes checks: nodes of neighbouring positions, the first in first..last.
+  // The runs CheckNodes checks, each of them answerable here.
   CollectNodes();
   struct TRun {
     std::size_t from, to;
   };
   std::vector<TRun> runs;
-  for (std::size_t p = 0; p < gNodes.size();) {
-    std::size_t q = p + 1;
-    while (q < gNodes.size() && a[gNodes[q] + kNodePosition] - a[gNodes[q - 1] + kNodePosition] <= 1) ++q;
+  bool answerable = true;
+  ForEachCheckedRun(first, last, [&](std::size_t p, std::size_t q) {
     const TInt position = a[gNodes[p] + kNodePosition];
-    if (position >= first && position <= last) {
-      for (std::size_t k = p; k < q; ++k) {
-        if (IsStrongsNode(gNodes[k])) return false;
-        if (phrase) {
-          const TInt* node = a + gNodes[k];
-          if (node[kNodePosition] != position || IsGap(gNodes[k])) return false;
-          if (m.SeparatorToken >= node[kNodeLow] && m.SeparatorToken <= node[kNodeHigh]) return false;
-        }
-      }
-      runs.push_back({p, q});
+    for (std::size_t k = p; k < q && answerable; ++k) {
+      const TInt* node = a + gNodes[k];
+      if (IsStrongsNode(gNodes[k]))
+        answerable = false;
+      else if (phrase && (node[kNodePosition] != position || IsGap(gNodes[k]) ||
+                          (m.SeparatorToken >= node[kNodeLow] && m.SeparatorToken <= node[kNodeHigh])))
+        answerable = false;
     }
-    p = q;
-  }
+    runs.push_back({p, q});
+    return answerable;
+  });
+  if (!answerable) return false;
   if (!TokenVerses(m)) return false;
   const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
   const auto tokenCount = static_cast<TInt>(m.WordStart.size()) - 1;
