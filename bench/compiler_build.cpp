@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compiler/bookwork.h"
-#include "compiler/buildmodule.h"
-#include "compiler/passes.h"
-#include "compiler/systemtools.h"
+#include "compiler/bible/bookwork.h"
+#include "compiler/bible/buildmodule.h"
+#include "compiler/bible/passes.h"
+#include "compiler/driver/systemtools.h"
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "foundation/dlltypes.h"

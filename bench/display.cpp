@@ -21,13 +21,13 @@
 #include "foundation/vrntypes.h"
 #include "kjv_bench.h"
 #include "platform/qt/richbox.h"
-#include "shell/childwin.h"
-#include "shell/htstrings.h"
-#include "shell/mdictl.h"
-#include "shell/srchxref.h"
-#include "shell/ui/mdichild.h"
-#include "shell/ui/mdiform.h"
-#include "shell/ui/verselistview_ui.h"
+#include "shell/documents/childwin.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/mdictl.h"
+#include "shell/documents/srchxref.h"
+#include "shell/documents/ui/mdichild.h"
+#include "shell/mainwindow/ui/mdiform.h"
+#include "shell/documents/ui/verselistview_ui.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compiler/batch.h"
-#include "compiler/enginebinding.h"
-#include "compiler/passes.h"
-#include "compiler/systemtools.h"
-#include "compiler/toolhooks.h"
+#include "compiler/driver/batch.h"
+#include "compiler/driver/enginebinding.h"
+#include "compiler/bible/passes.h"
+#include "compiler/driver/systemtools.h"
+#include "compiler/driver/toolhooks.h"
 #include "engine/text/engstrings.h"
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"

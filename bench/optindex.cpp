@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "compiler/optindex.h"
-#include "compiler/systemtools.h"
+#include "compiler/bible/optindex.h"
+#include "compiler/driver/systemtools.h"
 #include "engine/versions/dbcontrol.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compiler/buildmodule.h"
-#include "compiler/systemtools.h"
-#include "compiler/tokenize.h"
+#include "compiler/bible/buildmodule.h"
+#include "compiler/driver/systemtools.h"
+#include "compiler/bible/tokenize.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
 #include "engine/versions/versification.h"

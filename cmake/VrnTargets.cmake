@@ -1,5 +1,6 @@
 # Each subsystem folder is one static library of every .cpp it holds, its subfolders included;
-# a ui/ folder beside the sources is the library's forms, built as <name>_ui against Qt Widgets.
+# every ui/ folder in it (the subsystem's own or a part's, shell/documents/ui) holds the
+# library's forms, built together as <name>_ui against Qt Widgets.
 # (platform/qt is the separate platform_qt library.)
 # VRN_SHARED_LIBS builds them shared instead: the test build links some two hundred programs,
 # which as static links took gigabytes of disk.
@@ -12,7 +13,7 @@ endif()
 function(vrn_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/${name}/(ui|qt)/")
+  list(FILTER srcs EXCLUDE REGEX "/${name}/(.*/)?ui/|/${name}/qt/")
   if(NOT srcs)
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${srcs} "// ${name}: no sources yet\n")
@@ -24,7 +25,8 @@ function(vrn_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::DBus Qt6::Multimedia)
   endif()
-  file(GLOB ui_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/ui/*.cpp)
+  file(GLOB_RECURSE ui_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER ui_srcs INCLUDE REGEX "/${name}/(.*/)?ui/")
   if(ui_srcs)
     add_library(${name}_ui ${VRN_LIB_TYPE} ${ui_srcs})
     set_target_properties(${name}_ui PROPERTIES AUTOMOC ON)

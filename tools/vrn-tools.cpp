@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/batch.h"
-#include "compiler/buildmodule.h"
-#include "compiler/enginebinding.h"
-#include "compiler/passes.h"
-#include "compiler/systemtools.h"
-#include "compiler/toolhooks.h"
+#include "compiler/driver/batch.h"
+#include "compiler/bible/buildmodule.h"
+#include "compiler/driver/enginebinding.h"
+#include "compiler/bible/passes.h"
+#include "compiler/driver/systemtools.h"
+#include "compiler/driver/toolhooks.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"

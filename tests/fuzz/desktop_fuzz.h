@@ -16,10 +16,10 @@
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
-#include "shell/childwin.h"
-#include "shell/desktop.h"
-#include "shell/desktopfiles.h"
-#include "shell/keyrtns.h"
+#include "shell/documents/childwin.h"
+#include "shell/desktops/desktop.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/keyrtns.h"
 #include "support/toolbarfakes.h"
 
 #ifndef DESKTOP_FUZZ_REPORT

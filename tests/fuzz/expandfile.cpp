@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "compiler/expandfile.h"
+#include "compiler/bible/expandfile.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "foundation/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
-#include "shell/fontarchive.h"
+#include "shell/desktops/fontarchive.h"
 
 namespace fontswinfuzz {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "compiler/bmbldnts.h"
+#include "compiler/notes/bmbldnts.h"
 #include "engine/text/notelines.h"
 
 namespace notesfuzz {

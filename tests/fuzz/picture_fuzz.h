@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/ui/dispimg_ui.h"
+#include "shell/documents/ui/dispimg_ui.h"
 
 namespace picturefuzz {
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "compiler/makeversion.h"
-#include "compiler/systemtools.h"
+#include "compiler/bible/makeversion.h"
+#include "compiler/driver/systemtools.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"

@@ -3,7 +3,7 @@
 // (note type 12, pointer -1) with the Windows Latin tables, "#" of class 8 as in a Bible version.
 #pragma once
 
-#include "compiler/systemtools.h"
+#include "compiler/driver/systemtools.h"
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "support/sandbox.h"

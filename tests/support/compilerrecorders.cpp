@@ -1,6 +1,6 @@
 #include "support/compilerrecorders.h"
 
-#include "compiler/syslog.h"
+#include "compiler/driver/syslog.h"
 #include "foundation/vrntypes.h"
 
 namespace vrntest {

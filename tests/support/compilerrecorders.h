@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/systemtools.h"
-#include "compiler/toolhooks.h"
+#include "compiler/driver/systemtools.h"
+#include "compiler/driver/toolhooks.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/mainstate.h"
-#include "shell/menutable.h"
-#include "shell/toolbar.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/mainwindow/toolbar.h"
 
 namespace vrntest {
 

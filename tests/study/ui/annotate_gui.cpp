@@ -20,8 +20,8 @@
 
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/richbox.h"
-#include "shell/htstrings.h"
-#include "shell/ui/annotatebox_ui.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/ui/annotatebox_ui.h"
 #include "study/annotate.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"

@@ -1,0 +1,212 @@
+#include "shell/automation/ui/csrv.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/startuplog.h"
+#include "foundation/ui/uitext.h"
+#include "platform/files.h"
+#include "platform/hooks_shell.h"
+#include "shell/automation/fserver.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/ui/mdiform.h"
+
+namespace {
+
+TMdiForm* Window() { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; }
+
+// OpenServer's and CloseServer's effects on the real main window.
+class TQtServerWindow final : public TServerWindow {
+ public:
+  void CloseAllWindows() override {
+    if (TMdiForm* w = Window()) w->WindowCloseAllWindowsClick(nullptr);
+  }
+  bool QuickStudyShown() override {
+    TMdiForm* w = Window();
+    return w && w->QuickStudyPanel() && w->QuickStudyPanel()->isVisible();
+  }
+  void HideQuickStudy() override {
+    if (TMdiForm* w = Window()) w->WindowQuickStudyMenuClick(nullptr);
+  }
+  void Minimise() override {
+    if (TMdiForm* w = Window()) w->showMinimized();
+  }
+  void Restore() override {
+    if (TMdiForm* w = Window()) w->showNormal();
+  }
+  void QueueClose() override {
+    // Queued: the reply is sent before the window starts to close.
+    QPointer<TMdiForm> w = Window();
+    if (!w) return;
+    QTimer::singleShot(0, w, [w] {
+      if (w) w->CloseWindow();
+    });
+  }
+  void SetSearchRange(TInt first, TInt last) override {
+    if (plat::hooksShell().mainShell) plat::hooksShell().mainShell->SetSearchRange(first, last);
+  }
+};
+
+TQtServerWindow gQtWindow;
+TProcessVRNRequest* gObject = nullptr;
+bool gNameOwned = false;
+
+// The uid the bus daemon knows the sender by; false when it cannot say.
+bool SenderUid(const QDBusConnection& connection, const QString& sender, uint& uid) {
+  QDBusMessage ask = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "GetConnectionUnixUser");
+  ask << sender;
+  const QDBusMessage answer = connection.call(ask, QDBus::Block, 5000);
+  if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return false;
+  bool ok = false;
+  uid = answer.arguments().first().toUInt(&ok);
+  return ok;
+}
+
+std::string DataHome() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return x;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share";
+}
+
+}  // namespace
+
+QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
+  if (!calledFromDBus()) return QString();
+  const QDBusMessage call = message();
+  uint uid = 0;
+  if (!SenderUid(connection(), call.service(), uid) || uid != ::getuid()) {
+    sendErrorReply(QDBusError::AccessDenied, "VorlanBible serves its own user only");
+    return QString();
+  }
+  setDelayedReply(true);
+  queue_.push_back({connection(), call, Command});
+  // A call that arrives inside another call's nested event loop only waits in the queue.
+  if (!running_) Drain();
+  return QString();
+}
+
+void TProcessVRNRequest::Drain() {
+  running_ = true;
+  while (!queue_.empty()) {
+    const Pending call = queue_.front();
+    queue_.pop_front();
+    Answer(call);
+  }
+  running_ = false;
+}
+
+void TProcessVRNRequest::Answer(const Pending& call) {
+  const TRequestResult r = ::ExecuteRequest(ToCodePage(call.command));
+  QDBusMessage reply;
+  switch (r.status) {
+    case TRequestStatus::Done:
+      reply = call.message.createReply(FromCodePage(r.reply));
+      break;
+    case TRequestStatus::NotReady:
+      reply = call.message.createErrorReply(QDBusError::Failed, FromCodePage(r.reply));
+      break;
+    case TRequestStatus::Unexpected:
+      reply = call.message.createErrorReply(kCSrvUnexpected, FromCodePage(r.reply));
+      break;
+  }
+  QDBusConnection(call.connection).send(reply);
+}
+
+bool InitialCSrv() {
+  SetServerWindow(&gQtWindow);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    StartupLog("Automation server not started: no session bus (" + bus.lastError().message().toStdString() + ")");
+    return false;
+  }
+  if (!gObject) gObject = new TProcessVRNRequest;
+  if (!bus.registerObject(kCSrvPath, gObject, QDBusConnection::ExportAllSlots)) {
+    StartupLog("Automation server not started: object " + std::string(kCSrvPath) + " not registered");
+    return false;
+  }
+  if (!bus.registerService(kCSrvService)) {
+    StartupLog("Automation server not started: " + std::string(kCSrvService) +
+               " is served by another program (" + bus.lastError().message().toStdString() + ")");
+    bus.unregisterObject(kCSrvPath);
+    return false;
+  }
+  gNameOwned = true;
+  StartupLog("Automation server started: " + std::string(kCSrvService));
+  return true;
+}
+
+void FinalCSrv() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (gNameOwned && bus.isConnected()) {
+    bus.unregisterService(kCSrvService);
+    bus.unregisterObject(kCSrvPath);
+  }
+  gNameOwned = false;
+  delete gObject;
+  gObject = nullptr;
+  SetServerWindow(nullptr);
+}
+
+std::string CSrvServiceFile() { return DataHome() + "/dbus-1/services/" + kCSrvService + ".service"; }
+
+std::string CSrvExecLine(const std::string& programFile) {
+  // Single quotes take everything literally; a quote inside ends them, is escaped and
+  // opens them again.
+  std::string out = "'";
+  for (char c : programFile) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
+  const std::string file = CSrvServiceFile();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  if (ec) {
+    error = "cannot create " + std::filesystem::path(file).parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  const std::string text = "[D-BUS Service]\nName=" + std::string(kCSrvService) + "\nExec=" +
+                           CSrvExecLine(programFile) + "\n";
+  plat::AtomicWriter w;
+  if (!w.Open(file, plat::AtomicWriter::ReadOnlyTarget::Replace) || !w.Write(text) || !w.Commit()) {
+    error = "cannot write " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool UnregisterCSrvServer(std::string& error) {
+  const std::string file = CSrvServiceFile();
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (ec) {
+    error = "cannot remove " + file + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile) {
+  std::string lower;
+  for (char c : firstArgument) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (lower != "/regserver" && lower != "/unregserver") return -1;
+  std::string error;
+  const bool ok = lower == "/regserver" ? RegisterCSrvServer(programFile, error) : UnregisterCSrvServer(error);
+  if (!ok) {
+    std::fprintf(stderr, "Vrn %s: %s\n", firstArgument.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,142 @@
+#include "shell/dialogs/ui/messagedialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+#include "foundation/help.h"
+#include "foundation/ui/formdefaults.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+
+int gMessageBoxResult = plat::kAnswerNo;
+
+namespace {
+
+constexpr int kButtonTop = 64, kButtonWidth = 75, kButtonHeight = 25;
+constexpr int kYesLeft = 162, kNoLeft = 247, kHelpLeft = 332;
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, int left) {
+  auto* b = new QPushButton(QString::fromLatin1(text), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+  return b;
+}
+
+void OpenHelp(const std::string& topic) {
+  for (int i = 0; i < kHelpTopicCount; ++i)
+    if (topic == HelpTopicNames[i]) TB_Help(i, "");
+}
+
+class QtMessageDialog final : public plat::MessageDialog {
+ public:
+  int Show(const std::string& text, const std::string& caption, const std::string& helpTopic, int hookType) override {
+    // The hook numbers 0 error and 1 warning; the dialog the other way round.
+    const int type = hookType == 0 ? 1 : hookType == 1 ? 0 : hookType;
+    QPointer<QWidget> form = new TMessageDialog(QApplication::activeWindow());
+    static_cast<TMessageDialog*>(form.data())->FormInit(text, caption, type, helpTopic);
+    ShowForm(form);
+    return gMessageBoxResult;
+  }
+};
+QtMessageDialog gDialog;
+
+}  // namespace
+
+TMessageDialog::TMessageDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("MessageDialog");
+  resize(420, 100);
+  Icon = new TImage(this);
+  Icon->setObjectName("Icon");
+  Icon->setGeometry(12, 12, 32, 32);
+  FormText = new TStaticText(this);
+  FormText->setObjectName("FormText");
+  FormText->setGeometry(60, 12, 350, 40);
+  FormText->setWordWrap(true);
+  FormText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  CmdYes = Button(this, "CmdYes", "&Yes", kYesLeft);
+  CmdNo = Button(this, "CmdNo", "&No", kNoLeft);
+  CmdHelp = Button(this, "CmdHelp", "&Help", kHelpLeft);
+  connect(CmdYes, &QPushButton::clicked, this, [this] { Answer(plat::kAnswerYes); });
+  connect(CmdNo, &QPushButton::clicked, this, [this] { Answer(plat::kAnswerNo); });
+  connect(CmdHelp, &QPushButton::clicked, this, [this] { OpenHelp(helpTopic_); });
+}
+
+void TMessageDialog::FormInit(const std::string& text, const std::string& caption, int type,
+                              const std::string& helpTopic) {
+  helpTopic_ = helpTopic;
+  // A box closed by the window manager answers No, never the previous box's answer.
+  gMessageBoxResult = plat::kAnswerNo;
+  FormText->setText(PlainText(text));
+  const int w = QFontMetrics(FormText->font()).horizontalAdvance(FormText->text());
+  const MessageTextBox box = MessageTextSize(w, FormText->width(), CmdHelp->width());
+  FormText->resize(FormText->width(), box.height);
+  resize(width(), height() + box.grow);
+  for (QPushButton* b : {CmdYes, CmdNo, CmdHelp}) b->move(b->x(), b->y() + box.grow);
+  setWindowTitle(PlainText(caption));
+  SetFormDefaults(*this);
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (type == 3) {
+    if (helpTopic.empty()) {
+      CmdHelp->hide();
+      CmdHelp->setEnabled(false);
+      CmdYes->move(kNoLeft, CmdYes->y());
+      CmdNo->move(kHelpLeft, CmdNo->y());
+    }
+  } else {
+    for (QPushButton* b : {CmdHelp, CmdNo}) {
+      b->hide();
+      b->setEnabled(false);
+    }
+    CmdYes->move(kHelpLeft, CmdYes->y());
+    if (plat::hooks().mainWindow->Exists()) {
+      const std::string ok = plat::hooksExt().mainFields->Caption(plat::kCaptionOk);
+      if (!ok.empty()) CmdYes->setText(PlainText(ok));
+    } else {
+      CmdYes->setText("OK");
+    }
+  }
+  const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                          QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+  const int t = type >= 0 && type <= 3 ? type : 2;
+  Icon->setPixmap(style()->standardIcon(icons[t]).pixmap(32, 32));
+}
+
+void TMessageDialog::Answer(int result) {
+  gMessageBoxResult = result;
+  done(result == plat::kAnswerYes ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TMessageDialog::keyPressEvent(QKeyEvent* event) {
+  int key = event->key();
+  const bool question = !CmdNo->isHidden();
+  QPushButton* cancel = question ? CmdNo : CmdYes;
+  if (VBFormKeyDown(CmdYes, cancel, question ? CmdHelp : nullptr, event->modifiers(), key)) {
+    event->accept();
+    return;
+  }
+  if (key == Qt::Key_Escape) return;  // no button of its own: the box stays open
+  QDialog::keyPressEvent(event);
+}
+
+void TMessageDialog::showEvent(QShowEvent* event) {
+  plat::hooks().mainWindow->ResetCursor();
+  QDialog::showEvent(event);
+}
+
+void TMessageDialog::closeEvent(QCloseEvent* event) {
+  gMessageBoxResult = plat::kAnswerNo;
+  QDialog::closeEvent(event);
+}
+
+void TMessageDialog::reject() {
+  // Esc and the window manager's close arrive here; Esc was handled as a key already.
+  gMessageBoxResult = plat::kAnswerNo;
+  QDialog::reject();
+}
+
+void InstallMessageDialog() { plat::hooks().messageDialog = &gDialog; }

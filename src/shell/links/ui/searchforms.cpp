@@ -1,0 +1,109 @@
+#include "shell/links/ui/searchforms.h"
+
+#include "engine/enginestate.h"
+#include "foundation/vrntypes.h"
+#include "shell/documents/childwin.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/status.h"
+#include "study/searchhooks.h"
+#include "study/ui/search_ui.h"
+
+namespace {
+
+class TShellSearch : public Srch::TSearchShell {
+ public:
+  Srch::TSearchSettings& Settings() override { return s_; }
+
+  void BeginDialog() override {
+    if (MdiForm == nullptr) return;
+    const TMdiFormFields& f = MdiForm->f;
+    s_.NewWindowFlg = f.NewWindowFlg;
+    s_.SearchText = f.SearchText;
+    s_.DefaultRange = f.DefaultRange;
+    s_.SearchUserList = f.SearchUserVerseList;
+    s_.SearchBiblesOnly = f.SearchBiblesOnly;
+    s_.SearchForWords = f.SearchForWords;
+    s_.ShowAlternateVersions = f.ShowAlternateVersions;
+    s_.SearchModules = f.SearchModules;
+    s_.ShortBookNames = f.ShortBookNames == 1;
+  }
+  void EndDialog() override {
+    if (MdiForm == nullptr) return;
+    TMdiFormFields& f = MdiForm->f;
+    f.SearchText = s_.SearchText;
+    f.DefaultRange = s_.DefaultRange;
+    f.SearchUserVerseList = s_.SearchUserList;
+    f.SearchBiblesOnly = s_.SearchBiblesOnly;
+    f.SearchForWords = s_.SearchForWords;
+    f.ShowAlternateVersions = s_.ShowAlternateVersions;
+    f.SearchModules = s_.SearchModules;
+  }
+  void SetNewWindowFlg(bool on) override {
+    s_.NewWindowFlg = on;
+    if (MdiForm) MdiForm->SetNewWindowFlg(on);
+  }
+  void SetRng(TNotePtr version, const std::string& rangeText) override {
+    if (MdiForm == nullptr) return Srch::TSearchShell::SetRng(version, rangeText);
+    ::SetRng(version, rangeText);
+    s_.DefaultRange = MdiForm->f.DefaultRange;
+    s_.SearchRangeDisplay = s_.DefaultRange;
+    s_.SearchRangeFirst = gSearch.RangeStart;
+    s_.SearchRangeLast = gSearch.RangeEnd;
+  }
+
+  TStringList History(int type) override { return KeyEntries(type); }
+  void KeyPush(const std::string& text, int type) override { ::KeyPush(text, type); }
+  std::string KeyPop(int type) override { return ::KeyPop(type); }
+  std::string KeyPopWrap(int type) override { return ::KeyPopWrap(type); }
+  void KeyInit() override { ::KeyInit(); }
+
+  std::string QuickStudyText() override { return ::QuickStudyText(); }
+  // The active document window's box, for the text the dialog picks up.
+  Srch::TSearchBoxFacts ActiveChildBox() override {
+    Srch::TSearchBoxFacts box;
+    TChildWindows& w = ChildWindows();
+    TMdiChild* child = w.ActiveMdiChildForm();
+    if (!child || !w.BoxText(child, box.selected, box.text, box.caret)) return box;
+    box.present = true;
+    box.kind = w.ChildKind(child);
+    box.noteType = w.ChildNoteType(child);
+    box.notePtr = w.ChildNotePtr(child);
+    return box;
+  }
+  void StatusUpDt() override { ::StatusUpDt(); }
+
+  bool FindSearchWindow() override {
+    TChildWindows& w = ChildWindows();
+    int cursor = 0;
+    TMdiChild* child = nullptr;
+    while (w.GetChild(cursor, child)) {
+      const int kind = w.ChildKind(child);
+      if ((kind == 0 || kind == 1) && w.ChildNoteType(child) == 5 && w.IsNormalState(child)) return true;
+    }
+    return false;
+  }
+  // The window manager's opener reuses the open search-result window while NewWindowFlg is
+  // off, keeping its previous content in its history.
+  void ReuseSearchWindow(TNoteType noteType, TNotePtr notePtr, bool alternates) override {
+    ChildWindows().TB_Srch(noteType, notePtr, gDisplayOptions, alternates);
+  }
+  void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t flags, bool alternates) override {
+    ChildWindows().TB_Srch(noteType, notePtr, flags, alternates);
+  }
+
+ private:
+  Srch::TSearchSettings s_;
+};
+
+TShellSearch gShellSearch;
+
+}  // namespace
+
+void InstallSearchForms() {
+  Srch::SetSearchShell(&gShellSearch);
+  QuickStudySearchDialog() = [](int mode) { ShowSearchDialog(mode == 1); };
+}
+
+void RemoveSearchForms() { Srch::SetSearchShell(nullptr); }

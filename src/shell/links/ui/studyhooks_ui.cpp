@@ -1,0 +1,122 @@
+#include "shell/links/ui/studyhooks_ui.h"
+
+#include <QObject>
+
+#include "shell/documents/childwin.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/documents/mdictl.h"
+#include "shell/documents/ui/mdichild.h"
+#include "shell/documents/ui/mdisync.h"
+#include "platform/qt/richbox.h"
+#include "study/shellhooks.h"
+
+namespace {
+
+class TShellSide : public StudyShell::TShell {
+ public:
+  TMdiChild* GetActiveChild() override { return ChildWindows().GetActiveChild(); }
+  bool GetChild(int& cursor, TMdiChild*& child) override { return ChildWindows().GetChild(cursor, child); }
+
+  StudyShell::TChildFacts Facts(TMdiChild* child) override {
+    StudyShell::TChildFacts facts;
+    if (child == nullptr || ChildWindows().MdiCheck(child) == nullptr) return facts;
+    TChildWindows& w = ChildWindows();
+    facts.present = true;
+    facts.kind = w.ChildKind(child);
+    facts.noteType = w.ChildNoteType(child);
+    facts.notePtr = w.ChildNotePtr(child);
+    facts.currentVerse = w.CurrentVerse(child);
+    facts.versionId = child->f.VersionId;
+    facts.minimised = MdiWindows().WindowState(child) == TMdiWinState::Minimized;
+    facts.boxEnabled = child->MWPBox != nullptr && child->MWPBox->isEnabled();
+    return facts;
+  }
+  std::string TakeSelText(TMdiChild* child) override {
+    if (child == nullptr || child->MWPBox == nullptr) return {};
+    std::string text = child->MWPBox->selText();
+    child->MWPBox->setSelLength(0);
+    return text;
+  }
+  void DispNote_PushItem(TMdiChild* child) override {
+    if (child && ChildDisplays().DispNote_PushItem) ChildDisplays().DispNote_PushItem(*child);
+  }
+  void PointAt(TMdiChild* child, TNoteType noteType, TNotePtr notePtr) override {
+    if (child == nullptr) return;
+    child->f.NoteType = noteType;
+    child->f.NotePtr = notePtr;
+    if (child->f.FormId == ctVSN) child->f.VersionId = notePtr;
+  }
+  void FormRefresh(TMdiChild* child, TInt entry) override {
+    if (child) ChildWindows().FormRefresh(child, entry);
+  }
+  void ChildBringToFront(TMdiChild* child) override {
+    if (child) ChildWindows().BringToFront(child);
+  }
+  void MdiSync(TMdiChild* child, TInt entry) override {
+    if (child) ::MdiSync(*child, entry);
+  }
+
+  void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t flags) override {
+    ChildWindows().TB_Text(verse, version, alternates, flags);
+  }
+  bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, TInt entry,
+               const std::string& positionText, bool createdFromDictionary) override {
+    return ChildWindows().TB_Note(noteLang, noteType, notePtr, entry, positionText, createdFromDictionary);
+  }
+  void TB_Edit(const void* caller, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
+               const std::string& fileName, TInt line) override {
+    // The caller is the QObject the dialog was opened for; only a live document window is
+    // handed on as the sender.
+    auto* object = static_cast<QObject*>(const_cast<void*>(caller));
+    TMdiChild* sender = qobject_cast<TMdiChild*>(object);
+    if (sender && ChildWindows().MdiCheck(sender) == nullptr) sender = nullptr;
+    ::TB_Edit(sender, editKind, noteType, notePtr, entry, fileName, "", line, 0, 0);
+  }
+
+  bool NewWindowFlg() override { return MdiForm ? MdiForm->f.NewWindowFlg : StudyShell::TShell::NewWindowFlg(); }
+  void SetNewWindowFlg(bool on) override {
+    if (MdiForm)
+      MdiForm->SetNewWindowFlg(on);
+    else
+      StudyShell::TShell::SetNewWindowFlg(on);
+  }
+  bool OpenAssociatedResources() override {
+    return MdiForm ? MdiForm->f.OpenAssociatedResources : StudyShell::TShell::OpenAssociatedResources();
+  }
+  void SetOpenAssociatedResources(bool on) override {
+    if (MdiForm)
+      MdiForm->f.OpenAssociatedResources = on;
+    else
+      StudyShell::TShell::SetOpenAssociatedResources(on);
+  }
+  bool AdvancedShowPassageStyle() override {
+    return MdiForm ? MdiForm->f.AdvancedShowPassageStyle : StudyShell::TShell::AdvancedShowPassageStyle();
+  }
+  void SetAdvancedShowPassageStyle(bool on) override {
+    if (MdiForm)
+      MdiForm->f.AdvancedShowPassageStyle = on;
+    else
+      StudyShell::TShell::SetAdvancedShowPassageStyle(on);
+  }
+  int WindowMode() override { return MdiForm ? MdiForm->f.WindowMode : StudyShell::TShell::WindowMode(); }
+  void SetWindowMode(int mode) override {
+    if (MdiForm)
+      MdiForm->f.WindowMode = mode;
+    else
+      StudyShell::TShell::SetWindowMode(mode);
+  }
+
+  TStringList History(int type) override { return KeyEntries(type); }
+  void KeyInit() override { ::KeyInit(); }
+  std::string KeyPop(int type) override { return ::KeyPop(type); }
+  std::string KeyPopWrap(int type) override { return ::KeyPopWrap(type); }
+  void KeyPush(const std::string& text, int type) override { ::KeyPush(text, type); }
+};
+
+TShellSide gShellSide;
+
+}  // namespace
+
+void InstallStudyShell() { StudyShell::SetShell(&gShellSide); }
+void RemoveStudyShell() { StudyShell::SetShell(nullptr); }

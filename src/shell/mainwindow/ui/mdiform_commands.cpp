@@ -1,0 +1,431 @@
+// The main window's command handlers, one per menu command. A menu item, a tool-bar button of
+// its kind and a function key all come in through RunCommand. What needs no widget lives in
+// shell/mainwindow/commands.h; a command whose dialog this build does not have logs that and opens
+// nothing.
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <string_view>
+
+#include "compiler/driver/ui/compilerforms.h"
+#include "compiler/maintenance/ui/modulestatus.h"
+#include "compiler/driver/ui/systemtoolsdialog.h"
+#include "engine/catalogue/biblectl.h"
+#include "foundation/errors.h"
+#include "foundation/help.h"
+#include "foundation/startuplog.h"
+#include "foundation/ui/formdefaults.h"
+#include "foundation/ui/setbuttons.h"
+#include "foundation/vrntypes.h"
+#include "setup/ui/archivedialogs.h"
+#include "shell/mainwindow/arrange.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menus.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/status.h"
+#include "shell/mainwindow/toolbar.h"
+#include "shell/desktops/ui/bookmarksform.h"
+#include "shell/documents/ui/clipboard.h"
+#include "shell/mainwindow/ui/customise.h"
+#include "shell/desktops/ui/desktops.h"
+#include "shell/mainwindow/ui/mdiform.h"
+#include "shell/documents/ui/printforms.h"
+#include "shell/mainwindow/ui/reconfigure.h"
+#include "shell/dictionary/ui/showtopics.h"
+#include "shell/dictionary/ui/viewdictionary.h"
+#include "shell/dialogs/ui/viewerforms.h"
+#include "study/ui/search_ui.h"
+#include "study/ui/showpass_ui.h"
+
+namespace {
+
+using THandler = void (TMdiForm::*)(const void*);
+struct THandlerRow {
+  int value;
+  const char* name;
+  THandler handler;
+};
+
+// The command table's handler column, bound to the methods.
+const THandlerRow kHandlers[] = {
+    {miEditCurrentNote, "EditCurrentNoteClick", &TMdiForm::EditCurrentNoteClick},
+    {miEditAnnotateVerse, "EditAnnotateVerseClick", &TMdiForm::EditAnnotateVerseClick},
+    {miEditNote, "EditNoteClick", &TMdiForm::EditNoteClick},
+    {miEditModule, "EditModuleClick", &TMdiForm::EditModuleClick},
+    {miEditTextFile, "EditTextFileClick", &TMdiForm::EditTextFileClick},
+    {miEditVerseList, "EditVerseListClick", &TMdiForm::EditVerseListClick},
+    {miImportModule, "ImportModuleClick", &TMdiForm::ImportModuleClick},
+    {miImportVerseList, "ImportVerseListClick", &TMdiForm::ImportVerseListClick},
+    {miExportModule, "ExportModuleClick", &TMdiForm::ExportModuleClick},
+    {miExportVerseList, "ExportVerseListClick", &TMdiForm::ExportVerseListClick},
+    {miExportVerses, "ExportVersesClick", &TMdiForm::ExportVersesClick},
+    {miPrint, "PrintClick", &TMdiForm::PrintClick},
+    {miPrintSetPrinterOptions, "PrintSetPrinterOptionsClick", &TMdiForm::PrintSetPrinterOptionsClick},
+    {miFileExit, "FileExitClick", &TMdiForm::FileExitClick},
+    {miEditModuleCheck, "EditModuleCheckClick", &TMdiForm::EditModuleCheckClick},
+    {miEditCompileModule, "EditCompileModuleClick", &TMdiForm::EditCompileModuleClick},
+    {miEditConversionTools, "EditConversionToolsClick", &TMdiForm::EditConversionToolsClick},
+    {miEditCut, "EditCutClick", &TMdiForm::EditCutClick},
+    {miEditCopy, "EditCopyClick", &TMdiForm::EditCopyClick},
+    {miEditPaste, "EditPasteClick", &TMdiForm::EditPasteClick},
+    {miSearchForPhrase, "SearchForPhraseClick", &TMdiForm::SearchForPhraseClick},
+    {miSearchForWord, "SearchForWordClick", &TMdiForm::SearchForWordClick},
+    {miSearchBookMark, "SearchBookMarkClick", &TMdiForm::SearchBookMarkClick},
+    {miViewPassage, "ViewPassageClick", &TMdiForm::ViewPassageClick},
+    {miViewVerseList, "ViewVerseListClick", &TMdiForm::ViewVerseListClick},
+    {miViewNote, "ViewNoteClick", &TMdiForm::ViewNoteClick},
+    {miViewDefinition, "ViewDefinitionClick", &TMdiForm::ViewDefinitionClick},
+    {miViewLibrary, "ViewLibraryClick", &TMdiForm::ViewLibraryClick},
+    {miViewTopic, "ViewTopicClick", &TMdiForm::ViewTopicClick},
+    {miViewDictionary, "ViewDictionaryClick", &TMdiForm::ViewDictionaryClick},
+    {miViewMaps, "ViewMapsClick", &TMdiForm::ViewMapsClick},
+    {miViewNext, "ViewNextClick", &TMdiForm::ViewNextClick},
+    {miViewPrevious, "ViewPreviousClick", &TMdiForm::ViewPreviousClick},
+    {miViewBibleStories, "ViewBibleStoriesClick", &TMdiForm::ViewBibleStoriesClick},
+    {miViewCrossReferences, "ViewCrossReferencesClick", &TMdiForm::ViewCrossReferencesClick},
+    {miOptionsStrongs, "OptionsStrongsClick", &TMdiForm::OptionsStrongsClick},
+    {miOptionsFootnotes, "OptionsFootNotesClick", &TMdiForm::OptionsFootNotesClick},
+    {miOptionsVariants, "OptionsVariantsClick", &TMdiForm::OptionsVariantsClick},
+    {miOptionsParagraphMode, "OptionsParagraphModeClick", &TMdiForm::OptionsParagraphModeClick},
+    {miOptionsFloatingWindowLookup, "OptionsFloatingWindowLookupClick", &TMdiForm::OptionsFloatingWindowLookupClick},
+    {miOptionsFloatingWindowWordLookup, "OptionsFloatingWindowWordLookupClick",
+     &TMdiForm::OptionsFloatingWindowWordLookupClick},
+    {miViewApplyProjectorOptions, "ViewProjectorModeClick", &TMdiForm::ViewProjectorModeClick},
+    {miWindowTileCascade, "WindowTileCascadeClick", &TMdiForm::WindowTileCascadeClick},
+    {miWindowTileHorizontal, "WindowTileHorizontalClick", &TMdiForm::WindowTileHorizontalClick},
+    {miWindowTileVertical, "WindowTileVerticalClick", &TMdiForm::WindowTileVerticalClick},
+    {miWindowTileVerticalHorizontal, "WindowTileVerticalHorizontalClick", &TMdiForm::WindowTileVerticalHorizontalClick},
+    {miWindowTileVrnStyle, "WindowTileVRNStyleClick", &TMdiForm::WindowTileVRNStyleClick},
+    {miWindowTileSingleWindow, "WindowTileSingleWindowClick", &TMdiForm::WindowTileSingleWindowClick},
+    {miWindowTileCustomCascade, "WindowTileCustomCascadeClick", &TMdiForm::WindowTileCustomCascadeClick},
+    {miWindowSynchroniseScrolling, "WindowSynchroniseScrollingClick", &TMdiForm::WindowSynchroniseScrollingClick},
+    {miWindowOpenNewWindow, "WindowOpenNewWindowClick", &TMdiForm::WindowOpenNewWindowClick},
+    {miWindowCloseAllWindows, "WindowCloseAllWindowsClick", &TMdiForm::WindowCloseAllWindowsClick},
+    {miWindowArrangeIcons, "WindowArrangeIconsClick", &TMdiForm::WindowArrangeIconsClick},
+    {miWindowQuickStudyMenu, "WindowQuickStudyMenuClick", &TMdiForm::WindowQuickStudyMenuClick},
+    {miDeskTopLoad, "DeskTopLoadClick", &TMdiForm::DeskTopLoadClick},
+    {miToolsCustomise, "ToolsCustomiseClick", &TMdiForm::ToolsCustomiseClick},
+    {miToolsCreateUserMaterial, "ToolsCreateUserMaterialClick", &TMdiForm::ToolsCreateUserMaterialClick},
+    {miToolsCopyCDFilesToDisk, "ToolsCopyCDFilestoDiskClick", &TMdiForm::ToolsCopyCDFilestoDiskClick},
+    {miToolsDeleteFilesFromDisk, "ToolsDeleteFilesFromDiskClick", &TMdiForm::ToolsDeleteFilesFromDiskClick},
+    {miToolsModuleStatus, "ToolsModuleStatusClick", &TMdiForm::ToolsModuleStatusClick},
+    {miToolsBackup, "ToolsBackupClick", &TMdiForm::ToolsBackupClick},
+    {miToolsRestore, "ToolsRestoreClick", &TMdiForm::ToolsRestoreClick},
+    {miToolsAddSupplementaryMaterial, "ToolsAddSupplementaryMaterialClick", &TMdiForm::ToolsAddSupplementaryMaterialClick},
+    {miToolsPDASync, "ToolsPDASyncClick", &TMdiForm::ToolsPDASyncClick},
+    {miToolsDirectoryBackup, "ToolsDirectoryBackupClick", &TMdiForm::ToolsDirectoryBackupClick},
+    {miToolsReconfigureSystem, "ToolsReconfigureSystemClick", &TMdiForm::ToolsReconfigureSystemClick},
+    {miToolsDiagnosticsTestPrinter, "ToolsDiagnosticsTestPrinterClick", &TMdiForm::ToolsDiagnosticsTestPrinterClick},
+    {miToolsDiagnosticsTestMouse, "ToolsDiagnosticsTestMouseClick", &TMdiForm::ToolsDiagnosticsTestMouseClick},
+    {miToolsDiagnosticsTestVGA, "ToolsDiagnosticsTestVGAClick", &TMdiForm::ToolsDiagnosticsTestVGAClick},
+    {miToolsDiagnosticsTestAudio, "ToolsDiagnosticsTestAudioClick", &TMdiForm::ToolsDiagnosticsTestAudioClick},
+    {miToolsDiagnosticsTestCDRom, "ToolsDiagnosticsTestCDRomClick", &TMdiForm::ToolsDiagnosticsTestCDRomClick},
+    {miToolsDiagnosticsWindowsResources, "ToolsDiagnosticsWindowsResourcesClick",
+     &TMdiForm::ToolsDiagnosticsWindowsResourcesClick},
+    {miToolsResetProgram, "ToolsResetProgramClick", &TMdiForm::ToolsResetProgramClick},
+    {miToolsCalendar, "ToolsCalendarClick", &TMdiForm::ToolsCalendarClick},
+    {miToolsAstroCalendar, "ToolsAstroCalendarClick", &TMdiForm::ToolsAstroCalendarClick},
+    {miLibraryIndicies, "LibraryIndiciesClick", &TMdiForm::LibraryIndiciesClick},
+    {miLibrarySelectionPreferences, "LibrarySelectionPreferencesClick", &TMdiForm::LibrarySelectionPreferencesClick},
+    {miAudioReadCurrentVerse, "AudioReadCurrentVerseClick", &TMdiForm::AudioReadCurrentVerseClick},
+    {miAudioStartReadingFromCurrentVerse, "AudioStartReadingFromCurrentVerseClick",
+     &TMdiForm::AudioStartReadingFromCurrentVerseClick},
+    {miHelpGettingStartedTutorial, "HelpGettingStartedTutorialClick", &TMdiForm::HelpGettingStartedTutorialClick},
+    {miHelpWhatisNew, "HelpWhatIsNewClick", &TMdiForm::HelpWhatIsNewClick},
+    {miHelpTableOfContents, "HelpTableOfContentsClick", &TMdiForm::HelpTableOfContentsClick},
+    {miHelpTechSupport, "HelpTechSupportClick", &TMdiForm::HelpTechSupportClick},
+    {miHelpWebSite, "HelpWebsiteClick", &TMdiForm::HelpWebsiteClick},
+    {miHelpOrdering, "HelpOrderingClick", &TMdiForm::HelpOrderingClick},
+    {miHelpSubmitErrorReport, "HelpSubmitErrorReportClick", &TMdiForm::HelpSubmitErrorReportClick},
+    {miHelpHallOfShame, "HelpHallOfShameClick", &TMdiForm::HelpHallOfShameClick},
+    {miHelpAbout, "HelpAboutClick", &TMdiForm::HelpAboutClick},
+};
+
+struct TNamedRow {
+  const char* item;
+  const char* name;
+  THandler handler;
+};
+const TNamedRow kNamedHandlers[] = {
+    {"EditNotesCheck", "EditNotesCheckClick", &TMdiForm::EditNotesCheckClick},
+    {"ToolsSystemTools", "ToolsSystemToolsClick", &TMdiForm::ToolsSystemToolsClick},
+    {"ToolsDiagnosticsHelpTest", "ToolsDiagnosticsHelpTestClick", &TMdiForm::ToolsDiagnosticsHelpTestClick},
+    {"DebugState", "DebugStateClick", &TMdiForm::DebugStateClick},
+};
+
+const THandlerRow* FindHandler(int value) {
+  for (const THandlerRow& row : kHandlers)
+    if (row.value == value) return &row;
+  return nullptr;
+}
+
+// The window's steps of the window-free commands.
+class TFormCommandWindow : public TCommandWindow {
+ public:
+  explicit TFormCommandWindow(TMdiForm& form) : form_(form) {}
+  int MonitorCount() override { return static_cast<int>(QGuiApplication::screens().size()); }
+  void MoveToSecondMonitor() override {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) return;
+    QScreen* other = screens[0] == form_.screen() ? screens[1] : screens[0];
+    const QRect work = other->availableGeometry();
+    form_.move(work.topLeft());
+    Doevents();
+  }
+  void DesktopBeginUpdate() override { form_.DesktopBeginUpdate(); }
+  void DesktopEndUpdate() override { form_.DesktopEndUpdate(); }
+  void ShowStatusArea(bool on) override { form_.StatusArea->setVisible(on); }
+  void LayOutToolBar() override { ToolBarLayoutApply(); }
+  void SetButtons() override { ::SetButtons(); }
+  void FormResize() override { form_.FormResize(); }
+  // A control the form layer refuses is reported; the projector layout still completes.
+  void FormDefaults() override {
+    try {
+      SetFormDefaults(form_);
+    } catch (const VrnError& e) {
+      SignalContinue(e.what());
+    }
+  }
+  void TileSingleWindow(const void* sender) override { form_.WindowTileSingleWindowClick(sender); }
+
+ private:
+  TMdiForm& form_;
+};
+
+// A dialog made for one use and shown modally.
+template <typename TForm>
+void ShowModal(TMdiForm& owner) {
+  QPointer<QWidget> form = new TForm(&owner);
+  ShowForm(form);
+}
+
+}  // namespace
+
+std::function<bool(const std::string&, const void*)>& TMdiForm::CommandProbe() {
+  static std::function<bool(const std::string&, const void*)> probe;
+  return probe;
+}
+
+bool TMdiForm::RunCommand(int value, const void* sender) {
+  const THandlerRow* row = FindHandler(value);
+  if (!row) return false;
+  if (CommandProbe() && CommandProbe()(row->name, sender)) return true;
+  (this->*row->handler)(sender);
+  return true;
+}
+
+bool TMdiForm::HasCommandHandler(int value) const { return FindHandler(value) != nullptr; }
+
+bool TMdiForm::RunNamedCommand(const std::string& itemName, const void* sender) {
+  for (const TNamedRow& row : kNamedHandlers) {
+    if (itemName != row.item) continue;
+    if (CommandProbe() && CommandProbe()(row.name, sender)) return true;
+    (this->*row.handler)(sender);
+    return true;
+  }
+  return false;
+}
+
+// ---- File ---------------------------------------------------------------------------------
+// The study-tool and editor dialogs are not in this build.
+
+void TMdiForm::ViewPassageClick(const void*) { ShowPassDialog(nullptr, ShowPass::kViewPassage, nullptr); }
+void TMdiForm::ViewVerseListClick(const void*) { ViewVerseList(); }
+void TMdiForm::ViewNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kViewNote, nullptr); }
+void TMdiForm::ViewLibraryClick(const void* sender) { LibraryIndiciesClick(sender); }
+void TMdiForm::ViewTopicClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsTopic); }
+// A pending request (a dictionary entry a window handed over, or the step back of a closed
+// window) wins over the default dictionary.
+void TMdiForm::ViewDictionaryClick(const void*) {
+  TViewDictionary& form = CreateViewDictionaryForm(this);
+  TMdiFormFields::TPendingDictionary& p = f.PendingDictionaryBlock;
+  if (p.NoteType == 12) {
+    if (gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary)) {
+      gBibleCtl->EndAccess();
+      form.FormInit(12, gBibleCtl->DefaultDictionary, 0, 0, 0, false, -1);
+    } else if (gBibleCtl) {
+      gBibleCtl->EndAccess();
+    }
+  } else {
+    form.FormInit(p.NoteType, p.NotePtr, p.Index, p.Line, p.Extra, p.Library != 0, p.Entry);
+    p.NoteType = 12;
+  }
+  ShowViewDictionary(form);
+}
+void TMdiForm::ViewDefinitionClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsDefinition); }
+void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
+void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
+void TMdiForm::ToolsAstroCalendarClick(const void*) { DeferredCommand("ToolsAstroCalendarClick"); }
+
+void TMdiForm::ViewBibleStoriesClick(const void*) {
+  if (!f.BibleLandIndex) {
+    // The stories dialog of the installation tools.
+    DeferredCommand("ViewBibleStoriesClick");
+    return;
+  }
+  ViewBibleStoriesIndex(*this, ProgramLanguageCodes());
+}
+
+void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kEditNote, nullptr); }
+void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
+void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
+void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
+void TMdiForm::PrintClick(const void*) {
+  RunPrinterDialog(0, 5, gAltVersions, gDisplayOptions, gVerseList, "", "", -1);
+}
+void TMdiForm::PrintSetPrinterOptionsClick(const void*) { ShowCustomise(this, 3); }
+void TMdiForm::FileExitClick(const void*) { CloseWindow(); }
+
+// ---- Edit ---------------------------------------------------------------------------------
+
+void TMdiForm::EditCutClick(const void*) { EditBoxCommand(TBoxCommand::Cut); }
+void TMdiForm::EditCopyClick(const void*) { EditBoxCommand(TBoxCommand::Copy); }
+void TMdiForm::EditPasteClick(const void*) { EditBoxCommand(TBoxCommand::Paste); }
+void TMdiForm::EditCurrentNoteClick(const void*) { ActiveChildCommand(TChildCommand::EditNote); }
+void TMdiForm::EditAnnotateVerseClick(const void*) { ActiveChildCommand(TChildCommand::AnnotateVerse); }
+void TMdiForm::SearchForPhraseClick(const void*) { ShowSearchDialog(false); }
+void TMdiForm::SearchForWordClick(const void*) { ShowSearchDialog(true); }
+void TMdiForm::SearchBookMarkClick(const void*) { ShowBookMarks(this, "", 0, 0, -1, kNoBookMarkPlace); }
+void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesClick"); }
+
+// ---- View ---------------------------------------------------------------------------------
+
+void TMdiForm::DeskTopLoadClick(const void*) { ShowDeskTops(dpLoad); }
+void TMdiForm::ViewNextClick(const void*) { ActiveChildCommand(TChildCommand::Next); }
+void TMdiForm::ViewPreviousClick(const void*) { ActiveChildCommand(TChildCommand::Previous); }
+void TMdiForm::ViewCrossReferencesClick(const void*) { ActiveChildCommand(TChildCommand::CrossReferences); }
+void TMdiForm::OptionsStrongsClick(const void*) { ToggleDisplayOption(*this, miOptionsStrongs); }
+void TMdiForm::OptionsFootNotesClick(const void*) { ToggleDisplayOption(*this, miOptionsFootnotes); }
+void TMdiForm::OptionsVariantsClick(const void*) { ToggleDisplayOption(*this, miOptionsVariants); }
+
+void TMdiForm::ViewProjectorModeClick(const void* sender) {
+  TFormCommandWindow window(*this);
+  ViewProjectorMode(*this, window, sender);
+}
+
+void TMdiForm::OptionsParagraphModeClick(const void*) { ToggleParagraphMode(*this); }
+void TMdiForm::OptionsFloatingWindowLookupClick(const void*) { ToggleFloatingWindowLookup(*this); }
+void TMdiForm::OptionsFloatingWindowWordLookupClick(const void*) { ToggleFloatingWindowWordLookup(*this); }
+
+// ---- Library and Audio --------------------------------------------------------------------
+// The View Dictionary window and the selection dialog are not in this build.
+
+void TMdiForm::LibraryIndiciesClick(const void*) {
+  TViewDictionary& form = CreateViewDictionaryForm(this);
+  form.FormInit(12, -1, 0, 0, 0, true, -1);
+  ShowViewDictionary(form);
+}
+void TMdiForm::LibrarySelectionPreferencesClick(const void*) { DeferredCommand("LibrarySelectionPreferencesClick"); }
+void TMdiForm::AudioReadCurrentVerseClick(const void*) { AudioCommand(TChildCommand::ReadCurrentVerse); }
+void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
+  AudioCommand(TChildCommand::StartReadingFromCurrentVerse);
+}
+
+// ---- Tools --------------------------------------------------------------------------------
+
+void TMdiForm::ToolsCustomiseClick(const void*) { ShowCustomise(this, 1); }
+void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { DeferredCommand("ToolsCopyCDFilestoDiskClick"); }
+void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { DeferredCommand("ToolsDeleteFilesFromDiskClick"); }
+void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
+void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { DeferredCommand("ToolsAddSupplementaryMaterialClick"); }
+void TMdiForm::ToolsPDASyncClick(const void*) { DeferredCommand("ToolsPDASyncClick"); }
+void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
+void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
+void TMdiForm::EditCompileModuleClick(const void*) { ShowCompileModule(this, 1); }
+void TMdiForm::EditConversionToolsClick(const void*) { DeferredCommand("EditConversionToolsClick"); }
+// The notes check of the System Tools, run at once on the main version.
+void TMdiForm::EditNotesCheckClick(const void*) {
+  QPointer<QWidget> form = new TSystemToolsDialog(9, gMainVersion, true, false, this);
+  ShowForm(form);
+}
+void TMdiForm::ToolsSystemToolsClick(const void*) { ShowSelectTool(this); }
+void TMdiForm::ToolsBackupClick(const void*) { ShowModal<TBackup>(*this); }
+void TMdiForm::ToolsRestoreClick(const void*) { ShowModal<TRestr>(*this); }
+void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleClick"); }
+void TMdiForm::ExportModuleClick(const void*) { DeferredCommand("ExportModuleClick"); }
+void TMdiForm::ImportVerseListClick(const void*) { DeferredCommand("ImportVerseListClick"); }
+void TMdiForm::ExportVerseListClick(const void*) { DeferredCommand("ExportVerseListClick"); }
+void TMdiForm::ToolsDirectoryBackupClick(const void*) { DeferredCommand("ToolsDirectoryBackupClick"); }
+void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
+void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
+void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
+void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
+void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { DeferredCommand("ToolsDiagnosticsTestAudioClick"); }
+void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { DeferredCommand("ToolsDiagnosticsTestVGAClick"); }
+void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { DeferredCommand("ToolsDiagnosticsTestCDRomClick"); }
+void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) {
+  DeferredCommand("ToolsDiagnosticsWindowsResourcesClick");
+}
+void TMdiForm::ToolsDiagnosticsHelpTestClick(const void*) { DeferredCommand("ToolsDiagnosticsHelpTestClick"); }
+
+// ---- Window -------------------------------------------------------------------------------
+
+void TMdiForm::WindowOpenNewWindowClick(const void*) { SetNewWindowFlg(!f.NewWindowFlg); }
+void TMdiForm::WindowQuickStudyMenuClick(const void*) { ::WindowQuickStudyMenuClick(); }
+
+void TMdiForm::WindowTileCascadeClick(const void*) {
+  SetWindowMode(miWindowTileCascade, 1);
+  TileWindow();
+}
+void TMdiForm::WindowTileHorizontalClick(const void*) {
+  SetWindowMode(miWindowTileHorizontal, 2);
+  TileWindow();
+}
+void TMdiForm::WindowTileVerticalClick(const void*) {
+  SetWindowMode(miWindowTileVertical, 3);
+  TileWindow();
+}
+void TMdiForm::WindowTileVerticalHorizontalClick(const void*) {
+  SetWindowMode(miWindowTileVerticalHorizontal, 4);
+  TileWindow();
+}
+void TMdiForm::WindowTileSingleWindowClick(const void*) {
+  SetWindowMode(miWindowTileSingleWindow, 6);
+  TileWindow();
+}
+void TMdiForm::WindowTileVRNStyleClick(const void*) {
+  SetWindowMode(miWindowTileVrnStyle, 5);
+  TileVRNCloseExcessWindows();
+  TileWindow();
+}
+void TMdiForm::WindowTileCustomCascadeClick(const void*) { SetWindowMode(miWindowTileCustomCascade, 7); }
+
+void TMdiForm::WindowSynchroniseScrollingClick(const void*) {
+  SetSyncScrolling(!GetSyncScrolling());
+  StatusUpDt();
+}
+
+// QMdiArea's own arrangement is never used: the tiling routines place minimised windows.
+void TMdiForm::WindowArrangeIconsClick(const void*) { TileMinimized(); }
+
+void TMdiForm::DebugStateClick(const void*) {
+  f.DebugFlag = !f.DebugFlag;
+  if (auto* tree = dynamic_cast<TMenuTree*>(Menu())) tree->SetCheckedByName("DebugState", f.DebugFlag);
+}
+
+void TMdiForm::WindowCloseAllWindowsClick(const void*) { WindowCloseAllWindows(*this); }
+
+// ---- Help ---------------------------------------------------------------------------------
+
+void TMdiForm::HelpGettingStartedTutorialClick(const void*) { DeferredCommand("HelpGettingStartedTutorialClick"); }
+void TMdiForm::HelpWhatIsNewClick(const void*) { DeferredCommand("HelpWhatIsNewClick"); }
+void TMdiForm::HelpTableOfContentsClick(const void*) { TB_Help(0, ""); }
+
+void TMdiForm::HelpTechSupportClick(const void*) {
+  SaveStartupLogFile();
+  TB_Help(115, "");
+}
+
+void TMdiForm::HelpWebsiteClick(const void*) { TB_Help(73, ""); }
+void TMdiForm::HelpOrderingClick(const void*) { TB_Help(76, ""); }
+void TMdiForm::HelpHallOfShameClick(const void*) { TB_Help(49, ""); }
+
+void TMdiForm::HelpSubmitErrorReportClick(const void*) {
+  ClipPutText(ErrorReportClipText());
+  OpenWebPage(ErrorReportPage());
+}
+
+void TMdiForm::HelpAboutClick(const void*) { ShowAboutBox(this); }

@@ -1,0 +1,224 @@
+#include "shell/startup/autoload.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <set>
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/links/modresources.h"
+#include "foundation/iolib.h"
+#include "foundation/msgs.h"
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
+#include "setup/archive.h"
+#include "setup/restore.h"
+#include "setup/restorefind.h"
+#include "shell/startup/upkeep.h"
+
+TInstallArchive gInstallArchive = [](const std::string& a, const std::string& t, int f) {
+  return InstallArchive(ExtractFilePrefix(a), t, f, true, a.substr(0, a.find_last_of('/') + 1));
+};
+TStringList gAutoLoadedModules;
+std::string gAutoLoadListWritten;
+
+namespace {
+
+constexpr int kProgressInstall = 6;
+constexpr int kMsgModulesAdded = 316;
+constexpr std::uint8_t kLibraryModuleCode = 19;
+
+std::string Folded(const std::string& s) { return plat::FoldName(s); }
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NoSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string TempFolder() {
+  const char* t = std::getenv("TMPDIR");
+  std::string folder = t && *t ? t : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string ListText(const TStringList& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// Deletes the volumes of one archive (folder + abbr + ".1??" ... ".8??") and the named file,
+// each only when it is a regular file.
+void DeleteArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+  for (const std::string& v : arc::ExistingVolumes(folder, abbr)) FileDelete(v);
+  FileDelete(named);
+}
+
+// "VrnSetup.Exe" of the install source, removed only when it is a plain file there.
+void DeleteSetupLauncher(const std::string& folder) {
+  const std::string path = plat::ResolvePath(folder + "VrnSetup.Exe");
+  struct stat st;
+  if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) FileDelete(path);
+}
+
+// Moves every entry the restore made in staging into the install folder, each replacing the
+// entry of its name whole, and points the module's catalogue path at its final place.
+bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr) {
+  bool ok = true;
+  for (const plat::DirEntry& e : plat::ListFolder(staging + "/")) {
+    const std::string from = staging + "/" + e.name, to = installTo + e.name;
+    if (e.isDir)
+      ok = ReplaceFolderFromStaging(from, to) && ok;
+    else
+      ok = FileRename(from, to) && ok;
+  }
+  if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
+    const std::string path = gBibleCtl->GetModulePath();
+    const std::string prefix = staging + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) gBibleCtl->SetModulePath(installTo + path.substr(prefix.size()));
+    gBibleCtl->EndAccess();
+  }
+  return ok;
+}
+
+// The archive restore of the setup: the archive's abbreviation from its folder into target.
+bool RestoreInstallArchive(const std::string& archive, const std::string& target, int flag) {
+  return InstallArchive(ExtractFilePrefix(archive), target, flag, true, FolderOfPath(archive));
+}
+
+}  // namespace
+
+bool InstallArchiveSeam(const std::string& archive, const std::string&, int) {
+  StartupLog("Loading FAILED for Install Archive: " + archive + " (archive restore not built)");
+  return false;
+}
+
+bool IsSpellingArchive(const std::string& abbreviation) {
+  return Folded(abbreviation) == Folded("SpellSys") || Folded(abbreviation) == Folded("SpellUsr");
+}
+
+void ResetAutoLoad() {
+  gInstallArchive = RestoreInstallArchive;
+  gAutoLoadedModules.clear();
+  gAutoLoadListWritten.clear();
+}
+
+bool AutoLoadListWaiting() {
+  const std::string list = AutoLoadListPath();
+  if (!File_Exists(list)) return false;
+  if (gAutoLoadListWritten.empty()) return true;
+  TStringList lines;
+  if (!LoadFromFile(lines, list, false)) return true;
+  return ListText(lines) != gAutoLoadListWritten;
+}
+
+TInt AutoLoadModule() {
+  plat::Hooks& h = plat::hooks();
+  // What the launcher or the setup listed before this start; the folder scan's additions are
+  // installed only where no module of their name is installed.
+  std::set<std::string> foundOnly;
+  for (const std::string& folder : {TempFolder(), gProgramPath, gUserDataPath})
+    for (const std::string& line : FindRestoreArchiveFiles(folder, true)) foundOnly.insert(Folded(line));
+
+  const std::string installTo = ReadWriteAccess(gProgramPath) ? gProgramPath : gUserDataPath;
+  const std::string list = AutoLoadListPath();
+  gAutoLoadListWritten.clear();
+  if (!File_Exists(list)) return 0;
+
+  TStringList lines;
+  LoadFromFile(lines, list, false);
+  FileDelete(list);
+  gSetupPath.clear();
+  if (lines.empty()) return 0;
+
+  h.progress->Begin(kProgressInstall, "");
+  if (lines.back() == "Setup 2.0") lines.pop_back();
+
+  TInt count = 0;
+  std::string announced;
+  TStringList keep;  // listed lines that are not done, written back for the next start
+  std::size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    const bool listed = foundOnly.count(Folded(line)) == 0;
+    const std::string folder = FolderOfPath(line);
+    const std::string abbr = ExtractFilePrefix(line);
+    gSetupPath = line;
+    if (arc::GetModuleTitle(line).empty()) {
+      StartupLog("AutoLoad Skipped (No Archive) for: " + line);
+      continue;
+    }
+    h.progress->Status(line);
+    gSetupPath = folder;
+    if (!ValidateModuleAbr(abbr)) {
+      StartupLog("AutoLoad Skipped (Invalid Name) for: " + folder + abbr);
+      DeleteArchiveVolumes(folder, abbr, line);
+      continue;
+    }
+    if (!listed && gBibleCtl && gBibleCtl->FindActiveModule(abbr)) {
+      gBibleCtl->EndAccess();
+      StartupLog("AutoLoad Skipped (Module Installed) for: " + folder + abbr);
+      continue;
+    }
+    // The archive is restored into a hidden folder beside the install folder; only a whole
+    // restore replaces what is installed.
+    const std::string staging = StagingFolderFor(installTo + abbr, ".autoload");
+    StartupLog("AutoLoading: " + folder + abbr);
+    bool installed = false;
+    try {
+      DirectoryDeleteTree(staging);
+      installed = MakeDir(staging + "/") && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
+                  MoveStagedInstall(staging, installTo, abbr);
+      DirectoryDeleteTree(staging);
+    } catch (const std::exception&) {
+      DirectoryDeleteTree(staging);
+      StartupLog("AutoLoad Failed for: " + folder + abbr);
+      if (listed) keep.push_back(line);
+      continue;
+    }
+    if (!installed) {
+      DirectoryDeleteTree(staging);
+      StartupLog("AutoLoad Failed for: " + folder + abbr + " (module and archive kept)");
+      break;
+    }
+    std::string name = abbr;
+    bool library = false;
+    if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
+      name = gBibleCtl->GetModuleAbr();
+      library = gBibleCtl->GetModuleCode() == kLibraryModuleCode;
+      gBibleCtl->EndAccess();
+    }
+    gAutoLoadedModules.push_back(name);
+    AddWindowTabModule(name, false);
+    if (!IsSpellingArchive(name) && Folded(name) != Folded("Latin") && !library)
+      announced += (announced.empty() ? "" : " ") + name;
+    ++count;
+    StartupLog("AutoLoad Complete for " + name);
+    DeleteArchiveVolumes(folder, abbr, line);
+  }
+  // A failed install ends the loop: it and the listed lines after it wait for the next start.
+  for (; i < lines.size(); ++i)
+    if (!lines[i].empty() && foundOnly.count(Folded(lines[i])) == 0) keep.push_back(lines[i]);
+  if (!keep.empty() && SaveToFile(keep, list, false)) gAutoLoadListWritten = ListText(keep);
+
+  if (!announced.empty()) {
+    std::string shown;
+    ErrMsgRtn(kMsgModulesAdded, announced, shown);
+  }
+  if (!gSetupPath.empty()) DeleteSetupLauncher(gSetupPath);
+  h.progress->End(kProgressInstall);
+  return count;
+}

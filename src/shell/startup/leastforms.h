@@ -1,0 +1,48 @@
+// What start-up and shutdown need of the study tools, the editor, the module compiler and the
+// installation subsystem, in the least form that keeps the start-up road whole until those
+// subsystems are built. Each says what it does; none shows anything.
+#pragma once
+
+#include <string>
+
+#include "compiler/notes/compilemodule.h"  // InitialCompileModule
+#include "engine/enginehooks.h"
+#include "foundation/basetypes.h"
+
+// Study tools.
+void InitialClpBrd();
+void FinalClpBrd();
+void InitialFloater();
+void FinalFloater();
+void CreateFloatingWindow();
+void HideAllFloatingWindows();  // no floating window is shown in this build
+void DeleteFloatingWindows();
+void InitialAudio(bool scan);   // no audio Bible in this build
+void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
+bool IsAudioActive();           // false
+bool IsAudioBibleEnabled();     // false
+// CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
+#include "study/annotate.h"
+
+// Editor.
+bool IsEditorActive();          // false
+void EditorBringToFront();      // nothing: no editor window
+int UpdateSystemDictionaries(); // 0
+
+// Module compiler and maintenance.
+// The migration run of the module compiler (compiler/maintenance/migrate2.h).
+void MigrateModulesToVersionTwo();
+bool IsModuleListFile();        // "Internet.Lst" in the program folder
+
+// Installation and maintenance.
+// With an install source it logs that this build has no setup phase and answers true.
+bool DoSetup();
+void InitialDirectoryBackup();  // deletes "Backup.Bat" in the user data folder
+bool IsPDAInterfaceActive();    // the folder "PDA" in the user data folder
+bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
+bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set
+
+// Main window: the Bible stories folder (the CD's or the program folder's "BibleLnd").
+extern std::string gBibleLandPath;
+extern bool gBibleLandIndex;
+void SetBibleLandPath();

@@ -1,0 +1,615 @@
+#include "shell/startup/startup.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <exception>
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/categories.h"
+#include "engine/catalogue/modulepaths.h"
+#include "engine/codecs/cipher.h"
+#include "engine/data/mds.h"
+#include "engine/enginestate.h"
+#include "engine/links/modresources.h"
+#include "engine/links/sysdict.h"
+#include "engine/notes/notes.h"
+#include "engine/text/callayer.h"
+#include "engine/versions/migrate.h"
+#include "engine/versions/versification.h"
+#include "foundation/cmdline.h"
+#include "foundation/common.h"
+#include "foundation/configur.h"
+#include "foundation/dlltypes.h"
+#include "foundation/errors.h"
+#include "foundation/help.h"
+#include "foundation/iolib.h"
+#include "foundation/jaws.h"
+#include "foundation/msgs.h"
+#include "foundation/screenchars.h"
+#include "foundation/tools.h"
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+#include "foundation/winsys_system.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+#include "platform/screenfacts.h"
+#include "setup/language.h"
+#include "shell/startup/autoload.h"
+#include "shell/startup/debug.h"
+#include "shell/startup/discovery.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/startup/leastforms.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/menus.h"
+#include "shell/startup/modulefolders.h"
+#include "shell/mainwindow/seams.h"
+#include "shell/mainwindow/toolbar.h"
+#include "shell/mainwindow/status.h"
+#include "shell/startup/strtstat.h"
+#include "shell/startup/upkeep.h"
+
+TMainWindowHost* MdiForm = nullptr;
+std::string gMenuAccessKeys;
+TLanguagePageRunner gLanguagePageRunner;
+std::function<bool()> gConfigureUserSystemRunner;
+
+namespace {
+
+constexpr int kMsgNoCrossReferences = 56;
+constexpr int kMsgMainVersion = 69;
+constexpr int kMsgFileHandles = 70;
+constexpr int kMsgFontsAdded = 324;
+constexpr int kMsgOldModules = 330;
+constexpr int kMsgScreenNarrow = 331;
+constexpr int kHelpStartupFailed = 52;
+
+void Box(const std::string& text, const std::string& caption) { MessageBox(text, kMsgError, kMsgStylePlain, caption); }
+
+std::string CaptionError() {
+  const std::string c = plat::hooksExt().mainFields->Caption(plat::kCaptionError);
+  return c.empty() ? std::string("Error") : c;
+}
+
+void WriteScanKeys(bool all) {
+  IniRegistryWrite("ScanForAudioCD", "true");
+  IniRegistryWrite("ScanForVrnCD", "true");
+  if (!all) return;
+  IniRegistryWrite("RebuildSystemLibrary", "true");
+  IniRegistryWrite("RebuildSystemDictionary", "true");
+}
+
+bool ModuleActive(const std::string& name, TNotePtr* notePtr = nullptr) {
+  if (!gBibleCtl || name.empty()) return false;
+  const bool found = gBibleCtl->FindActiveModule(name);
+  if (found && notePtr) *notePtr = gBibleCtl->GetModuleNotePtr();
+  gBibleCtl->EndAccess();
+  return found;
+}
+
+bool PathExists(const std::string& name) {
+  const std::string p = plat::ResolvePath(name);
+  struct stat st;
+  return !p.empty() && ::lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::function<std::string()> gToday = [] { return LocalTimeText("%Y%m%d"); };
+
+// ---- The program's start -------------------------------------------------------------------
+
+std::string MenuAccessKeys() {
+  std::string keys = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int c = 0xE0; c <= 0xFF; ++c) keys += static_cast<char>(c);
+  for (int c = 0xC0; c <= 0xDF; ++c) keys += static_cast<char>(c);
+  return keys;
+}
+
+const std::vector<TInitialiser>& UnitInitialisers() {
+  static const std::vector<TInitialiser> table = {
+      {"InitialVRNTypes", InitialVRNTypes},
+      {"InitialDLLTypes", InitialDLLTypes},
+      {"InitialBibleDat", InitialBibleDat},
+      {"InitialIOLib", InitialIOLib},
+      {"InitialBibleCtl", [] { ::InitialBibleCtl(); }},
+      {"InitialVrnAdministrator", InitialVrnAdministrator},
+      {"InitialDebug", InitialDebug},
+      {"InitialClpBrd", InitialClpBrd},
+      {"InitialStartUp", InitialStartUp},
+      {"InitialDLLInit", InitialDLLInit},
+      {"InitialDLLNotes", InitialDLLNotes},
+      {"InitialRandom", InitialRandom},
+      {"InitialKeyRtns", InitialKeyRtns},
+      {"InitialCompileModule", InitialCompileModule},
+      {"InitialDirectoryBackup", InitialDirectoryBackup},
+      {"InitialFloater", InitialFloater},
+      {"InitialPopRtns", InitialPopRtns},
+      {"InitialMwpCntrl", [] { gInitialMwpCntrlRoutine(); }},
+      {"InitialMigrate", InitialMigrate},
+  };
+  return table;
+}
+
+void RunInitialisers(const std::vector<TInitialiser>& table) {
+  for (const TInitialiser& i : table) {
+    try {
+      i.run();
+    } catch (const std::exception& e) {
+      StartupLog(std::string("Initial: ") + i.name + " failed: " + e.what());
+    }
+  }
+}
+
+bool InitialVRN() {
+  gMenuAccessKeys = MenuAccessKeys();
+  RunInitialisers(UnitInitialisers());
+  if (!gSetupPath.empty()) SetupJawsClasses("Vrn");
+  if (DoSetup()) {
+    StartupLog("Phase 1 Initialisation Completed");
+    return false;
+  }
+  InitialAudio(false);
+  return true;
+}
+
+void InitialStartUp() { OptInit(); }
+
+void GetDefaultColours(std::uint32_t& text, std::uint32_t& third, std::uint32_t& background, int kind) {
+  text = 0;
+  third = 32768;
+  background = kind <= 3 ? 14811135u : (kind == 4 ? 16777215u : 15138790u);
+}
+
+void SetDefaultColours() {
+  for (int k = 0; k < kColourKinds; ++k)
+    GetDefaultColours(gOpt.TextColour[k], gOpt.HighlightColour[k], gOpt.BackgroundColour[k], k);
+}
+
+void OptInit() {
+  SetDefaultColours();
+  SetDefaultFonts();
+  gFontNames[0] = gOpt.StandardFontName;
+  gOpt.StandardFontChosen = 0;
+  gOpt.Printer = "PRN";
+  gOpt.PrinterLeftMargin = 6;
+  gOpt.PrinterTopMargin = 6;
+  gOpt.PrinterLineSize = 65;
+  gOpt.PrinterPageSize = 59;
+  gOpt.PrinterLineSpacing = 100;
+  gOpt.PrinterIndex = -1;
+  gDisplayOptions = 0;
+  gMainVersion = 0;
+}
+
+void OptSave() {
+  if (!MdiForm) return;
+  EnvDeskTopSave(GetDeskTopPath(MdiForm->f.DeskTopName));
+}
+
+std::string ProgramCatalogueStamp() { return gProgramVersion + " " + kProgramDate; }
+
+std::string ProgramFileName() { return gProgramPath + "Vrn"; }
+
+// ---- The driver ---------------------------------------------------------------------------
+
+void NtsInit() {
+  if (!gBibleCtl) return;
+  for (TNoteType t = 0; t <= 5; ++t) gBibleCtl->SetModuleDefault(t, 0);
+}
+
+bool CheckFiles() { return SysSetHandleCount(255) > 30; }
+
+bool Loadmsgs() {
+  const std::uint8_t r = LoadMessages(gProgramPath + "Messages." + gOpt.Language);
+  bool loaded = r == 0;
+  if (!loaded) {
+    if (r == 2 && gOpt.Language != "ENG") {
+      gOpt.Language = "ENG";
+      Box("Message File Corrupted, using English Message File Instead.", "Initialisation");
+      const std::uint8_t e = LoadMessages(gProgramPath + "Messages.ENG");
+      loaded = e == 0;
+      if (!loaded) {
+        Box("Unable to Load Message File: " + gProgramPath + "Messages.Eng", "Initialisation");
+        if (e == 2) Box("English Message File Corrupted. See Tools.Err", "Initialisation");
+      }
+    } else {
+      Box("Message File Corrupted. See Tools.Err.", "Initialisation");
+    }
+  }
+  if (!loaded) return false;
+  std::string line;
+  GetMessage(1, line);
+  GetMessage(0, line);
+  if (line.find("2.00.04") == std::string::npos) {
+    Box("Wrong Revision of Message File, Requires 2.00.04", "Initialisation");
+    return false;
+  }
+  return true;
+}
+
+void BldMsg() {
+  const std::string list = gUserDataPath + "Setup.Del";
+  if (File_Exists(list)) {
+    TStringList lines;
+    LoadFromFile(lines, list, false);
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      const std::string& name = lines[i];
+      // A line is done only when nothing of that name is left (a folder is no file to delete).
+      const bool done = name.find('*') == std::string::npos ? FileDelete(name) && !PathExists(name) : FilesDelete(name);
+      if (done) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (lines.empty())
+      FileDelete(list);
+    else
+      SaveToFile(lines, list, false);
+    FilesDelete(gProgramPath + "Desktop_.90?");
+    DeletePowerPointTutorialFromHardDrive();
+  }
+  const std::string fonts = gProgramPath + "Fonts.Win";
+  if (File_Exists(fonts) && gFontLoadRoutine(fonts)) FileDelete(fonts);
+}
+
+bool SetupWinFirstRun() {
+  TMdiFormFields* f = MdiForm ? &MdiForm->f : nullptr;
+  if (IsVrnAdministrator()) {
+    const bool accepted = gConfigureUserSystemRunner ? gConfigureUserSystemRunner() : true;
+    if (!accepted) {
+      if (f) f->ConfigurationCancelled = true;
+      return false;
+    }
+    if (f) f->AdministratorRunNumberPending = true;
+  } else {
+    UpdateUserConfiguration();
+    delete gBibleCtl;
+    gBibleCtl = new TBibleCtl;
+    InitialAudio(false);
+    IniRegistryWrite("RebuildSystemLibrary", "true");
+    IniRegistryWrite("RebuildSystemDictionary", "true");
+  }
+  if (gConfigScreenReader) StartupLog("Setup: support page for visually impaired users not shown (not built)");
+  BldDir();
+  gBibleCtl->DeleteControlFile();
+  if (plat::screenFacts()->WorkAreaWidth() < 1024) {
+    std::string text, shown;
+    GetScreenCharacteristicsValues(75, text);
+    ErrMsgRtn(kMsgScreenNarrow, text, shown);
+  }
+  gBibleCtl->SetCdRomPath(gCDPath);
+  gBibleCtl->SetCdDate(GetCdRomDate());
+  gBibleCtl->SetCdType(GetCDRomType());
+  gBibleCtl->SetHardDiskPath(gProgramPath);
+  gBibleCtl->SetSharedHardDiskPath(gSharedPath);
+  gBibleCtl->SetUserHardDiskPath(gUserDataPath);
+  gBibleCtl->SetPgm(ProgramCatalogueStamp());
+  gBibleCtl->SetSystemInfo("");
+  if (gConfigInstallSupplementaryCD) {
+    StartupLog("Setup: supplementary material not added (not built)");
+    gConfigInstallSupplementaryCD = false;
+  }
+  GetModuleInfo();
+  if (!gCDPath.empty()) gBibleCtl->DeleteInactiveEntries();
+  if (gBibleCtl->FindModule("Notes") && gBibleCtl->GetModuleTitle().empty())
+    gBibleCtl->SetModuleTitle("My Personal Notes");
+  gBibleCtl->EndAccess();
+  gBibleCtl->SetAlternateTitles();
+  MoveTextFilesToUserDirectory();
+  ProcessChainIndex();
+  AutoLoadModule();
+  gBibleCtl->FileSave(gUserDataPath);
+  gBibleCtl->FileLoad(gUserDataPath);
+  UserIniLog("IniFile");
+  if (gBibleCtl->GetModuleTSK() == -1) {
+    std::string shown;
+    ErrMsgRtn(kMsgNoCrossReferences, "", shown);
+  }
+  if (!gCDPath.empty() && !File_Exists(gCDPath + "filechk.idx") && gConfigInstallVrnCD2HD && f) f->CopyCDPending = true;
+  ZuvurEvuLog(gProgramPath + "Zuvur.Evu" + " After Install or Reset");
+  return true;
+}
+
+bool SetupWin() {
+  TMdiFormFields* f = MdiForm ? &MdiForm->f : nullptr;
+  // At every start, for every user: stale font copies and list lines go, and the listed fonts
+  // join this program's font database.
+  gFontsCleanupRoutine();
+  if (ReconfigureSystem()) gBibleCtl->DeleteControlFile();
+  if (gBibleCtl->GetControlFileExists()) {
+    gBibleCtl->EndAccess();
+    if (gBibleCtl->GetPgm() != ProgramCatalogueStamp()) gBibleCtl->SetPgm(ProgramCatalogueStamp());
+    if (AutoLoadModule() > 0) {
+      gBibleCtl->FileSave(gUserDataPath);
+      gBibleCtl->FileLoad(gUserDataPath);
+    }
+  } else {
+    gBibleCtl->EndAccess();
+    if (!SetupWinFirstRun()) return false;
+  }
+  if (IsVrnAdministrator() && f && f->CopyCDPending) {
+    StartupLog("Setup: Copy to Hard Disk not offered (not built)");
+    ZuvurEvuLog(gProgramPath + "Zuvur.Evu" + " After CD Copy");
+  }
+  MigrateModulesToVersionTwo();
+  BuildSystemDictionaryAndLibrary();
+  ShutDownAllDatabases();
+  return true;
+}
+
+bool WinInit() {
+  SetUpSystemHelpPath();
+  if (!Loadmsgs()) return false;
+  InitialStartupStatus();
+  const TOpt saved = gOpt;
+  EnvDeskTopSetUp(false);
+  if (MdiForm) MdiForm->f.DeskTopName = EnvDeskTopDefaults();
+  gOpt = saved;
+  BldMsg();
+  if (ShowSplashMenu()) ShowOpeningScreen();
+  if (MdiForm && MdiForm->f.StartupAborted) return false;
+  const bool r = SetupWin();
+  if (!CheckFiles()) {
+    std::string shown;
+    ErrMsgRtn(kMsgFileHandles, "Error Status " + std::to_string(errno), shown);
+  }
+  if (MdiForm) MdiForm->f.OldModuleReminder = true;
+  return r;
+}
+
+int PStartUp() {
+  try {
+    TLanguageTable table;
+    if (table.Count() == 0) return -1;
+    if (table.Count() > 1 && gLanguagePageRunner) gLanguagePageRunner(table);
+    // Closing the page takes the selection too, so the setup messages are set at every start.
+    if (!table.Done()) table.CmdOKClick();
+  } catch (const VrnError& e) {
+    SignalContinue(e.what());
+    return -1;
+  }
+  if (!MakeDir(gUserDataPath)) {
+    if (MdiForm) MdiForm->f.StartupAborted = true;
+    return -1;
+  }
+  if (!File_Exists(gUserDataPath + "Desktop.Idt")) RestoreDefaultDesktop(false);
+  if (!WinInit()) return -1;
+  const int r = VrnInit();
+  if (r == 0 && MdiForm) MdiForm->f.SearchText.clear();
+  NtsInit();
+  return r;
+}
+
+void FormShow(TMainWindowHost& window) {
+  TMdiFormFields& f = window.f;
+  // 1. A program file dated after today means the clock is wrong.
+  const std::string fileDate = FileCreationDate(ProgramFileName());
+  if (!fileDate.empty() && fileDate > gToday()) {
+    Box("System date incorrect: " + LocalTimeText("%B %-d, %Y"), "System Date");
+    window.CloseWindow();
+    return;
+  }
+  // 2-4. Run-time state to its defaults.
+  MdiForm = &window;
+  f.StartupAborted = false;
+  FileDelete(gUserDataPath + "AutoEdit.Lst");
+  f.BookMarks.clear();
+  NtsInit();
+  GetWinColours();
+  f.IconSize = 22;
+  f.LastWidth = window.WindowWidth();
+  f.LastHeight = window.WindowHeight();
+  f.PendingDictionary = 12;
+  f.EditorRightMargin = 75;
+  f.EditorShowRightMargin = false;
+  gOpt.EditorTabSize = 8;
+  gOpt.EditorMaximumMemoLines = 200;
+  f.ShowAlternateVersions = true;
+  f.SearchBiblesOnly = true;
+  plat::MainWindowFields& fields = *plat::hooksExt().mainFields;
+  fields.SetCaption(plat::kCaptionOk, "OK");
+  fields.SetCaption(plat::kCaptionQuestion, "Confirm");
+  fields.SetCaption(plat::kCaptionError, "Error");
+  f.AutomaticPasteIntoWordProcessor = true;
+  f.SearchModules.clear();
+  gAltVersions = {};
+  f.LoadedDictionaries.clear();
+  f.CustomCascade.clear();
+  f.MissingAssociations.clear();
+  f.ListsCreated = true;
+  f.ReadyFlag = false;
+  f.WordWrap = true;
+  f.StandardMenuCaptions = 1;
+  f.ShortBookNames = 3;
+  SetBibleLandPath();
+  f.EditorWrapEditorText = true;
+  f.EditorTop = f.EditorLeft = f.EditorWidth = f.EditorHeight = 0;
+  f.PrinterModules.clear();
+  f.NewModules.clear();
+  f.FloatingWindowLookup = true;
+  f.DictionaryWidth = -(window.ClientWidth() / 6);
+  f.IconToolBar = 2;
+  f.ButtonsPerRow = 6;
+  f.DebugFlag = false;
+  f.AdministratorRunNumberPending = false;
+  f.ShowHints = true;
+  gConfigScreenReader = false;
+  f.DeskTopLoaded = false;
+  f.ShowToolBar = true;
+  f.PrintCount = 0;
+  window.SetBusyCursor(true);
+  f.CopyRTFMode = true;
+  SetNewWindowFlg(false);
+  gResetProgram = 0;
+  gFontsAdded = 0;
+  f.SourcePath.clear();
+  f.DestinationPath.clear();
+  f.WorkingPath.clear();
+  f.ControlPath.clear();
+  f.ControlParm.clear();
+  f.CopyCDPending = false;
+  // 5-8. The driver.
+  MenuInit();
+  const int r = PStartUp();
+  if (f.ConfigurationCancelled) {
+    window.CloseWindow();
+    return;
+  }
+  if (r != 0) {
+    window.SetBusyCursor(false);
+    if (!f.StartupAborted) {
+      TB_Help(kHelpStartupFailed, "");
+      MessageBox("FormShow: Initialisation failed; Restart Program <" + gProgramPath + ">", kMsgError, kMsgStylePlain,
+                 CaptionError());
+      StartupLog("Initialisation Failed; Restart Program");
+    }
+    if (gBibleCtl) {
+      ZuvurEvuLog(gUserDataPath + "Zuvur.Evu" + " File");
+      gBibleCtl->DeleteControlFile();
+    }
+    WriteScanKeys(true);
+    window.CloseWindow();
+    return;
+  }
+  // 9-10.
+  AddAdditionalVRNDirectoriesToLinkRoots();
+  CreateAnnotatedTextControlSet();
+  LoadUserConfiguration();
+  if (!MenuTitleLoad()) return;
+  {
+    std::string line;
+    GetMessage(1, line);  // first line: the product; the third: maps image number and module
+    GetMessage(0, line);
+    GetMessage(0, line);
+    const std::string maps = Tools::Token(line, 2);
+    TNotePtr ptr = 0;
+    if (ModuleActive(maps, &ptr)) {
+      f.MapsNotePtr = ptr;
+      f.MapsImageNumber = 0;
+      f.MapsEnabled = true;
+    } else {
+      const std::string digits = line.substr(0, 5);
+      TInt number = 22019;
+      try {
+        if (!digits.empty() && digits.find_first_not_of("0123456789 ") == std::string::npos) number = std::stoi(digits);
+      } catch (const std::exception&) {
+      }
+      f.MapsImageNumber = number;
+      f.MapsNotePtr = 0;
+      f.MapsEnabled = false;
+    }
+  }
+  // 11-13.
+  f.WindowMode = 7;
+  NtsInit();
+  f.ReadyFlag = true;
+  f.DisplayOptionsIdle = true;
+  gFontNames = {};
+  gFontNames[0] = gOpt.FontName;
+  gFontNames[1] = "VRNGrk";
+  gFontNames[2] = "VRNHeb";
+  gFontNames[4] = "BrowalliaUPC";
+  TileVrnStyleInitial();
+  FormResize();
+  // 14-15. The main version: the language's own when installed, else the first plain Bible.
+  TNotePtr main = -1;
+  if (!ModuleActive(gLanguageFormValue, &main)) {
+    main = -1;
+    for (TNotePtr p = 0; gBibleCtl && gBibleCtl->FindModuleType(5, p); ++p)
+      if (gBibleCtl->GetModuleCode() == 0) {
+        main = p;
+        break;
+      }
+    if (gBibleCtl) gBibleCtl->EndAccess();
+  }
+  gMainVersion = main;
+  if (gMainVersion == -1 || !SetMdsPtr(5, gMainVersion, gDisplayOptions, -50)) {
+    std::string shown;
+    ErrMsgRtn(kMsgMainVersion, "", shown);
+    if (gBibleCtl) gBibleCtl->DeleteControlFile();
+    WriteScanKeys(false);
+    window.CloseWindow();
+    return;
+  }
+  // 16-19.
+  SetRng(gMainVersion, f.DefaultRange);
+  StatusUpDt();
+  window.RefreshButtons();
+  window.SetBusyCursor(false);
+  CustomInit();
+  f.DeskTopName = StartupDeskTop();
+  QSFormCreateInit();
+  if (IniRegistryRead("LoadDefaultDesktop", 1) != "true") {
+    EnvDeskTopSetUp(true);
+  } else {
+    RestoreDefaultDesktop(false);
+    IniRegistryWrite("LoadDefaultDesktop", "false");
+  }
+  f.DeskTopLoaded = true;
+  f.ProcessMessagesFlag = true;
+  if (f.ShowToolBar && window.ToolBar())
+    for (const TButtons& b : f.Buttons)
+      if (b.Control) window.ToolBar()->SetButtonVisible(b.Control, true);
+  CreateQuickStudyForm();
+  StandardShortCuts();
+  // 20-23.
+  if (gFontsAdded) {
+    std::string shown;
+    ErrMsgRtn(kMsgFontsAdded, "", shown);
+  }
+  ShowTutorialMenu();
+  if (IsVrnAdministrator()) {
+    if (f.Sockets) OpenServerTransportLayer();
+    LoadUserConfiguration();
+    SaveUserConfiguration();
+  }
+  FormResize();
+  if (f.AdministratorRunNumberPending) {
+    f.AdministratorRunNumberPending = false;
+    SetAdministratorRunNumber();
+  }
+  UpdateSystemDictionaries();
+  f.StartupComplete = true;
+  window.FocusWindow();
+  LoadDefaultDictionary();
+  plat::hooks().progress->End(19);
+  ShowUndefinedModules();
+  window.PostInitialization();
+}
+
+void CMInitialization() {
+  if (IsServerOpen()) return;
+  if (Userlevel(1))
+    MessageBox("System Tools Activated.", kMsgInformation, kMsgStylePlain,
+               plat::hooksExt().mainFields->Caption(plat::kCaptionInformation));
+  if (MdiForm && MdiForm->f.OldModuleReminder) ShowOldModuleMessage();
+}
+
+void ShowOldModuleMessage() {
+  const long now = std::stol(LocalTimeText("%Y%m"));
+  const std::string file = FileCreationDate(ProgramFileName());
+  long program = now;
+  try {
+    if (!file.empty()) program = std::stol(file) / 100 + 400;
+  } catch (const std::exception&) {
+  }
+  std::string cdDate = gBibleCtl ? gBibleCtl->GetCDDate() : std::string();
+  std::string digits;
+  for (char c : cdDate)
+    if (c != '/') digits += c;
+  long cd = now;
+  try {
+    const long d = digits.empty() ? 0 : std::stol(digits) / 100;
+    cd = d < 198800 ? now : d + 500;
+  } catch (const std::exception&) {
+  }
+  const int run = MdiForm ? MdiForm->f.RunNumber : 0;
+  if ((program < now || cd < now) && run % 20 == 0) {
+    TStringList lines;
+    GetMessageList(kMsgOldModules, lines, "");
+    WrapLines(lines);
+    ShowTextWindow(cdDate, lines);
+  }
+  plat::hooks().progress->Status("");
+}

@@ -1,0 +1,368 @@
+// labels: unit shell automation
+// The request interpreter over a fake engine and window: one request -> reply table run in
+// order from a fresh server (errors 0-6, every command, "*" and quoted tokens, separators,
+// markup and dashes, the confirmation step), then the faults the interpreter must not have
+// and the automation method's two failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/msgs.h"
+#include "foundation/msgwriter.h"
+#include "foundation/vrntypes.h"
+#include "shell/automation/fserver.h"
+#include "shell/mainwindow/mainstate.h"
+#include "support/msgfixture.h"
+#include "support/sandbox.h"
+
+namespace {
+
+// Two books: Ge (2 chapters of 3 and 2 verses), Ex (1 chapter of 2 verses); verses 1..7.
+struct Book {
+  const char* abbr;
+  const char* name;
+  std::vector<int> verses;
+};
+const std::vector<Book> kBooks = {{"Ge", "Genesis", {3, 2}}, {"Ex", "Exodus", {2}}};
+
+class FakeEngine : public TServerEngine {
+ public:
+  std::vector<std::string> calls;
+  std::map<TInt, std::string> text = {{1, "In the [beginning] God \\_created\\_"},
+                                      {4, "blot me \x97 out\x96now \\!x\\!"},
+                                      {5, "Error: not really an error"}};
+  bool selectFails = false;
+
+  bool FindVersion(const std::string& abbr, TNotePtr& p) override {
+    calls.push_back("find " + abbr);
+    if (abbr == "KJV") p = 0;
+    else if (abbr == "ASV") p = 1;
+    else if (abbr == "BAD") p = 9;
+    else return false;
+    return true;
+  }
+  bool SelectVersion(TNotePtr p) override { return !selectFails && p != 9; }
+  TInt BookCount() override { return static_cast<TInt>(kBooks.size()); }
+  std::string DefaultBookAbbreviation(TInt b) override { return kBooks.at(b).abbr; }
+  std::string BookName(TInt b) override { return kBooks.at(b).name; }
+  TInt BookChapterIndex(TInt b) override {  // running chapter total, entry 0 is 1
+    TInt n = 1;
+    for (TInt i = 0; i < b; ++i) n += static_cast<TInt>(kBooks[i].verses.size());
+    return n;
+  }
+  TInt VersesPerChapter(TInt c) override {
+    for (const Book& b : kBooks)
+      for (int v : b.verses)
+        if (--c == 0) return v;
+    throw std::out_of_range("chapter");
+  }
+  std::string WinMap(TNotePtr, const std::string& t, int mode) override {
+    calls.push_back("map" + std::to_string(mode) + " " + t);
+    return t;
+  }
+  // "<abbr> <c>:<v>", chapter 0 read as 1 as the engine's parser does.
+  TInt RefToVrs(TNotePtr, const std::string& ref) override {
+    const std::size_t sp = ref.find(' '), colon = ref.find(':');
+    if (sp == std::string::npos || colon == std::string::npos) return 0;
+    const std::string abbr = ref.substr(0, sp);
+    int c = 0, v = 0;
+    try {
+      c = std::stoi(ref.substr(sp + 1, colon - sp - 1));
+      v = std::stoi(ref.substr(colon + 1));
+    } catch (...) {
+      return abbr == "Ge" ? 1 : 0;  // a reference that still converts
+    }
+    if (c <= 0) c = 1;
+    TInt verse = 0;
+    for (const Book& b : kBooks) {
+      if (abbr == b.abbr) {
+        if (c > static_cast<int>(b.verses.size()) || v < 1 || v > b.verses[c - 1]) return 0;
+        for (int i = 0; i < c - 1; ++i) verse += b.verses[i];
+        return verse + v;
+      }
+      for (int n : b.verses) verse += n;
+    }
+    return 0;
+  }
+  TInt RefBook(TNotePtr, TInt verse) override { return verse <= 5 ? 1 : 2; }
+  bool VerseText(TNotePtr, TInt verse, std::string& t) override {
+    const auto it = text.find(verse);
+    if (it == text.end()) return false;
+    t = it->second;
+    return true;
+  }
+  bool SearchRange(TNotePtr, const std::string& range, const std::string& words, TInt& first, TInt& last) override {
+    calls.push_back("range '" + range + "' words '" + words + "'");
+    if (range == "bogus") return false;
+    first = range == "Ex" ? 6 : 1;
+    last = 7;
+    return true;
+  }
+  bool confirm = false;
+  std::string lastQuery;
+  int Search(TNotePtr, bool phrase, const std::string& q, TVerseListArray& list) override {
+    calls.push_back(std::string(phrase ? "phrase " : "words ") + q);
+    lastQuery = q;
+    confirm = q == "unconfirmed" || q == "some";
+    if (q == "broken") return 7;
+    if (q == "none") list = {0};
+    else list = {3, 1, 4, 6};
+    return 0;
+  }
+  bool HitsNeedConfirming(TNotePtr) override { return confirm; }
+  void SelectForConfirmation(TNotePtr) override { calls.push_back("select for confirmation"); }
+  int VerseHit(TNotePtr, TInt verse, const TVerseListArray&) override { return verse == 4 && lastQuery == "some" ? 0 : 2; }
+  std::string Reference(TNotePtr, TInt verse) override { return "V" + std::to_string(verse); }
+  bool VersionEntry(TNotePtr p, bool& selected, std::string& abbr, std::string& title) override {
+    static const char* names[] = {"KJV", "ASV", "WEB"};
+    if (p < 0 || p > 2) return false;
+    selected = p != 1;
+    abbr = names[p];
+    title = abbr + " - The " + abbr;
+    return true;
+  }
+};
+
+class FakeWindow : public TServerWindow {
+ public:
+  std::vector<std::string> calls;
+  bool quickStudy = true;
+  void CloseAllWindows() override { calls.push_back("close all"); }
+  bool QuickStudyShown() override { return quickStudy; }
+  void HideQuickStudy() override {
+    calls.push_back("hide quick study");
+    quickStudy = false;
+  }
+  void Minimise() override { calls.push_back("minimise"); }
+  void Restore() override { calls.push_back("restore"); }
+  void QueueClose() override { calls.push_back("close"); }
+  void SetSearchRange(TInt a, TInt b) override {
+    calls.push_back("range " + std::to_string(a) + "-" + std::to_string(b));
+  }
+};
+
+class Host : public TMainWindowHost {
+ public:
+  void CloseWindow() override {}
+  int ClientWidth() const override { return 800; }
+  int WindowWidth() const override { return 800; }
+  int WindowHeight() const override { return 600; }
+  void PostInitialization() override {}
+  void SetBusyCursor(bool) override {}
+  void FocusWindow() override {}
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  vrntest::Sandbox box;
+  FakeEngine engine;
+  FakeWindow window;
+  Host host;
+  TMainWindowHost* savedForm = nullptr;
+
+  void SetUp() override {
+    TMessageBodies bodies;
+    std::string error;
+    ASSERT_TRUE(ReadMessageSources(VRN_SOURCE_DIR "/data/messages/ENG", bodies, error)) << error;
+    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(box.root() + "Messages.TST", vrntest::MessageFileLines(bodies))),
+              0);
+    ResetServer();
+    SetServerEngine(&engine);
+    SetServerWindow(&window);
+    gVerseList = {0};
+    savedForm = MdiForm;
+    host.f.ReadyFlag = true;
+    MdiForm = &host;
+  }
+  void TearDown() override {
+    MdiForm = savedForm;
+    SetServerEngine(nullptr);
+    SetServerWindow(nullptr);
+    ResetServer();
+  }
+  static std::string Run(const std::string& request) {
+    std::string reply = "stale";
+    ExecuteRemoteRequest(request, reply);
+    return reply;
+  }
+};
+
+// The shipped lines of section 24: line n + 2 for error n.
+const char* const kLine[] = {"Invalid Command", "Version Not Found", "Invalid Reference", "No Verses Found",
+                             "Search Failed",   "Invalid Range",     "Server Not Open"};
+std::string Err(int n, const std::string& data) {
+  return "Error: (" + std::to_string(n) + ") " + kLine[n] + (data.empty() ? "" : " <" + data + ">");
+}
+
+TEST_F(ServerTest, RequestSequence) {
+  struct Row {
+    const char* request;
+    std::string reply;
+  };
+  const std::vector<Row> rows = {
+      {"GetVersionList", Err(6, "GetVersionList")},
+      {"GetVerseText KJV \"Ge 1:1\"", Err(6, "GetVerseText KJV \"Ge 1:1\"")},
+      {"", Err(0, "")},
+      {"Nonsense here", Err(0, "Nonsense here")},
+      {"OpenServer", "Reply: 2.10"},
+      {"getversionlist", Err(0, "getversionlist")},
+      {"GetVersionListX", Err(0, "GetVersionListX")},
+      {"GetVersionList", "Reply: KJV\r\nWEB"},
+      {"GetVersionTitleList", "Reply: KJV - The KJV\r\nWEB - The WEB"},
+      {"GetBookAbbreviationsForVersion KJV", "Reply: Ge\r\nEx"},
+      {"GetBookNamesForVersion \"KJV extra words\"", "Reply: Genesis\r\nExodus"},
+      {"GetBookNamesForVersion NIV", Err(1, "NIV")},
+      {"GetBookNamesForVersion BAD", Err(1, "BAD")},
+      {"GetBookNamesForVersion", Err(1, "")},
+      {"Options ;", "Reply: "},
+      {"GetVersionList", "Reply: KJV;WEB"},
+      {"Options \"; \"", "Reply: "},
+      {"GetBookAbbreviationsForVersion KJV", "Reply: Ge; Ex"},
+      {"Options *", "Reply: "},
+      {"GetVersionList", "Reply: KJVWEB"},
+      {"GetChapterCountForBook KJV Ge", "Reply: 2"},
+      {"GetChapterCountForBook KJV Ex", "Reply: 1"},
+      {"GetChapterCountForBook KJV Zz", Err(2, "Zz 1:1")},
+      {"GetVerseCountForChapter KJV Ge 1", "Reply: 3"},
+      {"GetVerseCountForChapter KJV Ge 2", "Reply: 2"},
+      {"GetVerseCountForChapter KJV Ex 1", "Reply: 2"},
+      {"GetVerseCountForChapter KJV Ge 3", Err(2, "Ge 3:1")},
+      {"GetVerseCountForChapter KJV Ge 0", Err(2, "Ge 0:1")},
+      {"GetVerseCountForChapter KJV Ex -1", Err(2, "Ex -1:1")},
+      {"GetVerseText KJV \"Ge 1:1\"", "Reply: In the beginning God created"},
+      {"GetVerseText KJV \"Ge 2:1\"", "Reply: blot me -- out-now x"},
+      {"GetVerseText KJV \"Ge 2:2\"", "Reply: Error: not really an error"},
+      {"GetVerseText KJV \"Ge 1:3\"", Err(2, "Ge 1:3")},
+      {"GetVerseText KJV \"Ge 9:9\"", Err(2, "Ge 9:9")},
+      {"GetVerseText NIV \"Ge 1:1\"", Err(1, "NIV")},
+      {"Options ,", "Reply: "},
+      {"GetSearchList KJV god 0 *", "Reply: V1,V4,V6"},
+      {"GetSearchList KJV \"in the beginning\" T Ex", "Reply: V1,V4,V6"},
+      {"GetSearchList KJV some 0 *", "Reply: V4"},
+      {"GetSearchList KJV unconfirmed 0 *", Err(3, "unconfirmed")},
+      {"GetSearchList KJV none 0 *", Err(3, "none")},
+      {"GetSearchList KJV broken 0 *", Err(4, "broken")},
+      {"GetSearchList KJV god 0 bogus", Err(5, "bogus")},
+      {"GetSearchList NIV god 0 *", Err(1, "NIV")},
+      {"OpenServer", "Reply: 2.10"},
+      {"GetVersionList", "Reply: KJV\r\nWEB"},
+      {"CloseServer", "Reply: CloseServer"},
+      {"CloseServer", "Reply: CloseServer"},
+      {"GetVersionList", "Reply: KJV\r\nWEB"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Run(r.request), r.reply) << "request: " << r.request;
+  EXPECT_TRUE(IsServerOpen());
+  EXPECT_EQ(gServerSessionCount, 0);
+}
+
+TEST_F(ServerTest, OpenAndCloseDriveTheWindow) {
+  EXPECT_EQ(Run("OpenServer"), "Reply: 2.10");
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"close all", "hide quick study", "minimise"}));
+  window.calls.clear();
+  EXPECT_EQ(Run("OpenServer"), "Reply: 2.10");  // Quick Study already hidden
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"close all", "minimise"}));
+  EXPECT_EQ(gServerSessionCount, 2);
+  window.calls.clear();
+  Run("CloseServer");
+  EXPECT_TRUE(window.calls.empty()) << "the first of two closes leaves the program running";
+  Run("CloseServer");
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"restore", "close"}));
+  window.calls.clear();
+  Run("CloseServer");  // one more than opened: the count stays at 0 and asks again
+  EXPECT_EQ(gServerSessionCount, 0);
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"restore", "close"}));
+}
+
+TEST_F(ServerTest, OpenServerResetsTheSeparator) {
+  Run("OpenServer");
+  Run("Options ;");
+  EXPECT_EQ(Run("GetVersionList"), "Reply: KJV;WEB");
+  Run("OpenServer");  // another client
+  EXPECT_EQ(Run("GetVersionList"), "Reply: KJV\r\nWEB");
+}
+
+TEST_F(ServerTest, SearchArgumentsReachTheEngine) {
+  Run("OpenServer");
+  gVerseList = {0};
+  EXPECT_EQ(Run("GetSearchList KJV \"in the beginning\" t *"), "Reply: V1\r\nV4\r\nV6");
+  // The range "*" is empty and the range words are line 1 of section 11.
+  EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "range '' words 'All OldTestament NewTestament'"),
+            engine.calls.end());
+  EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "phrase in the beginning"), engine.calls.end());
+  EXPECT_EQ(window.calls.back(), "range 1-7");
+  EXPECT_EQ(gVerseList, (TVerseListArray{3, 1, 4, 6})) << "the hits stay in the verse list";
+  for (const char* flag : {"1", "T", "true"}) {
+    Run(std::string("GetSearchList KJV x ") + flag + " Ex");
+    EXPECT_EQ(engine.calls[engine.calls.size() - 1], "phrase x") << flag;
+  }
+  for (const char* flag : {"0", "F", "yes", "*"}) {
+    Run(std::string("GetSearchList KJV x ") + flag + " Ex");
+    EXPECT_EQ(engine.calls[engine.calls.size() - 1], "words x") << flag;
+  }
+  // Confirmation removes the failing hits and keeps the list's count in element 0.
+  Run("GetSearchList KJV some 0 *");
+  EXPECT_EQ(gVerseList, (TVerseListArray{1, 4}));
+  // The book argument is mapped to module characters, the verse text back to Windows.
+  engine.calls.clear();
+  Run("GetVerseText KJV \"Ge 1:1\"");
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"find KJV", "map2 Ge 1:1", "map0 In the [beginning] God \\_created\\_"}));
+}
+
+TEST_F(ServerTest, ADataSetThatCannotBeSelectedIsError1) {
+  Run("OpenServer");
+  engine.selectFails = true;
+  for (const char* r : {"GetBookAbbreviationsForVersion KJV", "GetBookNamesForVersion KJV",
+                        "GetChapterCountForBook KJV Ge", "GetVerseCountForChapter KJV Ge 1"})
+    EXPECT_EQ(Run(r), Err(1, "KJV")) << r;
+  // Verse text and search select through the reference conversion and the search.
+  EXPECT_EQ(Run("GetVerseText KJV \"Ge 1:1\""), "Reply: In the beginning God created");
+}
+
+TEST_F(ServerTest, AutomationMethodFailures) {
+  host.f.ReadyFlag = false;
+  TRequestResult r = ExecuteRequest("OpenServer");
+  EXPECT_EQ(r.status, TRequestStatus::NotReady);
+  EXPECT_EQ(r.reply, "    VorlanBible Not Ready");
+  EXPECT_FALSE(IsServerOpen()) << "nothing ran";
+  MdiForm = nullptr;
+  EXPECT_EQ(ExecuteRequest("OpenServer").status, TRequestStatus::NotReady);
+  MdiForm = &host;
+  host.f.ReadyFlag = true;
+  r = ExecuteRequest("OpenServer");
+  EXPECT_EQ(r.status, TRequestStatus::Done);
+  EXPECT_EQ(r.reply, "Reply: 2.10");
+  // A chapter that is no decimal number, on a reference that still converts.
+  r = ExecuteRequest("GetVerseCountForChapter KJV Ge x");
+  EXPECT_EQ(r.status, TRequestStatus::Unexpected);
+  EXPECT_NE(r.reply.find("'x' is not a valid integer value"), std::string::npos) << r.reply;
+  // The server goes on after a failure.
+  EXPECT_EQ(ExecuteRequest("GetChapterCountForBook KJV Ge").reply, "Reply: 2");
+}
+
+TEST_F(ServerTest, ErrorMessageForm) {
+  std::string reply;
+  ErrorMessage(6, "", reply);
+  EXPECT_EQ(reply, "Error: (6) Server Not Open");
+  ErrorMessage(0, "a b", reply);
+  EXPECT_EQ(reply, "Error: (0) Invalid Command <a b>");
+  ErrorMessage(7, "x", reply);  // no such line: the form stays
+  EXPECT_EQ(reply, "Error: (7)  <x>");
+}
+
+TEST_F(ServerTest, TransportLayerDeletesTheServerFile) {
+  const std::string saved = gUserDataPath;
+  gUserDataPath = box.root();
+  std::ofstream(box.root() + "Server.Vrn") << "x";
+  OpenServerTransportLayer();
+  EXPECT_FALSE(std::filesystem::exists(box.root() + "Server.Vrn"));
+  OpenServerTransportLayer();  // a missing file is no error
+  CloseServerTransportLayer();
+  gUserDataPath = saved;
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// labels: gui shell display
+// main: own
+// Search-result and cross-reference windows in the real main window offscreen, on the whole
+// KJV (built once by our tools): "love & world" from SearchWd opened with TB_Srch lists
+// exactly the search's verses, caption and scroll bar included, and Ctrl+End reaches the
+// last one; the list of "#Joh 3:16; Ro 5:8; 1Jo 4:9" from SetRange opened with TB_Xref shows
+// its three verses with the "<-" caption, and the same list with a version switch loads the
+// verses after the switch in that version. Screenshots under <build>/screenshots/display/.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QScrollBar>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/catalogue/biblectl.h"
+#include "engine/links/htcommon.h"
+#include "engine/search/callsearch.h"
+#include "engine/text/callayer.h"
+#include "engine/text/passagelist.h"
+#include "foundation/msgs.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_gui.h"
+#include "platform/qt/modalrunner.h"
+#include "platform/qt/richbox.h"
+#include "shell/documents/childwin.h"
+#include "shell/documents/dispsrch.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/mdictl.h"
+#include "shell/documents/srchxref.h"
+#include "shell/documents/ui/mdichild.h"
+#include "shell/mainwindow/ui/mdiform.h"
+#include "shell/documents/ui/verselistview_ui.h"
+#include "support/formtests.h"
+#include "support/kjvmodules.h"
+#include "support/mainwindowkjv.h"
+#include "support/msgfixture.h"
+#include "support/references_support.h"
+
+namespace {
+
+using vrntest::Pump;
+
+using RecordingRunner = vrntest::RejectingRunner;
+
+std::vector<TMdiChild*> Children(TFormId kind) {
+  std::vector<TMdiChild*> all;
+  int cursor = 0;
+  TMdiChild* c = nullptr;
+  while (GetChild(cursor, c))
+    if (c->f.FormId == kind) all.push_back(c);
+  return all;
+}
+
+std::string Ref(TNotePtr version, TInt verse) {
+  std::string text;
+  VrsToRef(5, version, verse, text, MdiForm ? MdiForm->f.ShortBookNames : 1);
+  return text;
+}
+
+std::string Mapped(const std::string& caption) {
+  std::string out;
+  WinMapStr(5, 0, caption, out, 0);
+  return out;
+}
+
+class ResultWindowsKjv : public reftest::RefTest {
+ protected:
+  static void SetUpTestSuite() { vrntest::PlainKjv(); }
+
+  vrntest::MainWindowKjv window;
+  std::unique_ptr<TMdiForm>& form = window.form;
+  RecordingRunner runner;
+
+  void SetUp() override {
+    RefTest::SetUp();
+    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
+    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
+    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
+    // The same module a second time, as the version a switch in a list names.
+    ASSERT_EQ(Add("KJVB", 0, kjv.folder, 1), 1);
+    TMessageBodies bodies = vrntest::StandardMessageBodies();
+    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
+    bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
+    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
+    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
+    bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
+    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
+              0);
+    plat::modalRunner() = &runner;
+    gVerseList.clear();
+    window.Open({.fixedFont = true});
+  }
+  void TearDown() override {
+    window.Close();
+    gVerseList.clear();
+    RefTest::TearDown();
+  }
+
+  TVerseListArray Links(const std::string& text) {
+    Use(0);
+    Tht ht;
+    EXPECT_EQ(SetRange(text, ht), kRangeComplete) << text;
+    TVerseListArray list;
+    ExpandVerseList(ht.VerseList, list);
+    return list;
+  }
+  std::string BoxText(TMdiChild& c) { return c.MWPBox->toPlainText().toStdString(); }
+  void Shot(TMdiChild& c, const std::string& name) {
+    vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("display"), name);
+    (void)c;
+  }
+
+};
+
+TEST_F(ResultWindowsKjv, SearchWindowListsExactlyTheSearchesVerses) {
+  TVerseListArray found;
+  ASSERT_EQ(SearchWd(5, 0, 0, "love & world", found), 0);
+  const TInt n = found.empty() ? 0 : found[0];
+  ASSERT_GT(n, 3);
+  const TVerseListArray verses(found.begin(), found.begin() + n + 1);
+  gVerseList = found;
+  form->f.SearchText = "love & world";
+  ChildWindows().TB_Srch(5, 0, 0, false);
+  Pump(100);
+  const auto windows = Children(ctSCH);
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& c = *windows[0];
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  ASSERT_GE(c.f.VerseList.size(), verses.size());
+  EXPECT_EQ(TVerseListArray(c.f.VerseList.begin(), c.f.VerseList.begin() + n + 1), verses)
+      << "every candidate of the search is a hit and none other is listed";
+  EXPECT_EQ(c.VScrollBar->minimum(), 1);
+  EXPECT_EQ(c.VScrollBar->maximum(), n);
+  EXPECT_EQ(c.f.SrchIndexLow, 1);
+  EXPECT_EQ(c.f.CaptionText,
+            Mapped("<love & world> (" + Ref(0, verses[1]) + " " + gBibleCtl->Name(5, 0) + ") (1/" + std::to_string(n) + ")"));
+  // Each loaded entry shows its verse, in list order.
+  const std::string text = BoxText(c);
+  std::size_t at = 0;
+  for (TInt i = c.f.SrchIndexLow; i <= c.f.SrchIndexHigh; ++i) {
+    const std::size_t next = text.find(Ref(0, verses[static_cast<std::size_t>(i)]), at);
+    ASSERT_NE(next, std::string::npos) << "entry " << i << " in\n" << text;
+    at = next + 1;
+  }
+  EXPECT_NE(text.find("world"), std::string::npos);
+  Shot(c, "search-window");
+  // The last hit through the keys, caption following.
+  int key = vk::VK_END;
+  SrchXref_FormKeyDown(VerseListView(c), key, TShift{false, false, true});
+  Pump(50);
+  EXPECT_EQ(c.f.SrchIndexPtr, n);
+  EXPECT_EQ(c.f.CaptionText, Mapped("<love & world> (" + Ref(0, verses[static_cast<std::size_t>(n)]) + " " +
+                                    gBibleCtl->Name(5, 0) + ") (" + std::to_string(n) + "/" + std::to_string(n) + ")"));
+  EXPECT_NE(BoxText(c).find(Ref(0, verses[static_cast<std::size_t>(n)])), std::string::npos);
+}
+
+TEST_F(ResultWindowsKjv, CrossReferenceWindowShowsItsThreeVerses) {
+  const TVerseListArray list = Links("#Joh 3:16; Ro 5:8; 1Jo 4:9");
+  ASSERT_EQ(list.size(), 4u);
+  const TInt john316 = RefToVrs(5, 0, "John 3:16");
+  ASSERT_EQ(list[1], john316);
+  ChildWindows().TB_Xref(list, 0, john316, 0, {}, false, false);
+  Pump(100);
+  const auto windows = Children(ctXRF);
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& c = *windows[0];
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  EXPECT_EQ(c.VScrollBar->maximum(), 3);
+  EXPECT_EQ(c.f.SrchIndexLow, 1);
+  EXPECT_EQ(c.f.SrchIndexHigh, 3);
+  EXPECT_EQ(c.f.SrchIndexPtr, 1);
+  const std::string text = BoxText(c);
+  for (TInt v : {list[1], list[2], list[3]}) EXPECT_NE(text.find(Ref(0, v)), std::string::npos) << Ref(0, v) << "\n" << text;
+  EXPECT_NE(text.find("God so loved the world"), std::string::npos) << text;
+  EXPECT_NE(text.find("while we were yet sinners"), std::string::npos) << text;
+  EXPECT_EQ(c.f.CaptionText,
+            Mapped(Ref(0, john316) + "<-" + Ref(0, john316) + " (" + gBibleCtl->Name(5, 0) + ") (1/3)"));
+  Shot(c, "crossreference-window");
+  // Right goes to Romans 5:8, the caption with it.
+  int key = vk::VK_RIGHT;
+  SrchXref_FormKeyDown(VerseListView(c), key, TShift{});
+  Pump(50);
+  EXPECT_EQ(c.f.SrchIndexPtr, 2);
+  EXPECT_EQ(c.f.CaptionText, Mapped(Ref(0, john316) + "<-" + Ref(0, list[2]) + " (" + gBibleCtl->Name(5, 0) + ") (2/3)"));
+}
+
+TEST_F(ResultWindowsKjv, VersionSwitchesOfACrossReferenceList) {
+  const TInt john316 = RefToVrs(5, 0, "John 3:16");
+  // Inside the list: the verses after the switch load in the version it names.
+  const TVerseListArray inner = Links("#Joh 3:16 /KJVB Ro 5:8; 1Jo 4:9");
+  ASSERT_EQ(inner, (TVerseListArray{4, john316, kVersionSwitchBase + 1, inner[3], inner[4]}));
+  ChildWindows().TB_Xref(inner, 0, inner[3], 0, {}, false, false);
+  Pump(100);
+  auto windows = Children(ctXRF);
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& c = *windows[0];
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  EXPECT_EQ(c.VScrollBar->maximum(), 4);
+  EXPECT_EQ(c.VScrollBar->value(), 3);
+  EXPECT_EQ(c.f.SrchIndexPtr, 3);
+  EXPECT_GT(c.MWPBox->firstVisibleLine(), 0) << "the entry of the verse the list came from at the top";
+  const std::string text = BoxText(c);
+  EXPECT_NE(text.find("God so loved the world"), std::string::npos) << text;
+  EXPECT_NE(text.find("while we were yet sinners"), std::string::npos) << text;
+  EXPECT_EQ(c.f.CaptionText, Mapped(Ref(0, inner[3]) + "<-" + Ref(1, inner[3]) + " (" + gBibleCtl->Name(5, 1) + ") (3/4)"));
+  Shot(c, "crossreference-switch");
+  MdiCloseAll();
+  Pump();
+  // At the front: the window is in that version and says so.
+  const TVerseListArray leading{3, kVersionSwitchBase + 1, inner[3], inner[4]};
+  ChildWindows().TB_Xref(leading, 0, inner[3], 0, {}, false, false);
+  Pump(100);
+  windows = Children(ctXRF);
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& d = *windows[0];
+  EXPECT_EQ(d.f.NotePtr, 1);
+  EXPECT_EQ(d.f.VersionId, 1);
+  EXPECT_EQ(d.VScrollBar->maximum(), 2);
+  EXPECT_EQ(d.f.CaptionText, Mapped(Ref(1, inner[3]) + "<-" + Ref(1, inner[3]) + " (" + gBibleCtl->Name(5, 1) + ") (1/2)"));
+}
+
+// Nothing to show: a list of version switches only, and an empty search result, close
+// their new windows without a message.
+TEST_F(ResultWindowsKjv, EmptyListsCloseTheirWindows) {
+  ChildWindows().TB_Xref({2, kVersionSwitchBase + 1, kVersionSwitchBase}, 0, 0, 0, {}, false, false);
+  Pump(100);
+  EXPECT_TRUE(Children(ctXRF).empty());
+  gVerseList = {0, 0};
+  ChildWindows().TB_Srch(5, 0, 0, false);
+  Pump(100);
+  EXPECT_TRUE(Children(ctSCH).empty());
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  // The program goes on: a passage opens as usual.
+  ChildWindows().TB_Text(RefToVrs(5, 0, "John 3:16"), 0, {}, 0);
+  Pump(100);
+  EXPECT_EQ(Children(ctVSN).size(), 1u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
