@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
-  libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth
 )
 if [ "${1:-}" = "--bench" ]; then

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -591,16 +592,25 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 }
 
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
-                    const std::string& workingFolder) {
+                    const std::string& workingFolder, long timeLimitMs) {
   int error = 0;
-  const pid_t pid = plat::Spawn({program, args, workingFolder}, error);
+  const bool limited = timeLimitMs > 0;
+  const pid_t pid = plat::Spawn({program, args, workingFolder, limited, limited}, error);
   if (pid < 0) {
     StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " +
                ForDisplay(plat::ArgvForDisplay(program, args)));
     return false;
   }
-  plat::Wait(pid);
-  return true;
+  if (!limited) {
+    plat::Wait(pid);
+    return true;
+  }
+  int code = 0;
+  if (plat::WaitFor(pid, timeLimitMs, code) == 1) return true;
+  plat::KillGroup(pid);
+  StartupLog("WinExecuteWait killed after " + std::to_string(timeLimitMs) + " ms: " +
+             ForDisplay(plat::ArgvForDisplay(program, args)));
+  return false;
 }
 
 // ---- Logged system calls ------------------------------------------------------------------
@@ -719,10 +729,16 @@ void SysGlobalMemoryStatus(TMemoryStatus& status) {
   status.dwAvailVirtual = used < space ? space - used : 0;
 }
 
+namespace {
+std::atomic<bool> gGlobalAllocRefused{false};
+}  // namespace
+
+void SysGlobalAllocRefuse(bool refuse) { gGlobalAllocRefused = refuse; }
+
 HGLOBAL SysGlobalAlloc(std::size_t bytes) {
   ClearError();
   auto block = std::make_unique<GlobalBlock>();
-  block->data.reset(new (std::nothrow) char[bytes ? bytes : 1]());
+  if (!gGlobalAllocRefused) block->data.reset(new (std::nothrow) char[bytes ? bytes : 1]());
   if (!block->data) {
     errno = ENOMEM;
     ProcessWindowsErrorMessage("GlobalAlloc");
@@ -773,6 +789,12 @@ bool SysGlobalUnlock(HGLOBAL handle) {
   }
   // Unlocked for good is a plain 0 without an error, which is not reported.
   return --b->locks > 0;
+}
+
+std::size_t SysGlobalSize(HGLOBAL handle) {
+  std::lock_guard<std::mutex> lock(gGlobalMutex);
+  const GlobalBlock* b = LiveBlock(handle);
+  return b ? b->size : 0;
 }
 
 int SysMessageBox(const std::string& text, const std::string& caption, int type) {

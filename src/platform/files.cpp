@@ -781,6 +781,14 @@ std::string ConfinedPath(const std::string& root, std::string_view relative) {
 
 // ---- Code pages ---------------------------------------------------------------------------
 
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    if (c < 0xD800 || c > 0xDFFF) EncodeUtf8(c, out);
+  return out;
+}
+
 std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage) {
   if (codePage == 1252) {
     std::string out;

@@ -195,6 +195,9 @@ std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage = 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8, int codePage = 1252);
 // For messages and log lines only: characters the code page cannot hold become '?'.
 std::string Utf8ToCodePageForDisplay(std::string_view utf8, int codePage = 1252);
+// UTF-16 units of the Basic Multilingual Plane (Latin-1 bytes widened, the RTF reader's text)
+// as UTF-8; a lone surrogate is dropped.
+std::string Utf16ToUtf8(std::u16string_view text);
 
 // A file descriptor closed when it goes out of scope.
 struct UniqueFd {

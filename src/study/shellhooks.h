@@ -76,6 +76,9 @@ class TShell {
   // 5 is the single-window style "Windows=VRNStyle".
   virtual int WindowMode() { return windowMode_; }
   virtual void SetWindowMode(int mode) { windowMode_ = mode; }
+  // Pasting into a word processor ("AutomaticPasteIntoWordProcessor=F" turns it off).
+  virtual bool AutomaticPasteIntoWordProcessor() { return automaticPaste_; }
+  virtual void SetAutomaticPasteIntoWordProcessor(bool on) { automaticPaste_ = on; }
 
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
@@ -85,7 +88,7 @@ class TShell {
   virtual void KeyPush(const std::string& text, int type);
 
  private:
-  bool newWindow_ = false, associated_ = false, advanced_ = false;
+  bool newWindow_ = false, associated_ = false, advanced_ = false, automaticPaste_ = true;
   int windowMode_ = 7;
   TStringList history_[27];
   int read_[27];

@@ -116,6 +116,8 @@ class TMainWindowHost {
   virtual void RefreshButtons() {}
   virtual TToolBarView* ToolBar() { return nullptr; }
   virtual TQuickStudyView* QuickStudy() { return nullptr; }
+  // Frees every floating look-up window (shutdown).
+  virtual void DeleteFloatingWindows() {}
 };
 
 // The one main window; null before it is created and after the shutdown let it go.

@@ -19,13 +19,6 @@
 std::string gBibleLandPath;
 bool gBibleLandIndex = false;
 
-void InitialClpBrd() {}
-void FinalClpBrd() {}
-void InitialFloater() {}
-void FinalFloater() {}
-void HideAllFloatingWindows() {}
-void CreateFloatingWindow() {}
-void DeleteFloatingWindows() {}
 void InitialAudio(bool) {}
 
 void AudioBibleStartupLog() {
@@ -36,8 +29,11 @@ void AudioBibleStartupLog() {
 bool IsAudioActive() { return false; }
 bool IsAudioBibleEnabled() { return false; }
 
+QWidget* gEditorForm = nullptr;
 void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
+bool IsEditorForm(const QWidget* form) { return form != nullptr && form == gEditorForm; }
+bool IsEditorClipboardTarget() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
 

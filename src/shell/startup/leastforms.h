@@ -10,13 +10,6 @@
 #include "foundation/basetypes.h"
 
 // Study tools.
-void InitialClpBrd();
-void FinalClpBrd();
-void InitialFloater();
-void FinalFloater();
-void CreateFloatingWindow();
-void HideAllFloatingWindows();  // no floating window is shown in this build
-void DeleteFloatingWindows();
 void InitialAudio(bool scan);   // no audio Bible in this build
 void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
 bool IsAudioActive();           // false
@@ -25,7 +18,12 @@ bool IsAudioBibleEnabled();     // false
 #include "study/annotate.h"
 
 // Editor.
+class QWidget;
+// The one editor window; none in this build (a test may stand one in).
+extern QWidget* gEditorForm;
 bool IsEditorActive();          // false
+bool IsEditorForm(const QWidget* form);  // the form is gEditorForm
+bool IsEditorClipboardTarget();  // false: the editor takes no copies in this build
 void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 

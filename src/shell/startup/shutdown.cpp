@@ -20,6 +20,9 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/strtstat.h"
+#include "shell/documents/floater.h"
+#include "study/clpbrd.h"
+#include "study/latinparser.h"
 
 std::function<void(const std::string&)> gShutdownProbe;
 
@@ -41,6 +44,7 @@ void DeleteCatalogueFiles() {
 
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
+      {"LockSynchronize", false, [] { LockSynchronize(); }},
       {"MigrateModulesToVersionTwo", true, [] { MigrateModulesToVersionTwo(); }},
       {"DesktopSave", true,
        [] {
@@ -71,7 +75,7 @@ const std::vector<Step>& Steps() {
          f.ListsCreated = false;
        }},
       {"QSFormDestroy", true, [] { QSFormDestroy(); }},
-      {"DeleteFloatingWindows", true, [] { DeleteFloatingWindows(); }},
+      {"DeleteFloatingWindows", true, [] { MdiForm->DeleteFloatingWindows(); }},
       {"MultiMediaClose", true, [] {}},
       {"NewModules", true, [] { MdiForm->f.NewModules.clear(); }},
       {"CloseServerTransportLayer", true, [] { CloseServerTransportLayer(); }},

@@ -42,6 +42,9 @@
 #include "shell/startup/discovery.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
+#include "study/clpbrd.h"
+#include "study/latinparser.h"
+#include "study/parsing.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/menus.h"
@@ -552,6 +555,7 @@ void FormShow(TMainWindowHost& window) {
     for (const TButtons& b : f.Buttons)
       if (b.Control) window.ToolBar()->SetButtonVisible(b.Control, true);
   CreateQuickStudyForm();
+  InitaliseGreekParsingsCodes();
   StandardShortCuts();
   // 20-23.
   if (gFontsAdded) {

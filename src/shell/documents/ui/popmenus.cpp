@@ -52,7 +52,7 @@
 #include "shell/documents/srchxref.h"
 #include "shell/documents/ui/annotatebox_ui.h"
 #include "shell/desktops/ui/bookmarksform.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"

@@ -18,6 +18,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/leastforms.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/mdictl.h"
 #include "shell/dialogs/ui/mbcntrl_box.h"
 #include "shell/documents/ui/mdichild.h"

@@ -107,6 +107,16 @@ class TShellSide : public StudyShell::TShell {
       StudyShell::TShell::SetWindowMode(mode);
   }
 
+  bool AutomaticPasteIntoWordProcessor() override {
+    return MdiForm ? MdiForm->f.AutomaticPasteIntoWordProcessor : StudyShell::TShell::AutomaticPasteIntoWordProcessor();
+  }
+  void SetAutomaticPasteIntoWordProcessor(bool on) override {
+    if (MdiForm)
+      MdiForm->f.AutomaticPasteIntoWordProcessor = on;
+    else
+      StudyShell::TShell::SetAutomaticPasteIntoWordProcessor(on);
+  }
+
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }
   std::string KeyPop(int type) override { return ::KeyPop(type); }

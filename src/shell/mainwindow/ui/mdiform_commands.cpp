@@ -28,7 +28,7 @@
 #include "shell/mainwindow/status.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/desktops/ui/bookmarksform.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/mainwindow/ui/customise.h"
 #include "shell/desktops/ui/desktops.h"
 #include "shell/mainwindow/ui/mdiform.h"

@@ -23,6 +23,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menus.h"
@@ -354,6 +355,7 @@ TEST_F(MdiFormCommands, WindowCommandsSetTheModeAndTheFlags) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
