@@ -383,8 +383,9 @@ void TFloater::GetVerseText(Tht& link, TNotePtr& version, std::string& text) {
   }
   // 2.
   HTXTBOX(kBible, gMainVersion, kDisplayBible, 0, false, WindowFontSize, gOpt.FixedFontSize);
-  // 3.
-  const int style = MdiForm ? MdiForm->f.ShortBookNames : 3;
+  // 3. Without the reference label: ours holds a blank ("Genesis 1:1"), so cutting the text at
+  // its first blank would leave the chapter and verse.
+  constexpr int kNoReference = 4;
   text.clear();
   PlainText.clear();
   const TInt count = list.empty() ? 0 : std::min<TInt>(list[0], static_cast<TInt>(list.size()) - 1);
@@ -395,9 +396,7 @@ void TFloater::GetVerseText(Tht& link, TNotePtr& version, std::string& text) {
       continue;
     }
     std::string verse;
-    if (VerseTxt(kBible, version, n, gDisplayOptions, verse, style, false, {}, false) != 0) continue;
-    const std::size_t blank = verse.find(' ');
-    verse = blank == std::string::npos ? std::string() : verse.substr(blank + 1);
+    if (VerseTxt(kBible, version, n, gDisplayOptions, verse, kNoReference, false, {}, false) != 0) continue;
     verse += "\r\n";
     MapVerseToAnsiFont(kBible, version, verse);
     text += verse;

@@ -24,6 +24,7 @@
 #include "foundation/winsys_gui.h"
 #include "platform/hooks_ext.h"
 #include "platform/qt/richbox.h"
+#include "platform/qt/windowservices_qt.h"
 #include "platform/qt/winsys_qt.h"
 #include "shell/dialogs/ui/mbcntrl_box.h"
 #include "shell/documents/dispnote.h"
@@ -698,7 +699,8 @@ bool TFloatingWindow::MwpBoxKeyDown(int key) {
     default:
       break;
   }
-  const std::intptr_t source = sourceControl_ ? sourceControl_->handle() : 0;
+  // To the form: its key handling (FormKeyDown) takes the keys of its controls.
+  const std::intptr_t source = sourceForm_ ? plat::HandleOfWidget(sourceForm_.data()) : 0;
   QPointer<plat::RichBox> box = sourceControl_;
   if (key != vk::VK_F1 && source != 0) SysSendKeyCodeLater(source, key);
   HideAllFloatingWindows();
