@@ -28,6 +28,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formdefaults.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_files.h"
@@ -481,8 +482,7 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
 // ---- caption, redraw, caret ------------------------------------------------------------------
 
 void TMdiChild::FormCaptionSet(const std::string& text) {
-  const std::size_t a = text.find_first_not_of(' ');
-  f.CaptionText = a == std::string::npos ? std::string() : text.substr(a, text.find_last_not_of(' ') - a + 1);
+  f.CaptionText = TrimBlanks(text);
   const std::string shown = ChildCaption(f.CaptionText, GetSyncScrolling(), f.NoteType);
   const QString caption = QString::fromLatin1(shown.c_str());
   if (windowTitle() != caption) setWindowTitle(caption);
