@@ -266,7 +266,7 @@ void UpdateVrnHpj() { SaveToFile(VrnHpjLines(), gUserDataPath + "Vrn.H", false);
 
 bool HelpTopicHasEntryPoint(int topic) {
   if (topic < 0 || topic >= kHelpTopicCount) return false;
-  return topic != 53 && topic != 128 && (topic < 57 || topic > 68);
+  return topic != 53 && topic != 114 && topic != 128 && (topic < 57 || topic > 68);
 }
 
 namespace {

@@ -41,9 +41,10 @@ std::string HelpPageForContext(const std::string& helpFile, int context);
 // The help folder of a help file (its name without ".CHM", with a trailing '/').
 std::string HelpFolderOf(const std::string& helpFile);
 
-// Whether any menu item, window or dialog of the program opens the topic. The reserved topics
-// and the order-desk topics (57 to 68, the forms of a separate order-taking tool) have none:
-// their contexts stay allocated, but the help ships no page for them.
+// Whether any menu item, window or dialog of the program opens the topic. The reserved topics,
+// the old table-of-contents topic 114 (Help > Table of Contents opens topic 0) and the
+// order-desk topics 57 to 68 (the forms of a separate order-taking tool) have none: their
+// contexts stay allocated, but the help ships no page for them.
 bool HelpTopicHasEntryPoint(int topic);
 
 // What a help page says of itself, and whether it keeps to the HTML the viewer shows: plain
