@@ -65,18 +65,22 @@ std::set<int> TopicsNamedInTheSources(std::vector<std::string>& unresolved) {
   for (const auto& e : fs::recursive_directory_iterator(std::string(VRN_SOURCE_DIR) + "/src")) {
     const std::string ext = e.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
-    const std::string text = Read(e.path().string());
-    for (std::sregex_iterator m(text.begin(), text.end(), definition), end; m != end; ++m) {
-      const std::string values = (*m)[2];
-      for (std::sregex_iterator n(values.begin(), values.end(), number); n != end; ++n)
-        constants[(*m)[1]].insert(std::stoi((*n)[0]));
+    std::istringstream in(Read(e.path().string()));
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("elp") == std::string::npos && line.find("opics") == std::string::npos) continue;
+      for (std::sregex_iterator m(line.begin(), line.end(), definition), end; m != end; ++m) {
+        const std::string values = (*m)[2];
+        for (std::sregex_iterator n(values.begin(), values.end(), number); n != end; ++n)
+          constants[(*m)[1]].insert(std::stoi((*n)[0]));
+      }
+      for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
+        if (e.path().stem() != "help") calls.emplace_back(e.path().filename().string(), (*m)[1]);
     }
-    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
-      if (e.path().stem() != "help") calls.emplace_back(e.path().filename().string(), (*m)[1]);
   }
-  for (const auto& [name, values] : constants)
-    if (name.find("Count") == std::string::npos && name.find("Left") == std::string::npos)
-      topics.insert(values.begin(), values.end());
+  // Not topics: the size of the table and a button's place.
+  constants.erase("kHelpTopicCount");
+  constants.erase("kHelpLeft");
+  for (const auto& [name, values] : constants) topics.insert(values.begin(), values.end());
   const std::regex identifier(R"([A-Za-z_][\w.>-]*)");
   for (const auto& [file, argument] : calls) {
     for (std::sregex_iterator n(argument.begin(), argument.end(), number), end; n != end; ++n)

@@ -42,7 +42,7 @@ const char* const kUnderWm = "VRN_HELP_UNDER_WM";
 bool UnderWindowManager() { return std::getenv(kUnderWm) != nullptr; }
 
 // Output of a command of the X tools, "" when it fails.
-std::string Run(const std::string& command) {
+std::string XOutput(const std::string& command) {
   std::string out;
   if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
     char buffer[512];
@@ -55,7 +55,7 @@ std::string Run(const std::string& command) {
 // The window ids of a root-window property ("... window id # 0x1, 0x2"), in order.
 std::vector<unsigned long> RootWindows(const std::string& property) {
   std::vector<unsigned long> ids;
-  const std::string text = Run("xprop -root -notype " + property);
+  const std::string text = XOutput("xprop -root -notype " + property);
   const auto hash = text.find('#');
   if (hash == std::string::npos) return ids;
   std::istringstream in(text.substr(hash + 1));
@@ -86,6 +86,7 @@ class F1Runner : public plat::ModalRunner {
   plat::QtHelpViewer* viewer = nullptr;
   Seen seen;
   int Run(QDialog& d) override {
+    d.move(480, 440);  // so that the picture shows the viewer over a part of it
     d.show();
     d.raise();
     d.activateWindow();
@@ -182,7 +183,7 @@ TEST_F(HelpInFront, OfTheModalBoxWhoseF1AskedForIt) {
 TEST_F(HelpInFront, UnderAWindowManager) {
   if (UnderWindowManager()) {
     // The child run: wait for openbox, then the same case, and what the window manager did.
-    for (int i = 0; i < 100 && Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
+    for (int i = 0; i < 100 && XOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
       vrntest::Pump(100);
     AskWithHelp();
     EXPECT_TRUE(runner.seen.aboveDialogInWm) << "openbox stacks the viewer below the box";
