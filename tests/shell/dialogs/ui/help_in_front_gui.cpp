@@ -208,6 +208,33 @@ TEST_F(HelpInFront, UnderAWindowManager) {
   EXPECT_NE(log.str().find("[  PASSED  ] 1 test"), std::string::npos) << log.str();
 }
 
+// A few shipped pages as the viewer shows them: the contents, a window's page with its
+// lists, the shared page opened at its second heading, and the print dialog's page.
+TEST_F(HelpInFront, ShippedPagesAsTheViewerShowsThem) {
+  if (UnderWindowManager()) GTEST_SKIP() << "offscreen only";
+  const struct {
+    int topic;
+    const char* shot;
+    const char* caption;
+  } pages[] = {{0, "contents", "Help Contents"},
+               {18, "passage-window", "The Passage Window"},
+               {89, "reset-program", "PDA HotSync Interface and Reset Program"},
+               {80, "print", "Print"}};
+  for (const auto& p : pages) {
+    TB_Help(p.topic, "");
+    QTextBrowser* b = runner.viewer->Window();
+    ASSERT_NE(b, nullptr) << p.shot;
+    b->resize(720, 560);
+    EXPECT_EQ(b->windowTitle().toStdString(), p.caption);
+    const std::string text = b->toPlainText().toStdString();
+    EXPECT_EQ(text.substr(0, text.find('\n')), p.caption == std::string("PDA HotSync Interface and Reset Program")
+                                                    ? "PDA HotSync Interface"
+                                                    : p.caption);
+    vrntest::SaveFormPicture(*b, vrntest::ScreenshotFolder("help"), p.shot);
+  }
+  runner.viewer->Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
