@@ -9,6 +9,7 @@
 #include "foundation/help.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "support/helpfixture.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
@@ -20,23 +21,10 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-const std::string kStaged = std::string(VRN_STAGE_DIR) + "/HelpEng.CHM";
+const std::string kStaged = vrntest::StagedHelpFile();
 
-class Help : public ::testing::Test {
+class Help : public vrntest::HelpFixture {
  protected:
-  vrntest::Sandbox sandbox;
-  vrntest::RecordingHooks hooks;
-  vrntest::RecordingHooksExt ext;
-  void SetUp() override {
-    ResetHelp();
-    SetStartupLogPath(sandbox.Dir("log"), false);
-  }
-  void TearDown() override {
-    ResetHelp();
-    gStartupLogPath.clear();
-    gStartupLogList.clear();
-    ResetVrnTypes();
-  }
   bool Logged(const std::string& line) const {
     for (const auto& l : gStartupLogList)
       if (l == line) return true;

@@ -13,22 +13,18 @@
 #include <string>
 
 #include "foundation/help.h"
-#include "foundation/startuplog.h"
-#include "foundation/vrntypes.h"
 #include "shell/desktops/desktopdialog.h"
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/documents/mdichildfields.h"
 #include "shell/mainwindow/menutable.h"
 #include "study/printjob.h"
-#include "support/recorders.h"
-#include "support/recorders_ext.h"
-#include "support/sandbox.h"
+#include "support/helpfixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kStaged = std::string(VRN_STAGE_DIR) + "/HelpEng.CHM";
+const std::string kStaged = vrntest::StagedHelpFile();
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,21 +96,11 @@ std::set<int> TopicsNamedInTheSources(std::vector<std::string>& unresolved) {
   return topics;
 }
 
-class ShippedHelp : public ::testing::Test {
+class ShippedHelp : public vrntest::HelpFixture {
  protected:
-  vrntest::Sandbox sandbox;
-  vrntest::RecordingHooks hooks;
-  vrntest::RecordingHooksExt ext;
   void SetUp() override {
-    ResetHelp();
-    SetStartupLogPath(sandbox.Dir("log"), false);
+    HelpFixture::SetUp();
     gHelpPath = kStaged;
-  }
-  void TearDown() override {
-    ResetHelp();
-    gStartupLogPath.clear();
-    gStartupLogList.clear();
-    ResetVrnTypes();
   }
 };
 
