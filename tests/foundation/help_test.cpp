@@ -1,4 +1,4 @@
-// labels: unit messages
+// labels: unit messages help wholeprogram
 // The help service: the topic table, the help file choice, opening topics through the
 // viewer, the confinement of page names and Vrn.H.
 #include <gtest/gtest.h>
