@@ -57,17 +57,6 @@ bool MenuChecked(int item) {
   return m && m->HasItem(item) && m->Checked(item);
 }
 
-// Help topic of a kind's pop-up items.
-int KindHelpTopic(TFormId kind) {
-  switch (kind) {
-    case ctXRF: return 20;
-    case ctSCH: return 19;
-    case ctVSN: return 18;
-    case ctNTS: return 17;
-    default: return 16;
-  }
-}
-
 }  // namespace
 
 const std::array<const char*, TMdiChild::kItems>& TMdiChild::ItemNames() {
@@ -212,7 +201,7 @@ void TMdiChild::FormCreate(const TMdiPending& pending) {
     GetMessage(0, line);
     QAction* item = Items[static_cast<std::size_t>(kTextItems + i)];
     item->setProperty("tag", 0x200 + i);
-    item->setProperty("helpContext", 16);
+    item->setProperty("helpContext", ChildKindHelpTopic(ctIMG));
     item->setEnabled(true);
     item->setVisible(true);
     if (line.empty()) {
@@ -229,7 +218,7 @@ void TMdiChild::FormCreate(const TMdiPending& pending) {
   for (int i = 0; i < kTextItems; ++i) {
     GetMessage(0, line);
     QAction* item = Items[static_cast<std::size_t>(i)];
-    item->setProperty("helpContext", KindHelpTopic(pending.Kind));
+    item->setProperty("helpContext", ChildKindHelpTopic(pending.Kind));
     if (line.empty()) {
       SignalContinue("MdiCForm:FormCreate2 - Missing Pop Menu Item " + std::to_string(i));
       continue;
