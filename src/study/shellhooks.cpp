@@ -35,7 +35,7 @@ void TShell::ClipClr() {
 }
 
 void TShell::ClipPutText(const std::string& text) {
-  ClipClr();
+  clipRtf_.clear();
   clipText_ = text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/links/htcommon.h"
 #include "engine/text/passagelist.h"
+#include "foundation/common.h"
 #include "foundation/msgs.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
@@ -117,8 +118,8 @@ bool TVerseListEditor::AddVrs(TInt position) {
     if (text.empty()) continue;
     const auto row = std::find_if(rows_.begin(), rows_.end(), [at](const TRow& r) { return r.Index >= at; });
     for (auto r = row; r != rows_.end(); ++r) ++r->Index;
-    const int inserted = static_cast<int>(rows_.insert(row, {std::move(text), at}) - rows_.begin());
-    if (firstRow < 0) firstRow = inserted;
+    const auto inserted = rows_.insert(row, {std::move(text), at});
+    if (firstRow < 0) firstRow = static_cast<int>(inserted - rows_.begin());
     working_.insert(working_.begin() + at, v);
     ++working_[0];
     ++at;
@@ -280,7 +281,7 @@ void TVerseListEditor::ShowVrs(TInt first, TInt last, TInt caret) {
     for (const char* cut : {"\\par ", "\r\n"})
       for (std::size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at))
         text.erase(at, std::char_traits<char>::length(cut));
-    text = src.ToDisplay(gMainVersion, VBTrim(text));
+    text = DeleteSpaces(src.ToDisplay(gMainVersion, VBTrim(text)));
     if (v == caret) text_.CaretOffset = offset;
     offset += static_cast<int>(text.size()) + 2;
     text_.Lines.push_back(std::move(text));
