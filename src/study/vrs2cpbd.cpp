@@ -1,5 +1,7 @@
 #include "study/vrs2cpbd.h"
 
+#include <cctype>
+
 #include "engine/text/passagelist.h"
 #include "foundation/common.h"
 #include "foundation/msgs.h"
@@ -23,6 +25,20 @@ void Erase(std::string& text, const std::string& what) {
 }
 
 bool LimitReached(TInt count) { return gCopyVerseLimit > 0 && count >= gCopyVerseLimit; }
+
+// A blank that follows the control words a verse of rich text begins with: a verse that starts
+// a quotation or a paragraph starts without one.
+void DropLeadingBlank(std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == '\\' && at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 1]))) {
+    ++at;
+    while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) ++at;
+    if (at < text.size() && text[at] == '-') ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    if (at < text.size() && text[at] == ' ') ++at;
+  }
+  if (at > 0 && at < text.size() && text[at] == ' ') text.erase(at, 1);
+}
 
 }  // namespace
 
@@ -197,8 +213,10 @@ bool TVerseExport::PutVerse(TNotePtr version, TInt verse, bool& firstInParagraph
   Erase(text, "\r\n");
   text = VBTrim(text);
   if (!Unmapped(src.CodePage(version))) text = src.ToDisplay(version, text);
-  if (firstInParagraph)
+  if (firstInParagraph) {
+    if (o_.Formatted) DropLeadingBlank(text);
     firstInParagraph = false;
+  }
   else if (!(!output_.empty() && output_.back() == ' ' && !text.empty() && text.front() == ' '))
     output_ += ' ';
   output_ += VBTrimRight(text);
