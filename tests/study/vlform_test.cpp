@@ -21,7 +21,7 @@
 #include "platform/files.h"
 #include "study/vrslst.h"
 #include "support/kjvmodules.h"
-#include "support/librarysandbox.h"
+#include "support/compiledkjvsandbox.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 
@@ -43,22 +43,11 @@ TVerseListArray List(std::vector<TInt> verses) {
   return verses;
 }
 
-class VerseListFiles : public vrntest::LibrarySandbox {
+class VerseListFiles : public vrntest::CompiledKjvSandbox {
  protected:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
-  std::string MainVersionFolder() const override { return built_->kjv.folder; }
 
   void SetUp() override {
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    LibrarySandbox::SetUp();
+    CompiledKjvSandbox::SetUp();
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
     gOpt.PrinterLineSize = 65;
     gVerseList = {0};

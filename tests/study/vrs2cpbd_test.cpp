@@ -23,7 +23,7 @@
 #include "study/shellhooks.h"
 #include "study/versesource.h"
 #include "support/kjvmodules.h"
-#include "support/librarysandbox.h"
+#include "support/compiledkjvsandbox.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 #include "support/smallapocrypha.h"
@@ -63,31 +63,28 @@ std::string ReadBack(const std::string& rtf) {
   return QString::fromStdU16String(read.document.text()).toStdString();
 }
 
-class VerseExport : public vrntest::LibrarySandbox {
+class VerseExport : public vrntest::CompiledKjvSandbox {
  protected:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-    std::string braces = vrntest::BuildSmallApocrypha(box.root(), "BRC", "Es{d\\r}as");
-  };
-  static inline std::unique_ptr<Built> built_;
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
+  static const std::string& Braces() {
+    static vrntest::Sandbox box;
+    static const std::string folder = vrntest::BuildSmallApocrypha(box.root(), "BRC", "Es{d\\r}as");
+    return folder;
   }
-  static void TearDownTestSuite() { built_.reset(); }
-  std::string MainVersionFolder() const override { return built_->kjv.folder; }
+  static void SetUpTestSuite() {
+    CompiledKjvSandbox::SetUpTestSuite();
+    Braces();
+  }
 
   vrntest::StudyRecorder shell;
   FailingSource source;
   TNotePtr kjv2 = -1, brc = -1;
 
   void SetUp() override {
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_FALSE(built_->braces.empty()) << "the version with braces in a book name did not build";
-    LibrarySandbox::SetUp();
+    ASSERT_FALSE(Braces().empty()) << "the version with braces in a book name did not build";
+    CompiledKjvSandbox::SetUp();
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
-    kjv2 = Add("KJV2", 0, built_->kjv.folder, 1);
-    brc = Add("BRC", 0, built_->braces, 1);
+    kjv2 = Add("KJV2", 0, CompiledKjv().folder, 1);
+    brc = Add("BRC", 0, Braces(), 1);
     StudyShell::SetShell(&shell);
     Study::SetVerseSource(&source);
     ResetHTStrings();
@@ -130,6 +127,7 @@ const std::string kJohn316 =
 TEST_F(VerseExport, OneVersePlainAndFormatted) {
   EXPECT_EQ(Copy("Joh 3:16", Plain()), "\x93" + kJohn316 + "\x94 (John 3:16 KJV)\r\n\r\n");
   EXPECT_EQ(shell.clip, (std::vector<std::string>{"append \x93" + kJohn316 + "\x94 (John 3:16 KJV)\r\n\r\n", "paste"}));
+  EXPECT_EQ(hooks.progress.events, (std::vector<std::string>{"begin 10 KJV", "end 10"}));
 
   shell.clip.clear();
   const std::string rtf = Copy("Joh 3:16", {});

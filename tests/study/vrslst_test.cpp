@@ -15,7 +15,7 @@
 #include "shell/documents/htstrings.h"
 #include "study/shellhooks.h"
 #include "support/kjvmodules.h"
-#include "support/librarysandbox.h"
+#include "support/compiledkjvsandbox.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 #include "support/studyrecorder.h"
@@ -47,24 +47,13 @@ std::string RowsOf(const TVerseListEditor& e) {
   return s;
 }
 
-class VerseListEditor : public vrntest::LibrarySandbox {
+class VerseListEditor : public vrntest::CompiledKjvSandbox {
  protected:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
-  std::string MainVersionFolder() const override { return built_->kjv.folder; }
 
   vrntest::StudyRecorder shell;
 
   void SetUp() override {
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    LibrarySandbox::SetUp();
+    CompiledKjvSandbox::SetUp();
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
     StudyShell::SetShell(&shell);
     ResetHTStrings();

@@ -19,20 +19,16 @@
 #include "platform/qt/modalrunner.h"
 #include "study/searchhooks.h"
 #include "study/shellhooks.h"
+#include "study/ui/formparts.h"
 #include "study/versesource.h"
 #include "study/vlform.h"
 
 namespace {
 
-constexpr int kExportTexts = 183, kImportTexts = 186, kExportHelp = 46, kImportHelp = 51;
+using StudyForms::Make;
+using StudyForms::SetText;
 
-template <class T>
-T* Make(QWidget* parent, const char* name, QRect where) {
-  auto* w = new T(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(where);
-  return w;
-}
+constexpr int kExportTexts = 183, kImportTexts = 186, kExportHelp = 46, kImportHelp = 51;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

@@ -21,26 +21,16 @@
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "study/shellhooks.h"
+#include "study/ui/formparts.h"
 #include "study/ui/setranges_ui.h"
 #include "study/versesource.h"
 
 namespace {
 
+using StudyForms::Make;
+using StudyForms::SetText;
+
 constexpr int kCaptionMessage = 247, kHelpTopic = 134;
-
-template <class T>
-T* Make(QWidget* parent, const char* name, QRect where) {
-  auto* w = new T(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(where);
-  return w;
-}
-
-void SetText(QWidget* w, const std::string& text) {
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(PlainText(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(PlainText(text));
-  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(PlainText(text));
-}
 
 }  // namespace
 

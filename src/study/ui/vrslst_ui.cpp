@@ -15,20 +15,16 @@
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
+#include "study/ui/formparts.h"
 #include "study/ui/vlform_ui.h"
 #include "study/versesource.h"
 
 namespace {
 
-constexpr int kTexts = 259, kHelpTopic = 43;
+using StudyForms::Make;
+using StudyForms::SetText;
 
-template <class T>
-T* Make(QWidget* parent, const char* name, QRect where) {
-  auto* w = new T(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(where);
-  return w;
-}
+constexpr int kTexts = 259, kHelpTopic = 43;
 
 }  // namespace
 
@@ -136,8 +132,7 @@ void TVerseLst::FormShow() {
                                                     CmdAddList, CmdLoad, CmdSave, CmdSaveClipboard, CmdContext,
                                                     CmdInsert}) {
     GetMessage(0, line);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(PlainText(line));
-    else static_cast<QPushButton*>(w)->setText(PlainText(line));
+    SetText(w, line);
   }
   CheckExcessMessageLines();
   SetCaption();

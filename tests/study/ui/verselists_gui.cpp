@@ -60,26 +60,6 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-// Shows each dialog, runs the script given for its objectName (else cancels it) and records
-// it; a dialog a script left open is recorded too before it is closed.
-class ScriptedRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown, leftOpen;
-  std::map<std::string, std::function<void(QDialog&)>> scripts;
-  int Run(QDialog& d) override {
-    const std::string name = d.objectName().toStdString();
-    shown.push_back(name);
-    d.show();
-    Pump(30);
-    if (auto it = scripts.find(name); it != scripts.end()) it->second(d);
-    if (d.isVisible()) {
-      leftOpen.push_back(name);
-      d.reject();
-    }
-    return d.result();
-  }
-};
-
 const QString kJohn316 =
     QStringLiteral("For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him "
                    "should not perish, but have everlasting life.");
@@ -90,7 +70,7 @@ class VerseListsKjv : public reftest::RefTest {
 
   vrntest::MainWindowKjv window;
   std::unique_ptr<TMdiForm>& form = window.form;
-  ScriptedRunner runner;
+  vrntest::ScriptedFormRunner runner;
   std::string userData;
   int pastes = 0;
 
@@ -261,6 +241,43 @@ TEST_F(VerseListsKjv, TheEditorAddsARangeByEnterAndCopiesTheList) {
   EXPECT_EQ(runner.leftOpen, std::vector<std::string>{});
   EXPECT_EQ(gUserVerseList, (TVerseListArray{3, 26137, 26138, 26139}));
   EXPECT_EQ(pastes, 1);
+}
+
+// Load puts the dialog's list into the user list first, so Append appends to what is shown; a
+// Load left without importing leaves both lists as they were.
+TEST_F(VerseListsKjv, LoadKeepsWhatTheEditorShows) {
+  const std::string file = userData + "Two.Lst";
+  {
+    std::ofstream(file, std::ios::binary) << "\r\n# Ge 1:1,2\r\n";
+  }
+  gUserVerseList = {1, 5};
+  gVerseList = {1, 9};
+  int loads = 0;
+  runner.scripts["VL"] = [&](QDialog& d) {
+    auto& vl = static_cast<TVL&>(d);
+    if (++loads == 1) return;  // left without importing
+    vl.VLFileName->setEditText(QString::fromStdString(file));
+    vl.VL_Append->setChecked(true);
+    vl.CmdOk->click();
+  };
+  runner.scripts["VerseLst"] = [&](QDialog& d) {
+    auto& v = static_cast<TVerseLst&>(d);
+    v.TxtBox->setEditText("Joh 3:16");
+    v.CmdAdd->click();
+    v.CmdLoad->click();
+    EXPECT_EQ(gUserVerseList, (TVerseListArray{1, 5}));
+    EXPECT_EQ(gVerseList, (TVerseListArray{1, 9}));
+    EXPECT_EQ(vrntest::Rows(*v.VrsLst), (QStringList{"Ge 1:5", "Joh 3:16"}));
+    v.CmdLoad->click();
+    EXPECT_EQ(vrntest::Rows(*v.VrsLst), (QStringList{"Ge 1:5", "Joh 3:16", "Ge 1:1", "Ge 1:2"}));
+    EXPECT_EQ(v.windowTitle().toStdString(), "Verse List: " + file);
+    EXPECT_FALSE(v.isHidden());
+    v.CmdCancel->click();
+  };
+  ASSERT_TRUE(form->RunCommand(miEditVerseList, nullptr));
+  Pump(20);
+  EXPECT_EQ(runner.shown, (std::vector<std::string>{"VerseLst", "VL", "VL"}));
+  EXPECT_EQ(gUserVerseList, (TVerseListArray{4, 5, 26137, 1, 2})) << "what Load imported";
 }
 
 }  // namespace
