@@ -73,8 +73,9 @@ TVL::TVL(const void* caller, bool exportMode, QWidget* parent)
   GetMessage(0, line);
   VL_Replace->setText(PlainText(line));
   CheckExcessMessageLines();
+  // File names are native (UTF-8) paths, not text of the code page.
   for (const std::string& entry : StudyShell::shell().History(StudyShell::kVerseListFileHistory))
-    VLFileName->addItem(FromCodePage(entry));
+    VLFileName->addItem(QString::fromStdString(entry));
   VLFileName->setEditText(QString());
 
   connect(VLFileName, &QComboBox::editTextChanged, this, [this] { VLFileNameChange(); });
@@ -96,12 +97,12 @@ void TVL::showEvent(QShowEvent* event) {
 // An import is possible only for a file that exists.
 void TVL::VLFileNameChange() {
   if (export_) return;
-  const std::string name = VBTrim(ToCodePage(VLFileName->currentText()));
+  const std::string name = VBTrim(VLFileName->currentText().toStdString());
   CmdOk->setEnabled(!name.empty() && File_Exists(VLForm::VerseListPath(name)));
 }
 
 void TVL::CmdBrowseClick() {
-  const std::string name = VBTrim(ToCodePage(VLFileName->currentText()));
+  const std::string name = VBTrim(VLFileName->currentText().toStdString());
   const std::string path = VLForm::VerseListPath(name);
   const std::string folder = name.empty() || FolderOf(path).empty() ? gUserDataPath : FolderOf(path);
   if (!BrowseDialog) {
@@ -116,13 +117,13 @@ void TVL::CmdBrowseClick() {
   BrowseDialog->setWindowTitle(windowTitle());
   BrowseDialog->setDirectory(QString::fromStdString(folder));
   if (plat::modalRunner()->Run(*BrowseDialog) == QDialog::Accepted && !BrowseDialog->selectedFiles().isEmpty())
-    VLFileName->setEditText(FromCodePage(BrowseDialog->selectedFiles().front().toStdString()));
-  if (VBTrim(ToCodePage(VLFileName->currentText())).empty())
-    VLFileName->setEditText(FromCodePage(gUserDataPath + "Verse.Lst"));
+    VLFileName->setEditText(BrowseDialog->selectedFiles().front());
+  if (VLFileName->currentText().trimmed().isEmpty())
+    VLFileName->setEditText(QString::fromStdString(gUserDataPath + "Verse.Lst"));
 }
 
 void TVL::CmdOkClick() {
-  const std::string name = VBTrim(ToCodePage(VLFileName->currentText()));
+  const std::string name = VBTrim(VLFileName->currentText().toStdString());
   if (name.empty()) return;
   StudyShell::TShell& shell = StudyShell::shell();
   shell.KeyPush(name, StudyShell::kVerseListFileHistory);

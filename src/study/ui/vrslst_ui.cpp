@@ -113,7 +113,8 @@ void TVerseLst::showEvent(QShowEvent* event) {
   TxtBox->setFocus();
 }
 
-void TVerseLst::SetCaption() { setWindowTitle(PlainText(captionPrefix_ + listFileName_)); }
+// The file name is a native (UTF-8) path.
+void TVerseLst::SetCaption() { setWindowTitle(PlainText(captionPrefix_) + QString::fromStdString(listFileName_)); }
 
 void TVerseLst::FormShow() {
   StudyShell::TShell& shell = StudyShell::shell();
