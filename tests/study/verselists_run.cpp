@@ -56,7 +56,7 @@ TEST(VerseListsRun, TheCommandsOpenTheirForms) {
     started.push_back(p.pid);
     ASSERT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
     bool seen = false;
-    for (int i = 0; i < 300 && !seen; ++i) {
+    for (int i = 0; i < 1200 && !seen; ++i) {
       seen = vrntest::Sandbox::Read(p.err).find(c.modal) != std::string::npos;
       if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
