@@ -5,6 +5,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
 #include "engine/text/references.h"
+#include "foundation/errors.h"
 
 namespace Study {
 
@@ -15,7 +16,14 @@ constexpr TNoteType kBible = 5;
 int TVerseSource::VerseTxt(TNotePtr version, TInt verse, std::uint8_t options, std::string& text, int style,
                            bool isAlternate, const TAltVersion& alternates) {
   text.clear();
-  return ::VerseTxt(kBible, version, verse, options, text, style, isAlternate, alternates, false);
+  // A version the engine cannot select is shown and logged; the verse is then not given.
+  try {
+    return ::VerseTxt(kBible, version, verse, options, text, style, isAlternate, alternates, false);
+  } catch (const VrnError& e) {
+    SignalContinue(e.what());
+    text.clear();
+    return 999;
+  }
 }
 
 std::string TVerseSource::VrsToRef(TNotePtr version, TInt verse, int style) {
@@ -28,6 +36,11 @@ TInt TVerseSource::RefBook(TNotePtr version, TInt verse) { return ::RefBook(kBib
 TInt TVerseSource::RefChpr(TNotePtr version, TInt verse) { return ::RefChpr(kBible, version, verse); }
 TInt TVerseSource::RefVerse(TNotePtr version, TInt verse) { return ::RefVerse(kBible, version, verse); }
 TInt TVerseSource::CodePage(TNotePtr version) { return ::CodePage(kBible, version); }
+
+std::uint8_t TVerseSource::DisplayOptionsOf(TNotePtr version) {
+  const std::uint8_t a = ::VrsAttr(kBible, version);
+  return static_cast<std::uint8_t>((a & 1) | ((a >> 3 & 1) << 1) | ((a >> 4 & 1) << 2));
+}
 
 std::string TVerseSource::ToDisplay(TNotePtr version, const std::string& text) {
   std::string out;

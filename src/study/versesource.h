@@ -24,7 +24,8 @@ inline TInt ListCount(const TVerseListArray& list) {
 class TVerseSource {
  public:
   virtual ~TVerseSource() = default;
-  // VerseTxt of a Bible version: 0 done, otherwise the verse cannot be given.
+  // VerseTxt of a Bible version: 0 done, otherwise the verse cannot be given (a version the
+  // engine cannot select is shown and logged, and gives 999).
   virtual int VerseTxt(TNotePtr version, TInt verse, std::uint8_t options, std::string& text, int style,
                        bool isAlternate, const TAltVersion& alternates);
   // The reference in a style; empty for a number the version has no verse of.
@@ -33,6 +34,9 @@ class TVerseSource {
   virtual TInt RefChpr(TNotePtr version, TInt verse);
   virtual TInt RefVerse(TNotePtr version, TInt verse);
   virtual TInt CodePage(TNotePtr version);
+  // The display options (bit 0 Strong's numbers, 1 footnotes, 2 variants) the version has:
+  // VerseTxt refuses the version with an option it lacks.
+  virtual std::uint8_t DisplayOptionsOf(TNotePtr version);
   // Module text as Windows display text (WinMapStr mode 0).
   virtual std::string ToDisplay(TNotePtr version, const std::string& text);
   virtual bool IsNewParagraph(TInt verse);

@@ -208,7 +208,8 @@ bool TVerseExport::PutVerse(TNotePtr version, TInt verse, bool& firstInParagraph
   if (gCopyVerseLimit <= 0) ++copyCount_;
   Study::TVerseSource& src = Study::verseSource();
   std::string text;
-  if (src.VerseTxt(version, verse, options_, text, style, version != version_, gAltVersions) != 0) return false;
+  const std::uint8_t options = options_ & src.DisplayOptionsOf(version);
+  if (src.VerseTxt(version, verse, options, text, style, version != version_, gAltVersions) != 0) return false;
   Erase(text, "\\par ");
   Erase(text, "\r\n");
   text = VBTrim(text);

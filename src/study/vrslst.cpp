@@ -277,7 +277,8 @@ void TVerseListEditor::ShowVrs(TInt first, TInt last, TInt caret) {
   int offset = 0;
   for (TInt v = first; v <= last; ++v) {
     std::string text;
-    if (src.VerseTxt(gMainVersion, v, gDisplayOptions, text, 10, false, gAltVersions) != 0) break;
+    const std::uint8_t options = gDisplayOptions & src.DisplayOptionsOf(gMainVersion);
+    if (src.VerseTxt(gMainVersion, v, options, text, 10, false, gAltVersions) != 0) break;
     for (const char* cut : {"\\par ", "\r\n"})
       for (std::size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at))
         text.erase(at, std::char_traits<char>::length(cut));

@@ -39,16 +39,23 @@ TVerseListArray List(std::vector<TInt> verses) {
   return verses;
 }
 
-// The engine's verses, some of them failing, and the options each fetch was given.
+// The engine's verses, some of them failing, and the options each fetch was given; with
+// allOptions every version claims Strong's numbers, footnotes and variants (the engine is
+// still asked only for what the version has).
 class FailingSource : public Study::TVerseSource {
  public:
   std::set<TInt> failing;
   std::vector<std::uint8_t> options;
+  bool allOptions = false;
+  std::uint8_t DisplayOptionsOf(TNotePtr version) override {
+    return allOptions ? 7 : TVerseSource::DisplayOptionsOf(version);
+  }
   int VerseTxt(TNotePtr version, TInt verse, std::uint8_t o, std::string& text, int style, bool alternate,
                const TAltVersion& alternates) override {
     options.push_back(o);
     if (failing.count(verse)) return 999;
-    return TVerseSource::VerseTxt(version, verse, o, text, style, alternate, alternates);
+    const std::uint8_t has = TVerseSource::DisplayOptionsOf(version);
+    return TVerseSource::VerseTxt(version, verse, o & has, text, style, alternate, alternates);
   }
 };
 
@@ -195,6 +202,13 @@ TEST_F(VerseExport, TheTwoLimits) {
   TCopyOptions o = Plain();
   o.Strongs = o.Footnotes = o.Variants = true;
   o.VerseNumbers = false;
+  // The plain KJV has none of the three: the engine is not asked for them.
+  TVerseExport plain;
+  plain.SetVersion(kjv);
+  ASSERT_EQ(plain.Copy(List({1, 0, 3}), o), TVerseExport::TResult::Copied);
+  EXPECT_EQ(source.options, (std::vector<std::uint8_t>{0, 0, 0}));
+  source.options.clear();
+  source.allOptions = true;
   // 201 verses span 200 numbers past the first: the options stay; 200 are copied, and the
   // reference line names them.
   TVerseExport e;
