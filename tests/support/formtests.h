@@ -14,6 +14,8 @@
 #include <QtWidgets/QWidget>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -63,6 +65,26 @@ inline void Pump(int ms = 50) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   } while (t.elapsed() < ms);
 }
+
+// Shows each form, runs the script given for its objectName and records it; a form still open
+// after its script (or without one) is recorded in leftOpen and cancelled.
+class ScriptedFormRunner : public plat::ModalRunner {
+ public:
+  std::vector<std::string> shown, leftOpen;
+  std::map<std::string, std::function<void(QDialog&)>> scripts;
+  int Run(QDialog& d) override {
+    const std::string name = d.objectName().toStdString();
+    shown.push_back(name);
+    d.show();
+    Pump(30);
+    if (auto it = scripts.find(name); it != scripts.end()) it->second(d);
+    if (d.isVisible()) {
+      leftOpen.push_back(name);
+      d.reject();
+    }
+    return d.result();
+  }
+};
 
 inline void Press(QWidget& target, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -38,6 +38,7 @@ bool IsAudioBibleEnabled() { return false; }
 
 void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
+bool IsEditorClipboardTarget() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
 

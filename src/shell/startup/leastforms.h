@@ -26,6 +26,7 @@ bool IsAudioBibleEnabled();     // false
 
 // Editor.
 bool IsEditorActive();          // false
+bool IsEditorClipboardTarget(); // false: copied verses go to the clipboard
 void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 

@@ -211,11 +211,10 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditTextFile, miEditVerseList,
-      miExportVerses,
+      miToolsAstroCalendar, miViewBibleStories, miEditTextFile,
       miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
+      miExportModule, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew};
@@ -241,7 +240,7 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint})
+                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -249,7 +248,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
-                                                   "SelectTool", "SystemTools"}));
+                                                   "Export2ClipBoard", "VL", "VL", "VerseLst", "SelectTool",
+                                                   "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
