@@ -76,6 +76,9 @@ class TShell {
   // 5 is the single-window style "Windows=VRNStyle".
   virtual int WindowMode() { return windowMode_; }
   virtual void SetWindowMode(int mode) { windowMode_ = mode; }
+  // The astronomical calendar's settings (desktop key "AstroCalendarSettings=").
+  virtual std::string AstroCalendarSettings() { return astroSettings_; }
+  virtual void SetAstroCalendarSettings(const std::string& settings) { astroSettings_ = settings; }
 
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
@@ -87,6 +90,7 @@ class TShell {
  private:
   bool newWindow_ = false, associated_ = false, advanced_ = false;
   int windowMode_ = 7;
+  std::string astroSettings_;
   TStringList history_[27];
   int read_[27];
 };

@@ -10,6 +10,7 @@
 #include "shell/documents/ui/mdisync.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
+#include "study/ui/calclock_ui.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ class TShellSide : public StudyShell::TShell {
     else
       StudyShell::TShell::SetWindowMode(mode);
   }
+  std::string AstroCalendarSettings() override {
+    return MdiForm ? MdiForm->f.AstroCalendarSettings : StudyShell::TShell::AstroCalendarSettings();
+  }
+  void SetAstroCalendarSettings(const std::string& settings) override {
+    if (MdiForm)
+      MdiForm->f.AstroCalendarSettings = settings;
+    else
+      StudyShell::TShell::SetAstroCalendarSettings(settings);
+  }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }
@@ -118,5 +128,11 @@ TShellSide gShellSide;
 
 }  // namespace
 
-void InstallStudyShell() { StudyShell::SetShell(&gShellSide); }
-void RemoveStudyShell() { StudyShell::SetShell(nullptr); }
+void InstallStudyShell() {
+  StudyShell::SetShell(&gShellSide);
+  InstallCalendarClock();
+}
+void RemoveStudyShell() {
+  StudyShell::SetShell(nullptr);
+  RemoveCalendarClock();
+}
