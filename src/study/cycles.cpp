@@ -8,11 +8,13 @@ namespace {
 
 long long Mod(long long a, long long m) { return ((a % m) + m) % m; }
 
-// The date's year in the cycle era.
+// The date's year in the cycle era, counted on through 0 before the era's beginning (which
+// lies before the dialog's range) so that the cycles keep their period there.
 long long CycleEraYear(Real adYear, int month, int day) {
   Real y = adYear;
   ConvEpochToAD(y, month, 0, kCycleEra, day);
-  return static_cast<long long>(std::trunc(y));
+  const long long n = static_cast<long long>(std::trunc(y));
+  return n < 0 ? n + 1 : n;
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ std::array<Real, 5> CalcCycleYears(Real adYear, int month, int day, bool useSola
   if (useLunar) period *= 19;
   if (useIndiction) period *= 15;
   const long long y = CycleEraYear(adYear, month, day);
-  const long long base = y / period * period;
+  const long long base = (y >= 0 ? y : y - period + 1) / period * period;
   // The first position u = step * j + first (j = 0 ... 100) with (u - target) divisible by m.
   auto first = [](long long step, long long start, long long target, long long m) {
     for (long long j = 0; j <= 100; ++j) {
@@ -71,7 +73,8 @@ std::array<Real, 5> CalcCycleYears(Real adYear, int month, int day, bool useSola
   const long long r = base + w - 1;
   std::array<Real, 5> years{};
   for (int i = -2; i <= 2; ++i) {
-    Real year = static_cast<Real>(r + i * period);
+    const long long count = r + i * period;
+    Real year = static_cast<Real>(count <= 0 ? count - 1 : count);
     ConvEpochToAD(year, month, 1, kCycleEra, day);
     years[static_cast<std::size_t>(i + 2)] = HistoricalYear(year);
   }
