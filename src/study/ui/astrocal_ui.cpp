@@ -90,6 +90,19 @@ void SetRows(QListWidget* list, const TStringList& rows, int selected, bool fixe
 
 void Tip(QWidget* w, const std::string& hint) { w->setToolTip(PlainToolTip(hint)); }
 
+// Lines into an eclipse box at the dialog's size (a plain-mode box would take 12 points).
+void SetBoxLines(plat::RichBox* box, const TStringList& lines) {
+  std::string rtf = "{\\rtf1\\ansi\\fs16 ";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) rtf += "\\par ";
+    for (const char c : lines[i]) {
+      if (c == '\\' || c == '{' || c == '}') rtf += '\\';
+      rtf += c;
+    }
+  }
+  box->loadRtf(rtf + "}");
+}
+
 // The text font of the option record set to the default font at size 8 while the form
 // defaults are applied, and put back after.
 class TTextFontSwap {
@@ -163,33 +176,33 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
     Labels[static_cast<std::size_t>(n - 1)] = l;
     return l;
   };
-  label(1, {8, 11, 66, 18});
-  cbCountry = Combo(this, "cbCountry", {76, 8, 210, 22}, false);
-  ed1stGreg = FirstDayEdit(this, "ed1stGreg", {290, 8, 130, 22});
-  label(2, {430, 11, 50, 18});
-  cbIniDate = Combo(this, "cbIniDate", {482, 8, 150, 22}, false);
-  edFirstDay = FirstDayEdit(this, "edFirstDay", {636, 8, 126, 22});
-  label(3, {8, 41, 66, 18});
-  edYear = Edit(this, "edYear", {76, 38, 70, 22}, false);
-  udYear = Placed<TSpinButton>(this, "udYear", {147, 38, 16, 22});
-  label(4, {172, 41, 48, 18});
-  cbMonth = Combo(this, "cbMonth", {222, 38, 104, 22}, false);
-  udMonth = Placed<TSpinButton>(this, "udMonth", {327, 38, 16, 22});
-  label(5, {352, 41, 34, 18});
-  edDay = Edit(this, "edDay", {388, 38, 40, 22}, false);
-  udDay = Placed<TSpinButton>(this, "udDay", {429, 38, 16, 22});
-  label(9, {454, 41, 64, 18});
-  cbDayOfWeek = Combo(this, "cbDayOfWeek", {520, 38, 104, 22}, false);
-  lblTypeOfCal = Placed<TStaticText>(this, "lblTypeOfCal", {632, 41, 84, 18});
-  edLeap = Edit(this, "edLeap", {718, 38, 44, 22}, true);
-  label(6, {8, 71, 66, 18});
-  edHour = Edit(this, "edHour", {76, 68, 40, 22}, false);
-  label(7, {124, 71, 50, 18});
-  edMinute = Edit(this, "edMinute", {176, 68, 40, 22}, false);
-  btnSetTo12h00m = Placed<QPushButton>(this, "btnSetTo12h00m", {222, 67, 90, 24});
-  label(8, {322, 71, 66, 18});
-  edJulianDay = Edit(this, "edJulianDay", {390, 68, 130, 22}, false);
-  btnCalcJD = Placed<QPushButton>(this, "btnCalcJD", {526, 67, 116, 24});
+  label(1, {8, 11, 58, 18});
+  cbCountry = Combo(this, "cbCountry", {68, 8, 200, 22}, false);
+  ed1stGreg = FirstDayEdit(this, "ed1stGreg", {272, 8, 124, 22});
+  label(2, {404, 11, 30, 18});
+  cbIniDate = Combo(this, "cbIniDate", {436, 8, 170, 22}, false);
+  edFirstDay = FirstDayEdit(this, "edFirstDay", {610, 8, 152, 22});
+  label(3, {8, 41, 44, 18});
+  edYear = Edit(this, "edYear", {54, 38, 76, 22}, false);
+  udYear = Placed<TSpinButton>(this, "udYear", {131, 38, 16, 22});
+  label(4, {156, 41, 46, 18});
+  cbMonth = Combo(this, "cbMonth", {204, 38, 104, 22}, false);
+  udMonth = Placed<TSpinButton>(this, "udMonth", {309, 38, 16, 22});
+  label(5, {334, 41, 30, 18});
+  edDay = Edit(this, "edDay", {366, 38, 36, 22}, false);
+  udDay = Placed<TSpinButton>(this, "udDay", {403, 38, 16, 22});
+  label(9, {428, 41, 60, 18});
+  cbDayOfWeek = Combo(this, "cbDayOfWeek", {490, 38, 104, 22}, false);
+  lblTypeOfCal = Placed<TStaticText>(this, "lblTypeOfCal", {604, 41, 104, 18});
+  edLeap = Edit(this, "edLeap", {712, 38, 50, 22}, true);
+  label(6, {8, 71, 44, 18});
+  edHour = Edit(this, "edHour", {54, 68, 40, 22}, false);
+  label(7, {104, 71, 50, 18});
+  edMinute = Edit(this, "edMinute", {156, 68, 40, 22}, false);
+  btnSetTo12h00m = Placed<QPushButton>(this, "btnSetTo12h00m", {204, 67, 90, 24});
+  label(8, {306, 71, 70, 18});
+  edJulianDay = Edit(this, "edJulianDay", {378, 68, 136, 22}, false);
+  btnCalcJD = Placed<QPushButton>(this, "btnCalcJD", {522, 67, 118, 24});
   btnCalcJulGreg = Placed<QPushButton>(this, "btnCalcJulGreg", {646, 67, 116, 24});
   for (auto [l, buddy] : {std::pair<int, QWidget*>{1, cbCountry}, {2, cbIniDate}, {3, edYear}, {4, cbMonth},
                           {5, edDay}, {6, edHour}, {7, edMinute}, {8, edJulianDay}, {9, cbDayOfWeek}})
@@ -213,16 +226,16 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
 
   // ---- AstroCalendar page: st101 ... st116 ----
   st(astro, "st101", {8, 6, 220, 16});
-  st(astro, "st102", {296, 6, 220, 16});
-  st(astro, "st103", {532, 6, 200, 16});
-  st(astro, "st104", {532, 144, 80, 16});
-  st(astro, "st105", {532, 172, 200, 16});
-  st(astro, "st106", {250, 6, 18, 16});
-  st(astro, "st107", {272, 6, 18, 16});
-  st(astro, "st108", {8, 270, 300, 16});
+  st(astro, "st102", {240, 6, 184, 16});
+  st(astro, "st103", {434, 6, 300, 16});
+  st(astro, "st104", {434, 133, 72, 16});
+  st(astro, "st105", {434, 160, 300, 16});
+  st(astro, "st106", {196, 6, 18, 16});
+  st(astro, "st107", {216, 6, 18, 16});
+  st(astro, "st108", {8, 268, 400, 16});
   const int listHeight = Astro::kLunations * kRowHeight + 4;
-  cbNewMoon = Placed<QListWidget>(astro, "cbNewMoon", {8, 24, 236, listHeight});
-  cbFullMoon = Placed<QListWidget>(astro, "cbFullMoon", {296, 24, 228, listHeight});
+  cbNewMoon = Placed<QListWidget>(astro, "cbNewMoon", {8, 24, 184, listHeight});
+  cbFullMoon = Placed<QListWidget>(astro, "cbFullMoon", {240, 24, 184, listHeight});
   for (QListWidget* l : {cbNewMoon, cbFullMoon}) {
     QFont f = l->font();
     f.setPointSize(9);
@@ -239,9 +252,9 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
     const int y = 24 + 2 + i * kRowHeight + (kRowHeight - 16) / 2;
     const std::string n = std::to_string(i + 1);
     imgSolEclipse[static_cast<std::size_t>(i)] =
-        Placed<TImage>(astro, (i == 0 ? "imgSolEclipse" + n : "ImgSolEclipse" + n).c_str(), {250, y, 16, 16});
+        Placed<TImage>(astro, (i == 0 ? "imgSolEclipse" + n : "ImgSolEclipse" + n).c_str(), {196, y, 16, 16});
     imgLunEclipse[static_cast<std::size_t>(i)] =
-        Placed<TImage>(astro, (i == 0 ? "imgLunEclipse" + n : "ImgLunEclipse" + n).c_str(), {272, y, 16, 16});
+        Placed<TImage>(astro, (i == 0 ? "imgLunEclipse" + n : "ImgLunEclipse" + n).c_str(), {216, y, 16, 16});
   }
   imgSolPart = Placed<TImage>(astro, "imgSolPart", {0, 0, 16, 16});
   imgSolTotal = Placed<TImage>(astro, "imgSolTotal", {0, 0, 16, 16});
@@ -252,13 +265,12 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   imgLunPart->setPixmap(EclipsePicture(false, false));
   imgLunTotal->setPixmap(EclipsePicture(false, true));
   for (TImage* i : {imgSolPart, imgSolTotal, imgLunPart, imgLunTotal}) i->hide();
-  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {532, 24, 210, 112});
-  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {614, 141, 128, 22}, true);
-  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {532, 190, 210, 192});
+  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {434, 24, 308, 102});
+  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {508, 130, 234, 22}, true);
+  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {434, 178, 308, 206});
   for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) {
-    box->setPlainMode(true);
     box->setReadOnly(true);
-    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setBoxFont(font().family().toStdString(), 8, false, false, 0);
   }
   // The lunar eclipse's detail fields, two columns under the lists.
   struct Detail {
@@ -276,19 +288,20 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
                             {"st115", "edLunarShadow", &edLunarShadow, 1, 1},
                             {"st116", "edLunarSemiShadow", &edLunarSemiShadow, 1, 2}};
   for (const Detail& d : details) {
-    const int x = 8 + d.column * 262, y = 290 + d.row * 19;
-    TStaticText* l = st(astro, d.label, {x, y + 2, d.edit ? 108 : 250, 16});
+    const int x = 8 + d.column * 256, y = 288 + d.row * 19;
+    const int labelWidth = d.column == 0 ? 114 : 110;
+    TStaticText* l = st(astro, d.label, {x, y + 2, d.edit ? labelWidth : 160, 16});
     if (!d.edit) continue;
-    *d.field = Edit(astro, d.edit, {x + 110, y, d.column == 0 ? 144 : 100, 19}, true);
+    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 130 : 56, 19}, true);
     l->setBuddy(*d.field);
   }
 
   // ---- Historical Calendar page: st201 ... st210 ----
   st(history, "st201", {8, 11, 110, 16});
   edOlympCycle = Edit(history, "edOlympCycle", {120, 8, 70, 22}, false);
-  st(history, "st202", {200, 11, 110, 16});
-  cbOlympYear = Combo(history, "cbOlympYear", {312, 8, 50, 22}, true);
-  btnCalcOlympiade = Placed<QPushButton>(history, "btnCalcOlympiade", {372, 7, 150, 24});
+  st(history, "st202", {200, 11, 126, 16});
+  cbOlympYear = Combo(history, "cbOlympYear", {328, 8, 50, 22}, true);
+  btnCalcOlympiade = Placed<QPushButton>(history, "btnCalcOlympiade", {388, 7, 150, 24});
   st(history, "st206", {120, 44, 70, 16});
   st(history, "st207", {196, 44, 70, 16});
   st(history, "st203", {8, 65, 110, 16});
@@ -323,8 +336,8 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   st(prefs, "st301", {8, 10, 300, 16});
   rbGreenwich = Placed<QRadioButton>(prefs, "rbGreenwich", {20, 30, 290, 20});
   rbZoneTime = Placed<QRadioButton>(prefs, "rbZoneTime", {20, 54, 290, 20});
-  rbLocalTime = Placed<QRadioButton>(prefs, "rbLocalTime", {20, 78, 290, 20});
-  cbCities = Combo(prefs, "cbCities", {316, 77, 200, 22}, false);
+  rbLocalTime = Placed<QRadioButton>(prefs, "rbLocalTime", {20, 78, 214, 20});
+  cbCities = Combo(prefs, "cbCities", {240, 77, 200, 22}, false);
   st(prefs, "st302", {20, 113, 140, 16});
   edZoneCorrection = Edit(prefs, "edZoneCorrection", {162, 110, 90, 22}, true);
   chBC = Placed<QCheckBox>(prefs, "chBC", {20, 150, 400, 20});
@@ -399,20 +412,28 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
           [this] { Act([this] { model.CalcFromOlympiade(); }); });
   connect(btnCalcOlympiade, &QPushButton::clicked, this, [this] { Act([this] { model.CalcFromOlympiade(); }); });
   using TChange = void (Astro::TModel::*)(const std::string&);
-  const std::pair<QComboBox*, TChange> boxes[] = {{cbCyclesIndicts, &Astro::TModel::IndictionChange},
-                                                  {cbCyclesSol1, &Astro::TModel::SolarChange},
-                                                  {cbCyclesSol2, &Astro::TModel::SolarByzantineChange},
-                                                  {cbCyclesLun1, &Astro::TModel::LunarChange},
-                                                  {cbCyclesLun2, &Astro::TModel::LunarByzantineChange}};
-  for (auto [box, change] : boxes) {
-    auto apply = [this, box = box, change = change] {
-      if (applying_) return;
-      const std::string text = ToCodePage(box->currentText());
-      Act([this, change, text] { (model.*change)(text); });
+  struct TCycleBox {
+    QComboBox* box;
+    TChange change;
+    std::string Astro::TModel::*value;
+  };
+  const TCycleBox boxes[] = {{cbCyclesIndicts, &Astro::TModel::IndictionChange, &Astro::TModel::indiction},
+                             {cbCyclesSol1, &Astro::TModel::SolarChange, &Astro::TModel::solar},
+                             {cbCyclesSol2, &Astro::TModel::SolarByzantineChange, &Astro::TModel::solarByzantine},
+                             {cbCyclesLun1, &Astro::TModel::LunarChange, &Astro::TModel::lunar},
+                             {cbCyclesLun2, &Astro::TModel::LunarByzantineChange, &Astro::TModel::lunarByzantine}};
+  for (const TCycleBox& b : boxes) {
+    // A changed number moves its partner and the suitable years; Enter then sets the year.
+    auto changed = [this, b] {
+      const std::string text = ToCodePage(b.box->currentText());
+      if (!applying_ && text != model.*b.value) Act([this, b, text] { (model.*b.change)(text); });
     };
-    connect(box, &QComboBox::activated, this, apply);
-    connect(box->lineEdit(), &QLineEdit::editingFinished, this, apply);
-    connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { Act([this] { model.CalcFromCycles(); }); });
+    connect(b.box, &QComboBox::activated, this, changed);
+    connect(b.box->lineEdit(), &QLineEdit::editingFinished, this, changed);
+    connect(b.box->lineEdit(), &QLineEdit::returnPressed, this, [this, changed] {
+      changed();
+      Act([this] { model.CalcFromCycles(); });
+    });
   }
   for (QCheckBox* c : {chSolar, chLunar, chIndict})
     connect(c, &QCheckBox::toggled, this, [this] {
@@ -571,8 +592,8 @@ void TAstroCalculator::Apply() {
   SetRows(cbFullMoon, fullMoons, m.fullMoonSelected, true);
   SetRows(cbNewMoonData, newData, m.newMoonSelected, false);
   SetRows(cbFullMoonData, fullData, m.fullMoonSelected, false);
-  reSolarEclipse->setLines(m.astro.solarLines);
-  reLunarEclipse->setLines(m.astro.lunarLines);
+  SetBoxLines(reSolarEclipse, m.astro.solarLines);
+  SetBoxLines(reLunarEclipse, m.astro.lunarLines);
   const Astro::TLunarFields& lf = m.astro.lunarFields;
   Set(edStartPartLun, lf.startPartial);
   Set(edStartTotalLun, lf.startTotal);
@@ -614,7 +635,9 @@ void TAstroCalculator::FormShow() {
   }
   const QColor background(gOpt.BackgroundColour[0] & 0xFF, (gOpt.BackgroundColour[0] >> 8) & 0xFF,
                           (gOpt.BackgroundColour[0] >> 16) & 0xFF);
-  for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) box->setColours(background, Qt::black);
+  for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) {
+    box->setColours(background, Qt::black);
+  }
   for (QListWidget* l : {cbNewMoon, cbFullMoon}) {
     QFont f = l->font();
     f.setPointSize(9);
