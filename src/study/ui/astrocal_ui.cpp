@@ -226,16 +226,16 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
 
   // ---- AstroCalendar page: st101 ... st116 ----
   st(astro, "st101", {8, 6, 220, 16});
-  st(astro, "st102", {240, 6, 184, 16});
-  st(astro, "st103", {434, 6, 300, 16});
-  st(astro, "st104", {434, 133, 72, 16});
-  st(astro, "st105", {434, 160, 300, 16});
-  st(astro, "st106", {196, 6, 18, 16});
-  st(astro, "st107", {216, 6, 18, 16});
+  st(astro, "st102", {232, 6, 176, 16});
+  st(astro, "st103", {440, 6, 300, 16});
+  st(astro, "st104", {440, 163, 72, 16});
+  st(astro, "st105", {440, 190, 300, 16});
+  st(astro, "st106", {188, 6, 18, 16});
+  st(astro, "st107", {208, 6, 18, 16});
   st(astro, "st108", {8, 268, 400, 16});
   const int listHeight = Astro::kLunations * kRowHeight + 4;
-  cbNewMoon = Placed<QListWidget>(astro, "cbNewMoon", {8, 24, 184, listHeight});
-  cbFullMoon = Placed<QListWidget>(astro, "cbFullMoon", {240, 24, 184, listHeight});
+  cbNewMoon = Placed<QListWidget>(astro, "cbNewMoon", {8, 24, 176, listHeight});
+  cbFullMoon = Placed<QListWidget>(astro, "cbFullMoon", {232, 24, 176, listHeight});
   for (QListWidget* l : {cbNewMoon, cbFullMoon}) {
     QFont f = l->font();
     f.setPointSize(9);
@@ -252,9 +252,9 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
     const int y = 24 + 2 + i * kRowHeight + (kRowHeight - 16) / 2;
     const std::string n = std::to_string(i + 1);
     imgSolEclipse[static_cast<std::size_t>(i)] =
-        Placed<TImage>(astro, (i == 0 ? "imgSolEclipse" + n : "ImgSolEclipse" + n).c_str(), {196, y, 16, 16});
+        Placed<TImage>(astro, (i == 0 ? "imgSolEclipse" + n : "ImgSolEclipse" + n).c_str(), {188, y, 16, 16});
     imgLunEclipse[static_cast<std::size_t>(i)] =
-        Placed<TImage>(astro, (i == 0 ? "imgLunEclipse" + n : "ImgLunEclipse" + n).c_str(), {216, y, 16, 16});
+        Placed<TImage>(astro, (i == 0 ? "imgLunEclipse" + n : "ImgLunEclipse" + n).c_str(), {208, y, 16, 16});
   }
   imgSolPart = Placed<TImage>(astro, "imgSolPart", {0, 0, 16, 16});
   imgSolTotal = Placed<TImage>(astro, "imgSolTotal", {0, 0, 16, 16});
@@ -265,9 +265,9 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   imgLunPart->setPixmap(EclipsePicture(false, false));
   imgLunTotal->setPixmap(EclipsePicture(false, true));
   for (TImage* i : {imgSolPart, imgSolTotal, imgLunPart, imgLunTotal}) i->hide();
-  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {434, 24, 308, 102});
-  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {508, 130, 234, 22}, true);
-  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {434, 178, 308, 206});
+  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {440, 24, 302, 132});
+  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {514, 160, 228, 22}, true);
+  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {440, 208, 302, 176});
   for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) {
     box->setReadOnly(true);
     box->setBoxFont(font().family().toStdString(), 8, false, false, 0);
@@ -288,11 +288,11 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
                             {"st115", "edLunarShadow", &edLunarShadow, 1, 1},
                             {"st116", "edLunarSemiShadow", &edLunarSemiShadow, 1, 2}};
   for (const Detail& d : details) {
-    const int x = 8 + d.column * 256, y = 288 + d.row * 19;
-    const int labelWidth = d.column == 0 ? 114 : 110;
+    const int x = 8 + d.column * 248, y = 288 + d.row * 19;
+    const int labelWidth = d.column == 0 ? 114 : 118;
     TStaticText* l = st(astro, d.label, {x, y + 2, d.edit ? labelWidth : 160, 16});
     if (!d.edit) continue;
-    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 130 : 56, 19}, true);
+    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 130 : 60, 19}, true);
     l->setBuddy(*d.field);
   }
 
