@@ -8,6 +8,7 @@
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "study/calclock.h"
+#include "study/calendar.h"
 #include "study/cycles.h"
 
 namespace Astro {
@@ -102,12 +103,7 @@ TAstroTexts LoadAstroTexts() {
   GetMessageList(2, t.cities, "");
   GetMessageList(3, t.longitudes, "");
   GetMessageList(8, t.zones, "");
-  GetMessage(21, line);
-  for (std::string& m : t.months) GetMessage(0, m);
-  CheckExcessMessageLines();
-  GetMessage(10, line);
-  for (std::string& d : t.days) GetMessage(0, d);
-  CheckExcessMessageLines();
+  Calendar::LoadMonthAndDayNames(t.months, t.days);
   if (t.countries.size() != t.firstGregorianDays.size())
     Warn("Missing items in ControlAstroCountry or ControlAstroGreg messages");
   if (t.eras.size() != t.eraBeginnings.size())

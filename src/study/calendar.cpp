@@ -89,14 +89,18 @@ TTexts LoadTexts() {
   GetMessage(0, t.nones);
   for (std::string& s : t.feasts) GetMessage(0, s);
   CheckExcessMessageLines();
+  LoadMonthAndDayNames(t.months, t.days);
+  return t;
+}
+
+void LoadMonthAndDayNames(std::array<std::string, 12>& months, std::array<std::string, 7>& days) {
   std::string first;
   GetMessage(21, first);
-  for (std::string& s : t.months) GetMessage(0, s);
+  for (std::string& s : months) GetMessage(0, s);
   CheckExcessMessageLines();
   GetMessage(10, first);
-  for (std::string& s : t.days) GetMessage(0, s);
+  for (std::string& s : days) GetMessage(0, s);
   CheckExcessMessageLines();
-  return t;
 }
 
 int CalculateJulianYear(int year) { return year < 0 ? 4714 + year : year + 4713; }

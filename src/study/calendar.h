@@ -36,6 +36,9 @@ struct TTexts {
 };
 // Reads sections 157, 21 and 10 (checking each for surplus lines).
 TTexts LoadTexts();
+// The month names (lines 2 to 13 of section 21) and the day names, Sunday first (lines 2 to 8
+// of section 10).
+void LoadMonthAndDayNames(std::array<std::string, 12>& months, std::array<std::string, 7>& days);
 
 // The dialog's fields as the user sees them.
 struct TFields {
