@@ -1,6 +1,6 @@
 // What the offscreen tests of forms share: their picture (failing the test when it is blank),
-// running the event loop, a key press, the shipped lines of a message section, a list box's rows
-// and a modal runner that closes every form it is given.
+// running the event loop, a key press, the shipped lines of a message section, a list box's rows,
+// a modal runner that closes every form it is given and one that runs a script per form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,28 @@ class RejectingRunner : public plat::ModalRunner {
     shown.push_back(d.objectName().toStdString());
     d.reject();
     return d.result();
+  }
+};
+
+// Shows each modal form, runs the step scripted for its objectName, and closes what the step
+// left open (rejected, and said in leftOpen).
+class ScriptedRunner : public plat::ModalRunner {
+ public:
+  std::map<std::string, std::function<void(QDialog&)>> steps;
+  std::vector<std::string> shown;
+  bool leftOpen = false;
+  int Run(QDialog& dialog) override {
+    shown.push_back(dialog.objectName().toStdString());
+    dialog.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto it = steps.find(dialog.objectName().toStdString());
+    if (it != steps.end()) it->second(dialog);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (dialog.isVisible()) {
+      leftOpen = true;
+      dialog.reject();
+    }
+    return dialog.result();
   }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/documents/ui/mdisync.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
+#include "study/ui/calclock_ui.h"
 
 namespace {
 
@@ -129,6 +130,15 @@ class TShellSide : public StudyShell::TShell {
     else
       StudyShell::TShell::SetWindowMode(mode);
   }
+  std::string AstroCalendarSettings() override {
+    return MdiForm ? MdiForm->f.AstroCalendarSettings : StudyShell::TShell::AstroCalendarSettings();
+  }
+  void SetAstroCalendarSettings(const std::string& settings) override {
+    if (MdiForm)
+      MdiForm->f.AstroCalendarSettings = settings;
+    else
+      StudyShell::TShell::SetAstroCalendarSettings(settings);
+  }
 
   int ShortBookNames() override { return MdiForm ? MdiForm->f.ShortBookNames : StudyShell::TShell::ShortBookNames(); }
   bool WordWrap() override { return MdiForm ? MdiForm->f.WordWrap : StudyShell::TShell::WordWrap(); }
@@ -191,7 +201,18 @@ TShellSide gShellSide;
 
 }  // namespace
 
+<<<<<<< HEAD
 void InstallStudyShell() { StudyShell::SetShell(&gShellSide); }
 TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }
 void ResetStudyWordProcessor() { gWordProcessor = {NoWordProcessor, ClipPasteIntoWordProcessor}; }
 void RemoveStudyShell() { StudyShell::SetShell(nullptr); }
+=======
+void InstallStudyShell() {
+  StudyShell::SetShell(&gShellSide);
+  InstallCalendarClock();
+}
+void RemoveStudyShell() {
+  StudyShell::SetShell(nullptr);
+  RemoveCalendarClock();
+}
+>>>>>>> issue-46

@@ -39,6 +39,8 @@
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/dialogs/ui/viewerforms.h"
+#include "study/ui/astrocal_ui.h"
+#include "study/ui/calendar_ui.h"
 #include "study/ui/search_ui.h"
 #include "study/ui/showpass_ui.h"
 #include "study/ui/vlform_ui.h"
@@ -262,8 +264,8 @@ void TMdiForm::ViewDictionaryClick(const void*) {
 }
 void TMdiForm::ViewDefinitionClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsDefinition); }
 void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
-void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
-void TMdiForm::ToolsAstroCalendarClick(const void*) { DeferredCommand("ToolsAstroCalendarClick"); }
+void TMdiForm::ToolsCalendarClick(const void*) { ShowCalendarCalculator(); }
+void TMdiForm::ToolsAstroCalendarClick(const void*) { ShowAstroCalculator(); }
 
 void TMdiForm::ViewBibleStoriesClick(const void*) {
   if (!f.BibleLandIndex) {

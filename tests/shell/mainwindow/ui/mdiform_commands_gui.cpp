@@ -210,8 +210,7 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditTextFile,
+      miViewBibleStories, miEditTextFile,
       miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miToolsDirectoryBackup,
@@ -240,7 +239,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList})
+                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
+                      miToolsCalendar, miToolsAstroCalendar})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -248,7 +248,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
-                                                   "Export2ClipBoard", "VL", "VL", "VerseLst", "SelectTool",
+                                                   "Export2ClipBoard", "VL", "VL", "VerseLst",
+                                                   "CalendarCalculator", "AstroCalculator", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
