@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "foundation/common.h"
 #include "foundation/debugmode.h"
 #include "foundation/msgs.h"
@@ -236,7 +241,6 @@ void TB_Help(int topic, const std::string& helpFile) {
   }
   const int context = known ? HelpContextIds[topic] : -1;
   std::string page = context >= 0 ? HelpPageForContext(file, context) : std::string();
-  std::string title = name;
   if (page.empty()) {
     // A context without a page opens the contents page; the gap is logged.
     page = context != 0 ? HelpPageForContext(file, 0) : std::string();
@@ -245,9 +249,10 @@ void TB_Help(int topic, const std::string& helpFile) {
       return;
     }
     StartupLog("Help: Missing or Defective Help " + name);
-    title = HelpTopicNames[0];
   }
-  plat::hooksExt().helpViewer->Show(page, title);
+  // The viewer's caption is the page's own heading; a page without one shows the contents'.
+  const std::string title = HelpPageTitle(page);
+  plat::hooksExt().helpViewer->Show(page, title.empty() ? HelpTopicNames[0] : title);
 }
 
 TStringList VrnHpjLines() {
@@ -258,5 +263,223 @@ TStringList VrnHpjLines() {
 }
 
 void UpdateVrnHpj() { SaveToFile(VrnHpjLines(), gUserDataPath + "Vrn.H", false); }
+
+bool HelpTopicHasEntryPoint(int topic) {
+  if (topic < 0 || topic >= kHelpTopicCount) return false;
+  return topic != 53 && topic != 114 && topic != 128 && (topic < 57 || topic > 68);
+}
+
+namespace {
+
+// The page subset: which tag may stand inside which, and which carry text.
+struct TagRule {
+  const char* name;
+  const char* parents;  // blank-separated; "*inline" = any element that holds text
+  bool holdsText;
+  bool isVoid;
+};
+
+constexpr TagRule kTags[] = {
+    {"html", "", false, false},
+    {"head", "html", false, false},
+    {"body", "html", false, false},
+    {"meta", "head", false, true},
+    {"title", "head", true, false},
+    {"h1", "body", true, false},
+    {"h2", "body", true, false},
+    {"p", "body li dd", true, false},
+    {"ul", "body li dd", false, false},
+    {"ol", "body li dd", false, false},
+    {"dl", "body li", false, false},
+    {"li", "ul ol", true, false},
+    {"dt", "dl", true, false},
+    {"dd", "dl", true, false},
+    {"a", "*inline", true, false},
+    {"b", "*inline", true, false},
+    {"i", "*inline", true, false},
+    {"em", "*inline", true, false},
+    {"strong", "*inline", true, false},
+    {"code", "*inline", true, false},
+    {"kbd", "*inline", true, false},
+    {"br", "*inline", false, true},
+};
+
+const TagRule* FindTag(const std::string& name) {
+  for (const TagRule& t : kTags)
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
+bool AllowedIn(const TagRule& tag, const std::string& parent) {
+  if (std::strcmp(tag.parents, "*inline") == 0) {
+    const TagRule* p = FindTag(parent);
+    return p && p->holdsText && parent != "title" && !(parent == "a" && std::strcmp(tag.name, "a") == 0);
+  }
+  std::istringstream in(tag.parents);
+  for (std::string p; in >> p;)
+    if (p == parent) return true;
+  return parent.empty() && tag.parents[0] == '\0';
+}
+
+bool AttributeAllowed(const std::string& tag, const std::string& attribute) {
+  if (attribute == "id") return tag == "h1" || tag == "h2" || tag == "a";
+  if (attribute == "href") return tag == "a";
+  if (attribute == "charset") return tag == "meta";
+  return false;
+}
+
+// A link of a page: a page file of the same folder, with or without a fragment.
+bool LocalLink(const std::string& href) {
+  if (href.empty()) return false;
+  if (href.front() == '#') return href.size() > 1;
+  const std::string file = href.substr(0, href.find('#'));
+  return file.find_first_of(":/\\") == std::string::npos && file.size() > 5 &&
+         file.compare(file.size() - 5, 5, ".html") == 0;
+}
+
+}  // namespace
+
+THelpPage ReadHelpPage(const std::string& html) {
+  THelpPage page;
+  int line = 1;
+  const auto fail = [&](const std::string& what) {
+    if (page.error.empty()) page.error = "line " + std::to_string(line) + ": " + what;
+  };
+  std::vector<std::string> open;  // the elements open at this point, outermost first
+  std::string* text = nullptr;    // the text being collected (title or heading)
+  std::size_t textDepth = 0;
+  bool sawHtml = false;
+  std::size_t i = 0;
+  if (html.compare(0, 15, "<!DOCTYPE html>") == 0) i = 15;
+  while (i < html.size() && page.error.empty()) {
+    const char c = html[i];
+    if (c == '<') {
+      const std::size_t end = html.find('>', i);
+      if (end == std::string::npos) {
+        fail("a tag is not closed");
+        break;
+      }
+      std::string inside = html.substr(i + 1, end - i - 1);
+      for (char ch : inside) line += ch == '\n';
+      i = end + 1;
+      const bool closing = !inside.empty() && inside.front() == '/';
+      if (closing) inside.erase(0, 1);
+      std::size_t n = 0;
+      while (n < inside.size() && std::islower(static_cast<unsigned char>(inside[n])) != 0) ++n;
+      while (n < inside.size() && std::isdigit(static_cast<unsigned char>(inside[n])) != 0) ++n;
+      const std::string name = inside.substr(0, n);
+      const TagRule* rule = FindTag(name);
+      if (!rule) {
+        fail("tag <" + inside.substr(0, inside.find(' ')) + "> is not one the viewer shows");
+        break;
+      }
+      if (closing) {
+        if (n != inside.size()) fail("</" + name + "> carries more than its name");
+        else if (open.empty() || open.back() != name) fail("</" + name + "> closes what is not open");
+        else {
+          open.pop_back();
+          if (text && open.size() < textDepth) text = nullptr;
+        }
+        continue;
+      }
+      const std::string parent = open.empty() ? std::string() : open.back();
+      if (name == "html" ? (sawHtml || !open.empty()) : !AllowedIn(*rule, parent)) {
+        fail("<" + name + "> may not stand " + (parent.empty() ? "outside <html>" : "in <" + parent + ">"));
+        break;
+      }
+      sawHtml = true;
+      // Attributes: name="value", blank-separated.
+      std::size_t a = n;
+      std::string id;
+      while (a < inside.size()) {
+        if (inside[a] == ' ') {
+          ++a;
+          continue;
+        }
+        const std::size_t eq = inside.find('=', a);
+        if (eq == std::string::npos || eq + 1 >= inside.size() || inside[eq + 1] != '"') {
+          fail("<" + name + "> has an attribute without a quoted value");
+          break;
+        }
+        const std::string attribute = inside.substr(a, eq - a);
+        const std::size_t close = inside.find('"', eq + 2);
+        if (close == std::string::npos) {
+          fail("<" + name + "> has an unterminated value");
+          break;
+        }
+        const std::string value = inside.substr(eq + 2, close - eq - 2);
+        if (!AttributeAllowed(name, attribute)) fail("<" + name + "> may not carry " + attribute);
+        else if (attribute == "href" && !LocalLink(value)) fail("link \"" + value + "\" leads out of the help");
+        else if (attribute == "href") page.links.push_back(value);
+        else if (attribute == "id") id = value;
+        else if (attribute == "charset" && value != "windows-1252") fail("the charset is not windows-1252");
+        a = close + 1;
+      }
+      if (!page.error.empty()) break;
+      if (rule->isVoid) continue;
+      open.push_back(name);
+      if (name == "title") {
+        text = &page.title;
+        textDepth = open.size();
+      } else if (name == "h1") {
+        page.headings.emplace_back(id, std::string());
+        text = &page.headings.back().second;
+        textDepth = open.size();
+      }
+      continue;
+    }
+    // Text.
+    std::string piece;
+    if (c == '&') {
+      const std::size_t semi = html.find(';', i);
+      const std::string entity = semi == std::string::npos ? std::string() : html.substr(i + 1, semi - i - 1);
+      if (entity == "amp") piece = "&";
+      else if (entity == "lt") piece = "<";
+      else if (entity == "gt") piece = ">";
+      else if (entity == "quot") piece = "\"";
+      else if (entity.size() > 1 && entity.size() <= 4 && entity[0] == '#' &&
+               entity.find_first_not_of("0123456789", 1) == std::string::npos &&
+               std::stoi(entity.substr(1)) >= 32 && std::stoi(entity.substr(1)) <= 126)
+        piece = std::string(1, static_cast<char>(std::stoi(entity.substr(1))));
+      else {
+        fail("\"&" + entity.substr(0, 8) + "\" is not an entity the page may use");
+        break;
+      }
+      i = semi + 1;
+    } else {
+      if (c == '\n') ++line;
+      if (c == '>') fail("a lone \">\"; write &gt;");
+      else if ((static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r' && c != '\t') ||
+               static_cast<unsigned char>(c) > 126)
+        fail("a character that is not plain ASCII");
+      piece = std::string(1, c == '\n' || c == '\r' || c == '\t' ? ' ' : c);
+      ++i;
+    }
+    if (piece != " ") {
+      const TagRule* holder = open.empty() ? nullptr : FindTag(open.back());
+      if (!holder || !holder->holdsText) {
+        fail(open.empty() ? "text outside <html>" : "text directly in <" + open.back() + ">");
+        break;
+      }
+    }
+    if (text && !(piece == " " && (text->empty() || text->back() == ' '))) *text += piece;
+  }
+  if (page.error.empty() && !open.empty()) fail("<" + open.back() + "> is not closed");
+  if (page.error.empty() && !sawHtml) fail("no <html>");
+  const auto trim = [](std::string& s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  };
+  trim(page.title);
+  for (auto& h : page.headings) trim(h.second);
+  return page;
+}
+
+std::string HelpPageTitle(const std::string& pageFile) {
+  std::ifstream in(pageFile, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ReadHelpPage(text.str()).title;
+}
 
 void ResetHelp() { gHelpPath.clear(); }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -38,5 +40,26 @@ TStringList VrnHpjLines();
 std::string HelpPageForContext(const std::string& helpFile, int context);
 // The help folder of a help file (its name without ".CHM", with a trailing '/').
 std::string HelpFolderOf(const std::string& helpFile);
+
+// Whether any menu item, window or dialog of the program opens the topic. The reserved topics,
+// the old table-of-contents topic 114 (Help > Table of Contents opens topic 0) and the
+// order-desk topics 57 to 68 (the forms of a separate order-taking tool) have none: their
+// contexts stay allocated, but the help ships no page for them.
+bool HelpTopicHasEntryPoint(int topic);
+
+// What a help page says of itself, and whether it keeps to the HTML the viewer shows: plain
+// ASCII text with the entities &amp; &lt; &gt; &quot; &#N;, and only the tags html head meta
+// title body h1 h2 p ul ol li dl dt dd a b i em strong code kbd br, each opened one closed in
+// order; an h1 or h2 may carry an id, an a an href (a page of the same folder, optionally with
+// a #fragment, never a web address) or an id.
+struct THelpPage {
+  std::string title;                                         // the <title>, entities decoded
+  std::vector<std::pair<std::string, std::string>> headings;  // each <h1>: its id and text
+  std::vector<std::string> links;                             // each href, as written
+  std::string error;  // the first fault, "line N: ..."; empty when the page keeps to the rules
+};
+THelpPage ReadHelpPage(const std::string& html);
+// The title of a page file, for the viewer's caption; empty when it cannot be read.
+std::string HelpPageTitle(const std::string& pageFile);
 
 void ResetHelp();

@@ -2,24 +2,18 @@
 
 #include "foundation/common.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 bool SameNoCase(const std::string& a, const std::string& b) { return Tools::FoldLower(a) == Tools::FoldLower(b); }
 
 // The name of a section header line, or false when the line is none.
 bool SectionName(const std::string& line, std::string& name) {
-  const std::string t = Trim(line);
+  const std::string t = VBTrim(line);
   if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-  name = Trim(t.substr(1, t.size() - 2));
+  name = VBTrim(t.substr(1, t.size() - 2));
   return true;
 }
 
@@ -48,10 +42,10 @@ int TIniFile::SectionEnd(int header) const {
 int TIniFile::FindKey(int header, const std::string& key) const {
   const int end = SectionEnd(header);
   for (int i = header + 1; i < end; ++i) {
-    const std::string t = Trim(lines_[i]);
+    const std::string t = VBTrim(lines_[i]);
     if (IsComment(t)) continue;
     const std::size_t eq = t.find('=');
-    if (eq != std::string::npos && SameNoCase(Trim(t.substr(0, eq)), key)) return i;
+    if (eq != std::string::npos && SameNoCase(VBTrim(t.substr(0, eq)), key)) return i;
   }
   return -1;
 }
@@ -62,7 +56,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   const int k = FindKey(h, key);
   if (k < 0) return def;
   const std::string& line = lines_[k];
-  return Trim(line.substr(line.find('=') + 1));
+  return VBTrim(line.substr(line.find('=') + 1));
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, std::int32_t def) const {
@@ -87,15 +81,15 @@ TStringList TIniFile::ReadSection(const std::string& section) const {
   if (h < 0) return keys;
   const int end = SectionEnd(h);
   for (int i = h + 1; i < end; ++i) {
-    const std::string t = Trim(lines_[i]);
+    const std::string t = VBTrim(lines_[i]);
     const std::size_t eq = t.find('=');
-    if (!IsComment(t) && eq != std::string::npos) keys.push_back(Trim(t.substr(0, eq)));
+    if (!IsComment(t) && eq != std::string::npos) keys.push_back(VBTrim(t.substr(0, eq)));
   }
   return keys;
 }
 
 bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string line = Trim(key) + "=" + Trim(value);
+  const std::string line = VBTrim(key) + "=" + VBTrim(value);
   int h = FindSection(section);
   if (h < 0) {
     lines_.push_back("[" + section + "]");
@@ -109,7 +103,7 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key, c
     // After the section's last non-empty line, so that a blank line before the next
     // section stays where it was.
     int at = SectionEnd(h);
-    while (at - 1 > h && Trim(lines_[at - 1]).empty()) --at;
+    while (at - 1 > h && VBTrim(lines_[at - 1]).empty()) --at;
     lines_.insert(lines_.begin() + at, line);
   }
   return Save();

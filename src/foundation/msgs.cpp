@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
@@ -374,19 +375,6 @@ bool gAtSectionEnd = true;
 
 bool ValidId(int id) { return id >= 0 && id <= kMessageSectionCount; }
 
-void RightTrim(std::string& s) {
-  std::size_t n = s.size();
-  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= 32) --n;
-  s.resize(n);
-}
-
-std::string Trimmed(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
 bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '_'; }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -440,7 +428,7 @@ std::int32_t MessageCheckNumber(const TStringList& list) {
 
 bool MsgVerifyCrc(TStringList& list) {
   if (list.empty() || !StartsWith(list.back(), "_ZEnd")) list.push_back("_ZEnd ?????");
-  for (std::size_t i = 0; i + 1 < list.size(); ++i) RightTrim(list[i]);
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i] = VBTrimRight(list[i]);
   const std::string& last = list.back();
   std::int32_t stored = -1;
   if (last.size() > 6) {
@@ -456,13 +444,13 @@ void StripComments(TStringList& list) {
     const std::size_t p = CommentStart(line);
     if (p != std::string::npos) {
       line.resize(p);
-      RightTrim(line);
+      line = VBTrimRight(line);
       if (line.empty()) {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
     }
-    RightTrim(line);
+    line = VBTrimRight(line);
   }
 }
 
@@ -580,7 +568,7 @@ void GetMessage(int id, std::string& line) {
   if (id > 0 && DebugMode() && gMessageClass[id] == kClassForm) line += " [" + MessageSectionName(id) + "]";
   if (gMessageNeedsLines && line.empty())
     SignalContinue("Msgs:GetMessage - Not enough lines in Message " + MessageSectionName(gMessageId));
-  RightTrim(line);
+  line = VBTrimRight(line);
 }
 
 void GetMessageText(std::string& text) {
@@ -677,9 +665,9 @@ void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
     if (text.find("%1") != std::string::npos)
       text = ReplaceString(text, "%1", cut);
     else if (DebugMode())
-      text += " <<" + Trimmed(cut) + "," + MessageSectionName(id) + ">>";
+      text += " <<" + VBTrim(cut) + "," + MessageSectionName(id) + ">>";
     else
-      text += " <<" + Trimmed(cut) + ">>";
+      text += " <<" + VBTrim(cut) + ">>";
   }
   MessageDialogRtn(text, caption, "", type);
   shownText = text;
@@ -695,7 +683,7 @@ bool QueryMessage(int id, const std::string& insert, int helpContext) {
   GetMessage(id, first);
   GetMessageText(rest);
   std::string text = first + " " + rest;
-  if (!insert.empty()) text += " <<" + Trimmed(insert) + ">>";
+  if (!insert.empty()) text += " <<" + VBTrim(insert) + ">>";
   const std::string help =
       helpContext > 0 && helpContext < kHelpTopicCount ? std::string(HelpTopicNames[helpContext]) : std::string();
   return MessageDialogRtn(text, caption, help, kMsgQuestion) == plat::kAnswerYes;

@@ -6,16 +6,11 @@
 #include <sstream>
 
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 
 namespace {
-
-void RightTrim(std::string& s) {
-  std::size_t n = s.size();
-  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= 32) --n;
-  s.resize(n);
-}
 
 std::string FiveDigits(int n) {
   char buffer[8];
@@ -41,7 +36,7 @@ void SealMessageFile(TStringList& lines) {
   if (lines.empty() || lines.back().rfind("_ZEnd", 0) != 0) lines.push_back("_ZEnd");
   // The loader right-trims every line before it sums them.
   TStringList trimmed = lines;
-  for (std::string& line : trimmed) RightTrim(line);
+  for (std::string& line : trimmed) line = VBTrimRight(line);
   lines.back() = "_ZEnd " + FiveDigits(MessageCheckNumber(trimmed));
 }
 
@@ -52,7 +47,7 @@ bool ConvertMessageSource(const std::string& utf8, TStringList& lines, std::stri
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    RightTrim(line);
+    line = VBTrimRight(line);
     if (!line.empty() && line[0] == '_') {
       error = "line " + std::to_string(number) + " begins with \"_\" and would read as a header";
       return false;

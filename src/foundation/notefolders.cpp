@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 
@@ -31,17 +32,6 @@ bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  return TrimRight(text.substr(first));
-}
-
 std::string LowerAscii(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -51,7 +41,7 @@ std::string LowerAscii(std::string text) {
 // Only a line that says nothing but "no note" marks an empty note; a note that merely
 // mentions the words is kept.
 bool SaysNoNote(const std::string& line) {
-  std::string text = LowerAscii(Trim(line));
+  std::string text = LowerAscii(VBTrim(line));
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text == "no note";
 }
@@ -180,7 +170,7 @@ void CleanUpNotes(const std::string& noteSetName, const std::string& fileName, T
   FixOutlineModuleNote(noteSetName, fileName, list);
   int n = 0;  // lines of the current note below the walk
   for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
-    list[i] = TrimRight(list[i]);
+    list[i] = VBTrimRight(list[i]);
     const auto below = [&list](int at) { return at < static_cast<int>(list.size()) && list[at].empty(); };
     if (!IsHeaderLine(list[i])) {
       if (n == 0 && list[i].empty()) {

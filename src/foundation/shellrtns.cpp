@@ -8,6 +8,7 @@
 #include "foundation/common.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/drives.h"
@@ -18,13 +19,6 @@
 namespace {
 
 constexpr const char* kDriveSearchOrder = "cdefghijklmnoprstuvwxzqy";
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 // A drive path through the drive table, a native one found without case; absolute.
 std::string NativePath(const std::string& path) {
@@ -100,6 +94,6 @@ void ShutDownProgram() {
 void DoClick(void*) { SysPostMessage(plat::CMExecuteDictionary, 0, 0); }
 
 void WinError(const std::string& text) {
-  MessageBox(text + " - Dll Error Message <" + Trim(plat::hooksExt().engine->Parserr()) + ">", kMsgError,
+  MessageBox(text + " - Dll Error Message <" + VBTrim(plat::hooksExt().engine->Parserr()) + ">", kMsgError,
              kMsgStylePlain, "Window's Error");
 }

@@ -12,17 +12,33 @@ char Character(const std::string& text, int position) {
 
 std::string Space(int n) { return n < 1 ? std::string() : std::string(static_cast<std::size_t>(n), ' '); }
 
-std::string VBTrimRight(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(0, end);
+namespace {
+
+// Lambdas, so that each trim is its own instance with the test inlined.
+constexpr auto IsControlOrBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+constexpr auto IsBlank = [](char c) { return c == ' '; };
+constexpr auto IsWhite = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+
+template <typename Strip>
+std::string Trimmed(const std::string& text, Strip strip, bool left, bool right) {
+  std::size_t begin = 0, end = text.size();
+  if (left)
+    while (begin < end && strip(text[begin])) ++begin;
+  if (right)
+    while (end > begin && strip(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
 }
 
-std::string VBTrim(const std::string& text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  return VBTrimRight(text.substr(begin));
-}
+}  // namespace
+
+std::string VBTrim(const std::string& text) { return Trimmed(text, IsControlOrBlank, true, true); }
+std::string VBTrimRight(const std::string& text) { return Trimmed(text, IsControlOrBlank, false, true); }
+std::string VBTrimLeft(const std::string& text) { return Trimmed(text, IsControlOrBlank, true, false); }
+std::string TrimBlanks(const std::string& text) { return Trimmed(text, IsBlank, true, true); }
+std::string TrimBlanksRight(const std::string& text) { return Trimmed(text, IsBlank, false, true); }
+std::string TrimWhite(const std::string& text) { return Trimmed(text, IsWhite, true, true); }
+std::string TrimWhiteRight(const std::string& text) { return Trimmed(text, IsWhite, false, true); }
+std::string TrimWhiteLeft(const std::string& text) { return Trimmed(text, IsWhite, true, false); }
 
 std::string VBMid(const std::string& text, int from) {
   if (from < 1) from = 1;

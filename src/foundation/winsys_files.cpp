@@ -20,6 +20,7 @@
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_system.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -88,13 +89,6 @@ std::size_t NamePartStart(const std::string& path) {
     start = std::max({start, std::size_t{2}, back == std::string::npos ? 0 : back + 1});
   }
   return start;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
 }
 
 // Lines of a text file: CR LF, LF and CR each end a line; a last line without an end counts.
@@ -370,7 +364,7 @@ std::uint32_t SwapWords(std::uint32_t value) { return (value << 16) | (value >> 
 // ---- Names and folders --------------------------------------------------------------------
 
 std::string MakePath(const std::string& folder) {
-  std::string f = TrimBlanks(folder);
+  std::string f = VBTrim(folder);
   if (!f.empty() && f.back() != '/') f += '/';
   return f;
 }

@@ -108,6 +108,8 @@ std::string Unquote(const std::string& line, std::size_t& pos) {
   return out;
 }
 
+// Blanks and tabs at the ends (a line here holds no CR or LF); the platform sits below the
+// foundation's trims.
 std::string Trim(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return "";

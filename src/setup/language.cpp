@@ -6,6 +6,7 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -18,21 +19,10 @@ namespace {
 
 constexpr int kEntryLines = 28;
 
-std::string RightTrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
 std::string DosToWindows(const std::string& s) {
   std::string out = s;
   for (char& c : out) c = static_cast<char>(gDosToWinMap[static_cast<unsigned char>(c)]);
   return out;
-}
-
-std::string Trim(std::string s) {
-  s = RightTrim(s);
-  const std::size_t first = s.find_first_not_of(" \t");
-  return first == std::string::npos ? std::string() : s.substr(first);
 }
 
 bool SameCode(const std::string& a, const std::string& b) { return plat::FoldName(a) == plat::FoldName(b); }
@@ -65,7 +55,7 @@ TLanguageTable::TLanguageTable() {
            " lines plus a header");
   bool translate = false;
   for (std::string& raw : lines_) {
-    std::string line = RightTrim(raw);
+    std::string line = TrimWhiteRight(raw);
     if (!line.empty() && line[0] != ' ') {
       translate = false;
       const std::string code = Tools::Token(line, 1);
@@ -143,7 +133,7 @@ void TLanguageTable::LoadMsg() {
              " lines plus a header");
     messages.push_back(lines_[at].size() > 4 ? lines_[at].substr(4) : std::string());
   }
-  gProductName = Trim(messages[14]);
+  gProductName = TrimWhite(messages[14]);
   gProgramVersion = "2.00.04";
   messages[13] = messages[14] + " " + messages[13];
   gSetupMessages = messages;

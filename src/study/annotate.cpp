@@ -15,6 +15,7 @@
 #include "foundation/common.h"
 #include "foundation/iolib.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 
@@ -38,13 +39,6 @@ bool StartsAt(const std::string& text, std::size_t pos, const char* what) {
 }
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const std::size_t b = text.find_last_not_of(' ');
-  return text.substr(a, b - a + 1);
-}
 
 TNotePtr SystemMarkupPtr() {
   if (gAnnotatedTextNotePtr >= 0 || !gBibleCtl) return gAnnotatedTextNotePtr;
@@ -350,7 +344,7 @@ bool WriteAnnotatedText(TNoteType noteType, TNotePtr notePtr, TInt verse, const 
   }
   std::string joined;
   for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
-  joined = ConvertAnnotatedTextToInternalRTFFormat(Trimmed(joined));
+  joined = ConvertAnnotatedTextToInternalRTFFormat(TrimBlanks(joined));
   std::string text;
   ConvertToAnsiCharacters(noteType, notePtr, joined, text);
   if (!text.empty()) {

@@ -13,6 +13,7 @@
 #include "engine/text/versetext.h"
 #include "foundation/common.h"
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "platform/files.h"
 
 namespace Print {
@@ -20,12 +21,6 @@ namespace Print {
 namespace {
 
 constexpr TNoteType kBible = 5, kNotes = 4;
-
-std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -70,13 +65,13 @@ int KindHelpTopic(int kind) {
 }
 
 bool IsNoPrintFile(const std::string& name) {
-  std::string t = Trim(name);
+  std::string t = TrimBlanks(name);
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return t.empty() || t == "PRN";
 }
 
 std::string PrintFileName(const std::string& name) {
-  const std::string t = Trim(name);
+  const std::string t = TrimBlanks(name);
   // The first "." of the file's own name; a dot in a folder name does not count.
   const std::size_t slash = t.find_last_of('/');
   const std::size_t dot = t.find('.', slash == std::string::npos ? 0 : slash + 1);
@@ -336,7 +331,7 @@ void TPrintJob::PrintNote(TNoteType noteType, TNotePtr module, bool heading, boo
   bool skipPar = false;
   for (int i = 0; i < lines.Count(); ++i) {
     std::string line = lines[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line = TrimBlanksRight(line);
     if (skipPar) {
       skipPar = false;
       if (line == "\\par") continue;
@@ -434,7 +429,7 @@ bool TPrintJob::Run(const TPrintOptions& options) {
   Shown.clear();
   Written.clear();
   PageTitleText = options.PageTitle;
-  RangeText = Trim(options.RangeText);
+  RangeText = TrimBlanks(options.RangeText);
   // Step 3.
   if (VersionModules.empty()) VersionModules = {gMainVersion};
   PrintVersion = VersionModules.front();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/rtfreader.h"
 
@@ -402,8 +403,7 @@ void TPrintRTF::PrintTextString(std::string line) {
     }
     const std::string& name = words[word];
     // Control words take their trailing blank; the parameter ignores it.
-    std::string bare = token;
-    while (!bare.empty() && bare.back() == ' ') bare.pop_back();
+    const std::string bare = TrimBlanksRight(token);
     const int n = NumberAfter(bare, name.size());
     switch (word) {
       case 1: Font.bold = n != 0; break;

@@ -180,7 +180,7 @@ TEST_F(ConfigureDialog, Keys) {
   // F1 opens help topic 22 wherever the focus is.
   Key(form.OptInstallVrnCD2HD, Qt::Key_F1);
   ASSERT_EQ(ext.helpViewer.shown.size(), 1u);
-  EXPECT_EQ(ext.helpViewer.shown[0].title, "HelpConfigureUserSystem");
+  EXPECT_EQ(ext.helpViewer.shown[0].title, "Configure User System");
   EXPECT_TRUE(form.isVisible());
   // Enter presses OK, even on the Cancel button.
   form.OptScreenReaderMode->setChecked(true);

@@ -1,4 +1,4 @@
-// labels: unit messages
+// labels: unit messages help wholeprogram
 // The help service: the topic table, the help file choice, opening topics through the
 // viewer, the confinement of page names and Vrn.H.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "foundation/help.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "support/helpfixture.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
@@ -20,23 +21,10 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-const std::string kStaged = std::string(VRN_STAGE_DIR) + "/HelpEng.CHM";
+const std::string kStaged = vrntest::StagedHelpFile();
 
-class Help : public ::testing::Test {
+class Help : public vrntest::HelpFixture {
  protected:
-  vrntest::Sandbox sandbox;
-  vrntest::RecordingHooks hooks;
-  vrntest::RecordingHooksExt ext;
-  void SetUp() override {
-    ResetHelp();
-    SetStartupLogPath(sandbox.Dir("log"), false);
-  }
-  void TearDown() override {
-    ResetHelp();
-    gStartupLogPath.clear();
-    gStartupLogList.clear();
-    ResetVrnTypes();
-  }
   bool Logged(const std::string& line) const {
     for (const auto& l : gStartupLogList)
       if (l == line) return true;
@@ -78,7 +66,7 @@ TEST_F(Help, TopicsOpenTheirPages) {
   TB_Help(0, kFixture);
   ASSERT_EQ(ext.helpViewer.shown.size(), 2u);
   EXPECT_TRUE(EndsWith(Page(0), "/HelpTst/Configure.html")) << Page(0);
-  EXPECT_EQ(ext.helpViewer.shown[0].title, "HelpConfigureUserSystem");
+  EXPECT_EQ(ext.helpViewer.shown[0].title, "Configure User System") << "the page's own title";
   EXPECT_TRUE(EndsWith(Page(1), "/HelpTst/Contents.html")) << Page(1);
   EXPECT_EQ(ext.helpViewer.shown[1].title, "Help Contents");
   EXPECT_EQ(ext.mainFields.prefixRuns, 2);
@@ -131,21 +119,62 @@ TEST_F(Help, VrnHFile) {
   EXPECT_EQ(text.find("Help Contents"), std::string::npos);
 }
 
-TEST_F(Help, ShippedHelpHasAPageForEveryContext) {
+TEST_F(Help, ShippedHelpHasAPageForEveryTopicThatIsOpened) {
   for (int t = 0; t < kHelpTopicCount; ++t)
-    EXPECT_FALSE(HelpPageForContext(kStaged, HelpContextIds[t]).empty()) << HelpTopicNames[t];
-  // The authored page replaces the generated one; the shared page names both topics.
-  EXPECT_NE(vrntest::Sandbox::Read(HelpPageForContext(kStaged, 100)).find("Configure User System sets"),
-            std::string::npos);
-  const std::string shared = vrntest::Sandbox::Read(HelpPageForContext(kStaged, 80));
-  EXPECT_NE(shared.find("HelpPDASync"), std::string::npos);
-  EXPECT_NE(shared.find("HelpResetProgram"), std::string::npos);
+    EXPECT_EQ(HelpPageForContext(kStaged, HelpContextIds[t]).empty(), t != 0 && !HelpTopicHasEntryPoint(t))
+        << HelpTopicNames[t];
+  // The two topics of the shared context are two sections of its page.
+  const THelpPage shared = ReadHelpPage(vrntest::Sandbox::Read(HelpPageForContext(kStaged, 80)));
+  ASSERT_EQ(shared.headings.size(), 2u);
+  EXPECT_EQ(shared.headings[0].second, "PDA HotSync Interface");
+  EXPECT_EQ(shared.headings[1].second, "Reset Program");
+  EXPECT_EQ(shared.title, "PDA HotSync Interface and Reset Program");
   EXPECT_EQ(vrntest::Sandbox::Read(std::string(VRN_STAGE_DIR) + "/Vrn.H"),
             [] {
               std::string t;
               for (const auto& l : VrnHpjLines()) t += l + "\r\n";
               return t;
             }());
+}
+
+TEST(HelpPage, ReadsTheSubsetTheViewerShows) {
+  const THelpPage page = ReadHelpPage(
+      "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>Maps &amp; Charts</title></head>\n"
+      "<body>\n<h1>Maps &amp;\n Charts</h1>\n<p>See <a href=\"Context015.html#pan\">pictures</a> and "
+      "<b>F4</b> &#62; &lt;here&gt;.</p>\n<ul><li><p>one</p><ul><li>two</li></ul></li></ul>\n"
+      "<h1 id=\"more\">More</h1><dl><dt>a</dt><dd>b<br></dd></dl>\n</body></html>\n");
+  EXPECT_EQ(page.error, "");
+  EXPECT_EQ(page.title, "Maps & Charts");
+  ASSERT_EQ(page.headings.size(), 2u);
+  EXPECT_EQ(page.headings[0], (std::pair<std::string, std::string>{"", "Maps & Charts"}));
+  EXPECT_EQ(page.headings[1], (std::pair<std::string, std::string>{"more", "More"}));
+  EXPECT_EQ(page.links, (std::vector<std::string>{"Context015.html#pan"}));
+}
+
+TEST(HelpPage, NamesTheFirstFaultOfAPageOutsideTheSubset) {
+  const auto body = [](const std::string& inner) {
+    return "<html><head><title>T</title></head><body>\n" + inner + "\n</body></html>";
+  };
+  const struct {
+    std::string html, fault;
+  } cases[] = {
+      {body("<p>open"), "line 3: </body> closes what is not open"},
+      {body("<p><b>crossed</p></b>"), "line 2: </p> closes what is not open"},
+      {body("<img src=\"x.png\">"), "line 2: tag <img> is not one the viewer shows"},
+      {body("<script>x</script>"), "line 2: tag <script> is not one the viewer shows"},
+      {body("<p><a href=\"https://example.test/\">web</a></p>"), "line 2: link \"https://example.test/\" leads out of the help"},
+      {body("<p><a href=\"../secret.html\">up</a></p>"), "line 2: link \"../secret.html\" leads out of the help"},
+      {body("<p onclick=\"x\">a</p>"), "line 2: <p> may not carry onclick"},
+      {body("<p>a &nbsp; b</p>"), "line 2: \"&nbsp\" is not an entity the page may use"},
+      {body("<p>caf\xe9</p>"), "line 2: a character that is not plain ASCII"},
+      {body("<p>a > b</p>"), "line 2: a lone \">\"; write &gt;"},
+      {body("loose text"), "line 2: text directly in <body>"},
+      {body("<li>item</li>"), "line 2: <li> may not stand in <body>"},
+      {body("<p><p>nested</p></p>"), "line 2: <p> may not stand in <p>"},
+      {"<p>no page</p>", "line 1: <p> may not stand outside <html>"},
+      {"<html><head><title>T</title></head><body><p>x</p></body>", "line 1: <html> is not closed"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadHelpPage(c.html).error, c.fault) << c.html;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // labels: unit foundation
-// Token reader, translation, case-insensitive search and the Basic-style helpers.
+// Token reader, translation, case-insensitive search, the Basic-style helpers and the trims.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -93,6 +93,46 @@ TEST(VB, SubstringHelpers) {
   EXPECT_EQ(VBRight("Genesis", 20), "Genesis");
   EXPECT_EQ(VBRight("Genesis", 0), "");
 }
+
+// Each trim's rule on one table: which bytes at which end go.
+struct TrimCase {
+  std::string text;
+  std::string vb, vbRight, vbLeft;             // bytes up to ' '
+  std::string blanks, blanksRight;             // ' ' only
+  std::string white, whiteRight, whiteLeft;    // ' ', tab, CR, LF
+};
+
+class TrimTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimTest, TakesOnlyItsOwnBytesAtItsOwnEnds) {
+  const TrimCase& c = GetParam();
+  EXPECT_EQ(VBTrim(c.text), c.vb);
+  EXPECT_EQ(VBTrimRight(c.text), c.vbRight);
+  EXPECT_EQ(VBTrimLeft(c.text), c.vbLeft);
+  EXPECT_EQ(TrimBlanks(c.text), c.blanks);
+  EXPECT_EQ(TrimBlanksRight(c.text), c.blanksRight);
+  EXPECT_EQ(TrimWhite(c.text), c.white);
+  EXPECT_EQ(TrimWhiteRight(c.text), c.whiteRight);
+  EXPECT_EQ(TrimWhiteLeft(c.text), c.whiteLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trims, TrimTest,
+    ::testing::Values(
+        TrimCase{"", "", "", "", "", "", "", "", ""},
+        TrimCase{"   ", "", "", "", "", "", "", "", ""},
+        TrimCase{"  a b  ", "a b", "  a b", "a b  ", "a b", "  a b", "a b", "  a b", "a b  "},
+        TrimCase{"\ta b\t", "a b", "\ta b", "a b\t", "\ta b\t", "\ta b\t", "a b", "\ta b", "a b\t"},
+        TrimCase{"\r\na\r\n", "a", "\r\na", "a\r\n", "\r\na\r\n", "\r\na\r\n", "a", "\r\na", "a\r\n"},
+        TrimCase{"\x1f" "a \x1f", "a", "\x1f" "a", "a \x1f", "\x1f" "a \x1f", "\x1f" "a \x1f", "\x1f" "a \x1f",
+                 "\x1f" "a \x1f", "\x1f" "a \x1f"},
+        TrimCase{" \x1f a\x1f ", "a", " \x1f a", "a\x1f ", "\x1f a\x1f", " \x1f a\x1f", "\x1f a\x1f", " \x1f a\x1f",
+                 "\x1f a\x1f "},
+        TrimCase{std::string("\0a\0", 3), "a", std::string("\0a", 2), std::string("a\0", 2),
+                 std::string("\0a\0", 3), std::string("\0a\0", 3), std::string("\0a\0", 3),
+                 std::string("\0a\0", 3), std::string("\0a\0", 3)},
+        TrimCase{" \t\r\n", "", "", "", "\t\r\n", " \t\r\n", "", "", ""},
+        TrimCase{"a\xa0", "a\xa0", "a\xa0", "a\xa0", "a\xa0", "a\xa0", "a\xa0", "a\xa0", "a\xa0"}));
 
 TEST(VB, CurDirIsTheWorkingFolderWithSlash) {
   char buffer[4096];

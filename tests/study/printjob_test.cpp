@@ -14,7 +14,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "support/kjvmodules.h"
-#include "support/librarysandbox.h"
+#include "support/compiledkjvsandbox.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -63,22 +63,11 @@ class TKeepCanvas : public PrntRTF::TPrintCanvas {
   int docs = 0;
 };
 
-class PrintJobKjv : public vrntest::LibrarySandbox {
+class PrintJobKjv : public vrntest::CompiledKjvSandbox {
  protected:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
-  std::string MainVersionFolder() const override { return built_->kjv.folder; }
 
   void SetUp() override {
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    LibrarySandbox::SetUp();
+    CompiledKjvSandbox::SetUp();
     ResetPrintHooks();
     gMainVersion = kjv;
     gAltVersions.clear();

@@ -6,6 +6,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/stripper.h"
+#include "foundation/vb.h"
 
 namespace {
 
@@ -243,8 +244,6 @@ void FormatVariantLine(std::string& line, std::string& pending, std::uint8_t& st
   }
   pending.clear();
   AppendTokens(pending, group);
-  while (!pending.empty() && pending.back() == ' ') pending.pop_back();
-  const std::size_t first = out.find_first_not_of(' ');
-  const std::size_t last = out.find_last_not_of(' ');
-  line = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+  pending = TrimBlanksRight(pending);
+  line = TrimBlanks(out);
 }

@@ -14,6 +14,7 @@
 #include "engine/data/datafiles.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/data/mds.h"
+#include "foundation/vb.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,11 +31,6 @@ std::string SortField(const Place& p) {
   field.resize(kHotTokenLength, ' ');
   field += p.mark;
   return field;
-}
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 void PutI32(std::string& table, std::size_t at, std::int32_t value) { std::memcpy(table.data() + at, &value, 4); }
@@ -81,7 +77,7 @@ bool HotTokens(const std::string& path) {
   while (static_cast<int>(places.size()) <= kLastPlaceRead && in.read(record, kHotRecordSize)) {
     const std::string count(record, 6);
     Place p;
-    p.text = TrimRight(std::string(record + 6, kHotTokenLength));
+    p.text = TrimBlanksRight(std::string(record + 6, kHotTokenLength));
     p.mark = record[15];
     const int place = static_cast<int>(places.size());
     const std::int64_t n = 1048576 - static_cast<std::int64_t>(HexToInt(count));

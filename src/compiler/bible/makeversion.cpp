@@ -19,6 +19,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
 #include "foundation/dlltypes.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -432,7 +433,7 @@ bool ReadLine(const TDefLines& lines, std::size_t& index, std::string& line) {
         break;
       }
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text = TrimBlanksRight(text);
     if (text.empty()) continue;
     if (!ValidASCII(text)) {
       SysLog("*** Warning *** Invalid ASCII Characters Ignored ->" + text + "<-", kSysWarning);
@@ -584,7 +585,7 @@ bool UpdateBookNames(TDBControl& header, const std::string& bookNamesPath) {
     }
     if (header.VersionExt.BookNames.size() < static_cast<std::size_t>(books)) header.VersionInit();
     for (TInt i = 0; i < books; ++i) {
-      const std::string line = TrimHeaderText(lines[static_cast<std::size_t>(i)]);
+      const std::string line = VBTrim(lines[static_cast<std::size_t>(i)]);
       const std::vector<std::string> tokens = DefTokens(line);
       if (tokens.size() < 2) {
         SysLog("*** Error *** Missing BookName Abbreviation on line: " + std::to_string(i + 1) + " <<" + line + ">>",

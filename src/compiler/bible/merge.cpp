@@ -12,6 +12,7 @@
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "foundation/iolib.h"
+#include "foundation/vb.h"
 #include "platform/files.h"
 
 namespace {
@@ -248,10 +249,7 @@ void LoadNextRecord(int fileNumber, int slot) {
   const std::size_t tokenLength = size - 7;
   r.Kind = static_cast<std::uint8_t>(p[0]);
   r.Token.assign(p + 1, tokenLength);
-  if (fileNumber == 11) {
-    const std::size_t end = r.Token.find_last_not_of(' ');
-    r.Token.resize(end == std::string::npos ? 0 : end + 1);
-  }
+  if (fileNumber == 11) r.Token = TrimBlanksRight(r.Token);
   TInt verse = 0;
   for (int i = 0; i < 5; ++i) {
     const char c = p[1 + tokenLength + static_cast<std::size_t>(i)];

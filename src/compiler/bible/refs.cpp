@@ -13,6 +13,7 @@
 #include "engine/data/mds.h"
 #include "engine/versions/versification.h"
 #include "engine/catalogue/vocabulary.h"
+#include "foundation/vb.h"
 
 namespace compiler {
 namespace {
@@ -41,12 +42,6 @@ TInt Number(const std::string& text) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The standard Bible, for a module the catalogue cannot give.
@@ -150,7 +145,7 @@ std::string StandardBookAbbreviation(const TDBControl& header, TInt book) {
 }
 
 TInt HeaderBookId(const TDBControl& header, TNoteType noteType, TNotePtr notePtr, const std::string& bookText) {
-  std::string t = Lower(noteType, notePtr, Trimmed(bookText));
+  std::string t = Lower(noteType, notePtr, TrimBlanks(bookText));
   if (t.size() < 2) return -1;
   const std::size_t raised = IsDigit(t[0]) ? 1 : 0;
   t[raised] = ToUpper(noteType, notePtr, t[raised]);
@@ -175,7 +170,7 @@ TInt HeaderRefToVrs(const TDBControl& header, TNoteType noteType, TNotePtr noteP
   std::string text = reference;
   for (char& c : text)
     if (c == ':' || c == '.' || c == '#') c = ' ';
-  text = Lower(noteType, notePtr, Trimmed(text));
+  text = Lower(noteType, notePtr, TrimBlanks(text));
   if (text.empty()) return 0;
   std::string book = DllMisc::Token(text, 1);
   if (book.size() == 1 && IsDigit(book[0]) && text.size() > 1) {
@@ -239,7 +234,7 @@ std::string HeaderVrsToRef(const TDBControl& header, TInt verse, int style) {
       break;
     default: break;
   }
-  return Trimmed(part + " " + std::to_string(chapter) + ":" + std::to_string(rest));
+  return TrimBlanks(part + " " + std::to_string(chapter) + ":" + std::to_string(rest));
 }
 
 }  // namespace compiler

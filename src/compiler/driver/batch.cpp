@@ -20,6 +20,7 @@
 #include "compiler/driver/toolhooks.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
@@ -121,13 +122,6 @@ bool RunTool(TSystemTools& st) {
     case 19: return CallRoutine("RevertBibleText");
     default: return true;
   }
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  std::size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
 }
 
 std::string WithSlash(std::string p) {
@@ -328,11 +322,11 @@ bool Run() {
   compiler::ToolHooks& h = toolHooks();
   if (st.AutoRun) st.OKEnabled = false;
   // 2
-  st.SourcePath = Trim(st.SourcePath);
-  st.DestinationPath = Trim(st.DestinationPath);
-  st.ControlParms = Trim(st.ControlParms);
-  st.ControlPath = Trim(st.ControlPath);
-  st.WorkingPath = Trim(st.WorkingPath);
+  st.SourcePath = TrimWhite(st.SourcePath);
+  st.DestinationPath = TrimWhite(st.DestinationPath);
+  st.ControlParms = TrimWhite(st.ControlParms);
+  st.ControlPath = TrimWhite(st.ControlPath);
+  st.WorkingPath = TrimWhite(st.WorkingPath);
   st.ErrorCount = 0;
   if (st.UseHistory) {
     h.history->Push(12, st.SourcePath);
@@ -489,7 +483,7 @@ void ProcessBatch(const std::string& fileName) {
   if (!stp) return;
   TSystemTools& st = *stp;
   st.BatchRun = true;
-  std::string controlDir = WithSlash(Trim(st.ControlPath.empty() ? st.SourcePath : st.ControlPath));
+  std::string controlDir = WithSlash(TrimWhite(st.ControlPath.empty() ? st.SourcePath : st.ControlPath));
   std::string name = fileName.empty() ? "Batch.Run" : fileName;
   std::vector<std::string> lines;
   {

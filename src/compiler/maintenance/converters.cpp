@@ -28,6 +28,7 @@
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/drives.h"
@@ -37,12 +38,6 @@ namespace {
 
 constexpr int kErrorLimit = 100;
 constexpr int kMessageInvalidDirectory = 78;
-
-std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string Folder(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
@@ -193,7 +188,7 @@ bool ConvertThemeIndex(const std::string& driveRoot) {
       }
       const std::string& theme = themes[static_cast<std::size_t>(k - 1)];
       const std::string name = theme.size() > 7 ? theme.substr(7) : std::string();
-      line = Trim(name + " " + ReplaceString(rest, "See Themes", "==> ThemesIty"));
+      line = TrimWhite(name + " " + ReplaceString(rest, "See Themes", "==> ThemesIty"));
       continue;
     }
     if (line.rfind("\\\\", 0) == 0) line += " ???";
@@ -261,7 +256,7 @@ void ConvertBookFiles(TNotePtr target, TNotePtr version, TErrors& errors, std::s
     bool keyed = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       std::string line = lines[i];
-      if (Trim(line).empty()) continue;
+      if (TrimWhite(line).empty()) continue;
       std::string key;
       if (CheckVerse(key, line)) {
         if (!keyed && !g.lines.Empty()) errors.Log("~Invalid text before first verse in Book " + book);
@@ -285,7 +280,7 @@ void ConvertBookFiles(TNotePtr target, TNotePtr version, TErrors& errors, std::s
           lastPosition = position;
         }
       }
-      const std::string text = Trim(line);
+      const std::string text = TrimWhite(line);
       if (!text.empty()) g.lines.Add(text);
     }
     if (!keyed && !g.lines.Empty()) errors.Log("~Invalid text before first verse in Book " + book);
@@ -316,14 +311,14 @@ void ConvertVersions(TNotePtr target, const std::vector<std::pair<TNotePtr, std:
         break;
       }
       MapVerseToAnsiFont(ntVSN, version, text);
-      text = Trim(text);
+      text = TrimWhite(text);
       if (codePage == 4)
         text = FixGreekText(text, ntVSN, version);
       else if (codePage == 5)
         text = FixHebrewText(text);
       else if (codePage == 0 && power)
         text = FixEnglishText(text);
-      if (Trim(text).empty()) {
+      if (TrimWhite(text).empty()) {
         skipped = true;
         break;
       }
@@ -334,7 +329,7 @@ void ConvertVersions(TNotePtr target, const std::vector<std::pair<TNotePtr, std:
         while (!text.empty()) {
           std::string piece;
           BufChop(text, 72, 80, piece);
-          note.Add(Trim(piece));
+          note.Add(TrimWhite(piece));
         }
       }
     }
@@ -453,7 +448,7 @@ int RevertBibleText() {
     if (lines.Empty()) lines.Add("");
     std::string reference;
     VrsToRef(ntVSN, version, v, reference, 10);
-    lines[0] = Trim(reference + " " + lines[0]);
+    lines[0] = TrimWhite(reference + " " + lines[0]);
     for (int i = 0; i < lines.Count(); ++i) book.push_back(lines[i]);
   }
   save();

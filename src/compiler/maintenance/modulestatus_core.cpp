@@ -11,6 +11,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 
@@ -23,12 +24,6 @@ constexpr const char* kConfigure = "Configure";
 constexpr std::array<const char*, 17> kExcludedModules = {
     "Greek",  "Hebrew", "Themes",  "SysDct",   "SysLib",  "SysMrk",  "Latin",    "Notes", "Tsk",
     "Images", "Maps",   "GrkMorph", "HebMorph", "Strongs", "Category", "Tutorial", "Help"};
-
-std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string AsciiLower(std::string s) {
   for (char& c : s)
@@ -74,7 +69,7 @@ std::vector<TListedModule> ReadInternetList(const TStringList& lines, const std:
   std::vector<TListedModule> listed;
   std::string location = defaultLocation;
   for (const std::string& raw : lines) {
-    const std::string line = Trim(raw);
+    const std::string line = TrimWhite(raw);
     if (line.empty()) continue;
     TListedModule row;
     const std::string first = Tools::Token(line, 1);

@@ -16,6 +16,7 @@
 #include "foundation/configur.h"
 #include "foundation/iolib.h"
 #include "foundation/notefolders.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -35,12 +36,6 @@ std::string FileNameOf(const std::string& path) {
 std::string WithoutLeadingZeros(const std::string& number) {
   const std::size_t first = number.find_first_not_of('0');
   return first == std::string::npos ? "0" : number.substr(first);
-}
-
-std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 // Both files replaced, or neither (a failure before the first rename leaves both).
@@ -208,7 +203,7 @@ int BuildDictionaryIndex() {
       const std::string body = ReplaceString(lines[i + 1], "\\$", "\\\\");
       const std::size_t open = body.find("\\\\");
       const std::size_t close = open == std::string::npos ? std::string::npos : body.find("\\\\", open + 2);
-      const std::string key = close == std::string::npos ? std::string() : Trim(body.substr(open + 2, close - open - 2));
+      const std::string key = close == std::string::npos ? std::string() : TrimWhite(body.substr(open + 2, close - open - 2));
       if (key.empty()) {
         SysLog("Missing BOLDED Index Entry at Topic - " + shown, kSysError);
         continue;

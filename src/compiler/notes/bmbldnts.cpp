@@ -32,6 +32,7 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/notefolders.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 
@@ -72,10 +73,6 @@ bool IsNumeric5(const std::string& line) {
 }
 
 bool IsHeaderText(const std::string& line) { return !line.empty() && line[0] != ' '; }
-
-void TrimRight(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-}
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
@@ -220,7 +217,7 @@ bool ReadWork(const std::string& path, std::vector<WorkNote>& notes) {
 bool HasContent(const std::vector<std::string>& body) {
   for (std::string l : body) {
     if (!l.empty() && l.back() == '\x1F') l.pop_back();
-    TrimRight(l);
+    l = TrimBlanksRight(l);
     if (!l.empty()) return true;
   }
   return false;
@@ -346,7 +343,7 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
       if (ch == '\xFF') ch = '\x7F';
       else if (ch == '\t') ch = ' ';
     }
-    TrimRight(line);
+    line = TrimBlanksRight(line);
     // 5
     if ((options & kOptCheckStrict) && Edit_FormCheckHyphens(line))
       BMBldNts::ErrorLog("~Noteline contains an odd number of dashs. <" + line + ">");

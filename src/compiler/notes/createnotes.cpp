@@ -15,6 +15,7 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -22,12 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string WithoutTrailingSlash(std::string p) {
   while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
@@ -103,7 +98,7 @@ TCreateNotesOutcome CreateOrUpdateNoteSet(const TCreateNotesInput& in, TNoteCont
   const int creationMessage = CreationMessage(noteType);
 
   // 2: the last path component is compared with the name, not the path's text.
-  std::string path = WithoutTrailingSlash(Trimmed(in.path));
+  std::string path = WithoutTrailingSlash(TrimBlanks(in.path));
   if (path.empty()) path = WithoutTrailingSlash(gUserDataPath);
   std::string parent;
   if (!PathEndsInName(path, abr)) {
@@ -166,10 +161,10 @@ TCreateNotesOutcome CreateOrUpdateNoteSet(const TCreateNotesInput& in, TNoteCont
   const std::vector<std::string> languages = LoadLanguages();
   const int language = in.languageRow >= 0 && in.languageRow < static_cast<int>(languages.size()) ? in.languageRow : 0;
   record.Language = GetLanguageCode(languages[static_cast<std::size_t>(language)]);
-  record.Author = Trimmed(in.author);
-  record.CopyRightHolder = Trimmed(in.copyrightHolder);
-  record.Creator = Trimmed(in.creator);
-  record.CreationDatePlace = Trimmed(in.creationDatePlace);
+  record.Author = TrimBlanks(in.author);
+  record.CopyRightHolder = TrimBlanks(in.copyrightHolder);
+  record.Creator = TrimBlanks(in.creator);
+  record.CreationDatePlace = TrimBlanks(in.creationDatePlace);
 
   // 5, 6
   if (noteType == ntTPC) {
@@ -198,7 +193,7 @@ TCreateNotesOutcome CreateOrUpdateNoteSet(const TCreateNotesInput& in, TNoteCont
   // 9
   record.FontTranslate = File_Exists(control + "/Fonts.Map") ? 3 : in.dosText ? 1 : 2;
   const TInt radix = GetUserRadix(in.radixChecked);
-  const std::string index = Trimmed(in.noteIndex);
+  const std::string index = TrimBlanks(in.noteIndex);
   record.ModuleNoteIndex = !index.empty() && index.size() < 10 && IsNumeric(index) ? std::stoi(index) : 0;
   path = WithoutTrailingSlash(parent) + "/" + abr;
   Config(path);

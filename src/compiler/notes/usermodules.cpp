@@ -21,6 +21,7 @@
 #include "engine/text/engstrings.h"
 #include "foundation/configur.h"
 #include "foundation/iolib.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
@@ -153,8 +154,7 @@ bool MakeTempFolder(const std::string& base, std::string& made) {
 }  // namespace
 
 std::string GetModuleName(const std::string& typed) {
-  const std::size_t b = typed.find_first_not_of(' ');
-  std::string name = b == std::string::npos ? std::string() : typed.substr(b, typed.find_last_not_of(' ') - b + 1);
+  std::string name = TrimBlanks(typed);
   for (char& c : name) {
     const bool keep = c == '&' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (!keep) c = '_';

@@ -81,12 +81,6 @@ std::string Blanked(std::string text) {
   return text;
 }
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool IsPseudoFileSystem(const std::string& fs) {
   static const char* const kPseudo[] = {"proc",     "sysfs",   "devtmpfs", "devpts",    "cgroup",
                                         "cgroup2",  "securityfs", "debugfs", "tracefs", "pstore",
@@ -109,7 +103,7 @@ std::string StartupPath() { return plat::ProgramFolder(); }
 std::string StartupDeskTop() {
   const std::string second = ParamStr(2);
   if (!second.empty()) return second;
-  return Trimmed(Blanked(ParamStr(1)));
+  return TrimBlanks(Blanked(ParamStr(1)));
 }
 
 bool IsDebugMode() { return !DeveloperFolder().empty(); }

@@ -38,8 +38,6 @@ TDictionaryNoteSource gNoteSource = DefaultNoteSource();
 // The upper-case map of the running SortItemsAndCheckSort.
 TCharTable gSortUpper{};
 
-std::string TrimRight(const std::string& text) { return TrimRightText(text); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string RemoveAll(const std::string& text, const std::string& what) { return ReplaceString(text, what, ""); }
@@ -128,7 +126,7 @@ void ParseDictionaryLine(const std::string& line, std::string& key, TInt& number
   std::int32_t value = 0;
   if (!ReadInt32(digits, value)) value = 0;
   number = value;
-  key = TrimRight(VBMid(line, width + 3));
+  key = VBTrimRight(VBMid(line, width + 3));
   member = number / kMemberBase;
 }
 
@@ -335,7 +333,7 @@ int ConvertToInternalDictionary(TStringList& lines, const std::string& abbreviat
   const std::size_t count = lines.size();
   for (std::size_t i = 1; i < count; ++i) {
     progress.Step(i, count);
-    std::string line = TrimRight(lines[i]);
+    std::string line = VBTrimRight(lines[i]);
     std::string word = Tools::Token(line, 1);
     std::replace(word.begin(), word.end(), '\x96', '-');
     const char c = word.empty() ? '\0' : word[0];
@@ -485,12 +483,6 @@ TProgressScope::TProgressScope(int type, const std::string& name) : type_(type) 
 TProgressScope::~TProgressScope() { plat::hooks().progress->End(type_); }
 void TProgressScope::Step(std::size_t index, std::size_t count) {
   if (index % 1000 == 0) plat::hooks().progress->Status(std::to_string(index) + "/" + std::to_string(count));
-}
-
-std::string TrimRightText(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(0, end);
 }
 
 TCatalogueCursorGuard::TCatalogueCursorGuard() : saved_(gBibleCtl != nullptr ? gBibleCtl->GetModuleHandle() : -1) {}

@@ -104,8 +104,6 @@ class TProgressScope {
  private:
   int type_;
 };
-// The text without trailing blanks and control characters, as the class library trims.
-std::string TrimRightText(const std::string& text);
 // The catalogue cursor as it was when made, put back when it goes.
 class TCatalogueCursorGuard {
  public:

@@ -13,6 +13,7 @@
 #include "engine/notes/noterich.h"
 #include "engine/text/passagelist.h"
 #include "engine/catalogue/vocabulary.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -187,11 +188,7 @@ void MapNoteToAnsiFont(TNoteType noteType, TNotePtr notePtr, const std::string& 
 
 void GetEditBoxText(const std::string& text, std::string& result) {
   SetMdsPtr(ntVSN, gMainVersion, gDisplayOptions, -1);
-  std::size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
-  const std::string trimmed = text.substr(first, last - first);
-  WinMapStr(ntVSN, gMainVersion, trimmed, result, 2);
+  WinMapStr(ntVSN, gMainVersion, VBTrim(text), result, 2);
 }
 
 bool IsFootNote(const std::string& token, TNoteType noteType, TNotePtr notePtr) {

@@ -15,6 +15,7 @@
 #include "engine/links/sysdict.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -86,11 +87,6 @@ bool EndsWith(const std::string& text, std::string_view what) {
 }
 bool IsDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The tokens of the engine's token reader: separated by blank, CR and LF; a double quote
@@ -202,7 +198,7 @@ bool ReadNoteBody(TNotePtr notePtr, TInt note, TStringList& body) {
 }
 
 bool ReadNumber(const std::string& text, TInt& value) {
-  const std::string t = Trimmed(text);
+  const std::string t = TrimBlanks(text);
   return !t.empty() && ReadInt32(t, value);
 }
 
@@ -391,10 +387,10 @@ void HTExtrct(std::string& text) {
       if (const std::size_t at = text.find(stop); at != std::string::npos) text.erase(at);
   }
 
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   if (text.size() >= 2 && std::string_view("([{").find(text.front()) != std::string_view::npos &&
       std::string_view(")]}").find(text.back()) != std::string_view::npos)
-    text = Trimmed(text.substr(1, text.size() - 2));
+    text = TrimBlanks(text.substr(1, text.size() - 2));
 }
 
 int NotePars(const std::string& cleaned, Tht& link) {

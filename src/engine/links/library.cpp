@@ -16,14 +16,6 @@ namespace {
 
 TLibraryHyperText gHyperText;
 
-std::string TrimRight(const std::string& text) { return TrimRightText(text); }
-
-std::string Trim(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ') ++start;
-  return TrimRight(text.substr(start));
-}
-
 // Control bytes (a tab, character 31) would split an item or change its depth: blanks instead.
 std::string PlainText(std::string text) {
   for (char& c : text)
@@ -189,13 +181,13 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
       const std::size_t d = line.find("\\\\");
       std::string link;
       if (d != std::string::npos) {
-        link = Trim(line.substr(d + 2));
+        link = VBTrim(line.substr(d + 2));
         const std::size_t end = link.find("\\\\");
-        if (end != std::string::npos) link = TrimRight(link.substr(0, end));
+        if (end != std::string::npos) link = VBTrimRight(link.substr(0, end));
       }
       const std::size_t titleEnd = d == std::string::npos ? line.size() : d;
-      std::string text = titleEnd > 1 ? FormatLibraryLine(TrimRight(line.substr(1, titleEnd - 1))) : std::string();
-      if (Trim(text).empty()) continue;
+      std::string text = titleEnd > 1 ? FormatLibraryLine(VBTrimRight(line.substr(1, titleEnd - 1))) : std::string();
+      if (VBTrim(text).empty()) continue;
 
       const int blanks = LeadingBlanks(text);
       int depth = 1 + blanks / 2;

@@ -37,15 +37,6 @@ TMenuCheckQuery gMenuQuery;
 const TBibleCtl* gPointerCatalogue = nullptr;
 std::uint32_t gPointerChangeCount = 0;
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string TrimLeft(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  return text.substr(start);
-}
-std::string Trim(const std::string& text) { return TrimLeft(TrimRightText(text)); }
-
 // Titles, authors and keys of other modules become lines of the generated modules: a control
 // byte would split a library item (character 31), change its depth (a tab) or reach the rich
 // text as a placeholder byte.
@@ -271,7 +262,7 @@ void FixDictionaryEntriesIndentation(TStringList& lines) {
       line.replace(at, key.size(), std::string(key.size(), ' '));
     } else if (text.compare(0, key.size() + 2, key + ", ") == 0) {
       line.replace(at, key.size() + 1, std::string(key.size(), ' '));
-    } else if (!Trim(text).empty()) {
+    } else if (!VBTrim(text).empty()) {
       key = text;
     }
   }
@@ -322,7 +313,7 @@ bool BuildSystemDictionary(const TItems& items) {
   ConvertToInternalDictionary(build, kSystemDictionaryAbr);
   TNotePtr notePtr = -1;
   if (!MakeGeneratedModule(kSystemDictionaryAbr, kSystemDictionaryCode,
-                           PlainText(title + " (" + TrimLeft(members) + ")"), notePtr))
+                           PlainText(title + " (" + VBTrimLeft(members) + ")"), notePtr))
     return false;
   return ReplaceNoteFiles(notePtr, {{0, ToNote(build)}});
 }
@@ -536,10 +527,10 @@ bool BuildSelectionDictionaryEntry(TNoteType noteType, TNotePtr& notePtr, const 
   for (int i : run) {
     const TInt number = ItemNumber(items, i);
     if (number == 0) continue;
-    const std::string text = TrimRightText(SystemDictionaryEntry(items[i]));
+    const std::string text = VBTrimRight(SystemDictionaryEntry(items[i]));
     std::string label = shown;
     if (Tools::FoldLower(text) != Tools::FoldLower(word) && !text.empty() && text[0] == ' ')
-      label = shown + ", " + Trim(text);
+      label = shown + ", " + VBTrim(text);
     const std::string member = Tools::Token(loadKey, static_cast<int>(number / kMemberBase) + 2);
     lines.push_back(std::string(kLinkMark) + "==> " + member + " <" + PlainText(label) + "> " +
                     PadLeft(std::to_string(number % kMemberBase), 5) + kLinkMark);

@@ -9,6 +9,7 @@
 #include "engine/text/markup.h"
 #include "engine/notes/notetext.h"
 #include "foundation/common.h"
+#include "foundation/vb.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -26,25 +27,14 @@ std::string Word(char c, const char* name) { return std::string(1, c) + name; }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view p) { return s.size() >= p.size() && s.substr(s.size() - p.size()) == p; }
-// Control bytes are no blanks here: the table conversion's placeholders must survive.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string TrimLeft(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return s.substr(i);
-}
-std::string TrimRight(std::string s) {
-  while (!s.empty() && IsBlank(s.back())) s.pop_back();
-  return s;
-}
-std::string Trim(const std::string& s) { return TrimRight(TrimLeft(s)); }
+// The trims here are the white-space ones (blanks, tabs, CRs, LFs), never VBTrim: control bytes
+// are the table conversion's placeholders and must survive.
 
 // The first blank-separated word; double quotes are ordinary characters.
 std::string FirstWord(const std::string& line) {
-  const std::string t = TrimLeft(line);
+  const std::string t = TrimWhiteLeft(line);
   const std::size_t end = t.find(' ');
-  return end == std::string::npos ? TrimRight(t) : t.substr(0, end);
+  return end == std::string::npos ? TrimWhiteRight(t) : t.substr(0, end);
 }
 
 // Blanks after the format's leading blank.
@@ -79,7 +69,7 @@ bool IsBlockQuoteParagraph(std::string& line) {
 
 bool IsBlockQuote(const TVerseStringList& list, int index) {
   if (index > 0) {
-    const std::string prev = Trim(list[index - 1]);
+    const std::string prev = TrimWhite(list[index - 1]);
     if (prev != "''" && prev != "\x94") return false;
   }
   std::string line = list[index];
@@ -255,7 +245,7 @@ bool FormatDeleteFootNoteIndexEntries(TVerseStringList& lines) {
   if (!Holds(lines, "&&&")) return unindented();
   bool inBlock = false;
   for (int i = 0; i < lines.Count();) {
-    lines[i] = TrimRight(lines[i]);
+    lines[i] = TrimWhiteRight(lines[i]);
     const std::string w = FirstWord(lines[i]);
     if (lines[i].empty() || StartsWith(w, "\\")) inBlock = false;
     else if (w == "&&&") inBlock = true;
@@ -272,11 +262,11 @@ void FormatTemporaryPoetryMode(TVerseStringList& lines) {
   if (Holds(lines, "\\=") || Holds(lines, "\\-") || Holds(lines, "\\page")) return;
   lines.Add("");
   for (int i = 0; i < lines.Count() - 2; ++i) {
-    if (!Trim(lines[i]).empty() || NoteHangingIndentCheck(FirstWord(lines[i + 1]))) continue;
+    if (!TrimWhite(lines[i]).empty() || NoteHangingIndentCheck(FirstWord(lines[i + 1]))) continue;
     int end = i;
     for (int j = i + 1; j < lines.Count(); ++j) {
       if (LeadingSpaces(lines[j]) >= 8) continue;
-      if (Trim(lines[j]).empty()) {
+      if (TrimWhite(lines[j]).empty()) {
         end = j;
         continue;
       }
@@ -348,7 +338,7 @@ bool IsParagraph(const TVerseStringList& list, int place, int index, std::uint8_
     state = 2;
     return true;
   }
-  if (TrimRight(line).empty()) {
+  if (TrimWhiteRight(line).empty()) {
     if (state == 0 || state == 3) state = 2;
     return lastLine || state == 2;
   }
@@ -358,7 +348,7 @@ bool IsParagraph(const TVerseStringList& list, int place, int index, std::uint8_
     return true;
   }
   const std::string prev = index > 0 ? list[index - 1] : std::string();
-  if (IsBraced(w) && (index == 0 || TrimRight(prev).empty() || flag == 0 || FirstWord(prev) == "\\+" || state == 0)) {
+  if (IsBraced(w) && (index == 0 || TrimWhiteRight(prev).empty() || flag == 0 || FirstWord(prev) == "\\+" || state == 0)) {
     state = 0;
     return true;
   }
@@ -369,7 +359,7 @@ bool IsParagraph(const TVerseStringList& list, int place, int index, std::uint8_
   if (state == 2) {
     if (NoteHangingIndentCheck(w)) return true;
     if (place == 2) return false;
-    return index > 0 && (TrimRight(prev).empty() || LeadingSpaces(prev) - LeadingSpaces(line) > 2);
+    return index > 0 && (TrimWhiteRight(prev).empty() || LeadingSpaces(prev) - LeadingSpaces(line) > 2);
   }
   return false;
 }
@@ -406,7 +396,7 @@ void NoteConvertToRTF(TVerseStringList& lines, int mode, TNoteType noteType, TNo
       lines.SetObject(k, {});
     };
 
-    if (Trim(line).empty()) {
+    if (TrimWhite(line).empty()) {
       cv.Finish();
       cv.para = kPar;
       level = 1;
@@ -445,7 +435,7 @@ void NoteConvertToRTF(TVerseStringList& lines, int mode, TNoteType noteType, TNo
       cv.para += line;
       startNext = false;
     } else if (current == Mode::Hanging) {
-      std::string text = Twips("li", level + spaces + 4) + " " + Word(kBackslash, "fi") + "-320 " + Trim(line);
+      std::string text = Twips("li", level + spaces + 4) + " " + Word(kBackslash, "fi") + "-320 " + TrimWhite(line);
       if (k >= 2) text = kPar + text;
       cv.para += text;
       startNext = false;
@@ -470,7 +460,7 @@ void NoteConvertToRTF(TVerseStringList& lines, int mode, TNoteType noteType, TNo
         newParagraph = decided = true;
         h = static_cast<int>(w.size()) + 1;
       }
-      if (startNext && k > 0 && Trim(lines[k - 1]).empty() && IsBlockQuoteParagraph(line)) {
+      if (startNext && k > 0 && TrimWhite(lines[k - 1]).empty() && IsBlockQuoteParagraph(line)) {
         newParagraph = decided = true;
         h = 1;
       }
@@ -511,7 +501,7 @@ void NoteConvertToRTF(TVerseStringList& lines, int mode, TNoteType noteType, TNo
         cv.para += text;
         paragraphLines = 0;
       }
-      cv.para += TrimLeft(line) + " ";
+      cv.para += TrimWhiteLeft(line) + " ";
       ++paragraphLines;
       startNext = false;
     }

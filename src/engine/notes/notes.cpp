@@ -24,6 +24,7 @@
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 
@@ -42,12 +43,6 @@ constexpr int kMaxRetries = 8;
 constexpr std::size_t kExtractLimit = 300;
 constexpr int kHitsExtracted = 4;
 constexpr int kMsgLexiconNote = 140, kMsgVerseNote = 141, kMsgTopicNote = 142;
-
-std::string RTrim(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.pop_back();
-  return text;
-}
 
 std::string FolderOf(const std::string& path) {
   std::string p = path;
@@ -153,10 +148,10 @@ bool NoteGetLine(std::string& line) {
       gNoteTextPos = -1;
       return false;
     }
-    line = " " + RTrim(gNoteText.substr(from, end - from));
+    line = " " + TrimWhiteRight(gNoteText.substr(from, end - from));
     gNoteTextPos = static_cast<TInt>(end) + 2;
   }
-  line = RTrim(line);
+  line = TrimWhiteRight(line);
   if (line.empty()) line = " ";
   return true;
 }

@@ -15,6 +15,7 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -39,19 +40,6 @@ std::vector<UnsavedEdit> gUnsaved;
 std::string gEditedModule, gEditedNote;
 
 enum class FlushOutcome { Written, FileFailed, MapFailed };
-
-bool IsTrimmable(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && IsTrimmable(text.back())) text.pop_back();
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && IsTrimmable(text[first])) ++first;
-  return TrimRight(text.substr(first));
-}
 
 std::time_t Now() { return gSeams.Clock ? gSeams.Clock() : std::time(nullptr); }
 
@@ -90,7 +78,7 @@ void ResetNoteTextSeams() {
 // ---- Note file format -----------------------------------------------------------------------
 
 std::string ExtractNoteTimeStampFromHeader(const std::string& header) {
-  const std::string line = Trim(header);
+  const std::string line = VBTrim(header);
   if (line.empty() || line.back() != '>') return {};
   const std::size_t open = line.rfind('<');
   if (open == std::string::npos) return {};
@@ -117,7 +105,7 @@ std::string FormatNoteHeader(TNoteType noteType, const std::string& stamp) {
 }
 
 void FormatDeleteExtraneousBlankLines(TVerseStringList& lines) {
-  for (int i = 0; i < lines.Count(); ++i) lines[i] = TrimRight(lines[i]);
+  for (int i = 0; i < lines.Count(); ++i) lines[i] = VBTrimRight(lines[i]);
   while (!lines.Empty() && lines.Last().empty() && !lines.HasObject(lines.Count() - 1)) lines.Delete(lines.Count() - 1);
   while (!lines.Empty() && lines[0].empty()) lines.Delete(0);
   if (!lines.Empty() && lines.Last() == "\\+") lines.Delete(lines.Count() - 1);

@@ -5,6 +5,7 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/scripttext.h"
 #include "foundation/errors.h"
+#include "foundation/vb.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 std::string UpperAscii(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-void TrimRight(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 struct TToken {
@@ -189,7 +180,7 @@ bool CheckLine(TNoteLineContext& ctx, const std::string& paragraph) {
       return false;
     }
   }
-  if (Trim(paragraph) == "\\!") count[7] = 0;
+  if (TrimBlanks(paragraph) == "\\!") count[7] = 0;
   for (int n : count)
     if (n % 2 != 0) {
       Report(ctx, "~Unmatched Formatting Codes");
@@ -217,7 +208,7 @@ bool CheckXrefs(TNoteLineContext& ctx, const std::string& paragraph) {
       if (e == std::string::npos) break;
       std::string link = paragraph.substr(i + 2, e - i - 2);
       const std::size_t title = link.find(" @@ ");
-      if (title != std::string::npos) link = Trim(link.substr(0, title));
+      if (title != std::string::npos) link = TrimBlanks(link.substr(0, title));
       links.push_back(link);
       i = paragraph.find("\\\\", e + 2);
     }
@@ -688,7 +679,7 @@ void FixSpecialCharacters(const TNoteLineContext& ctx, std::string& line) {
       if (!(c == kJoin && !out.empty() && out.back() == kJoin)) out += c;
     line = std::move(out);
   }
-  TrimRight(line);
+  line = TrimBlanksRight(line);
 }
 
 std::string NormaliseNoteLine(TNoteLineContext& ctx, const std::string& input) {
@@ -708,7 +699,7 @@ std::string NormaliseNoteLine(TNoteLineContext& ctx, const std::string& input) {
   FixXref(line);
   FixCase(ctx, line);
   FixLongToken(line);
-  if (line.empty() || line.back() != '\x14') TrimRight(line);
+  if (line.empty() || line.back() != '\x14') line = TrimBlanksRight(line);
   FixBlanks(line);
   FixSpecialCharacters(ctx, line);
   return line;

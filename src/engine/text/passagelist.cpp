@@ -13,6 +13,7 @@
 #include "engine/text/references.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
+#include "foundation/vb.h"
 
 namespace {
 
@@ -107,11 +108,11 @@ std::string PrepareLink(std::string text) {
         break;
     }
   }
-  if (TrimHeaderText(text).empty()) return {};
+  if (VBTrim(text).empty()) return {};
   text = Replaced(text, "$", ":1-@");
   text += " $ ";
   if (const std::size_t bar = text.find('|'); bar != std::string::npos) text.erase(bar);
-  text = TrimHeaderText(text);
+  text = VBTrim(text);
   return text.empty() ? text : Spaced(text);
 }
 
@@ -271,7 +272,7 @@ int VerseRange(TNoteType noteType, TNotePtr notePtr, std::string left, std::stri
   augment(left, leftBook, leftChapter);
   first = Ref2Vrs(left);
   if (first == 0) return 1;
-  if (IsDigits(TrimHeaderText(right), ": ")) right = DllMisc::Token(left, 1) + " " + TrimHeaderText(right);
+  if (IsDigits(VBTrim(right), ": ")) right = DllMisc::Token(left, 1) + " " + VBTrim(right);
   augment(right, rightBook, rightChapter);
   last = Ref2Vrs(right);
   if (last == 0) return 2;
@@ -345,7 +346,7 @@ int FndVerse(bool singleChapterRule) {
 }
 
 int Parse(const std::string& reference) {
-  std::string text = TrimHeaderText(reference);
+  std::string text = VBTrim(reference);
   for (char& c : text)
     if (c == '.' || c == ':' || c == '#') c = ' ';
   const std::vector<std::string> words = Words(text);
@@ -402,13 +403,13 @@ int SetRange(const std::string& text, Tht& ht) {
 }
 
 int _GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TInt& first, TInt& last) {
-  const std::string range = TrimHeaderText(text);
+  const std::string range = VBTrim(text);
   if (range.empty()) return 1;
   TInt from = 0, to = 0;
   std::string left = range, right = range;
   if (const std::size_t dash = range.find('-'); dash != std::string::npos) {
-    left = TrimHeaderText(range.substr(0, dash));
-    right = TrimHeaderText(range.substr(dash + 1));
+    left = VBTrim(range.substr(0, dash));
+    right = VBTrim(range.substr(dash + 1));
   }
   int type = noteType;
   TInt probe = 0;

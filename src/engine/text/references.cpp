@@ -9,6 +9,7 @@
 #include "engine/text/versetextseams.h"
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 const TFurtherAbbreviation gFurtherAbbreviations[kFurtherAbbreviationCount] = {
@@ -66,7 +67,7 @@ TInt _GetBookId(const std::string& bookText) {
   if (header == nullptr) return -1;
   const TNoteType noteType = gCurrentMds->NoteType;
   const TNotePtr notePtr = gCurrentMds->NotePtr;
-  std::string t = TrimHeaderText(Lower(noteType, notePtr, bookText));
+  std::string t = VBTrim(Lower(noteType, notePtr, bookText));
   if (t.size() < 2) return -1;
   const std::size_t raised = IsDigit(t[0]) ? 1 : 0;
   t[raised] = ToUpper(noteType, notePtr, t[raised]);
@@ -116,7 +117,7 @@ TInt Ref2Vrs(const std::string& reference) {
   std::string text = reference;
   for (char& c : text)
     if (c == ':' || c == '.' || c == '#') c = ' ';
-  text = TrimHeaderText(text);
+  text = VBTrim(text);
   if (text.empty() || header == nullptr) return Invalid();
   text = LowerCurrent(text);
 
@@ -248,7 +249,7 @@ void FmtRef(std::string& text, int style) {
     default:
       break;
   }
-  text = TrimHeaderText(book + " " + std::to_string(gRef.Chapter) + ":" + std::to_string(gRef.Verse));
+  text = VBTrim(book + " " + std::to_string(gRef.Chapter) + ":" + std::to_string(gRef.Verse));
 }
 
 // ---- Paragraphs ----------------------------------------------------------------------------

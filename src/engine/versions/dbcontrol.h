@@ -172,9 +172,6 @@ void VersionOptimizeStructures(TDBControl& header);
 bool IsBuiltInBookTable(const std::vector<std::string>& own, std::uint8_t moduleCode, TInt count,
                         bool abbreviations);
 
-// The header texts' trim: every character up to the blank goes at both ends.
-std::string TrimHeaderText(const std::string& text);
-
 // True when the current data set's header has code page 3, 11 or 12.
 bool IsUnicode();
 

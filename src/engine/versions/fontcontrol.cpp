@@ -23,13 +23,6 @@ constexpr const char* kReplaceList = "Replace.Lst";
 
 std::uint8_t U8(int value) { return static_cast<std::uint8_t>(value); }
 
-std::string TrimControls(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The fields of a map line: runs of bytes between blanks. A double quote is a byte like
 // any other here, so that a map can name code 34 as a one-character field.
 std::vector<std::string> MapFields(const std::string& line) {
@@ -142,14 +135,14 @@ class MapLoader {
 
   void Line(const std::string& line, int number) {
     const std::vector<std::string> fields = MapFields(line);
-    if (TrimControls(line).empty() || fields.empty()) return;
+    if (VBTrim(line).empty() || fields.empty()) return;
     const std::string& first = fields[0];
     if (first[0] == '*') return;
     if (first == "DefaultFont") {
       std::string text = line;
       std::replace(text.begin(), text.end(), '"', ' ');
       const int at = Tools::PosText("DefaultFont", text);
-      rec_.FontName = TrimControls(VBMid(text, at + 12));
+      rec_.FontName = VBTrim(VBMid(text, at + 12));
       if (noteType_ == 5 && codePage_ < gFontNames.size()) gFontNames[codePage_] = rec_.FontName;
     } else if (first == "DefaultFontCharSet") {
       rec_.FontCharSet = GetFontCharSet(fields.size() > 1 ? fields[1] : std::string(), file_);

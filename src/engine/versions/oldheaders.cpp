@@ -16,6 +16,7 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 
 namespace {
@@ -150,7 +151,7 @@ void Version6Load(const std::string& fileName, TVersion7& record) {
   record.SetStr(oldhdr::ModuleShortTitle, oldhdr::ModuleShortTitleLength,
                 Version6FixModuleAbr(Tools::Token(words, 1), folder));
   if (record.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength).empty())
-    record.SetStr(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength, TrimHeaderText(name) + " (Obsolete Version 6 Module)");
+    record.SetStr(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength, VBTrim(name) + " (Obsolete Version 6 Module)");
   record.SetU8(oldhdr::Owner, kUnknownOwner);
   if (PathContains(folder, "\\gnt")) record.SetU8(oldhdr::CodePage, 4);
   std::uint8_t language = kNoLanguage;
@@ -330,7 +331,7 @@ bool ConvertVersion7ToVersionStd(const TVersion7& r, TVersionStd& s, TVersionExt
   e.ModuleShortTitle = r.Str(oldhdr::ModuleShortTitle, oldhdr::ModuleShortTitleLength);
   e.AssociatedBibleVersion = r.Str(oldhdr::AssociatedBibleVersion, oldhdr::AssociatedBibleVersionLength);
   // Trimmed as Version.Ext gives it back.
-  e.ModuleTitle = TrimHeaderText(r.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength));
+  e.ModuleTitle = VBTrim(r.Str(oldhdr::ModuleTitle, oldhdr::ModuleTitleLength));
   e.Author = e.CopyrightHolder = ModuleOwnerName(r.U8(oldhdr::Owner));
   e.BookNames.clear();
   e.BookAbbreviations.clear();

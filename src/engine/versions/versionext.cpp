@@ -9,6 +9,7 @@
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 
 namespace {
@@ -69,13 +70,6 @@ bool AllZero(const std::vector<TInt>& table) {
 
 }  // namespace
 
-std::string TrimHeaderText(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
-
 TStringList TDBControl::VersionExtLines() const {
   const TVersionExt& e = VersionExt;
   TStringList out;
@@ -109,8 +103,8 @@ void TDBControl::VersionExtFromLines(const TStringList& lines, const std::string
   TVersionExt e = VersionExt;
   e.ModuleShortTitle = in.Line();
   e.AssociatedBibleVersion = in.Line();
-  e.ModuleTitle = TrimHeaderText(in.Line());
-  e.Author = TrimHeaderText(in.Line());
+  e.ModuleTitle = VBTrim(in.Line());
+  e.Author = VBTrim(in.Line());
   e.CopyrightHolder = in.Line();
   e.Creator = in.Line();
   e.CreationDatePlace = in.Line();

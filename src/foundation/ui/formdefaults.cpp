@@ -321,7 +321,7 @@ void SetFormDefaults(QWidget& form) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       FindFormDomain(*combo, form, domain);
       combo->setMaxVisibleItems(10);
-      combo->setCompleter(nullptr);
+      if (combo->isEditable()) combo->setCompleter(nullptr);
       SetBackground(*combo, gOpt.BackgroundColour[0]);
       if (formName != "TSearch" && formName != "TWordWheel" && formName != "Search" && formName != "WordWheel")
         StandardFontOf(*combo, apply, gOpt.StandardFontSize);

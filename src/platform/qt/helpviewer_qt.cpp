@@ -2,6 +2,8 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTextBrowser>
 
 #include <sys/stat.h>
@@ -21,7 +23,28 @@ bool IsFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The window help was asked for from: the modal dialog that runs, else the active window;
+// never the viewer itself.
+QWidget* Asker(QWidget* viewer) {
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    if (w && viewer && (w == viewer || viewer->isAncestorOf(w))) continue;
+    if (w) return w->window();
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void QtHelpViewer::Own(QWidget* owner) {
+  // The viewer stands as a transient of its asker: the window manager keeps it in front of
+  // that window, and a modal dialog that asked does not shut it off from keys and mouse.
+  // Once the asker is gone the viewer is a window of its own and its page stays.
+  browser_->winId();
+  if (QWindow* own = browser_->windowHandle()) {
+    QWindow* asker = owner ? (owner->winId(), owner->windowHandle()) : nullptr;
+    if (own->transientParent() != asker) own->setTransientParent(asker);
+  }
+}
 
 bool QtHelpViewer::Show(const std::string& page, const std::string& title) {
   if (page.empty() || page.front() != '/' || !IsFile(page)) return false;
@@ -39,20 +62,29 @@ bool QtHelpViewer::Show(const std::string& page, const std::string& title) {
         if (!url.fragment().isEmpty()) browser_->scrollToAnchor(url.fragment());
         return;
       }
-      Follow(path.toStdString());
+      Follow(path.toStdString(), url.fragment());
     });
     root_ = FolderOf(page);
   }
   // A page outside the folder the viewer was opened on starts a new root (another help file).
   if (page.compare(0, root_.size(), root_) != 0) root_ = FolderOf(page);
-  browser_->setWindowTitle(QString::fromStdString(title));
+  Own(Asker(browser_));
+  title_ = QString::fromStdString(title);
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(page)));
+  ShowTitle();
   browser_->show();
   browser_->raise();
+  browser_->activateWindow();
   return true;
 }
 
-void QtHelpViewer::Follow(const std::string& target) {
+void QtHelpViewer::ShowTitle() {
+  // The caption is the shown page's heading: a followed link changes it too.
+  const QString own = browser_->documentTitle();
+  browser_->setWindowTitle(own.isEmpty() ? title_ : own);
+}
+
+void QtHelpViewer::Follow(const std::string& target, const QString& fragment) {
   // Relative links are relative to the current page's folder; both must stay in the root.
   std::string relative = target;
   if (!target.empty() && target.front() == '/') {
@@ -69,6 +101,8 @@ void QtHelpViewer::Follow(const std::string& target) {
   const std::string resolved = ResolvePath(path);
   if (!IsFile(resolved)) return;
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(resolved)));
+  if (!fragment.isEmpty()) browser_->scrollToAnchor(fragment);
+  ShowTitle();
 }
 
 void QtHelpViewer::Close() {

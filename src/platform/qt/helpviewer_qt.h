@@ -1,6 +1,7 @@
 // The help viewer over Qt: one top-level text browser ("HelpViewer") showing pages of the
-// help folder. It follows links only to files inside the folder of the first page it was
-// given; any other link (another folder, a web address) is not opened.
+// help folder, in front of the window that asked for it (a modal dialog included), captioned
+// with the shown page's title. It follows links only to files inside the folder of the first
+// page it was given; any other link (another folder, a web address) is not opened.
 #pragma once
 
 #include <QtCore/QPointer>
@@ -21,8 +22,11 @@ class QtHelpViewer final : public HelpViewer {
   void Close();
 
  private:
-  void Follow(const std::string& target);
+  void Follow(const std::string& target, const QString& fragment);
+  void Own(QWidget* owner);
+  void ShowTitle();
   QPointer<QTextBrowser> browser_;
+  QString title_;     // the caption for a page without a title
   std::string root_;  // the help folder, with a trailing '/'
 };
 

@@ -5,6 +5,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/engstrings.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 
@@ -31,12 +32,6 @@ struct CurrentEntry {
       gBibleCtl->EndAccess();
   }
 };
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 bool ParseNumber(const std::string& s, TInt& n) {
   if (s.empty()) return false;
@@ -144,7 +139,7 @@ bool BookMarkExec(const std::string& bookmark, std::string& presentPlace) {
 }
 
 std::string BookMarkTypedName(const std::string& typed) {
-  std::string name = Trimmed(typed);
+  std::string name = TrimBlanks(typed);
   std::replace(name.begin(), name.end(), '"', '\'');
   return name;
 }

@@ -16,6 +16,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formrules.h"
+#include "foundation/vb.h"
 #include "foundation/windowtabs.h"
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
@@ -58,17 +59,6 @@ bool gHeadlessBoundsSet = false;
 bool gHeadlessMaximized = false;
 TDesktopLoadState gLoadState;
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-std::string TrimRight(const std::string& s) {
-  std::size_t e = s.size();
-  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(0, e);
-}
 bool StartsWith(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
 std::string Num(long long v) { return std::to_string(v); }
 
@@ -427,7 +417,7 @@ void CopyState(const TDesktopTopic& source, TDesktopTopic& destination) { destin
 std::string StringsToStr(const TStringList& list) {
   std::string s;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string item = TrimRight(list[i]);
+    std::string item = VBTrimRight(list[i]);
     std::replace(item.begin(), item.end(), '\\', '/');
     s += (i ? "\\" : "") + item;
   }
@@ -436,7 +426,7 @@ std::string StringsToStr(const TStringList& list) {
 
 TStringList StrToStrings(const std::string& text) {
   TStringList out;
-  const std::string t = Trim(text);
+  const std::string t = VBTrim(text);
   if (t.empty()) return out;
   std::size_t start = 0;
   for (;;) {
@@ -620,8 +610,8 @@ void EnvSysSave(TStringList& out) {
     Key(out, "FunctionKey=", key);
     Key(out, "FunctionShortCut=", ShortCutToText(btn.ShortCut));
     Key(out, "FunctionIcon=", btn.IconName);
-    Key(out, "FunctionHypertext=", Trim(btn.Hypertext));
-    Key(out, "FunctionHint=", Trim(btn.Hint));
+    Key(out, "FunctionHypertext=", VBTrim(btn.Hypertext));
+    Key(out, "FunctionHint=", VBTrim(btn.Hint));
   }
   out.push_back("");
   KeySave(out);

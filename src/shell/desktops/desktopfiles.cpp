@@ -15,6 +15,7 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr std::size_t kMaxTitleBytes = 255;
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 std::string Fold(const std::string& s) { return plat::FoldName(s); }
 bool EqualNoCase(const std::string& a, const std::string& b) { return Fold(a) == Fold(b); }
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
@@ -110,7 +105,7 @@ std::string DesktopFolder() { return gUserDataPath + "Desktops/"; }
 std::string EnvDeskTopDefaults() {
   std::string product = gProductName;
   if (const std::size_t dash = product.find('-'); dash != std::string::npos) product.erase(dash);
-  return Trim(product) + " DeskTop";
+  return VBTrim(product) + " DeskTop";
 }
 
 bool IsDefaultDesktop(const std::string& title) { return title == EnvDeskTopDefaults(); }
@@ -120,7 +115,7 @@ bool DesktopTitleName(const std::string& title, std::string& name) {
   std::string t = title;
   for (char& c : t)
     if (static_cast<unsigned char>(c) < 32 || kInvalid.find(c) != std::string::npos) c = '_';
-  t = Trim(t);
+  t = VBTrim(t);
   if (!t.empty() && t[0] == '.') t[0] = '_';
   name = t;
   if (t.size() > kMaxTitleBytes || EqualNoCase(t, kDailyDesktopFile) || EqualNoCase(WithoutUsr(t), kDailyDesktopFile))

@@ -13,6 +13,7 @@
 #include "foundation/linktarget.h"
 #include "foundation/shellrtns.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"
@@ -20,13 +21,6 @@
 namespace {
 
 const std::string kCut = " @@ ";
-
-std::string TrimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 int LoadedIndex(const std::string& key) {
   if (LoadedDictionaries == nullptr || key.empty()) return -1;
@@ -277,7 +271,7 @@ void TDictCtl::DictionaryExecForm(TNoteType noteType, TNotePtr notePtr, TInt& no
 
   if (Tools::Token(item, 1) == "==>") {
     const std::size_t at = item.find("==>");
-    view.EntryText = TrimText(item.substr(at + 3));
+    view.EntryText = VBTrim(item.substr(at + 3));
     const int found = DictionaryEntryChangeRtn(noteType, notePtr, view.EntryText, view);
     if (form) form->SetOKEnabled(found != -1);
     return;

@@ -2,22 +2,16 @@
 
 #include "engine/search/callsearch.h"
 #include "engine/text/engstrings.h"
+#include "foundation/vb.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 bool IsCode(char c) { return (c >= '1' && c <= '6') || (c >= 'a' && c <= 'j'); }
 
 }  // namespace
 
 void MailSoundex(const std::string& word, std::string& key) {
-  const std::string w = SysLower(Trim(word));
+  const std::string w = SysLower(VBTrim(word));
   if (w.empty()) {
     key = "0000";
     return;
@@ -43,14 +37,14 @@ void StringsToStr(const TStringList& strings, std::string& text) {
     std::string line = strings[i];
     for (char& c : line)
       if (c == '\\') c = '/';
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line = TrimBlanksRight(line);
     if (i > 0) text += '\\';
     text += line;
   }
 }
 
 void StrToStrings(const std::string& text, TStringList& strings, const std::string& separator) {
-  const std::string t = Trim(text);
+  const std::string t = VBTrim(text);
   if (t.empty() || separator.empty()) return;
   const std::string s = t + separator;
   std::size_t start = 0;

@@ -12,6 +12,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "foundation/configur.h"
 #include "foundation/errors.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -270,8 +271,7 @@ void HTSTRIP(const std::string& text, TInt caret, bool modeFlag, std::string& re
 
   // 6.
   if (static_cast<TInt>(result.size()) < n) result.clear();
-  const std::size_t first = result.find_first_not_of(' ');
-  result = first == std::string::npos ? std::string() : result.substr(first, result.find_last_not_of(' ') - first + 1);
+  result = TrimBlanks(result);
   std::replace(result.begin(), result.end(), kLiteralBackslash, '\\');
   if (result.size() >= 2 && result.front() == '<' && result.back() == '>') result = result.substr(1, result.size() - 2);
 }

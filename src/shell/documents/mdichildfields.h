@@ -16,6 +16,12 @@ using TNoteType = std::uint8_t;
 // Window kinds; the names are written into desktop files.
 enum TFormId : std::uint8_t { ctXRF = 0, ctSCH = 1, ctVSN = 2, ctNTS = 3, ctIMG = 4 };
 
+// The help topic of a window kind: its F1 and the Help item of its pop-up menus.
+inline int ChildKindHelpTopic(int kind) {
+  constexpr int kTopics[] = {20, 19, 18, 17, 16};
+  return kTopics[kind < ctXRF || kind > ctIMG ? ctIMG : kind];
+}
+
 // One entry of a window's topic stack (the history Escape walks back through).
 struct TState {
   std::string CaptionText;

@@ -11,6 +11,7 @@
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
@@ -32,12 +33,6 @@ TNoMdiWindows gNoMdiWindows;
 TMdiWindows* gMdiWindows = &gNoMdiWindows;
 TChildDisplays gDisplays;
 int gChildCounter = 0;
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 TMdiChildFields& F(TMdiChild* child) { return MdiWindows().Fields(child); }
 
@@ -128,7 +123,7 @@ std::string ChildCaption(const std::string& captionText, bool syncScrolling, TNo
 
 TPositionTarget PositionTarget(const std::string& positionText) {
   TPositionTarget t;
-  if (Trimmed(positionText).empty()) return t;
+  if (TrimBlanks(positionText).empty()) return t;
   t.Act = true;
   std::string text;
   for (std::size_t i = 0; i < positionText.size(); ++i) {

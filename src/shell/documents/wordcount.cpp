@@ -5,16 +5,10 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "engine/versions/dbcontrol.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {
-
-std::string TrimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
@@ -37,7 +31,7 @@ int CountOccurrences(std::string text, const std::string& pattern) {
 
 int WordCount(TNoteType noteType, TNotePtr notePtr, const TVerseListArray& verses, std::uint8_t displayOptions,
               const std::string& word, bool caseSensitive) {
-  const std::string trimmed = TrimText(word);
+  const std::string trimmed = VBTrim(word);
   if (trimmed.empty()) return -1;
   HTPRT(noteType, notePtr);
   const std::string pattern = caseSensitive ? word : Lower(noteType, notePtr, word);

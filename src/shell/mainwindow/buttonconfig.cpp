@@ -3,6 +3,7 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/desktops/desktop.h"
 #include "shell/mainwindow/mainstate.h"
@@ -11,13 +12,6 @@
 #include "shell/mainwindow/toolbar.h"
 
 namespace {
-
-std::string TrimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 TButtons* Button(int index) {
   if (!MdiForm || index < 0 || index >= static_cast<int>(MdiForm->f.Buttons.size())) return nullptr;
@@ -107,7 +101,7 @@ void UpdateButton(int i, int k, const TButtonEdit& edit) {
       }
     }
     b->IconName = edit.IconName.empty() ? keyName : edit.IconName;
-    const std::string name = k == miHypertext ? TrimText(edit.HintText) : ButtonCommandName(k);
+    const std::string name = k == miHypertext ? VBTrim(edit.HintText) : ButtonCommandName(k);
     std::string storedHint;
     if (MdiForm->f.IconToolBar == 1) {
       if (host) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/search/callsearch.h"
+#include "foundation/vb.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ std::unique_ptr<std::array<History, kKeyTypeCount>> gHistories;
 History* Find(int type) {
   if (!gHistories || type < 0 || type >= kKeyTypeCount) return nullptr;
   return &(*gHistories)[static_cast<std::size_t>(type)];
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ void KeyInit() {
 
 void KeyPush(const std::string& text, int type) {
   History* h = Find(type);
-  const std::string t = Trim(text);
+  const std::string t = VBTrim(text);
   if (!h || t.empty() || type == kKeyTypeNone) return;
   for (auto it = h->entries.begin(); it != h->entries.end(); ++it)
     if (SysCompare(*it, t) == 0) {

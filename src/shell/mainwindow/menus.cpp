@@ -2,26 +2,19 @@
 
 #include <array>
 #include <map>
-#include <string_view>
 
 #include "foundation/configur.h"
 #include "foundation/errors.h"
 #include "foundation/inifile.h"
 #include "foundation/msgs.h"
 #include "foundation/shellrtns.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 
 namespace {
 
 constexpr const char* kMenusCaption = "Menus";
-
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 bool IsReservedValue(int v) { return v == miReserved76 || v == miReserved102; }
 
@@ -89,11 +82,11 @@ bool MenuTitleLoad() {
     }
     if (IsReservedValue(v)) continue;
     const std::size_t dollar = line.find('$');
-    const std::string caption = Trim(std::string_view(line).substr(0, dollar));
+    const std::string caption = VBTrim(line.substr(0, dollar));
     if (menu) menu->SetCaption(v, caption);
     if (dollar == std::string::npos) continue;
     f.ButtonFunctionIndex[static_cast<std::size_t>(v)] = static_cast<int>(f.ButtonFunctionNames.size());
-    f.ButtonFunctionNames.push_back(Trim(std::string_view(line).substr(dollar + 1)));
+    f.ButtonFunctionNames.push_back(VBTrim(line.substr(dollar + 1)));
     f.ButtonFunctionItems.push_back(v);
   }
   return true;

@@ -9,6 +9,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"
 #include "shell/mainwindow/arrange.h"
@@ -29,13 +30,6 @@ std::function<void(int)> DefaultSearchDialog() {
   };
 }
 std::function<void(int)> gSearchDialog = DefaultSearchDialog();
-
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 TQuickStudyView* Panel() { return MdiForm ? MdiForm->QuickStudy() : nullptr; }
 
@@ -129,7 +123,7 @@ TQSTrack TrackParentFormPlace(const TQSTrackIn& in) {
 
 bool IsSingleWord(const std::string& text) { return !text.empty() && text.find(' ') == std::string::npos; }
 
-int QuickStudySearchMode(const std::string& entry) { return IsSingleWord(Trim(entry)) ? 1 : 0; }
+int QuickStudySearchMode(const std::string& entry) { return IsSingleWord(VBTrim(entry)) ? 1 : 0; }
 
 // ---- the panel -----------------------------------------------------------------------------------
 
@@ -231,7 +225,7 @@ void QSFormDestroy() {
 
 std::string QuickStudyText() {
   if (!CreateQuickStudyForm()) return {};
-  return Trim(Panel()->EntryText());
+  return VBTrim(Panel()->EntryText());
 }
 
 void QuickStudyUpdateDictionaries() {
@@ -391,7 +385,7 @@ bool QSDictionaryEntryKeyDown(std::uint16_t key) {
   TQuickStudyView* view = Panel();
   if (view == nullptr || key != kQSKeyEnter) return false;
   const std::string entry = view->EntryText();
-  const std::string text = Trim(entry);
+  const std::string text = VBTrim(entry);
   KeyPush(entry, kQuickStudyHistory);
   if (text.rfind('#', 0) != 0 && IsSingleWord(text)) {
     QSDictionaryItemsDblClick();

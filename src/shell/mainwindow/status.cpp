@@ -4,6 +4,7 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"
 
@@ -41,13 +42,6 @@ StatusServices EngineServices() {
 
 StatusServices gServices = EngineServices();
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
 bool SameAbbreviation(const std::string& a, const char* b) { return SysCompare(a, b) == 0; }
 
 }  // namespace
@@ -68,7 +62,7 @@ void SetRng(TNotePtr version, const std::string& rangeText) {
     if (SameAbbreviation(abbrev, "APC")) text = "1es - 2ma";
     else if (SameAbbreviation(abbrev, "RAPC")) text = "1es - 2ps";
     else if (SameAbbreviation(abbrev, "Koran")) text = "su 1:1 - su 114:6";
-    if (Trim(text).empty()) text = "ge - re";
+    if (VBTrim(text).empty()) text = "ge - re";
     if (!gServices.searchRange(version, text, words, first, last)) return;
   }
   main.SetSearchRange(first, last);
@@ -93,5 +87,5 @@ void StatusUpDt() {
   main.SetDisplayOptionCheck(0, (gDisplayOptions & kDisplayStrongs) != 0);
   main.SetDisplayOptionCheck(1, (gDisplayOptions & kDisplayFootnotes) != 0);
   main.SetDisplayOptionCheck(2, (gDisplayOptions & kDisplayVariants) != 0);
-  main.SetStatusLine(Trim(text));
+  main.SetStatusLine(VBTrim(text));
 }

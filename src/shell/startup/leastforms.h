@@ -23,7 +23,7 @@ class QWidget;
 extern QWidget* gEditorForm;
 bool IsEditorActive();          // false
 bool IsEditorForm(const QWidget* form);  // the form is gEditorForm
-bool IsEditorClipboardTarget();  // false: the editor takes no copies in this build
+bool IsEditorClipboardTarget(); // false: copied verses go to the clipboard
 void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 

@@ -6,6 +6,7 @@
 #include "foundation/inifile.h"
 #include "foundation/linktarget.h"
 #include "foundation/startuplog.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 
@@ -38,7 +39,7 @@ void LoadAdditionalVRNDirectories(TStringList& folders) {
     TStringList lines;
     LoadFromFile(lines, old, false);
     for (const std::string& line : lines) {
-      const std::string folder = line.substr(0, line.find_last_not_of(' ') + 1);
+      const std::string folder = TrimBlanksRight(line);
       if (folder.find_first_not_of(' ') != std::string::npos) folders.push_back(StoredFolder(folder));
     }
     // The old list goes only once User.Ini holds the same folders.

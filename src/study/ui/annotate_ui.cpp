@@ -18,6 +18,7 @@
 #include "foundation/help.h"
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 #include "platform/qt/richbox.h"
@@ -212,8 +213,7 @@ void TAnnotate::showEvent(QShowEvent* event) {
 
 void TAnnotate::LoadMwpBox(const std::string& source) {
   std::string text = ReplaceString(source, "\r\n", " ");
-  const std::size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
-  text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+  text = TrimBlanks(text);
   text = Annotate::ConvertAnnotatedTextToInternalRTFFormat("||" + text + "||");
   HTXTBOX(5, notePtr_, kDisplayBible, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
   std::string rich;

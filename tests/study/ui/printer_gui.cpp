@@ -79,30 +79,13 @@ int Count(const std::string& text, const std::string& word) {
   return n;
 }
 
-// Shows each dialog, runs the script given for its objectName (else cancels it) and records
-// it; nothing is left waiting.
-class ScriptedRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  std::map<std::string, std::function<void(QDialog&)>> scripts;
-  int Run(QDialog& d) override {
-    const std::string name = d.objectName().toStdString();
-    shown.push_back(name);
-    d.show();
-    Pump(30);
-    if (auto it = scripts.find(name); it != scripts.end()) it->second(d);
-    if (d.isVisible()) d.reject();
-    return d.result();
-  }
-};
-
 class PrinterKjv : public reftest::RefTest {
  protected:
   static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
   vrntest::MainWindowKjv window;
   std::unique_ptr<TMdiForm>& form = window.form;
-  ScriptedRunner runner;
+  vrntest::ScriptedFormRunner runner;
   TInt john316 = 0;
   std::string pdf;
 

@@ -20,6 +20,7 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"
@@ -58,12 +59,6 @@ TStaticText* Label(QWidget* parent, const char* name, int top) {
   l->setObjectName(QString::fromLatin1(name));
   l->setGeometry(8, top, 256, 16);
   return l;
-}
-
-std::string Trim(const std::string& text) {
-  const std::size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
 
 bool SameWithoutCase(const std::string& a, const std::string& b) {
@@ -338,7 +333,7 @@ void TShowTopics::CmdOKClick() {
   if (Mode != kTopicsSaveAs && MdiForm) MdiForm->SetNewWindowFlg(NewWindow->isChecked());
   // 3. Nothing typed closes.
   const std::string typed = ToCodePage(TopicItem->currentText());
-  const std::string text = Trim(typed);
+  const std::string text = TrimBlanks(typed);
   if (text.empty()) {
     accept();
     return;

@@ -28,6 +28,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formdefaults.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_files.h"
@@ -55,17 +56,6 @@ QColor ColourOf(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 bool MenuChecked(int item) {
   TMenuModel* m = MdiForm ? MdiForm->Menu() : nullptr;
   return m && m->HasItem(item) && m->Checked(item);
-}
-
-// Help topic of a kind's pop-up items.
-int KindHelpTopic(TFormId kind) {
-  switch (kind) {
-    case ctXRF: return 20;
-    case ctSCH: return 19;
-    case ctVSN: return 18;
-    case ctNTS: return 17;
-    default: return 16;
-  }
 }
 
 }  // namespace
@@ -212,7 +202,7 @@ void TMdiChild::FormCreate(const TMdiPending& pending) {
     GetMessage(0, line);
     QAction* item = Items[static_cast<std::size_t>(kTextItems + i)];
     item->setProperty("tag", 0x200 + i);
-    item->setProperty("helpContext", 16);
+    item->setProperty("helpContext", ChildKindHelpTopic(ctIMG));
     item->setEnabled(true);
     item->setVisible(true);
     if (line.empty()) {
@@ -229,7 +219,7 @@ void TMdiChild::FormCreate(const TMdiPending& pending) {
   for (int i = 0; i < kTextItems; ++i) {
     GetMessage(0, line);
     QAction* item = Items[static_cast<std::size_t>(i)];
-    item->setProperty("helpContext", KindHelpTopic(pending.Kind));
+    item->setProperty("helpContext", ChildKindHelpTopic(pending.Kind));
     if (line.empty()) {
       SignalContinue("MdiCForm:FormCreate2 - Missing Pop Menu Item " + std::to_string(i));
       continue;
@@ -482,8 +472,7 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
 // ---- caption, redraw, caret ------------------------------------------------------------------
 
 void TMdiChild::FormCaptionSet(const std::string& text) {
-  const std::size_t a = text.find_first_not_of(' ');
-  f.CaptionText = a == std::string::npos ? std::string() : text.substr(a, text.find_last_not_of(' ') - a + 1);
+  f.CaptionText = TrimBlanks(text);
   const std::string shown = ChildCaption(f.CaptionText, GetSyncScrolling(), f.NoteType);
   const QString caption = QString::fromLatin1(shown.c_str());
   if (windowTitle() != caption) setWindowTitle(caption);

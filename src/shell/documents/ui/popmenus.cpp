@@ -522,8 +522,7 @@ void PopMenuWindowListClick(TMdiChild& c, QAction* sender) {
 void PopMenuRotateCarouselClick(TMdiChild& c, QAction*) { RotateVersionNoteSet(c); }
 
 void PopMenuHelpClick(TMdiChild& c, QAction*) {
-  const int topics[] = {20, 19, 18, 17, 16};
-  TB_Help(topics[std::min<int>(c.f.FormId, 4)], "");
+  TB_Help(ChildKindHelpTopic(c.f.FormId), "");
 }
 void PopMenuMeditationAidClick(TMdiChild&, QAction*) { TB_Help(kHelpMeditationAid, ""); }
 void PopMenuLibraryClick(TMdiChild&, QAction*) {

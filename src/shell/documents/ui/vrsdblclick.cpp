@@ -14,6 +14,7 @@
 #include "engine/text/passagelist.h"
 #include "foundation/common.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/mainstate.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr TNoteType kTopic = 2, kNotes = 4, kBible = 5;
 const std::string kReferenceLead = "\\li360\\fi-360 ";
-
-std::string TrimBlanks(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });

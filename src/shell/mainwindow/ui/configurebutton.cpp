@@ -21,6 +21,7 @@
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/ui/uitext.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"
@@ -44,13 +45,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, 
   auto* b = Place(new QPushButton(QString::fromLatin1(text), parent), name, x, y, 100, 25);
   b->setAutoDefault(false);
   return b;
-}
-
-std::string TrimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
 }
 
 TButtons* ButtonAt(int index) {
@@ -238,7 +232,7 @@ bool TToolBar::Confirm(const std::string& insert) { return QueryMessage(kMsgRede
 
 void TToolBar::CmdOKEnable() {
   if (CmdOK->isEnabled()) return;
-  HyperText->setText(FromCodePage(TrimText(ToCodePage(HyperText->text()))));
+  HyperText->setText(FromCodePage(VBTrim(ToCodePage(HyperText->text()))));
   const bool command = ChosenKind() != 0 || !HyperText->text().isEmpty();
   CmdOK->setEnabled(command && !ChosenIcon().empty());
 }
@@ -262,7 +256,7 @@ void TToolBar::CmdOKClick() {
     accept();
     return;
   }
-  edit.HyperText = TrimText(edit.HyperText);
+  edit.HyperText = VBTrim(edit.HyperText);
   if (!edit.HyperText.empty()) {
     UpdateButton(index_, miHypertext, edit);
     changed_ = true;

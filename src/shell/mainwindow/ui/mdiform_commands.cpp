@@ -19,6 +19,7 @@
 #include "foundation/ui/setbuttons.h"
 #include "foundation/vrntypes.h"
 #include "setup/ui/archivedialogs.h"
+#include "shell/documents/childwin.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menumodel.h"
@@ -27,6 +28,7 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/status.h"
 #include "shell/mainwindow/toolbar.h"
+#include "shell/startup/leastforms.h"
 #include "shell/desktops/ui/bookmarksform.h"
 #include "study/clpbrd.h"
 #include "shell/mainwindow/ui/customise.h"
@@ -37,8 +39,13 @@
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/dialogs/ui/viewerforms.h"
+#include "study/ui/astrocal_ui.h"
+#include "study/ui/calendar_ui.h"
 #include "study/ui/search_ui.h"
 #include "study/ui/showpass_ui.h"
+#include "study/ui/vlform_ui.h"
+#include "study/ui/vrs2cpbd_ui.h"
+#include "study/ui/vrslst_ui.h"
 
 namespace {
 
@@ -257,8 +264,8 @@ void TMdiForm::ViewDictionaryClick(const void*) {
 }
 void TMdiForm::ViewDefinitionClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsDefinition); }
 void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
-void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
-void TMdiForm::ToolsAstroCalendarClick(const void*) { DeferredCommand("ToolsAstroCalendarClick"); }
+void TMdiForm::ToolsCalendarClick(const void*) { ShowCalendarCalculator(); }
+void TMdiForm::ToolsAstroCalendarClick(const void*) { ShowAstroCalculator(); }
 
 void TMdiForm::ViewBibleStoriesClick(const void*) {
   if (!f.BibleLandIndex) {
@@ -272,7 +279,7 @@ void TMdiForm::ViewBibleStoriesClick(const void*) {
 void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kEditNote, nullptr); }
 void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
-void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
+void TMdiForm::EditVerseListClick(const void*) { ShowVerseLst(); }
 void TMdiForm::PrintClick(const void*) {
   RunPrinterDialog(0, 5, gAltVersions, gDisplayOptions, gVerseList, "", "", -1);
 }
@@ -289,7 +296,11 @@ void TMdiForm::EditAnnotateVerseClick(const void*) { ActiveChildCommand(TChildCo
 void TMdiForm::SearchForPhraseClick(const void*) { ShowSearchDialog(false); }
 void TMdiForm::SearchForWordClick(const void*) { ShowSearchDialog(true); }
 void TMdiForm::SearchBookMarkClick(const void*) { ShowBookMarks(this, "", 0, 0, -1, kNoBookMarkPlace); }
-void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesClick"); }
+void TMdiForm::ExportVersesClick(const void*) {
+  TMdiChild* child = ChildWindows().GetActiveChild();
+  const TInt verse = child ? ChildWindows().CurrentVerse(child) : -1;
+  ShowExport2ClipBoard(gMainVersion, verse, false, IsEditorActive());
+}
 
 // ---- View ---------------------------------------------------------------------------------
 
@@ -346,8 +357,8 @@ void TMdiForm::ToolsBackupClick(const void*) { ShowModal<TBackup>(*this); }
 void TMdiForm::ToolsRestoreClick(const void*) { ShowModal<TRestr>(*this); }
 void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleClick"); }
 void TMdiForm::ExportModuleClick(const void*) { DeferredCommand("ExportModuleClick"); }
-void TMdiForm::ImportVerseListClick(const void*) { DeferredCommand("ImportVerseListClick"); }
-void TMdiForm::ExportVerseListClick(const void*) { DeferredCommand("ExportVerseListClick"); }
+void TMdiForm::ImportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, false); }
+void TMdiForm::ExportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, true); }
 void TMdiForm::ToolsDirectoryBackupClick(const void*) { DeferredCommand("ToolsDirectoryBackupClick"); }
 void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
 void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }

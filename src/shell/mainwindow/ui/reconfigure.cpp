@@ -15,6 +15,7 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
+#include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/keyrtns.h"
@@ -41,12 +42,6 @@ TStaticText* Label(QWidget* parent, const char* name, int left, int top, int wid
   l->setObjectName(QString::fromLatin1(name));
   l->setGeometry(left, top, width, height);
   return l;
-}
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 }  // namespace
@@ -135,7 +130,7 @@ void TReconfigure::SetAdvanced(bool enabled) {
 void TReconfigure::CmdAdvancedClick() { SetAdvanced(true); }
 
 void TReconfigure::CmdAddClick() {
-  const std::string typed = Trimmed(ToCodePage(Directory->currentText()));
+  const std::string typed = TrimBlanks(ToCodePage(Directory->currentText()));
   if (!typed.empty()) {
     const std::string folder = MakePath(typed);
     if (Directory_Exists(folder)) {
@@ -151,7 +146,7 @@ void TReconfigure::CmdAddClick() {
 }
 
 void TReconfigure::CmdBrowseClick() {
-  std::string folder = Trimmed(ToCodePage(Directory->currentText()));
+  std::string folder = TrimBlanks(ToCodePage(Directory->currentText()));
   BrowseDirectories(folder);
   if (!folder.empty()) Directory->setEditText(FromCodePage(folder));
 }
@@ -186,7 +181,7 @@ void TReconfigure::CmdExitClick() { reject(); }
 void TReconfigure::CmdHelpClick() { TB_Help(kHelpReconfigure, ""); }
 
 void TReconfigure::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Trimmed(ToCodePage(Directory->currentText())).empty() &&
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TrimBlanks(ToCodePage(Directory->currentText())).empty() &&
       CmdAdd->isEnabled()) {
     key = 0;
     CmdAddClick();

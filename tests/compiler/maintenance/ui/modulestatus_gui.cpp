@@ -282,7 +282,7 @@ TEST_F(ModuleStatusForm, PrintSkipsEmptyPagesAndAFailedPrinterIsReported) {
 TEST_F(ModuleStatusForm, EnterAndEscapeExitAndF1OpensItsHelpPage) {
   // A help map naming the form's context and its page.
   const std::string help = sandbox.Dir("help") + "HelpEng.CHM";
-  sandbox.Write("help/HelpEng/Context076.html", "<html><body>Module Status</body></html>");
+  sandbox.Write("help/HelpEng/Context076.html", "<html><head><title>Module Status</title></head><body>Module Status</body></html>");
   sandbox.Write("help/HelpEng.CHM", "0 Contents.html\r\n76 Context076.html\r\n");
   gHelpPath = help;
   for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -304,7 +304,7 @@ TEST_F(ModuleStatusForm, EnterAndEscapeExitAndF1OpensItsHelpPage) {
   });
   ASSERT_EQ(ext.helpViewer.shown.size(), 1u);
   EXPECT_NE(ext.helpViewer.shown[0].page.find("Context076.html"), std::string::npos);
-  EXPECT_EQ(ext.helpViewer.shown[0].title, "HelpModuleStatus");
+  EXPECT_EQ(ext.helpViewer.shown[0].title, "Module Status");
   gHelpPath.clear();
 }
 

@@ -252,7 +252,7 @@ TEST_F(BookMarksForm, GoToRunsNotesNotPicturesAndTheKeysExitOrHelp) {
   // Enter is Exit; F1 opens the dialog's help page and leaves it open.
   const std::string help = sandbox.Dir("help") + "HelpEng.CHM";
   const std::string page = "Context0" + std::to_string(HelpContextIds[11]) + ".html";
-  sandbox.Write("help/HelpEng/" + page, "<html><body>Bookmarks</body></html>");
+  sandbox.Write("help/HelpEng/" + page, "<html><head><title>Bookmarks</title></head><body>Bookmarks</body></html>");
   sandbox.Write("help/HelpEng.CHM", "0 Contents.html\r\n" + std::to_string(HelpContextIds[11]) + " " + page + "\r\n");
   gHelpPath = help;
   Run([&](TBookMarks& f) {
@@ -263,7 +263,7 @@ TEST_F(BookMarksForm, GoToRunsNotesNotPicturesAndTheKeysExitOrHelp) {
   });
   EXPECT_TRUE(closed);
   ASSERT_EQ(ext.helpViewer.shown.size(), 1u);
-  EXPECT_EQ(ext.helpViewer.shown[0].title, "HelpBookMarks");
+  EXPECT_EQ(ext.helpViewer.shown[0].title, "Bookmarks");
   EXPECT_NE(ext.helpViewer.shown[0].page.find(page), std::string::npos);
   gHelpPath.clear();
   // Exit with nothing changed keeps both, in list order.

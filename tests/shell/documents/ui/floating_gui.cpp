@@ -209,16 +209,6 @@ TEST_F(FloatingWindowTest, ADictionaryWordFillsTheQuickStudyPanel) {
   ASSERT_NE(c, nullptr);
   const QPoint p = PointOf(*c->MWPBox, "grace", 2);
   TFloatingWindow* f = Rest(*c, p);
-  std::cerr << "DEBUG link " << int(f->Link.NoteType) << " " << f->Link.NotePtr << " " << f->Link.NoteNmbr
-            << " visible " << window.form->QuickStudy()->PanelVisible() << " lookup "
-            << window.form->Menu()->Checked(miOptionsFloatingWindowWordLookup) << " default " << ctl().DefaultDictionary << "\n";
-  {
-    Tht l;
-    std::string w;
-    const std::string t = c->MWPBox->text();
-    const bool ok = ExtractWord(t, static_cast<TInt>(t.find("grace") + 2), l, 0, w);
-    std::cerr << "DEBUG word " << ok << " '" << w << "' " << int(l.NoteType) << " " << l.NotePtr << "\n";
-  }
   EXPECT_EQ(window.form->QuickStudy()->EntryText(), "grace");
   ASSERT_TRUE(f->isVisible());
   EXPECT_EQ(Trimmed(f->MwpBox->modelText()), "Favour not earned.");

@@ -211,12 +211,10 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditTextFile, miEditVerseList,
-      miExportVerses,
+      miViewBibleStories, miEditTextFile,
       miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
+      miExportModule, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew};
@@ -242,7 +240,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint})
+                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
+                      miToolsCalendar, miToolsAstroCalendar})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -250,7 +249,9 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
-                                                   "SelectTool", "SystemTools"}));
+                                                   "Export2ClipBoard", "VL", "VL", "VerseLst",
+                                                   "CalendarCalculator", "AstroCalculator", "SelectTool",
+                                                   "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 

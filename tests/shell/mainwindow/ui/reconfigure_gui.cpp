@@ -239,7 +239,7 @@ TEST_F(ReconfigureForm, AFailedSaveIsReportedAndNothingIsReset) {
 
 TEST_F(ReconfigureForm, F1OpensItsHelpPage) {
   const std::string page = "Context0" + std::to_string(HelpContextIds[87]) + ".html";
-  sandbox.Write("help/HelpEng/" + page, "<html><body>Reconfigure</body></html>");
+  sandbox.Write("help/HelpEng/" + page, "<html><head><title>Reconfigure Vorlan Bible</title></head><body>Reconfigure</body></html>");
   sandbox.Write("help/HelpEng.CHM", "0 Contents.html\r\n" + std::to_string(HelpContextIds[87]) + " " + page + "\r\n");
   gHelpPath = sandbox.root() + "help/HelpEng.CHM";
   Run([&](TReconfigure& f) {
@@ -248,7 +248,7 @@ TEST_F(ReconfigureForm, F1OpensItsHelpPage) {
     f.CmdExit->click();
   });
   ASSERT_EQ(ext.helpViewer.shown.size(), 1u);
-  EXPECT_EQ(ext.helpViewer.shown[0].title, "HelpReconfigureSystem");
+  EXPECT_EQ(ext.helpViewer.shown[0].title, "Reconfigure Vorlan Bible");
   EXPECT_NE(ext.helpViewer.shown[0].page.find(page), std::string::npos);
   gHelpPath.clear();
 }
