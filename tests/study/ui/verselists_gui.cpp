@@ -29,6 +29,7 @@
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"
@@ -284,6 +285,7 @@ TEST_F(VerseListsKjv, LoadKeepsWhatTheEditorShows) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();  // as the program does: the copies reach the system clipboard
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

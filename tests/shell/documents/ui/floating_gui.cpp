@@ -33,6 +33,9 @@
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/ui/mdichild.h"
+#include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menus.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/leastforms.h"
@@ -103,8 +106,9 @@ class FloatingWindowTest : public vrntest::LibrarySandbox {
     WriteNote("VNotes", john12, {"The same: a note {a}", "{a} Or, this one."});
     gHelpPath = std::string(VRN_STAGE_DIR) + "/HelpEng.CHM";
     ResetClpBrd();
-    window.Open({.popMenus = true, .width = 1000, .height = 700},
+    window.Open({.popMenus = true, .powerUser = true, .width = 1000, .height = 700},
                 [](TMdiForm& f) { f.f.DictionaryWidth = 160; });
+    MenuInit();  // the menu's items bound, as at start-up
     ASSERT_TRUE(CreateQuickStudyForm());
     Pump(50);
   }
@@ -207,6 +211,11 @@ TEST_F(FloatingWindowTest, WhatTheMouseRestsOnPopsUpWhereItRests) {
 TEST_F(FloatingWindowTest, ADictionaryWordFillsTheQuickStudyPanel) {
   TMdiChild* c = Open(john114);
   ASSERT_NE(c, nullptr);
+  // View > Floating Window Word Lookup, as the user ticks it.
+  TMenuModel& menu = *window.form->Menu();
+  if (!menu.Checked(miOptionsFloatingWindowWordLookup))
+    ASSERT_TRUE(window.form->RunCommand(miOptionsFloatingWindowWordLookup, nullptr));
+  ASSERT_TRUE(menu.Checked(miOptionsFloatingWindowWordLookup));
   const QPoint p = PointOf(*c->MWPBox, "grace", 2);
   TFloatingWindow* f = Rest(*c, p);
   EXPECT_EQ(window.form->QuickStudy()->EntryText(), "grace");
