@@ -2,6 +2,8 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -10,6 +12,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginehooks.h"
@@ -596,23 +599,36 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
   for (const TMwpParagraph& p : MwpCntrl.Paragraphs) RichText += p.Text;
   // The size from the first line (a Latin or parsing result: its widest line).
   std::string first = LatinResult ? LatinState().WidestLine : PlainText.substr(0, PlainText.find("\r\n"));
-  const QFont measured = FixedSize ? MwpBox->font() : font();
-  const QFontMetrics fm(measured);
+  // Measured in the font the box drew its first character in (the document sets its own
+  // sizes), a line as far as the next one's baseline, the document's margins inside the frame.
+  QTextCursor firstChar(MwpBox->document());
+  firstChar.movePosition(QTextCursor::NextCharacter);
+  const QFontMetrics fm(firstChar.charFormat().font());
+  const int margins = 2 * static_cast<int>(std::ceil(MwpBox->document()->documentMargin()));
   TFloaterSizeFacts facts;
-  facts.textWidth = fm.horizontalAdvance(::PlainText(first));
-  facts.textHeight = fm.height();
+  // The box's scroll bar stands beside the text.
+  facts.textWidth = fm.horizontalAdvance(::PlainText(first)) + MwpBox->verticalScrollBar()->sizeHint().width();
+  facts.textHeight = fm.lineSpacing();
   facts.agHeight = QFontMetrics(font()).height();
   facts.lineCount = std::max(MwpBox->displayLineCount(), 1);
   facts.extraLines = LatinResult ? 0 : ExtraLines;
-  facts.frameSize = FrameSize;
+  facts.frameSize = FrameSize + margins;
   facts.clientHeight = clientHeight;
   facts.widthFromText = facts.lineCount == 1 || LatinResult;
   facts.projector = Projector();
   facts.screenWidth = screen;
   facts.width = width();
-  const TFloaterSize size = AdjustWindowSize(facts);
+  TFloaterSize size = AdjustWindowSize(facts);
   resize(size.width, size.height);
   MwpBox->setGeometry(contentsRect());
+  // A narrower window can wrap more lines: the height again at the width taken.
+  if (const int lines = std::max(MwpBox->displayLineCount(), 1); lines != facts.lineCount) {
+    facts.lineCount = lines;
+    facts.width = size.width;
+    size = AdjustWindowSize(facts);
+    resize(size.width, size.height);
+    MwpBox->setGeometry(contentsRect());
+  }
 }
 
 void TFloatingWindow::Place() {

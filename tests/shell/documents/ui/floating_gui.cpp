@@ -199,6 +199,11 @@ TEST_F(FloatingWindowTest, WhatTheMouseRestsOnPopsUpWhereItRests) {
   ASSERT_TRUE(f->isVisible());
   EXPECT_EQ(Trimmed(f->MwpBox->modelText()), "Verb\r\nPresent\r\nActive\r\nIndicative\r\nThird person singular");
   EXPECT_EQ(f->DisplayedType, 10);
+  // Wide and tall enough for every line whole, beside the scroll bar.
+  EXPECT_EQ(f->MwpBox->displayLineCount(), 5);
+  const QPoint last = f->MwpBox->posFromChar(static_cast<int>(f->MwpBox->text().find("singular")) + 7);
+  EXPECT_TRUE(f->MwpBox->viewport()->rect().contains(last + QPoint(0, QFontMetrics(f->MwpBox->font()).height() / 2)))
+      << "the last line in view";
   ExpectPlaced(*f, *c->MWPBox, code);
   vrntest::SaveFormPicture(*window.form, Shots(), "floating-parse");
   // A blank finds nothing.
