@@ -91,7 +91,6 @@ class TShell {
   // 5 is the single-window style "Windows=VRNStyle".
   virtual int WindowMode() { return windowMode_; }
   virtual void SetWindowMode(int mode) { windowMode_ = mode; }
-<<<<<<< HEAD
   // The book-name style of references: 3 full names, 1 with "ShortBookNames=Y".
   virtual int ShortBookNames() { return 3; }
   virtual bool WordWrap() { return true; }  // "WordWrap=F" turns it off
@@ -136,11 +135,9 @@ class TShell {
   // lines are inserted all the same). The default puts the text in as one line.
   virtual bool FormatParagraph(const std::string& text, const std::string& indent, TStringList& lines,
                                std::string& errorText, int width, TNotePtr refVersion);
-=======
   // The astronomical calendar's settings (desktop key "AstroCalendarSettings=").
   virtual std::string AstroCalendarSettings() { return astroSettings_; }
   virtual void SetAstroCalendarSettings(const std::string& settings) { astroSettings_ = settings; }
->>>>>>> issue-46
 
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
@@ -152,12 +149,9 @@ class TShell {
  private:
   bool newWindow_ = false, associated_ = false, advanced_ = false;
   int windowMode_ = 7;
-<<<<<<< HEAD
   TCopySettings copy_;
   std::string clipText_, clipRtf_;
-=======
   std::string astroSettings_;
->>>>>>> issue-46
   TStringList history_[27];
   int read_[27];
 };

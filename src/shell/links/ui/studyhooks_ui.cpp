@@ -201,18 +201,13 @@ TShellSide gShellSide;
 
 }  // namespace
 
-<<<<<<< HEAD
-void InstallStudyShell() { StudyShell::SetShell(&gShellSide); }
-TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }
-void ResetStudyWordProcessor() { gWordProcessor = {NoWordProcessor, ClipPasteIntoWordProcessor}; }
-void RemoveStudyShell() { StudyShell::SetShell(nullptr); }
-=======
 void InstallStudyShell() {
   StudyShell::SetShell(&gShellSide);
   InstallCalendarClock();
 }
+TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }
+void ResetStudyWordProcessor() { gWordProcessor = {NoWordProcessor, ClipPasteIntoWordProcessor}; }
 void RemoveStudyShell() {
   StudyShell::SetShell(nullptr);
   RemoveCalendarClock();
 }
->>>>>>> issue-46
