@@ -22,10 +22,14 @@
 #include "platform/launcher.h"
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/fontdatabase_qt.h"
+#include "platform/qt/media_gst.h"
 #include "platform/qt/helpviewer_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/links/compilerlinks.h"
+#include "study/audio.h"
+#include "study/ui/multimedia_ui.h"
+#include "foundation/startuplog.h"
 #include "shell/dictionary/dictctl.h"
 #include "shell/desktops/fontarchive.h"
 #include "shell/links/setuplinks.h"
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
   }
   return RunGuarded([&] {
     InitialWinSys();
+    if (const std::string media = plat::InstallMediaBackend(); !media.empty()) StartupLog("Media: " + media);
+    InstallAudioServices();
+    InstallMultiMedia();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/basetypes.h"
@@ -77,6 +78,10 @@ class TShell {
   virtual int WindowMode() { return windowMode_; }
   virtual void SetWindowMode(int mode) { windowMode_ = mode; }
 
+  // ---- the main window's menu items, by name ----
+  virtual void SetMenuItemEnabled(const std::string& itemName, bool on);
+  virtual bool MenuItemEnabled(const std::string& itemName);
+
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
   virtual void KeyInit();
@@ -88,6 +93,7 @@ class TShell {
   bool newWindow_ = false, associated_ = false, advanced_ = false;
   int windowMode_ = 7;
   TStringList history_[27];
+  std::map<std::string, bool> menuEnabled_;
   int read_[27];
 };
 

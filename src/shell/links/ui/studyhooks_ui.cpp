@@ -5,6 +5,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
@@ -105,6 +106,18 @@ class TShellSide : public StudyShell::TShell {
       MdiForm->f.WindowMode = mode;
     else
       StudyShell::TShell::SetWindowMode(mode);
+  }
+
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (MdiForm && MdiForm->Menu())
+      MdiForm->Menu()->SetEnabledByName(itemName, on);
+    else
+      StudyShell::TShell::SetMenuItemEnabled(itemName, on);
+  }
+  bool MenuItemEnabled(const std::string& itemName) override {
+    if (!MdiForm || !MdiForm->Menu()) return StudyShell::TShell::MenuItemEnabled(itemName);
+    const TMenuCommand* row = FindMenuCommandByItem(itemName);
+    return !row || MdiForm->Menu()->Enabled(row->value);
   }
 
   TStringList History(int type) override { return KeyEntries(type); }
