@@ -40,15 +40,15 @@ inline std::string RunPipeline(const std::string& description) {
 
 // A WAV file encoded as "ogg" (Vorbis) or "mp3".
 inline std::string EncodeSound(const std::string& wav, const std::string& out, const std::string& kind) {
-  const std::string encoder = kind == "ogg" ? "vorbisenc ! oggmux" : "lamemp3enc ! id3v2mux";
-  return RunPipeline("filesrc location=\"" + wav + "\" ! wavparse ! audioconvert ! audioresample ! " + encoder +
+  const std::string encoder = kind == "ogg" ? "vorbisenc ! oggmux" : "lamemp3enc ! xingmux ! id3v2mux";
+  return RunPipeline("filesrc location=\"" + wav + "\" ! wavparse ! audioconvert ! audioresample ! audio/x-raw,rate=44100 ! " + encoder +
                      " ! filesink location=\"" + out + "\"");
 }
 
-// Ten frames of 160 x 120 test picture at 10 per second: "avi" (Motion JPEG) or "mpg"
+// Ten frames of 160 x 120 test picture at 25 per second: "avi" (Motion JPEG) or "mpg"
 // (MPEG-1 video in a program stream).
 inline std::string EncodeVideo(const std::string& out, const std::string& kind) {
-  const std::string source = "videotestsrc num-buffers=10 ! video/x-raw,width=160,height=120,framerate=10/1 ! ";
+  const std::string source = "videotestsrc num-buffers=10 ! video/x-raw,width=160,height=120,framerate=25/1 ! ";
   const std::string tail = kind == "avi" ? "jpegenc ! avimux" : "avenc_mpeg1video ! mpegpsmux";
   return RunPipeline(source + tail + " ! filesink location=\"" + out + "\"");
 }

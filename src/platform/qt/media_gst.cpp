@@ -137,7 +137,7 @@ class GstPlayer final : public QObject, public MediaPlayer {
     if (image_.empty()) {
       GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME,
                                           static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                          GST_SEEK_TYPE_SET, from * kMs, to >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE,
+                                          GST_SEEK_TYPE_SET, from * kMs, GST_SEEK_TYPE_SET,
                                           to >= 0 ? to * kMs : GST_CLOCK_TIME_NONE);
       const guint32 seqnum = gst_event_get_seqnum(seek);
       seekSeqnum_.store(seqnum);
@@ -200,7 +200,7 @@ class GstPlayer final : public QObject, public MediaPlayer {
     if (length >= 0 && position > length) position = length;
     GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME,
                                         static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                        GST_SEEK_TYPE_SET, position * kMs, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+                                        GST_SEEK_TYPE_SET, position * kMs, GST_SEEK_TYPE_SET, GST_CLOCK_TIME_NONE);
     seekSeqnum_.store(gst_event_get_seqnum(seek));
     return gst_element_send_event(pipeline_, seek);
   }

@@ -22,26 +22,16 @@
 QPointer<TMultiMedia> gMultiMedia;
 bool gMultiMediaIsVideo = false;
 
-// Paints the newest frame the player gave, scaled into the screen.
-class TVideoScreen : public QWidget, public plat::VideoSurface {
- public:
-  explicit TVideoScreen(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
-  void Frame(const std::uint32_t* pixels, int width, int height) override {
-    frame_ = QImage(reinterpret_cast<const uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32).copy();
-    update();
-  }
-  bool HasFrame() const { return !frame_.isNull(); }
+void TVideoScreen::Frame(const std::uint32_t* pixels, int width, int height) {
+  frame_ = QImage(reinterpret_cast<const uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32).copy();
+  update();
+}
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!frame_.isNull()) p.drawImage(rect(), frame_);
-  }
-
- private:
-  QImage frame_;
-};
+void TVideoScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  if (!frame_.isNull()) p.drawImage(rect(), frame_);
+}
 
 namespace {
 

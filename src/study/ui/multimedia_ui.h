@@ -13,9 +13,25 @@
 
 #include "platform/media.h"
 
+#include <QImage>
+#include <QWidget>
+
 class QFrame;
 class QToolButton;
-class TVideoScreen;
+
+// Paints the newest frame the player gave, scaled into the screen.
+class TVideoScreen : public QWidget, public plat::VideoSurface {
+ public:
+  explicit TVideoScreen(QWidget* parent) : QWidget(parent) {}
+  void Frame(const std::uint32_t* pixels, int width, int height) override;
+  bool HasFrame() const { return !frame_.isNull(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage frame_;
+};
 
 // The window's geometry (client coordinates): 328 wide, the picture 320 high above the
 // player's buttons, or no picture and everything that much higher.
