@@ -200,12 +200,13 @@ std::string FindAudioPath(bool scan) {
     std::string found;
     for (const char letter : std::string(kDriveOrder)) {
       if (!plat::IsUsableDriveType(plat::DriveType(letter))) continue;
-      FindDirectory(":\\Audio\\", std::string(1, letter), true, found);
+      FindDirectory(":\\Audio", std::string(1, letter), true, found);
       if (found.empty()) continue;
+      const std::string folder = WithSlash(plat::ResolvePath(DrivePath(letter, "Audio")));
       TFileNames controls;
-      GetFileNames(std::string(1, letter) + ":\\Audio\\*.Ctl", controls);
+      GetFileNames(folder + "*.Ctl", controls);
       if (controls.empty()) continue;
-      path = WithSlash(DrivePath(letter, "Audio"));
+      path = folder;
       gAudioControlFile = GetAudioControlFileName(path);
       gNewLayout = true;
       break;

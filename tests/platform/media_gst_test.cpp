@@ -78,7 +78,8 @@ TEST_F(MediaGst, LossySoundsPlayToTheirEnd) {
     ASSERT_EQ(vrntest::EncodeSound(wav, path, kind), "") << kind;
     auto player = plat::CreateMediaPlayer();
     ASSERT_TRUE(player->Open(path)) << kind << ": " << player->ErrorText();
-    EXPECT_NEAR(static_cast<double>(player->Length()), 2000, 60) << kind;
+    // The MP3 header counts the encoder's padding frame too.
+    EXPECT_NEAR(static_cast<double>(player->Length()), 2000, std::string(kind) == "mp3" ? 80 : 60) << kind;
     plat::ClearCapturedAudio();
     bool ended = false;
     player->SetOnEnd([&] { ended = true; });

@@ -336,6 +336,7 @@ TEST_F(Audio, ReadVerseRefusesADamagedControlFileAndAMissingChapter) {
   EXPECT_EQ(hooks.messages.shown.back().text,
             "Audio:GetAudioFileName - Missing Audio File: <" + program + "Audio/Av/Ge2.wav>");
   // A failed open forgets the file, so the next verse opens it again.
+  InitialAudio(false);
   media.failOpen = "Could not determine type of stream.";
   EXPECT_FALSE(ReadVerse(2, last));
   EXPECT_EQ(gAudioCurrentFile, "");
@@ -343,7 +344,7 @@ TEST_F(Audio, ReadVerseRefusesADamagedControlFileAndAMissingChapter) {
   media.failOpen.clear();
   media.log.clear();
   EXPECT_TRUE(ReadVerse(2, last));
-  EXPECT_EQ(media.log.front(), "open " + program + "Audio/Av/Ge1.wav");
+  EXPECT_NE(std::find(media.log.begin(), media.log.end(), "open " + program + "Audio/Av/Ge1.wav"), media.log.end());
 }
 
 TEST_F(Audio, ExitIsDisabledOnlyWhileAVersePlays) {

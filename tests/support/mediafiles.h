@@ -49,7 +49,7 @@ inline std::string EncodeSound(const std::string& wav, const std::string& out, c
 // (MPEG-1 video in a program stream).
 inline std::string EncodeVideo(const std::string& out, const std::string& kind) {
   const std::string source = "videotestsrc num-buffers=10 ! video/x-raw,width=160,height=120,framerate=25/1 ! ";
-  const std::string tail = kind == "avi" ? "jpegenc ! avimux" : "avenc_mpeg1video ! mpegpsmux";
+  const std::string tail = kind == "avi" ? "jpegenc ! avimux" : "avenc_mpeg1video ! mpegvideoparse ! avmux_mpeg";
   return RunPipeline(source + tail + " ! filesink location=\"" + out + "\"");
 }
 
