@@ -203,7 +203,8 @@ bool TMultiMedia::eventFilter(QObject* watched, QEvent* event) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(sub->windowState() & Qt::WindowMinimized)) {
       sub->setWindowState(Qt::WindowNoState);
-      FormCreate();
+      // After the frame has taken its normal geometry back.
+      QTimer::singleShot(0, this, [this] { FormCreate(); });
     }
   }
   return QDialog::eventFilter(watched, event);
