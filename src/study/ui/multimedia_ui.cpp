@@ -24,6 +24,7 @@ bool gMultiMediaIsVideo = false;
 
 void TVideoScreen::Frame(const std::uint32_t* pixels, int width, int height) {
   frame_ = QImage(reinterpret_cast<const uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32).copy();
+  ++FramesShown;
   update();
 }
 

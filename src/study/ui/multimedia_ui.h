@@ -25,6 +25,7 @@ class TVideoScreen : public QWidget, public plat::VideoSurface {
   explicit TVideoScreen(QWidget* parent) : QWidget(parent) {}
   void Frame(const std::uint32_t* pixels, int width, int height) override;
   bool HasFrame() const { return !frame_.isNull(); }
+  static inline int FramesShown = 0;  // every screen's frames since the start (tests)
 
  protected:
   void paintEvent(QPaintEvent* event) override;

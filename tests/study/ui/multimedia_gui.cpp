@@ -192,15 +192,18 @@ TEST_F(MultiMediaGui, RestoringLaysTheWindowOutAgain) {
 TEST_F(MultiMediaGui, VideosPlayModallyWithTheirPicture) {
   for (const char* kind : {"avi", "mpg"}) {
     const std::string path = sandbox.Dir("media") + "clip." + kind;
-    ASSERT_EQ(vrntest::EncodeVideo(path, kind), "") << kind;
+    if (const std::string why = vrntest::EncodeVideo(path, kind); !why.empty()) {
+      ADD_FAILURE() << kind << " not encoded: " << why;
+      continue;
+    }
     bool framed = false;
+    const int framesBefore = TVideoScreen::FramesShown;
     runner.script = [&](QDialog& d) {
       QPointer<TMultiMedia> form(static_cast<TMultiMedia*>(&d));
       EXPECT_TRUE(form->VideoScreen->isVisible()) << kind;
       // The first frame arrives with the preroll, before the end closes the window.
       WaitFor([&] { return !form || form->VideoScreen->HasFrame(); });
-      framed = form && form->VideoScreen->HasFrame();
-      if (framed && std::string(kind) == "avi") {
+      if (form && form->VideoScreen->HasFrame() && std::string(kind) == "avi") {
         form->UserClicked = true;
         vrntest::SaveFormPicture(*form, folder, "video_window");
       }
@@ -208,6 +211,7 @@ TEST_F(MultiMediaGui, VideosPlayModallyWithTheirPicture) {
     };
     MultiMediaFormInit(path, std::string("Clip ") + kind);
     EXPECT_TRUE(gMultiMediaIsVideo) << kind;
+    framed = TVideoScreen::FramesShown > framesBefore;
     EXPECT_TRUE(framed) << kind << ": a decoded frame painted";
     EXPECT_TRUE(gMultiMedia.isNull()) << kind;
   }
