@@ -5,9 +5,10 @@
 namespace plat {
 namespace {
 
-// Opens nothing; every call says why.
-class NoMediaPlayer final : public MediaPlayer {
+// Opens nothing; every call answers the reason.
+class FailingPlayer final : public MediaPlayer {
  public:
+  explicit FailingPlayer(std::string why) : why_(std::move(why)) {}
   bool Open(const std::string&) override { return Fail(); }
   bool OpenImage(const std::string&) override { return Fail(); }
   std::int64_t Length() override { return -1; }
@@ -27,10 +28,10 @@ class NoMediaPlayer final : public MediaPlayer {
 
  private:
   bool Fail() {
-    error_ = "No media back end";
+    error_ = why_;
     return false;
   }
-  std::string error_;
+  std::string why_, error_;
 };
 
 std::function<std::unique_ptr<MediaPlayer>()>& Factory() {
@@ -44,8 +45,10 @@ std::mutex gCaptureMutex;
 
 std::unique_ptr<MediaPlayer> CreateMediaPlayer() {
   if (Factory()) return Factory()();
-  return std::make_unique<NoMediaPlayer>();
+  return CreateFailingPlayer("No media back end");
 }
+
+std::unique_ptr<MediaPlayer> CreateFailingPlayer(const std::string& why) { return std::make_unique<FailingPlayer>(why); }
 
 void SetMediaPlayerFactory(std::function<std::unique_ptr<MediaPlayer>()> factory) { Factory() = std::move(factory); }
 

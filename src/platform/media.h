@@ -55,6 +55,8 @@ class MediaPlayer {
 
 // A new player of the installed back end.
 std::unique_ptr<MediaPlayer> CreateMediaPlayer();
+// A player whose every open and play fails with `why` (a back end that could not start).
+std::unique_ptr<MediaPlayer> CreateFailingPlayer(const std::string& why);
 // Installs the back end's maker; nullptr puts the default back.
 void SetMediaPlayerFactory(std::function<std::unique_ptr<MediaPlayer>()> factory);
 

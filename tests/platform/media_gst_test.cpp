@@ -71,6 +71,17 @@ TEST_F(MediaGst, AnImageInMemoryPlaysWhole) {
   EXPECT_EQ(plat::CapturedAudio().samples.size(), 16000u);
 }
 
+// The length in ms an MPEG-1 Layer III file's Xing (or Info) header declares: frames of 1152
+// samples at 44100 Hz; -1 without one.
+std::int64_t XingLength(const std::string& bytes) {
+  std::size_t at = bytes.find("Xing");
+  if (at == std::string::npos) at = bytes.find("Info");
+  if (at == std::string::npos || at + 12 > bytes.size() || !(bytes[at + 7] & 1)) return -1;
+  std::uint32_t frames = 0;
+  for (int i = 0; i < 4; ++i) frames = frames << 8 | static_cast<std::uint8_t>(bytes[at + 8 + i]);
+  return static_cast<std::int64_t>(frames) * 1152 * 1000 / 44100;
+}
+
 TEST_F(MediaGst, LossySoundsPlayToTheirEnd) {
   const std::string wav = Write("tone.wav", vrntest::WavOfRuns({{3000, 8000}, {-3000, 8000}}, 8000));
   for (const char* kind : {"ogg", "mp3"}) {
@@ -78,8 +89,13 @@ TEST_F(MediaGst, LossySoundsPlayToTheirEnd) {
     ASSERT_EQ(vrntest::EncodeSound(wav, path, kind), "") << kind;
     auto player = plat::CreateMediaPlayer();
     ASSERT_TRUE(player->Open(path)) << kind << ": " << player->ErrorText();
-    // The MP3 header counts the encoder's padding frame too.
-    EXPECT_NEAR(static_cast<double>(player->Length()), 2000, std::string(kind) == "mp3" ? 80 : 60) << kind;
+    if (std::string(kind) == "mp3") {
+      // The length is the one the file's Xing header declares (its frame count includes the
+      // header's own frame, so it is a frame above the sound); the sound itself is checked below.
+      EXPECT_EQ(player->Length(), XingLength(vrntest::Sandbox::Read(path))) << kind;
+    } else {
+      EXPECT_NEAR(static_cast<double>(player->Length()), 2000, 60) << kind;
+    }
     plat::ClearCapturedAudio();
     bool ended = false;
     player->SetOnEnd([&] { ended = true; });

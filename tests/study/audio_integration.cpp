@@ -53,7 +53,9 @@ TEST_F(AudioTools, VrnToolsWritesTheControlFileAndAFailedRunKeepsTheOld) {
   const std::string folder = box.Dir("audio");
   const std::string control = folder + "Av.Ctl";
   std::string out;
+  const std::string banner = "*** Tools Program Date: June 21, 2006\n";
   ASSERT_EQ(Run("Ge 1:1 0:00.250\r\nGe 1:2 0:04.000\r\nRe 22:21 0:02.5\r\n", control, out), 0) << out;
+  EXPECT_EQ(out, banner + "Process Completed\n");
   std::vector<std::int16_t> values(kAudioControlValues, 0);
   values[0] = 250;
   values[1] = 3750;
@@ -61,7 +63,9 @@ TEST_F(AudioTools, VrnToolsWritesTheControlFileAndAFailedRunKeepsTheOld) {
   EXPECT_EQ(vrntest::Sandbox::Read(control), EncodeAudioControl(values));
   const std::string before = vrntest::Sandbox::Read(control);
   EXPECT_EQ(Run("Ge 1:1 0:00.250\r\nGe 1:2 1:00.000\r\n", control, out), 1);
-  EXPECT_NE(out.find("Verse Time > 32 seconds at reference: Ge 1:2"), std::string::npos) << out;
+  const std::string fault = "Verse Time > 32 seconds at reference: Ge 1:2";
+  EXPECT_EQ(out, banner + fault + "\nProcess Completed\nvrn-tools: CreateAudioControlFile  did not complete at " +
+                     "CreateAudioControlFile: " + fault + " (log: " + CompiledKjv().user + "Tools.Err)\n");
   EXPECT_EQ(vrntest::Sandbox::Read(control), before) << "the old file byte for byte";
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
 }
@@ -76,11 +80,7 @@ TEST_F(AudioTools, TheProgramFindsTheAudioBibleInItsFolder) {
   std::vector<std::int16_t> values(kAudioControlValues, 0);
   ASSERT_TRUE(vrntest::WriteBytes(program + "Audio/Av.Ctl", EncodeAudioControl(values)));
   ASSERT_TRUE(vrntest::WriteBytes(program + "Audio/Av/Ge1.wav", vrntest::WavOfRuns({{1, 800}}, 8000)));
-  const std::string sound = vrntest::WavOfRuns({{3, 80}}, 8000);
-  std::string wds = std::string("\x01\x00\x00\x00\x05\x00", 6);
-  wds += static_cast<char>(sound.size() & 0xFF);
-  wds += static_cast<char>(sound.size() >> 8);
-  ASSERT_TRUE(vrntest::WriteBytes(program + "Audio/Greek.Wds", wds + sound));
+  ASSERT_TRUE(vrntest::WriteBytes(program + "Audio/Greek.Wds", vrntest::WdsImage({{5, vrntest::WavOfRuns({{3, 80}}, 8000)}})));
   const std::string ready = box.root() + "ready";
   const std::string shots = vrntest::ProgramBuildFolder() + "screenshots/audio/program";
   fs::remove_all(shots);

@@ -7,18 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "compiler/driver/systemtools.h"
 #include "compiler/maintenance/audiocontrol.h"
 #include "engine/codecs/audiocontrol.h"
 #include "engine/links/media.h"
+#include "engine/versions/versification.h"
 #include "foundation/configur.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "study/audio.h"
 #include "study/shellhooks.h"
 #include "support/fakeplayer.h"
@@ -33,22 +34,7 @@ using namespace std::string_literals;
 
 std::string ReadAll(const std::string& path) { return vrntest::Sandbox::Read(path); }
 
-// A little-endian .Wds image: the entries, then each sound's bytes.
-std::string WdsImage(const std::vector<std::pair<std::int16_t, std::string>>& sounds, int declared = -1) {
-  std::string out;
-  auto u16 = [&](std::uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-  };
-  u16(declared < 0 ? static_cast<std::uint32_t>(sounds.size()) : static_cast<std::uint32_t>(declared));
-  u16(0x1234);
-  for (const auto& [entry, bytes] : sounds) {
-    u16(static_cast<std::uint16_t>(entry));
-    u16(static_cast<std::uint32_t>(bytes.size()));
-  }
-  for (const auto& s : sounds) out += s.second;
-  return out;
-}
+using vrntest::WdsImage;
 
 class Audio : public reftest::RefTest {
  protected:
@@ -61,6 +47,7 @@ class Audio : public reftest::RefTest {
     ASSERT_EQ(AddVersion("KJV"), 0);
     program = sandbox.Dir("program");
     gProgramPath = program;
+    gUserDataPath = sandbox.Dir("user");  // User.Ini, where the copy clears ScanForAudioCD
     gSystemTools = &tools;
     ResetAudio();
     StudyShell::SetShell(nullptr);
@@ -70,7 +57,9 @@ class Audio : public reftest::RefTest {
     ResetSystemTools();
     StudyShell::SetShell(nullptr);
     plat::ResetDriveRoots();
+    plat::SetWriteFaultHook(nullptr);
     gProgramPath.clear();
+    gUserDataPath.clear();
     RefTest::TearDown();
   }
 
@@ -86,6 +75,16 @@ class Audio : public reftest::RefTest {
   }
   bool Logged(const std::string& text) const {
     return std::find(gStartupLogList.begin(), gStartupLogList.end(), text) != gStartupLogList.end();
+  }
+  // A CD at <sandbox>/drives/media/cd holding the new layout (Audio/Av.Ctl, Audio/Av/Ge1.wav
+  // "wave"); the folder of the mounts.
+  std::string MountAudioCd() {
+    const std::string media = sandbox.root() + "drives/media/";
+    plat::SetDriveRoots({sandbox.root() + "drives/media"});
+    plat::SetMountsFile(sandbox.Write("mounts", "/dev/sr0 " + media + "cd iso9660 ro 0 0\n"));
+    sandbox.Write("drives/media/cd/Audio/Av.Ctl", "ctl");
+    sandbox.Write("drives/media/cd/Audio/Av/Ge1.wav", "wave");
+    return media;
   }
 };
 
@@ -168,6 +167,41 @@ TEST_F(Audio, TheWriterLogsEveryFaultAndWritesOnlyACleanRun) {
   tools.SystemLog.clear();
   EXPECT_FALSE(CreateAudioControlFile());
   EXPECT_EQ(tools.SystemLog, std::vector<std::string>{"Unabled to open file: " + program + "none.txt"});
+}
+
+// A default Bible whose Revelation 22 has a 22nd verse: verse 31103, past the control file.
+class AudioLongerBible : public reftest::RefTest {
+ protected:
+  TSystemTools tools;
+  void SetUp() override {
+    RefTest::SetUp();
+    reftest::FixtureModule m = reftest::StandardBible("KJVX");
+    const TBuiltInVersification* standard = BuiltInVersification(0);
+    ASSERT_NE(standard, nullptr);
+    m.header.VersionExt.BookIndex = standard->BookIndex;
+    m.header.VersionExt.BookIndex.back() += 1;
+    m.header.VersionExt.VersesPerChapter.assign(standard->Table->VersesPerChapter,
+                                                standard->Table->VersesPerChapter + standard->Table->ChapterCount);
+    m.header.VersionExt.VersesPerChapter.back() += 1;
+    m.header.VersionStd.NumberOfVerses = kBibleVerseCount + 1;
+    m.verses.push_back({257});
+    ASSERT_EQ(AddVersion("KJVX", m), 0);
+    gSystemTools = &tools;
+  }
+  void TearDown() override {
+    ResetSystemTools();
+    RefTest::TearDown();
+  }
+};
+
+TEST_F(AudioLongerBible, AVerseAboveTheStandardCountIsRefused) {
+  ASSERT_EQ(RefToVrs(5, 0, "Re 22:22"), kAudioControlVerses + 1);
+  const std::string target = sandbox.root() + "Av.Ctl";
+  tools.SourcePath = sandbox.Write("timing.txt", "Re 22:21 0:01.000\r\nRe 22:22 0:02.000\r\n");
+  tools.DestinationPath = target;
+  EXPECT_FALSE(CreateAudioControlFile());
+  EXPECT_EQ(tools.SystemLog, std::vector<std::string>{"Invalid Verse Reference: Re 22:22"});
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(AudioWindow, StartAndStopOfAVerse) {
@@ -280,7 +314,9 @@ TEST(AudioWds, OnlyWholeEntriesAreKept) {
     std::vector<std::pair<int, int>> got;
     for (std::size_t i = 1; i < index.size(); ++i) got.push_back({index[i].Entry, index[i].Length});
     EXPECT_EQ(got, c.entries);
-    if (!index.empty()) EXPECT_EQ(index[0].Entry, static_cast<std::int16_t>(got.size()));
+    if (!index.empty()) {
+      EXPECT_EQ(index[0].Entry, static_cast<std::int16_t>(got.size()));
+    }
   }
 }
 
@@ -387,11 +423,7 @@ TEST_F(Audio, StartupLogLines) {
 }
 
 TEST_F(Audio, TheHardDiskCopyIsStagedAndOnlyItIsEverRemoved) {
-  const std::string media = sandbox.root() + "drives/media/";
-  plat::SetDriveRoots({sandbox.root() + "drives/media"});
-  plat::SetMountsFile(sandbox.Write("mounts", "/dev/sr0 " + media + "cd iso9660 ro 0 0\n"));
-  sandbox.Write("drives/media/cd/Audio/Av.Ctl", "ctl");
-  sandbox.Write("drives/media/cd/Audio/Av/Ge1.wav", "wave");
+  const std::string media = MountAudioCd();
   sandbox.Write("drives/media/cd/Audio/filechk.lst", "list");
   InitialAudio(true);
   ASSERT_EQ(GetAudioPath(), media + "cd/Audio/");
@@ -420,18 +452,25 @@ TEST_F(Audio, TheHardDiskCopyIsStagedAndOnlyItIsEverRemoved) {
 }
 
 TEST_F(Audio, AFailedCopyRemovesOnlyItsStagingFolder) {
-  const std::string media = sandbox.root() + "drives/media/";
-  plat::SetDriveRoots({sandbox.root() + "drives/media"});
-  plat::SetMountsFile(sandbox.Write("mounts", "/dev/sr0 " + media + "cd iso9660 ro 0 0\n"));
-  sandbox.Write("drives/media/cd/Audio/Av.Ctl", "ctl");
-  const std::string unreadable = sandbox.Write("drives/media/cd/Audio/Av/Ge1.wav", "wave");
-  fs::permissions(unreadable, fs::perms::none);
+  const std::string media = MountAudioCd();
   sandbox.Write("program/Audio/keep.txt", "mine");  // a folder Audio without a control file
-  if (::access(unreadable.c_str(), R_OK) == 0) GTEST_SKIP() << "root reads every file";
+  // The disk fills while the chapter file is written (root is refused too).
+  std::vector<std::string> written;
+  plat::SetWriteFaultHook([&](plat::WriteStep step, const std::string& target) {
+    if (step != plat::WriteStep::Write) return 0;
+    written.push_back(target);
+    return target.find("/Av/Ge1.wav") != std::string::npos ? ENOSPC : 0;
+  });
   EXPECT_FALSE(CopyAudioBibleToHardDrive(0));
+  plat::SetWriteFaultHook(nullptr);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back().rfind(program + ".Audio.new.", 0), 0u) << "copied into the staging folder: " << written.back();
   EXPECT_EQ(ReadAll(program + "Audio/keep.txt"), "mine");
-  for (const auto& e : fs::directory_iterator(program))
-    EXPECT_EQ(e.path().filename().string().rfind(".Audio", 0), std::string::npos);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(program)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Audio"}) << "only the staging folder went";
+  EXPECT_EQ(ReadAll(media + "cd/Audio/Av/Ge1.wav"), "wave");
+  EXPECT_EQ(IniRegistryRead("ScanForAudioCD", 1), "") << "the setting stays as it was";
 }
 
 TEST(AudioMedia, NoteTypesOfAttachments) {

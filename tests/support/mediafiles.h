@@ -46,10 +46,11 @@ inline std::string EncodeSound(const std::string& wav, const std::string& out, c
 }
 
 // Ten frames of 160 x 120 test picture at 25 per second: "avi" (Motion JPEG) or "mpg"
-// (MPEG-1 video in a program stream).
+// (MPEG-1 video in an MPEG-1 system stream). The MPEG-1 encoder is mjpegtools' (format 0):
+// libav's refuses every frame rate in Debian 12's gstreamer1.0-libav 1.22.0.
 inline std::string EncodeVideo(const std::string& out, const std::string& kind) {
-  const std::string source = "videotestsrc num-buffers=10 ! video/x-raw,width=160,height=120,framerate=25/1 ! ";
-  const std::string tail = kind == "avi" ? "jpegenc ! avimux" : "avenc_mpeg1video ! mpegvideoparse ! avmux_mpeg";
+  const std::string source = "videotestsrc num-buffers=10 ! video/x-raw,format=I420,width=160,height=120,framerate=25/1 ! ";
+  const std::string tail = kind == "avi" ? "jpegenc ! avimux" : "mpeg2enc format=0 ! mpegvideoparse ! avmux_mpeg";
   return RunPipeline(source + tail + " ! filesink location=\"" + out + "\"");
 }
 

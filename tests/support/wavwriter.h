@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vrntest {
@@ -59,6 +60,24 @@ inline std::string WavOfRuns(const std::vector<WavRun>& runs, int rate) {
   std::vector<std::int32_t> samples;
   for (const WavRun& r : runs) samples.insert(samples.end(), static_cast<std::size_t>(r.count), r.value);
   return WavImage(samples, rate, 1, 16);
+}
+
+// A pronunciation file (.Wds): n, a spare word, n entries (entry number, byte length), then
+// each sound's bytes; `declared` overrides n.
+inline std::string WdsImage(const std::vector<std::pair<std::int16_t, std::string>>& sounds, int declared = -1) {
+  std::string out;
+  auto u16 = [&](std::uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+  };
+  u16(declared < 0 ? static_cast<std::uint32_t>(sounds.size()) : static_cast<std::uint32_t>(declared));
+  u16(0x1234);
+  for (const auto& [entry, bytes] : sounds) {
+    u16(static_cast<std::uint16_t>(entry));
+    u16(static_cast<std::uint32_t>(bytes.size()));
+  }
+  for (const auto& s : sounds) out += s.second;
+  return out;
 }
 
 // The standard test sound: 1 s of 440 Hz, 8-bit mono at 11025 Hz.

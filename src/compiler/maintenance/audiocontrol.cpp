@@ -62,6 +62,8 @@ bool CreateAudioControlFile() {
     return false;
   }
   const TNotePtr version = gBibleCtl ? gBibleCtl->GetModuleDefault(kBible) : -1;
+  // The references select the Bible's data set; the run's own set is current again after.
+  TToolDataSet keep;
   std::vector<std::int16_t> values(kAudioControlValues, 0);
   bool failed = false;
   auto fail = [&](const std::string& text) {

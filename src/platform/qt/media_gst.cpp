@@ -38,34 +38,6 @@ std::string CacheFolder() {
   return {};
 }
 
-class FailedPlayer final : public MediaPlayer {
- public:
-  explicit FailedPlayer(std::string why) : why_(std::move(why)) {}
-  bool Open(const std::string&) override { return Fail(); }
-  bool OpenImage(const std::string&) override { return Fail(); }
-  std::int64_t Length() override { return -1; }
-  bool Play(std::int64_t, std::int64_t, bool) override { return Fail(); }
-  bool Pause() override { return Fail(); }
-  bool Resume() override { return Fail(); }
-  bool Seek(std::int64_t) override { return Fail(); }
-  bool Stop() override { return true; }
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-  bool IsVideo() override { return false; }
-  std::int64_t Position() override { return 0; }
-  std::string ErrorText() const override { return error_; }
-  void SetOnEnd(std::function<void()>) override {}
-  void SetOnError(std::function<void(const std::string&)>) override {}
-  void SetVideoSurface(VideoSurface*) override {}
-
- private:
-  bool Fail() {
-    error_ = why_;
-    return false;
-  }
-  std::string why_, error_;
-};
-
 class GstPlayer final : public QObject, public MediaPlayer {
  public:
   GstPlayer() = default;
@@ -326,6 +298,9 @@ class GstPlayer final : public QObject, public MediaPlayer {
     const GstStateChangeReturn done =
         r == GST_STATE_CHANGE_FAILURE ? r : gst_element_get_state(pipeline_, &state, nullptr, kPrerollSeconds * GST_SECOND);
     if (done == GST_STATE_CHANGE_FAILURE || done == GST_STATE_CHANGE_ASYNC) {
+      // The state can fail before the element's error has come up through its bins; stopping
+      // joins the streaming threads, so what they report has reached the handler after it.
+      gst_element_set_state(pipeline_, GST_STATE_NULL);
       error_ = TakeError(done == GST_STATE_CHANGE_ASYNC ? "timed out" : "Cannot open the file");
       Close();
       return false;
@@ -345,6 +320,7 @@ class GstPlayer final : public QObject, public MediaPlayer {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string e = pendingError_.empty() ? fallback : pendingError_;
     pendingError_.clear();
+    pendingGeneral_ = false;
     return e;
   }
 
@@ -388,9 +364,16 @@ class GstPlayer final : public QObject, public MediaPlayer {
       GError* err = nullptr;
       gst_message_parse_error(message, &err, nullptr);
       text = err && err->message ? err->message : "Media error";
+      // "Internal data stream error" and the like follow from the cause another element
+      // reports, from another thread and in either order: the cause is the text.
+      const bool general = !err || (err->domain == GST_STREAM_ERROR && err->code == GST_STREAM_ERROR_FAILED) ||
+                           (err->domain == GST_CORE_ERROR && err->code == GST_CORE_ERROR_FAILED);
       if (err) g_error_free(err);
       std::lock_guard<std::mutex> lock(self->mutex_);
-      if (self->pendingError_.empty()) self->pendingError_ = text;
+      if (self->pendingError_.empty() || (self->pendingGeneral_ && !general)) {
+        self->pendingError_ = text;
+        self->pendingGeneral_ = general;
+      }
     }
     const guint32 seqnum = gst_message_get_seqnum(message);
     const int generation = self->generation_.load();
@@ -480,6 +463,7 @@ class GstPlayer final : public QObject, public MediaPlayer {
   std::atomic<guint32> seekSeqnum_{GST_SEQNUM_INVALID};
   std::mutex mutex_;
   std::string pendingError_;
+  bool pendingGeneral_ = false;  // pendingError_ is a consequence, not the cause
   QEventLoop* loop_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::function<void()> onEnd_;
@@ -513,7 +497,7 @@ std::string InstallMediaBackend(const MediaOptions& options) {
   }
   const std::string failure = gInitFailure;
   SetMediaPlayerFactory([failure]() -> std::unique_ptr<MediaPlayer> {
-    if (!failure.empty()) return std::make_unique<FailedPlayer>(failure);
+    if (!failure.empty()) return CreateFailingPlayer(failure);
     return std::make_unique<GstPlayer>();
   });
   return failure;

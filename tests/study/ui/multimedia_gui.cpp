@@ -6,6 +6,7 @@
 // when restored; videos (Motion JPEG AVI, MPEG-1) in a modal window with their picture; damaged
 // and foreign files answered by the back end's text in a box titled with the file; and the
 // Test Audio dialog's OK following the sound.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
@@ -203,10 +204,6 @@ TEST_F(MultiMediaGui, VideosPlayModallyWithTheirPicture) {
       EXPECT_TRUE(form->VideoScreen->isVisible()) << kind;
       // The first frame arrives with the preroll, before the end closes the window.
       WaitFor([&] { return !form || form->VideoScreen->HasFrame(); });
-      if (form && form->VideoScreen->HasFrame() && std::string(kind) == "avi") {
-        form->UserClicked = true;
-        vrntest::SaveFormPicture(*form, folder, "video_window");
-      }
       if (form) form->close();
     };
     MultiMediaFormInit(path, std::string("Clip ") + kind);
@@ -218,21 +215,57 @@ TEST_F(MultiMediaGui, VideosPlayModallyWithTheirPicture) {
   EXPECT_EQ(runner.shown, (std::vector<std::string>{"MultiMedia", "MultiMedia"}));
 }
 
+// The picture of a video window held at its first frame: the file opened (prerolled, paused)
+// and not yet played, so the window stays for the screenshot.
+TEST_F(MultiMediaGui, AVideoWindowShowsItsDecodedPicture) {
+  const std::string path = sandbox.Dir("media") + "clip.avi";
+  ASSERT_EQ(vrntest::EncodeVideo(path, "avi"), "");
+  gMultiMediaIsVideo = true;
+  auto* form = new TMultiMedia(&window);
+  form->FileName = path;
+  form->setWindowTitle("Clip avi");
+  form->FormCreate();
+  form->Shown = true;  // the window's own start would play it to its end and close
+  SetFormDefaults(*form);
+  ASSERT_TRUE(form->Player().Open(path)) << form->Player().ErrorText();
+  form->show();
+  ASSERT_TRUE(WaitFor([&] { return form->VideoScreen->HasFrame(); }));
+  vrntest::Pump(100);
+  const QImage picture = form->VideoScreen->grab().toImage();
+  // The test picture's colour bars: light grey at the left, another colour in the middle.
+  const QColor left = picture.pixelColor(2, 10);
+  EXPECT_GT(left.lightness(), 150) << "the first bar, not the screen's black";
+  EXPECT_NE(picture.pixelColor(picture.width() / 2, 10), left) << "bars, not one colour";
+  vrntest::SaveFormPicture(*form, folder, "video_window");
+  MultiMediaClose();
+  EXPECT_TRUE(gMultiMedia.isNull());
+}
+
 TEST_F(MultiMediaGui, DamagedForeignAndMissingFilesShowTheBackEndsText) {
   const std::string whole = vrntest::WavOfRuns({{1, 800}}, 8000);
-  const std::string files[] = {sandbox.Write("media/cut.wav", whole.substr(0, 30)),
-                               sandbox.Write("media/text.wav", "Not a sound.\r\n"), sandbox.Dir("media") + "gone.wav"};
-  for (const std::string& file : files) {
+  // A file cut inside its header fails in two GStreamer threads at once; which of the two
+  // reports reaches the pipeline first is GStreamer's race, so either text is its answer.
+  const std::vector<std::string> cutTexts = {"The stream is of a different type than handled by this element.",
+                                             "GStreamer encountered a general stream error."};
+  const struct {
+    std::string file;
+    std::vector<std::string> texts;  // empty: the text a player of its own gives
+  } files[] = {{sandbox.Write("media/cut.wav", whole.substr(0, 30)), cutTexts},
+               {sandbox.Write("media/text.wav", "Not a sound.\r\n"), {}},
+               {sandbox.Dir("media") + "gone.wav", {}}};
+  for (const auto& [file, known] : files) {
     hooks.messages.shown.clear();
-    auto probe = plat::CreateMediaPlayer();
-    probe->Open(file);
-    const std::string expected = probe->ErrorText();
-    ASSERT_FALSE(expected.empty()) << file;
+    std::vector<std::string> texts = known;
+    if (texts.empty()) {
+      auto probe = plat::CreateMediaPlayer();
+      EXPECT_FALSE(probe->Open(file));
+      texts.push_back(probe->ErrorText());
+    }
     MultiMediaFormInit(file, "");
     EXPECT_TRUE(WaitFor([] { return gMultiMedia.isNull(); })) << file << " closes";
     ASSERT_EQ(hooks.messages.shown.size(), 1u) << file;
     EXPECT_EQ(hooks.messages.shown[0].caption, file);
-    EXPECT_EQ(hooks.messages.shown[0].text, expected);
+    EXPECT_THAT(texts, ::testing::Contains(hooks.messages.shown[0].text)) << file;
     // The sound player answers no too, so the link falls back to this window.
     EXPECT_FALSE(AsyncSoundPlayer(file)) << file;
   }
