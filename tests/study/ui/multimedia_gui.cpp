@@ -190,6 +190,18 @@ TEST_F(MultiMediaGui, RestoringLaysTheWindowOutAgain) {
   vrntest::SaveFormPicture(*Frame(), folder, "sound_window");
 }
 
+TEST_F(MultiMediaGui, TilingBringsTheSoundWindowToTheFront) {
+  MultiMediaFormInit(Wav("long.wav", 4000), "");
+  ASSERT_TRUE(WaitFor([] { return gMultiMedia && gMultiMedia->Shown; }));
+  QMdiSubWindow* other = area->addSubWindow(new QWidget);
+  other->show();
+  other->raise();
+  ASSERT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), other);
+  MediaHooks().MultiMediaToFront();  // what TileWindow calls last but the editor
+  EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), Frame());
+  delete other;
+}
+
 TEST_F(MultiMediaGui, VideosPlayModallyWithTheirPicture) {
   for (const char* kind : {"avi", "mpg"}) {
     const std::string path = sandbox.Dir("media") + "clip." + kind;
