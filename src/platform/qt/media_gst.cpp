@@ -32,6 +32,15 @@ constexpr std::int64_t kMs = GST_MSECOND;
 constexpr std::int64_t kWaitGrace = 5000;
 constexpr int kPrerollSeconds = 20;
 
+// Two whole-number fields of the caps' first structure; 0 where missing.
+void CapsFields(const GstCaps* caps, const char* first, int& a, const char* second, int& b) {
+  a = b = 0;
+  if (!caps || gst_caps_get_size(caps) == 0) return;
+  const GstStructure* s = gst_caps_get_structure(caps, 0);
+  gst_structure_get_int(s, first, &a);
+  gst_structure_get_int(s, second, &b);
+}
+
 std::string CacheFolder() {
   if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/vorlan-bible/";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/vorlan-bible/";
@@ -386,12 +395,8 @@ class GstPlayer final : public QObject, public MediaPlayer {
   static void OnHandoff(GstElement*, GstBuffer* buffer, GstPad* pad, gpointer) {
     GstCaps* caps = gst_pad_get_current_caps(pad);
     int rate = 0, channels = 0;
-    if (caps) {
-      const GstStructure* s = gst_caps_get_structure(caps, 0);
-      gst_structure_get_int(s, "rate", &rate);
-      gst_structure_get_int(s, "channels", &channels);
-      gst_caps_unref(caps);
-    }
+    CapsFields(caps, "rate", rate, "channels", channels);
+    if (caps) gst_caps_unref(caps);
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
     const std::int64_t ts = GST_BUFFER_PTS_IS_VALID(buffer) ? static_cast<std::int64_t>(GST_BUFFER_PTS(buffer) / kMs) : -1;
@@ -414,11 +419,7 @@ class GstPlayer final : public QObject, public MediaPlayer {
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     int width = 0, height = 0;
-    if (caps) {
-      const GstStructure* s = gst_caps_get_structure(caps, 0);
-      gst_structure_get_int(s, "width", &width);
-      gst_structure_get_int(s, "height", &height);
-    }
+    CapsFields(caps, "width", width, "height", height);
     GstMapInfo map;
     if (buffer && width > 0 && height > 0 && width <= 8192 && height <= 8192 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
       const std::size_t stride = map.size / static_cast<std::size_t>(height);
