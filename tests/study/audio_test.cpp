@@ -247,11 +247,12 @@ TEST_F(Audio, ChapterFilesOfBothLayoutsAndAMissingOne) {
   ResetAudio();
   fs::remove_all(program + "Audio");
   sandbox.Write("program/Av.Ctl", "");
-  const std::string bible = sandbox.Dir("drives/media/cd/Tellwick/Resource/Bible");
+  // The disc's mount point names "audio": the layout is still the one the search found.
+  const std::string bible = sandbox.Dir("drives/media/audiodisk/Tellwick/Resource/Bible");
   for (const char* f : {"Genesis.001", "psalm.023", "levitic.001", "philipp.001", "genesis.050"})
-    sandbox.Write("drives/media/cd/Tellwick/Resource/Bible/" + std::string(f), "x");
+    sandbox.Write("drives/media/audiodisk/Tellwick/Resource/Bible/" + std::string(f), "x");
   plat::SetDriveRoots({sandbox.root() + "drives/media"});
-  plat::SetMountsFile(sandbox.Write("mounts", "/dev/sr0 " + sandbox.root() + "drives/media/cd iso9660 ro 0 0\n"));
+  plat::SetMountsFile(sandbox.Write("mounts", "/dev/sr0 " + sandbox.root() + "drives/media/audiodisk iso9660 ro 0 0\n"));
   InitialAudio(true);
   ASSERT_EQ(GetAudioPath(), bible);
   EXPECT_FALSE(NewAudioFormat());
