@@ -13,6 +13,7 @@
 #include "foundation/cmdline.h"
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
+#include "foundation/startuplog.h"
 #include "foundation/ui/configureusersystem.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
@@ -23,6 +24,7 @@
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/fontdatabase_qt.h"
 #include "platform/qt/helpviewer_qt.h"
+#include "platform/qt/media_gst.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "shell/links/compilerlinks.h"
@@ -39,6 +41,8 @@
 #include "shell/startup/ui/shutdownsignals.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/testhooks.h"
+#include "study/audio.h"
+#include "study/ui/multimedia_ui.h"
 #include "shell/mainwindow/ui/configurebutton.h"
 #include "shell/documents/ui/lineprinter_qt.h"
 #include "shell/dialogs/ui/viewerforms.h"
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
   }
   return RunGuarded([&] {
     InitialWinSys();
+    if (const std::string media = plat::InstallMediaBackend(); !media.empty()) StartupLog("Media: " + media);
+    InstallAudioServices();
+    InstallMultiMedia();
     InstallEditorMessageFileCheck();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/basetypes.h"
@@ -139,6 +140,10 @@ class TShell {
   virtual std::string AstroCalendarSettings() { return astroSettings_; }
   virtual void SetAstroCalendarSettings(const std::string& settings) { astroSettings_ = settings; }
 
+  // ---- the main window's menu items, by name ----
+  virtual void SetMenuItemEnabled(const std::string& itemName, bool on);
+  virtual bool MenuItemEnabled(const std::string& itemName);
+
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
   virtual void KeyInit();
@@ -153,6 +158,7 @@ class TShell {
   std::string clipText_, clipRtf_;
   std::string astroSettings_;
   TStringList history_[27];
+  std::map<std::string, bool> menuEnabled_;
   int read_[27];
 };
 

@@ -14,6 +14,7 @@
 
 #include "compiler/notes/bmbldnts.h"
 #include "compiler/bible/buildmodule.h"
+#include "compiler/maintenance/audiocontrol.h"
 #include "compiler/maintenance/converters.h"
 #include "compiler/maintenance/moduletools.h"
 #include "compiler/driver/syslog.h"
@@ -61,6 +62,7 @@ std::map<std::string, ToolRoutine> BuiltInRoutines() {
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},
           {"BuildDictionaryIndex", [] { return BuildDictionaryIndex() == 1; }},
           {"MoveNoteSet", [] { return MoveNoteSet() == 1; }},
+          {"CreateAudioControlFile", [] { return CreateAudioControlFile(); }},
           {"ConvertText", [] { return ConvertText() == 1; }},
           {"ConvertBibleText", [] { return ConvertBibleText() == 1; }},
           {"ConvertAscii2Ansi", [] { return ConvertAscii2Ansi() == 1; }},

@@ -26,16 +26,6 @@ void FinalFloater() {}
 void HideAllFloatingWindows() {}
 void CreateFloatingWindow() {}
 void DeleteFloatingWindows() {}
-void InitialAudio(bool) {}
-
-void AudioBibleStartupLog() {
-  StartupLog("Audio: Audio Not Enabled");
-  StartupLog("Audio: Audio Lexicons Disabled");
-}
-
-bool IsAudioActive() { return false; }
-bool IsAudioBibleEnabled() { return false; }
-
 void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
 bool IsEditorClipboardTarget() { return false; }

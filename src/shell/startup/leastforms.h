@@ -17,10 +17,8 @@ void FinalFloater();
 void CreateFloatingWindow();
 void HideAllFloatingWindows();  // no floating window is shown in this build
 void DeleteFloatingWindows();
-void InitialAudio(bool scan);   // no audio Bible in this build
-void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
-bool IsAudioActive();           // false
-bool IsAudioBibleEnabled();     // false
+// InitialAudio, AudioBibleStartupLog, IsAudioActive, IsAudioBibleEnabled.
+#include "study/audio.h"
 // CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
 #include "study/annotate.h"
 

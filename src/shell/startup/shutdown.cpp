@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/links/mediahooks.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/categories.h"
 #include "engine/links/dictionary.h"
@@ -72,7 +73,7 @@ const std::vector<Step>& Steps() {
        }},
       {"QSFormDestroy", true, [] { QSFormDestroy(); }},
       {"DeleteFloatingWindows", true, [] { DeleteFloatingWindows(); }},
-      {"MultiMediaClose", true, [] {}},
+      {"MultiMediaClose", true, [] { MediaHooks().MultiMediaClose(); }},
       {"NewModules", true, [] { MdiForm->f.NewModules.clear(); }},
       {"CloseServerTransportLayer", true, [] { CloseServerTransportLayer(); }},
       {"SaveStartupLogFile", true, [] { SaveStartupLogFile(); }},

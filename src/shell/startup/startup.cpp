@@ -552,6 +552,7 @@ void FormShow(TMainWindowHost& window) {
     for (const TButtons& b : f.Buttons)
       if (b.Control) window.ToolBar()->SetButtonVisible(b.Control, true);
   CreateQuickStudyForm();
+  AudioEnableMenu();
   StandardShortCuts();
   // 20-23.
   if (gFontsAdded) {

@@ -12,6 +12,7 @@
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
@@ -189,6 +190,18 @@ class TShellSide : public StudyShell::TShell {
   // The editor is not in this build: it is never open and never the paste target.
   bool IsEditorActive() override { return ::IsEditorActive(); }
   bool IsEditorClipboardTarget() override { return ::IsEditorClipboardTarget(); }
+
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (MdiForm && MdiForm->Menu())
+      MdiForm->Menu()->SetEnabledByName(itemName, on);
+    else
+      StudyShell::TShell::SetMenuItemEnabled(itemName, on);
+  }
+  bool MenuItemEnabled(const std::string& itemName) override {
+    if (!MdiForm || !MdiForm->Menu()) return StudyShell::TShell::MenuItemEnabled(itemName);
+    const TMenuCommand* row = FindMenuCommandByItem(itemName);
+    return !row || MdiForm->Menu()->Enabled(row->value);
+  }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }

@@ -29,6 +29,7 @@
 #include "shell/mainwindow/status.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/startup/leastforms.h"
+#include "study/ui/tstsound_ui.h"
 #include "shell/desktops/ui/bookmarksform.h"
 #include "shell/documents/ui/clipboard.h"
 #include "shell/mainwindow/ui/customise.h"
@@ -364,7 +365,7 @@ void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(se
 void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
 void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
 void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
-void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { DeferredCommand("ToolsDiagnosticsTestAudioClick"); }
+void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { RunTstAudio(); }
 void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { DeferredCommand("ToolsDiagnosticsTestVGAClick"); }
 void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { DeferredCommand("ToolsDiagnosticsTestCDRomClick"); }
 void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) {

@@ -215,7 +215,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
       miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
       miExportModule, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
+      miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew};
   for (const int v : deferred) {
     gStartupLogList.clear();
@@ -240,7 +240,7 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
                       miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
-                      miToolsCalendar, miToolsAstroCalendar})
+                      miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -249,7 +249,7 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
                                                    "Export2ClipBoard", "VL", "VL", "VerseLst",
-                                                   "CalendarCalculator", "AstroCalculator", "SelectTool",
+                                                   "CalendarCalculator", "AstroCalculator", "TstAudio", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
