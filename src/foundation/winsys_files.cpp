@@ -533,6 +533,16 @@ bool SendToRecycleBin(const std::string& path) {
   return false;
 }
 
+std::string MountFolder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "";
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  std::error_code ec;
+  while (!std::filesystem::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+  // MountTop looks from the parent of an existing entry.
+  const std::string top = MountTop((p / ".").string());
+  return top.empty() ? "/" : top;
+}
+
 // There are no short names: the path is its own short form.
 std::string GetShortDirectoryName(const std::string& path) { return path; }
 

@@ -44,6 +44,9 @@ bool ReadWriteAccess(const std::string& folder);
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
+// The mount point of the file system that holds the path (its nearest existing folder), "" for
+// a relative path.
+std::string MountFolder(const std::string& path);
 std::string GetShortDirectoryName(const std::string& path);
 std::string SysQueryDosDevice(const std::string& path);
 void* PtrAdd(void* pointer, std::intptr_t offset);

@@ -37,6 +37,7 @@
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
 #include "setup/language.h"
+#include "setup/setup.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/debug.h"
 #include "shell/startup/discovery.h"
@@ -49,13 +50,15 @@
 #include "shell/mainwindow/seams.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/status.h"
+#include "shell/startup/shutdown.h"
 #include "shell/startup/strtstat.h"
 #include "shell/startup/upkeep.h"
 
 TMainWindowHost* MdiForm = nullptr;
 std::string gMenuAccessKeys;
-TLanguagePageRunner gLanguagePageRunner;
 std::function<bool()> gConfigureUserSystemRunner;
+std::function<void()> gSetupReadMeRunner;
+std::function<void()> gVIFormRunner;
 
 namespace {
 
@@ -148,7 +151,7 @@ bool InitialVRN() {
   gMenuAccessKeys = MenuAccessKeys();
   RunInitialisers(UnitInitialisers());
   if (!gSetupPath.empty()) SetupJawsClasses("Vrn");
-  if (DoSetup()) {
+  if (setup::DoSetup(PShutdown)) {
     StartupLog("Phase 1 Initialisation Completed");
     return false;
   }
@@ -270,7 +273,12 @@ bool SetupWinFirstRun() {
     IniRegistryWrite("RebuildSystemLibrary", "true");
     IniRegistryWrite("RebuildSystemDictionary", "true");
   }
-  if (gConfigScreenReader) StartupLog("Setup: support page for visually impaired users not shown (not built)");
+  if (gConfigScreenReader) {
+    if (gVIFormRunner)
+      gVIFormRunner();
+    else
+      StartupLog("Setup: support page for visually impaired users not shown (no forms)");
+  }
   BldDir();
   gBibleCtl->DeleteControlFile();
   if (plat::screenFacts()->WorkAreaWidth() < 1024) {
