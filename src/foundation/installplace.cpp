@@ -122,9 +122,14 @@ TInstallPlace PlaceOf(TScope scope, const std::string& hd) {
 }
 
 TInstallPlace ThisRunsPlace() {
-  if (const char* forced = std::getenv("VRN_TEST_SYSTEM_PREFIX");
-      forced && *forced == '/' && !plat::TestSandbox().empty() && plat::InsideTestSandbox(forced))
-    return PlaceOf(TScope::System, Slashed(forced) + "lib/vorlan-bible/");
+  // A test inside its sandbox chooses the scope: a prefix of its own for the whole system, or
+  // the user's even when it runs as root.
+  if (!plat::TestSandbox().empty()) {
+    if (const char* forced = std::getenv("VRN_TEST_SYSTEM_PREFIX"); forced && *forced == '/' && plat::InsideTestSandbox(forced))
+      return PlaceOf(TScope::System, Slashed(forced) + "lib/vorlan-bible/");
+    if (const char* scope = std::getenv("VRN_TEST_SCOPE"); scope && std::string(scope) == "user")
+      return PlaceOf(TScope::User, "");
+  }
   if (::geteuid() == 0) return PlaceOf(TScope::System, std::string(kDefaultSystemPrefix) + "lib/vorlan-bible/");
   return PlaceOf(TScope::User, "");
 }

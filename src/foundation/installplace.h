@@ -59,8 +59,9 @@ bool IsRefusedFolder(const std::string& path);
 const char* ScopeName(TScope scope);  // "user", "system"
 bool ScopeFromName(const std::string& name, TScope& scope);
 
-// The place this run installs into: the whole system when run as root or when a test inside
-// its sandbox names a prefix (VRN_TEST_SYSTEM_PREFIX), else the user's.
+// The place this run installs into: the whole system when run as root, else the user's. A test
+// inside its sandbox (VRN_TEST_SANDBOX) may name a prefix of its own for the whole system
+// (VRN_TEST_SYSTEM_PREFIX) or ask for the user's even as root (VRN_TEST_SCOPE=user).
 TInstallPlace ThisRunsPlace();
 // The place of an installation in the program folder hd of that scope.
 TInstallPlace PlaceOf(TScope scope, const std::string& hd);

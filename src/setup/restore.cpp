@@ -403,7 +403,8 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     const std::string map = ResolveFile(versionFolder + (job.accounting ? accountingModule : module) + ".Map");
     if (::unlink(map.c_str()) == 0) result.written.erase(std::remove(result.written.begin(), result.written.end(), map), result.written.end());
   }
-  result.restoreFolder = restoreFolder;
+  // An installed version lies in the target folder itself: it is registered from its parent.
+  result.restoreFolder = job.install && result.noteType == 5 ? Parent(job.installTarget) : restoreFolder;
   result.ok = true;
   if (result.noteType == 4) {
     try {

@@ -278,7 +278,7 @@ bool CommitInstall() {
     return false;
   }
   s.committed = true;
-  ::rmdir(NoSlash(stage).c_str());
+  DirectoryDeleteTree(stage);  // only the folders merged into the program folder's are left
   DirectoryDeleteTree(aside);
   if (!WriteMarker(gUserDataPath, kRoleUserData, s.installId)) StartupLog("Setup: no marker in " + gUserDataPath);
   plat::GuardChange(gSharedPath);

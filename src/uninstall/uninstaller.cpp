@@ -112,6 +112,7 @@ struct TWork {
   std::vector<std::string> entries;   // manifest entries present, in removal order (last made first)
   std::vector<std::string> outside;   // of those, the absolute ones
   std::vector<std::string> kept;      // entries of the program folder not listed
+  std::vector<std::string> whole;     // listed folders of the program folder holding only listed entries
   std::string refusal;
 };
 
@@ -178,6 +179,19 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
     if (listed.count(p)) continue;
     if (it->is_directory() && !it->is_symlink()) continue;  // a folder stays only for what it holds
     w.kept.push_back(p);
+  }
+  // A listed folder with nothing unlisted in it goes to the trash in one piece.
+  for (auto it = w.entries.rbegin(); it != w.entries.rend(); ++it) {
+    const std::string& e = *it;  // outer folders first
+    if (e[0] != '/' || e.back() != '/' || !InsideFolder(e, w.hd)) continue;
+    const std::string folder = NoSlash(e);
+    const bool clean = std::none_of(w.kept.begin(), w.kept.end(), [&](const std::string& k) {
+      return k.compare(0, folder.size() + 1, folder + "/") == 0;
+    });
+    const bool inner = std::any_of(w.whole.begin(), w.whole.end(), [&](const std::string& o) {
+      return folder.compare(0, o.size() + 1, o + "/") == 0;
+    });
+    if (clean && !inner && folder != NoSlash(w.hd) + "/Fonts") w.whole.push_back(folder);
   }
   return w;
 }
@@ -315,6 +329,7 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
   // The entries the setup made, the last made first; a folder goes once it is empty. The
   // machine root of the registry (in the program folder) waits for the end.
   const std::string machineRoot = plat::RegistryFile(plat::StoreRoot::Machine);
+  for (const std::string& folder : w.whole) trashFolder(folder);
   for (const std::string& e : w.entries) {
     if (Real(e) == Real(machineRoot) || (e.size() > 8 && e.compare(e.size() - 8, 8, ".desktop") == 0)) continue;
     if (IsFolder(e)) {

@@ -42,11 +42,6 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 std::string TempFolder() {
   const char* t = std::getenv("TMPDIR");
   std::string folder = t && *t ? t : "/tmp";
