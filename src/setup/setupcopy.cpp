@@ -449,7 +449,10 @@ void SetUpFileCopyRun() {
     InstallArchive(language, w, 1, true, sp);
     if (!beta.empty()) InstallArchive(beta, w, 1, true, sp);
   }
-  if (gSetupOK && LoadMessages(w + "Messages." + lng) != 0) Failed("Unable to load Message File.");
+  // A language without a message file of its own runs in English, as the start-up's load does.
+  if (gSetupOK && LoadMessages(w + "Messages." + lng) != 0 &&
+      (File_Exists(w + "Messages." + lng) || LoadMessages(w + "Messages.ENG") != 0))
+    Failed("Unable to load Message File.");
   ui.Gauge(40);
   // 7-8. The language table, the program (never onto itself: it goes to the staging folder)
   //      and the uninstaller.
