@@ -230,8 +230,7 @@ TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninst
       plan.lines.push_back({f.file, "ignore"});
       continue;
     }
-    plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::Machine) + "\\" + GetFontRegistryKey() + "\\" + f.value,
-                          "remove"});
+    plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::Machine) + GetFontRegistryKey() + "\\" + f.value, "remove"});
     plan.lines.push_back({f.file, "remove"});
     if (const std::string link = plat::FontLinkFolder(); !link.empty()) {
       const std::string l = link + f.file.substr(f.file.find_last_of('/') + 1);
@@ -304,9 +303,10 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
     TStringList remaining;
     for (auto it = fontLines.rbegin(); it != fontLines.rend(); ++it) {
       if (!it->ours) continue;
-      plat::GuardChange(plat::RegistryFile(plat::StoreRoot::Machine));
-      plat::DeleteFontValue(GetFontRegistryKey(), it->value);
+      // The value and the link go with the file, so a font that stays stays registered.
       if (!Exists(it->file) || s.Trash(it->file)) {
+        plat::GuardChange(plat::RegistryFile(plat::StoreRoot::Machine));
+        plat::DeleteFontValue(GetFontRegistryKey(), it->value);
         plat::UnlinkFontFile(it->file);
         continue;
       }
