@@ -12,7 +12,7 @@ if(VRN_SHARED_LIBS)
 endif()
 install(TARGETS Vrn VrnDel RUNTIME DESTINATION ${vrn_hd})
 install(DIRECTORY ${VRN_STAGE_DIR}/ DESTINATION ${vrn_hd} USE_SOURCE_PERMISSIONS
-  PATTERN "Vrn" EXCLUDE PATTERN "VrnDel" EXCLUDE
+  PATTERN "Vrn" EXCLUDE PATTERN "VrnDel" EXCLUDE PATTERN ".*" EXCLUDE
   REGEX "^${VRN_STAGE_DIR}/(messages|help)$" EXCLUDE
   REGEX "^${VRN_STAGE_DIR}/(Registry\\.ini|User\\.Ini|Startup\\.Log|Zuvur\\.Evu|Bible\\.Ctl|Bible\\.Ext|AutoLoad\\.Lst|Setup\\.Del|Fonts|Desktops|\\.vorlan-bible-.*)$" EXCLUDE)
 foreach(size 48 256)
@@ -58,7 +58,8 @@ install(CODE [[
         get_filename_component(dir "${dir}" DIRECTORY)
       endwhile()
       foreach(p ${parts})
-        if(NOT p IN_LIST folders)
+        list(FIND folders "${p}" seen)
+        if(seen EQUAL -1)
           list(APPEND folders "${p}")
           string(APPEND manifest "${p}\r\n")
         endif()
