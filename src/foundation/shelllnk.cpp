@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/startuplog.h"
+#include "foundation/tools.h"
 #include "platform/files.h"
 #include "platform/testsandbox.h"
 
@@ -18,10 +19,7 @@ bool HasControl(const std::string& s) {
 }
 
 bool EndsWithPdf(const std::string& target) {
-  if (target.size() < 4) return false;
-  std::string ext = target.substr(target.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".pdf";
+  return target.size() >= 4 && Tools::FoldLower(target.substr(target.size() - 4)) == ".pdf";
 }
 
 // A string value of the key file: the backslash escaped (no control characters get here).

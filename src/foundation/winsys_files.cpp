@@ -602,15 +602,20 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
                     const std::string& workingFolder) {
+  return WinExecuteWaitCode(program, args, workingFolder) >= 0;
+}
+
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder) {
   int error = 0;
   const pid_t pid = plat::Spawn({program, args, workingFolder}, error);
   if (pid < 0) {
     StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " +
                ForDisplay(plat::ArgvForDisplay(program, args)));
-    return false;
+    return -1;
   }
-  plat::Wait(pid);
-  return true;
+  const int code = plat::Wait(pid);
+  return code < 0 ? 128 : code;  // started, but not to be waited for
 }
 
 // ---- Logged system calls ------------------------------------------------------------------

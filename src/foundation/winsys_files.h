@@ -82,6 +82,10 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 // + the error code + " " + the command with its arguments.
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
                     const std::string& workingFolder);
+// The same, answering the program's exit code (128 + signal when killed), or -1 when it did not
+// start.
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder);
 
 // ---- Logged system calls ------------------------------------------------------------------
 // The last error is errno; its text is strerror's.

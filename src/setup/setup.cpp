@@ -18,7 +18,6 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/inistore.h"
-#include "platform/process.h"
 #include "platform/testsandbox.h"
 #include "setup/language.h"
 #include "setup/restore.h"
@@ -90,13 +89,7 @@ void ResetSetup() {
 }
 
 int TSetupRunner::RunAndWait(const std::string& program, const std::vector<std::string>& args) {
-  int error = 0;
-  const pid_t pid = plat::Spawn({program, args, ""}, error);
-  if (pid < 0) {
-    StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " + plat::ArgvForDisplay(program, args));
-    return -1;
-  }
-  return plat::Wait(pid);
+  return WinExecuteWaitCode(program, args, "");
 }
 
 int TSetupRunner::Start(const std::string& program, const std::vector<std::string>& args, const std::string& folder) {

@@ -308,6 +308,10 @@ void RegisterVorlanBible() {
   const std::string hd = gProgramPath;
   std::string role, id;
   ReadMarker(hd, role, id);
+  // A user registered again after a reconfiguration: this user's data folder is the
+  // installation's too, for this user's uninstall.
+  if (!id.empty() && !gUserDataPath.empty() && Directory_Exists(gUserDataPath) && !IsMarkedOurs(gUserDataPath))
+    WriteMarker(gUserDataPath, kRoleUserData, id);
   const std::string uninstall = UninstallString(hd);
   const RegRoot main = RegistryRootKey();
   std::vector<std::pair<std::string, std::string>> machine, user;

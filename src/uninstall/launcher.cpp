@@ -2,9 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "foundation/iolib.h"
 #include "foundation/lzcopy.h"
 #include "foundation/msgs.h"
@@ -13,7 +10,6 @@
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/testsandbox.h"
 #include "uninstall/vrndel.h"
 
@@ -25,11 +21,6 @@ TVrnDelServices gDefault;
 TVrnDelServices* gServices = &gDefault;
 // A failure box was shown in this run of the launcher.
 bool gFailed = false;
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -54,7 +45,7 @@ bool Older(const std::string& a, const std::string& b) {
 std::vector<std::string> ModuleArchives(const std::string& source) {
   std::vector<std::string> found;
   for (const plat::DirEntry& e : plat::ListFolder(source)) {
-    const std::string n = Lower(e.name);
+    const std::string n = Tools::FoldLower(e.name);
     if (e.isDir || n.empty() || n[0] == '.' || n.size() < 5) continue;
     const std::string ext = n.substr(n.size() - 4);
     if (ext != ".101" && ext != ".801") continue;
@@ -109,13 +100,7 @@ bool TVrnDelServices::Trash(const std::string& path) {
 }
 
 int TVrnDelServices::RunAndWait(const std::string& program, const std::vector<std::string>& args) {
-  int error = 0;
-  const pid_t pid = plat::Spawn({program, args, ""}, error);
-  if (pid < 0) {
-    StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " + plat::ArgvForDisplay(program, args));
-    return -1;
-  }
-  return plat::Wait(pid);
+  return WinExecuteWaitCode(program, args, "");
 }
 
 int TVrnDelServices::Start(const std::string& program, const std::vector<std::string>& args,
@@ -126,7 +111,9 @@ int TVrnDelServices::Start(const std::string& program, const std::vector<std::st
 TVrnDelServices& services() { return *gServices; }
 void SetServices(TVrnDelServices* s) { gServices = s ? s : &gDefault; }
 
-bool IsUninstallerName(const std::string& programPath) { return Lower(FileNameOf(programPath)).rfind("vrndel", 0) == 0; }
+bool IsUninstallerName(const std::string& programPath) {
+  return Tools::FoldLower(FileNameOf(programPath)).rfind("vrndel", 0) == 0;
+}
 
 void ShowStartupError(const std::string& text) {
   gFailed = true;

@@ -113,6 +113,7 @@ struct TWork {
   std::vector<std::string> outside;   // of those, the absolute ones
   std::vector<std::string> kept;      // entries of the program folder not listed
   std::vector<std::string> whole;     // listed folders of the program folder holding only listed entries
+  bool administrator = false;         // may change the program folder: else only the user's own go
   std::string refusal;
 };
 
@@ -149,6 +150,7 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
     }
   }
   w.place = setup::PlaceOf(w.manifest.scope, w.hd);
+  w.administrator = ::access(hd.c_str(), W_OK) == 0;
   std::set<std::string> listed;
   for (auto it = w.manifest.entries.rbegin(); it != w.manifest.entries.rend(); ++it) {
     const std::string path = setup::ManifestEntryPath(w.hd, *it);
@@ -196,84 +198,17 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
   return w;
 }
 
-}  // namespace
-
-std::string TUninstallPlan::Text() const {
-  std::string text;
-  for (const TPlanLine& l : lines) text += l.path + "\t" + l.action + "\n";
-  return text;
-}
-
-bool ArgsFromUninstallEntry(TUninstallArgs& args) {
-  const std::string uninstall = RegistryRead("UninstallString");
-  const std::string folder = GetInstallPath();
-  if (uninstall.empty() || folder.empty() || uninstall.compare(0, folder.size(), folder) != 0) return false;
-  const std::string rest = uninstall.substr(folder.size());
-  if (!Tools::Token(rest, 2).empty()) args.key = Tools::Token(rest, 2);
-  if (!Tools::Token(rest, 3).empty()) args.displayName = Tools::Token(rest, 3);
-  args.userData = Slashed(Tools::Token(rest, 4));
-  args.shared = Slashed(Tools::Token(rest, 5));
-  return true;
-}
-
-TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninstallArgs& args) {
-  TUninstallPlan plan;
-  const TWork w = Prepare(programFolder, args);
-  plan.refusal = w.refusal;
-  if (!w.refusal.empty()) return plan;
-  for (const std::string& e : w.entries) plan.lines.push_back({e, "remove"});
-  for (const std::string& k : w.kept) plan.lines.push_back({k, "keep"});
-  TStringList lines;
-  const std::string fonts = w.hd + "Fonts/";
-  for (const TFontLine& f : FontLines(fonts, lines)) {
-    if (!f.ours) {
-      plan.lines.push_back({f.file, "ignore"});
-      continue;
-    }
-    plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::Machine) + GetFontRegistryKey() + "\\" + f.value, "remove"});
-    plan.lines.push_back({f.file, "remove"});
-    if (const std::string link = plat::FontLinkFolder(); !link.empty()) {
-      const std::string l = link + f.file.substr(f.file.find_last_of('/') + 1);
-      if (Exists(l)) plan.lines.push_back({l, "remove"});
-    }
-  }
-  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd) &&
-      std::find(w.outside.begin(), w.outside.end(), w.place.serviceFile) == w.outside.end())
-    plan.lines.push_back({w.place.serviceFile, "remove"});
-  for (plat::StoreRoot root : {plat::StoreRoot::User, plat::StoreRoot::Machine})
-    if (plat::RegKeyExists(root, RegistryVRNPath))
-      plan.lines.push_back({plat::RegistryFile(root) + RegistryVRNPath, "remove"});
-  if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
-  if (!w.sd.empty()) plan.lines.push_back({w.sd, "ask"});
-  return plan;
-}
-
-int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args, bool dryRun, std::string* out) {
-  TVrnDelServices& s = services();
-  const TUninstallPlan plan = MakeUninstallPlan(programFolder, args);
-  if (!plan.refusal.empty()) {
-    if (!dryRun) s.Box(plan.refusal, "Uninstall", true);
-    if (out) *out = plan.refusal + "\n";
-    return 1;
-  }
-  if (dryRun) {
-    if (out) *out = plan.Text();
-    return 0;
-  }
-  if (!s.Ask("You do not have to uninstall the Vorlan Bible program to install a new version. Uninstalling the "
-             "program moves all the program files/folders to your recycle bin. REBOOT COMPUTER BEFORE UNISTALLING. "
-             "Do you wish to uninstall the program?",
-             "Uninstall", plan.Text(), true, true))
-    return 0;
-  TWork w = Prepare(programFolder, args);
+// Trashes files and folders, counting and showing each one that stays.
+struct TRemover {
+  TVrnDelServices& s;
   int failures = 0;
-  const auto trashFile = [&](const std::string& file) {
+  bool File(const std::string& file) {
     if (!Exists(file) || s.Trash(file)) return true;
     ++failures;
     s.Box("File not deleted: " + file, "File Delete", true);
     return false;
-  };
-  const auto trashFolder = [&](const std::string& folder) {
+  }
+  bool Folder(const std::string& folder) {
     if (!IsFolder(folder)) return true;
     if (s.Trash(NoSlash(folder))) return true;
     plat::GuardChange(folder);
@@ -281,8 +216,18 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
     ++failures;
     s.Box("Directory not deleted: " + folder, "Directory Delete", true);
     return false;
-  };
-  const bool administrator = ::access(NoSlash(w.hd).c_str(), W_OK) == 0;
+  }
+};
+
+// What the administrator's uninstall removes: the automation server's registration, the
+// shortcuts, the program's fonts, the entries the setup made and, when nothing failed, the
+// uninstall entry and the installation's own files. Answers the closing text.
+std::string RemoveInstallation(const TWork& w, TRemover& r) {
+  TVrnDelServices& s = r.s;
+  int& failures = r.failures;
+  const auto trashFile = [&](const std::string& f) { return r.File(f); };
+  const auto trashFolder = [&](const std::string& f) { return r.Folder(f); };
+  std::string closing;
   // The automation server's registration goes with its program.
   if (File_Exists(w.hd + "Vrn")) s.RunAndWait(w.hd + "Vrn", {"/unregserver"});
   if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd)) trashFile(w.place.serviceFile);
@@ -339,7 +284,6 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
       trashFile(e);
     }
   }
-  std::string closing;
   if (failures > 0) {
     closing = "Program Partially Deleted. Reboot computer and try to remove program again.";
   } else {
@@ -359,6 +303,97 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
     if (fs::is_empty(NoSlash(w.hd), ec)) trashFolder(w.hd);
     closing = IsFolder(w.hd) ? "Files not installed by the setup were kept in " + w.hd + "." : "Program uninstall completed.";
   }
+  return closing;
+}
+
+}  // namespace
+
+std::string TUninstallPlan::Text() const {
+  std::string text;
+  for (const TPlanLine& l : lines) text += l.path + "\t" + l.action + "\n";
+  return text;
+}
+
+bool ArgsFromUninstallEntry(TUninstallArgs& args) {
+  const std::string uninstall = RegistryRead("UninstallString");
+  const std::string folder = GetInstallPath();
+  if (uninstall.empty() || folder.empty() || uninstall.compare(0, folder.size(), folder) != 0) return false;
+  const std::string rest = uninstall.substr(folder.size());
+  if (!Tools::Token(rest, 2).empty()) args.key = Tools::Token(rest, 2);
+  if (!Tools::Token(rest, 3).empty()) args.displayName = Tools::Token(rest, 3);
+  args.userData = Slashed(Tools::Token(rest, 4));
+  args.shared = Slashed(Tools::Token(rest, 5));
+  return true;
+}
+
+TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninstallArgs& args) {
+  TUninstallPlan plan;
+  const TWork w = Prepare(programFolder, args);
+  plan.refusal = w.refusal;
+  if (!w.refusal.empty()) return plan;
+  for (const std::string& e : w.entries) plan.lines.push_back({e, w.administrator ? "remove" : "keep"});
+  for (const std::string& k : w.kept) plan.lines.push_back({k, "keep"});
+  if (!w.administrator) {
+    // Another user of an installation for everybody: the program stays; only the user's entry
+    // and, on its own Yes, the user's data go.
+    if (plat::RegKeyExists(plat::StoreRoot::User, RegistryVRNPath))
+      plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::User) + RegistryVRNPath, "remove"});
+    if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
+    return plan;
+  }
+  TStringList lines;
+  const std::string fonts = w.hd + "Fonts/";
+  for (const TFontLine& f : FontLines(fonts, lines)) {
+    if (!f.ours) {
+      plan.lines.push_back({f.file, "ignore"});
+      continue;
+    }
+    plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::Machine) + GetFontRegistryKey() + "\\" + f.value, "remove"});
+    plan.lines.push_back({f.file, "remove"});
+    if (const std::string link = plat::FontLinkFolder(); !link.empty()) {
+      const std::string l = link + f.file.substr(f.file.find_last_of('/') + 1);
+      if (Exists(l)) plan.lines.push_back({l, "remove"});
+    }
+  }
+  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd) &&
+      std::find(w.outside.begin(), w.outside.end(), w.place.serviceFile) == w.outside.end())
+    plan.lines.push_back({w.place.serviceFile, "remove"});
+  for (plat::StoreRoot root : {plat::StoreRoot::User, plat::StoreRoot::Machine})
+    if (plat::RegKeyExists(root, RegistryVRNPath))
+      plan.lines.push_back({plat::RegistryFile(root) + RegistryVRNPath, "remove"});
+  if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
+  if (!w.sd.empty()) plan.lines.push_back({w.sd, "ask"});
+  return plan;
+}
+
+int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args, bool dryRun, std::string* out) {
+  TVrnDelServices& s = services();
+  const TUninstallPlan plan = MakeUninstallPlan(programFolder, args);
+  if (!plan.refusal.empty()) {
+    if (!dryRun) s.Box(plan.refusal, "Uninstall", true);
+    if (out) *out = plan.refusal + "\n";
+    return 1;
+  }
+  if (dryRun) {
+    if (out) *out = plan.Text();
+    return 0;
+  }
+  if (!s.Ask("You do not have to uninstall the Vorlan Bible program to install a new version. Uninstalling the "
+             "program moves all the program files/folders to your recycle bin. REBOOT COMPUTER BEFORE UNISTALLING. "
+             "Do you wish to uninstall the program?",
+             "Uninstall", plan.Text(), true, true))
+    return 0;
+  const TWork w = Prepare(programFolder, args);
+  TRemover r{s};
+  std::string closing;
+  if (w.administrator) {
+    closing = RemoveInstallation(w, r);
+  } else {
+    // Another user of an installation for everybody: the program stays for the others.
+    plat::GuardChange(plat::RegistryFile(plat::StoreRoot::User));
+    plat::RegDeleteKey(plat::StoreRoot::User, RegistryVRNPath);
+    closing = "The program in " + w.hd + " stays for the other users of this computer.";
+  }
   // The user's own data and the shared folder go only on their own Yes.
   const auto askFolder = [&](const std::string& folder, const std::string& what) {
     if (folder.empty() || !IsFolder(folder)) return;
@@ -366,12 +401,12 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
     if (s.Ask("Move the " + what + " <" + folder + "> with its " + std::to_string(n) + (n == 1 ? " file" : " files") +
                   " to the trash?",
               "Uninstall", "", false, false))
-      trashFolder(folder);
+      r.Folder(folder);
   };
-  if (administrator) askFolder(w.sd, "shared folder");
+  if (w.administrator) askFolder(w.sd, "shared folder");
   askFolder(w.ud, "user data folder (your notes, desktops and settings)");
   s.Box(closing, "Uninstall", false);
-  return failures > 0 ? 1 : 0;
+  return r.failures > 0 ? 1 : 0;
 }
 
 }  // namespace vrndel

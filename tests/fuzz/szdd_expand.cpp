@@ -12,30 +12,10 @@
 #include <string>
 
 #include "platform/szdd.h"
+#include "fuzzfiles.h"
 
-namespace {
-
-std::string Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/vrnfuzz-szdd-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) __builtin_trap();
-    return std::string(made) + "/";
-  }();
-  return root;
-}
-
-void Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+using fuzzfiles::Read;
+using fuzzfiles::Write;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
@@ -48,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status != plat::SzddStatus::Ok && out.size() > (1u << 20)) __builtin_trap();
   // The copy, over files, when the input is small enough to expand quickly.
   if (size > 4096) return 0;
-  const std::string root = Root(), source = root + "in.ex_", folder = root + "out/", target = folder + "Vrn";
+  const std::string root = fuzzfiles::Root("szdd");
+  const std::string source = root + "in.ex_", folder = root + "out/", target = folder + "Vrn";
   fs::create_directories(folder);
   Write(source, data, size);
   const std::uint8_t old[] = "old";

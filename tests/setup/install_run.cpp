@@ -155,6 +155,14 @@ class InstallRunTest : public ::testing::Test {
   // user's own file in the program folder.
   void Uninstall(const std::string& hd, const std::string& shared, const std::set<std::string>& before) {
     box.Write(Rel(hd) + "my own file", "mine");
+    // The dry run prints the plan and changes nothing.
+    const std::set<std::string> installed = Files();
+    ASSERT_EQ(Run({hd + "VrnDel", "--dry-run"}), 0) << Sandbox::Read(Err(runs));
+    const std::string plan = Sandbox::Read(Err(runs) + ".out");
+    EXPECT_NE(plan.find(hd + "Vrn\tremove\n"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(hd + "my own file\tkeep\n"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(UD() + "\task\n"), std::string::npos) << plan;
+    EXPECT_EQ(Files(), installed);
     ASSERT_EQ(Run({hd + "VrnDel"}), 0) << Sandbox::Read(Err(runs));
     EXPECT_NE(Sandbox::Read(Err(runs)).find("VRN_TEST_MODAL: MessageBox | Uninstall\n"), std::string::npos)
         << Sandbox::Read(Err(runs));

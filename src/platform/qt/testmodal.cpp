@@ -13,22 +13,20 @@
 namespace plat {
 
 namespace {
+int gShotNumber = 0;
+}  // namespace
 
-std::string Env(const char* name) {
+std::string TestVariable(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
 
-void Settle(int ms) {
+void SettleEvents(int ms) {
   QElapsedTimer t;
   t.start();
   do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   while (t.elapsed() < ms);
 }
-
-int gShotNumber = 0;
-
-}  // namespace
 
 int EnterModalRunner::Run(QDialog& dialog) {
   const auto log = [&] {
@@ -43,7 +41,7 @@ int EnterModalRunner::Run(QDialog& dialog) {
   dialog.setResult(0);
   dialog.show();
   dialog.raise();
-  Settle(150);
+  SettleEvents(150);
   log();
   SaveTestShot(dialog, dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString());
   QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
@@ -53,20 +51,20 @@ int EnterModalRunner::Run(QDialog& dialog) {
   QCoreApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &release);
-  Settle(20);
+  SettleEvents(20);
   if (dialog.isVisible()) dialog.done(QDialog::Rejected);
   return dialog.result();
 }
 
 EnterModalRunner* InstallEnterModalRunner() {
-  if (Env("VRN_TEST_MODAL") != "enter") return nullptr;
+  if (TestVariable("VRN_TEST_MODAL") != "enter") return nullptr;
   static EnterModalRunner runner;
   modalRunner() = &runner;
   return &runner;
 }
 
 void SaveTestShot(QWidget& widget, const std::string& name) {
-  const std::string folder = Env("VRN_TEST_SHOTS");
+  const std::string folder = TestVariable("VRN_TEST_SHOTS");
   if (folder.empty()) return;
   QDir().mkpath(QString::fromStdString(folder));
   char number[8];

@@ -18,6 +18,7 @@
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/dialogs/ui/mbcntrl_box.h"
+#include "setup/ui/setupforms.h"
 #include "shell/documents/lineprint.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/startup.h"
@@ -70,8 +71,7 @@ bool TSetupReadMe::FormShow() {
   start.movePosition(QTextCursor::Start);
   ReadMe->setTextCursor(start);
   SetFormDefaults(*this);
-  height_ = height();
-  width_ = width();
+  SaveFormSize(*this, height_, width_);
   return true;
 }
 
@@ -85,7 +85,7 @@ void TSetupReadMe::CmdPrintClick() {
 
 void TSetupReadMe::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (height_ && (height() != height_ || width() != width_)) resize(width_, height_);
+  RestoreFormSize(*this, height_, width_);
 }
 
 void TSetupReadMe::keyPressEvent(QKeyEvent* event) {
@@ -137,8 +137,7 @@ void TVIForm::FormShow() {
     LoadFromFile(lines, gProgramPath + "VIReadMe.Eng", false);
   VIText->setPlainText(Joined(lines));
   SetFormDefaults(*this);
-  height_ = height();
-  width_ = width();
+  SaveFormSize(*this, height_, width_);
 }
 
 void TVIForm::CmdOKClick() {
@@ -149,7 +148,7 @@ void TVIForm::CmdOKClick() {
 
 void TVIForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (height_ && (height() != height_ || width() != width_)) resize(width_, height_);
+  RestoreFormSize(*this, height_, width_);
 }
 
 void TVIForm::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,6 @@
 #include "shell/startup/ui/testhooks.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -16,17 +15,8 @@
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-void Settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  while (t.elapsed() < ms);
-}
+std::string Env(const char* name) { return plat::TestVariable(name); }
+void Settle(int ms) { plat::SettleEvents(ms); }
 
 }  // namespace
 
