@@ -31,6 +31,9 @@ inline constexpr const char* kRoleUserData = "userdata";
 inline constexpr const char* kRoleShared = "shared";
 inline constexpr const char* kServiceName = "org.vorlan.VorlanBible";
 inline constexpr const char* kDefaultSystemPrefix = "/usr/local/";
+// The launcher expands a packed program into a fresh folder of this name in the private
+// temporary folder.
+inline constexpr const char* kLauncherFolderPrefix = "vrn-setup-";
 // The file names of the menu group: the program, the manual and the advanced manual.
 inline constexpr const char* kProgramEntry = "vorlan-bible.desktop";
 inline constexpr const char* kManualEntry = "vorlan-bible-manual.desktop";

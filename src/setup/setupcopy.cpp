@@ -207,6 +207,7 @@ std::string GetStartupCdPath() {
 
 bool CheckInstalledFiles(const std::string& folder) {
   const std::string& lng = gOpt.Language;
+  bool complete = true;
   for (int row = 12; row <= 21; ++row) {
     if (row == 14 || row == 18) continue;
     std::string name = kSetupFileTable[row];
@@ -219,10 +220,10 @@ bool CheckInstalledFiles(const std::string& folder) {
     const bool present = plat::HasWildcards(name) ? !plat::ListFolder(folder, name).empty() : !Present(folder, name).empty();
     if (!present) {
       FailedFile(gProgramPath + name);
-      return false;
+      complete = false;
     }
   }
-  return true;
+  return complete;
 }
 
 bool CommitInstall() {

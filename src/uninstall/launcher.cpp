@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/installplace.h"
 #include "foundation/iolib.h"
 #include "foundation/lzcopy.h"
 #include "foundation/msgs.h"
@@ -197,7 +198,7 @@ int RunSetupLauncher(const std::string& ownProgram, const std::string& argument)
     // The program is expanded into a fresh folder of its own in the user's private temporary
     // folder, never a fixed name another user could have prepared.
     const std::string temp = WindowsTempDirectory();
-    std::string made = (temp.empty() ? std::string("/tmp/") : temp) + "vrn-setup-XXXXXX";
+    std::string made = (temp.empty() ? std::string("/tmp/") : temp) + setup::kLauncherFolderPrefix + "XXXXXX";
     plat::GuardChange(made);
     if (!::mkdtemp(made.data())) {
       ShowStartupError("Unable to make a folder for the setup program in " + temp);

@@ -60,11 +60,15 @@ TEST_F(SetupCopyTest, TheUserLanguagesManualIsExpandedBeforeTheEnglish) {
 TEST_F(SetupCopyTest, AnIncompleteFolderFailsTheCheckAndNothingIsCommitted) {
   gOpt.Language = "ENG";
   const std::string stage = sandbox.Dir("stage");
-  for (const char* f : {"Install.Msg", "Vrn", "HelpEng.CHM", "vireadme.ENG", "WhatsNew.ENG", "Paragrap.Map", "Messages.ENG"})
+  for (const char* f : {"Install.Msg", "Vrn", "HelpEng.CHM", "vireadme.ENG", "Paragrap.Map", "Messages.ENG"})
     sandbox.Write(std::string("stage/") + f, "x");
+  // Every missing row has its box.
   EXPECT_FALSE(setup::CheckInstalledFiles(stage));
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{gSetupMessages[16] + " \"" + HD() + "VrnDel\" " + gSetupMessages[21]}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{gSetupMessages[16] + " \"" + HD() + "WhatsNew.ENG\" " + gSetupMessages[21],
+                                                  gSetupMessages[16] + " \"" + HD() + "VrnDel\" " + gSetupMessages[21]}));
   EXPECT_EQ(ui.boxes[0].caption, "Setup3");
+  EXPECT_FALSE(gSetupOK);
+  sandbox.Write("stage/WhatsNew.ENG", "x");
   sandbox.Write("stage/VrnDel", "x");
   ui.boxes.clear();
   gSetupOK = true;

@@ -12,6 +12,7 @@
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "setup_fixture.h"
+#include "shell/startup/startup.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ TEST_F(SetupPhaseTest, FaultSetupDelListsOnlyTheLaunchersTemporaryCopyAfterAComm
   ASSERT_TRUE(gSetupOK);
   // Exactly the expanded program: never a file of the install source.
   EXPECT_EQ(Read(UD() + "Setup.Del"), start + "Vrn\r\n");
+  // The next start deletes it, and the launcher's folder with it.
+  BldMsg();
+  EXPECT_FALSE(fs::exists(start));
+  EXPECT_FALSE(fs::exists(UD() + "Setup.Del"));
 }
 
 // As written a cancel before the folder page works on relative paths, and any failure

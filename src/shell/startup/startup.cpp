@@ -1,8 +1,10 @@
 #include "shell/startup/startup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "engine/catalogue/biblectl.h"
@@ -10,6 +12,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/codecs/cipher.h"
 #include "engine/data/mds.h"
+#include "foundation/installplace.h"
 #include "engine/enginestate.h"
 #include "engine/links/modresources.h"
 #include "engine/links/sysdict.h"
@@ -240,10 +243,18 @@ void BldMsg() {
     TStringList lines;
     LoadFromFile(lines, list, false);
     for (std::size_t i = lines.size(); i-- > 0;) {
-      const std::string& name = lines[i];
+      const std::string name = lines[i];
       // A line is done only when nothing of that name is left (a folder is no file to delete).
       const bool done = name.find('*') == std::string::npos ? FileDelete(name) && !PathExists(name) : FilesDelete(name);
-      if (done) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!done) continue;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      // The launcher's private folder of an expanded setup program goes with its file.
+      const std::string temp = WindowsTempDirectory();
+      const std::size_t slash = name.rfind('/');
+      if (!temp.empty() && slash != std::string::npos && slash > temp.size() && name.compare(0, temp.size(), temp) == 0 &&
+          name.find('/', temp.size()) == slash && name.compare(temp.size(), std::strlen(setup::kLauncherFolderPrefix),
+                                                               setup::kLauncherFolderPrefix) == 0)
+        ::rmdir(name.substr(0, slash).c_str());
     }
     if (lines.empty())
       FileDelete(list);
