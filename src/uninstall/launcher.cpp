@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
+#include "platform/inistore.h"
 #include "platform/testsandbox.h"
 #include "uninstall/vrndel.h"
 
@@ -84,6 +86,14 @@ bool ModuleAutoLoad(const std::string& source, const std::string& installFolder)
   return StartProgram(installFolder + "Vrn", {}, installFolder) > 31;
 }
 
+// The registry store of a root can be read: missing (no installation) or a readable file.
+bool StoreReadable(plat::StoreRoot root) {
+  const std::string file = plat::RegistryFile(root);
+  struct stat st {};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return file.empty() || errno == ENOENT;
+  return S_ISREG(st.st_mode) && ::access(file.c_str(), R_OK) == 0;
+}
+
 }  // namespace
 
 void TVrnDelServices::Box(const std::string& text, const std::string& caption, bool error) {
@@ -153,8 +163,14 @@ long long DisplayNameVersion(const std::string& displayName) {
 }
 
 bool CheckInstalledVersion(const std::string& source) {
-  const std::string displayName = RegistryRead("DisplayName");
-  const std::string installFolder = GetInstallPath();
+  // An unreadable store is said, and the launcher goes on as without an installation.
+  std::string displayName, installFolder;
+  if (StoreReadable(plat::StoreRoot::User) && StoreReadable(plat::StoreRoot::Machine)) {
+    displayName = RegistryRead("DisplayName");
+    installFolder = GetInstallPath();
+  } else {
+    services().Box("Error accessing VRN Windows' Registry", "Setup Error", true);
+  }
   const bool files = HasInstallFiles(source);
   if (displayName.empty()) {
     if (files) return true;

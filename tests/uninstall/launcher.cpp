@@ -95,6 +95,18 @@ TEST_F(LauncherTest, WhatItDoesForAnInstallationAndASource) {
   }
 }
 
+TEST_F(LauncherTest, AnUnreadableRegistryIsSaidAndCountsAsNoInstallation) {
+  Registered("Vorlan Bible 10.00.04", true);
+  const std::string store = plat::RegistryFile(plat::StoreRoot::User);
+  fs::remove(store);
+  fs::create_directories(store);  // no file to read
+  InstallFiles();
+  EXPECT_TRUE(vrndel::CheckInstalledVersion(source));
+  ASSERT_EQ(services.shown.size(), 1u);
+  EXPECT_EQ(services.shown[0].text, "Error accessing VRN Windows' Registry");
+  EXPECT_EQ(services.shown[0].caption, "Setup Error");
+}
+
 TEST_F(LauncherTest, ModulesForACurrentInstallationWaitInAutoLoad) {
   Registered("Vorlan Bible 10.00.04", true);
   for (const char* f : {"Greek.101", "Greek.102", "Hebrew.801", "LangGER.801", "Common.801", "betaeng.801",
