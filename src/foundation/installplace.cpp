@@ -1,6 +1,7 @@
 #include "foundation/installplace.h"
 
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,11 +18,6 @@
 namespace setup {
 
 namespace {
-
-std::string Slashed(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
 
 bool WriteLines(const std::string& file, const std::vector<std::string>& lines) {
   plat::GuardChange(file);
@@ -56,12 +52,27 @@ bool AtOrBelow(const std::string& path, const std::string& folder) {
   return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
 }
 
+}  // namespace
+
 std::string NoSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
 
-}  // namespace
+std::string Slashed(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(NoSlash(path).c_str(), &st) == 0;
+}
+
+bool IsFolderEntry(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(NoSlash(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool IsRefusedFolder(const std::string& path) {
   std::string p = path;

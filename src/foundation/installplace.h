@@ -52,6 +52,13 @@ struct TInstallPlace {
   std::string desktopCopy;     // user: the desktop folder + kProgramEntry; system: ""
 };
 
+// The folder without its trailing '/' (kept for "/"), and with one.
+std::string NoSlash(std::string folder);
+std::string Slashed(std::string folder);
+// An entry, or a folder, at the path; a symbolic link there is not followed.
+bool EntryExists(const std::string& path);
+bool IsFolderEntry(const std::string& path);
+
 // The folders the setup never writes into and the uninstaller never removes: anything but an
 // absolute, normalised path; "/", HOME and its ancestors, the XDG base and user folders
 // themselves; the system folders (/bin /boot /dev /etc /lib* /proc /run /sbin /sys /var, /usr

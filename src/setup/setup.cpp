@@ -44,10 +44,7 @@ TSetupRunner* gRunner = &gDefaultRunner;
 
 std::string Msg(int n) { return n < static_cast<int>(gSetupMessages.size()) ? gSetupMessages[n] : std::string(); }
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool IsFolder(const std::string& path) { return Directory_Exists(path); }
 
 // The nearest folder at or above the path that exists can be written.
 bool Creatable(const std::string& path) {

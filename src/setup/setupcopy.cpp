@@ -49,18 +49,8 @@ constexpr const char* kAsideName = ".vrn-setup-old";
 
 std::string Msg(int n) { return n < static_cast<int>(gSetupMessages.size()) ? gSetupMessages[n] : std::string(); }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
+bool Exists(const std::string& path) { return EntryExists(path); }
+bool IsFolder(const std::string& path) { return IsFolderEntry(path); }
 
 void Failed(const std::string& text, const std::string& caption = "Setup3") {
   setupUi().Box(text, caption, TBoxKind::Error);

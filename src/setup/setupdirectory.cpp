@@ -30,20 +30,8 @@ namespace {
 
 std::string Msg(int n) { return n < static_cast<int>(gSetupMessages.size()) ? gSetupMessages[n] : std::string(); }
 
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
+bool IsFolder(const std::string& path) { return Directory_Exists(path); }
+bool Exists(const std::string& path) { return EntryExists(path); }
 
 void ErrorBox(int message, const std::string& folder) {
   setupUi().Box(Msg(message) + " <" + folder + ">", gProductName, TBoxKind::Error);

@@ -24,25 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slashed(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(NoSlash(path).c_str(), &st) == 0;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::lstat(NoSlash(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+using setup::NoSlash;
+using setup::Slashed;
+bool Exists(const std::string& path) { return setup::EntryExists(path); }
+bool IsFolder(const std::string& path) { return setup::IsFolderEntry(path); }
 
 // The real path of an existing entry, "" when it cannot be found.
 std::string Real(const std::string& path) {
