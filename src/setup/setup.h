@@ -25,7 +25,7 @@ inline constexpr const char* kStageName = ".vrn-setup-new";
 inline constexpr const char* kProgramDate = "June 21, 2006";
 inline constexpr int kNeededKb = 8096;
 
-// One setup run's state beside the Part's globals.
+// One setup run's state beside the setup's globals.
 struct TSetupSession {
   TInstallPlace place;
   std::string startFolder;  // the folder of the running program file

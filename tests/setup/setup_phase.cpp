@@ -127,7 +127,7 @@ TEST_F(SetupPhaseTest, APerUserInstallation) {
   EXPECT_EQ(LogCount("To complete the install, invoking: " + hd + "Vrn, rc=33"), 1);
 }
 
-// As written the old program files go before the copy: a damaged archive leaves no program.
+// Removing the old program files before the copy would leave no program after a damaged archive.
 TEST_F(SetupPhaseTest, FaultADamagedArchiveLeavesTheInstalledProgramAsItWas) {
   MakeSource();
   ASSERT_TRUE(Run());
@@ -181,8 +181,8 @@ TEST_F(SetupPhaseTest, FaultSetupDelListsOnlyTheLaunchersTemporaryCopyAfterAComm
   EXPECT_FALSE(fs::exists(UD() + "Setup.Del"));
 }
 
-// As written a cancel before the folder page works on relative paths, and any failure
-// unregisters the automation server through the program folder's program.
+// A cancel before the folder page must not work on relative paths, and a failed update must
+// not unregister the automation server of the working installation.
 TEST_F(SetupPhaseTest, FaultACancelBeforeTheFolderPageTouchesNoFolder) {
   MakeSource();
   const std::string cwd = sandbox.Dir("cwd");
@@ -226,7 +226,7 @@ TEST_F(SetupPhaseTest, FaultAnUpdateFromTheProgramFolderKeepsItsProgram) {
   EXPECT_FALSE(fs::exists(hd + setup::kStageName));
 }
 
-// As written the loop looks for a language archive for ever.
+// Without a language archive the search must end: Retry looks again, Cancel stops the setup.
 TEST_F(SetupPhaseTest, FaultWithoutALanguageArchiveRetryAndCancel) {
   MakeSource();
   fs::remove(source + "LangENG.801");
@@ -279,7 +279,7 @@ TEST_F(SetupPhaseTest, FaultTheUninstallEntryIsReplacedWholeOrKept) {
   EXPECT_EQ(LogCount("Registry Open Failed on Uninstall Update"), 1);
 }
 
-// As written the source is cut at its first blank.
+// An install source whose folder name holds a blank is one folder, not cut at the blank.
 TEST_F(SetupPhaseTest, FaultAnInstallSourceWithABlankIsOneFolder) {
   const std::string folder = sandbox.Dir("My Set");
   SetCommandLine({"Vrn", folder.substr(0, folder.size() - 1)});

@@ -1,6 +1,6 @@
 // labels: unit setup
 // What the start-up's archive load does for the setup: the install source keeps its archives
-// and its launcher (as written they went after the install), archives the program keeps in
+// and its launcher (they are the user's, not ours to delete), archives the program keeps in
 // its own folders go, and what the setup's install source brings into the program folder
 // joins the setup's manifest, nothing from anywhere else.
 #include "foundation/installplace.h"

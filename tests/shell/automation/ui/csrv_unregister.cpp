@@ -1,6 +1,6 @@
 // labels: unit setup
 // "/unregserver" removes the automation server's activation file only when it starts this
-// program (as written it removed any program's), and an installation for the whole system has
+// program (never another program's), and an installation for the whole system has
 // its activation file under its prefix.
 #include <gtest/gtest.h>
 
