@@ -218,7 +218,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
       miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial, miHelpWhatisNew};
+      miHelpGettingStartedTutorial};
   for (const int v : deferred) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
@@ -250,6 +250,17 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
                                                    "SelectTool", "SystemTools"}));
+  EXPECT_TRUE(OtherTopLevels().empty());
+}
+
+TEST_F(MdiFormCommands, WhatIsNewShowsTheViewerOnlyWithItsFile) {
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_TRUE(modal.shown.empty());  // no file of the language: the viewer closes unseen
+  box.Write("pgm/WhatsNew." + gOpt.Language, "What is new\r\n");
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"SetupReadMe"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
