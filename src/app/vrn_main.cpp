@@ -38,6 +38,9 @@
 #include "shell/startup/ui/languageform.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/ui/multinst.h"
+#include "setup/setupcopy.h"
+#include "setup/ui/setupforms.h"
+#include "shell/startup/ui/setupreadme.h"
 #include "shell/startup/ui/shutdownsignals.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/testhooks.h"
@@ -52,7 +55,8 @@ int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
   // Registering and removing the automation server's activation file needs no window.
   if (argc > 1) {
-    if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString());
+    if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString(),
+                                             argc > 2 ? argv[2] : "");
         rc >= 0)
       return rc;
   }
@@ -83,6 +87,9 @@ int main(int argc, char** argv) {
     InstallSetupLinks();
     InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallLanguagePage();
+    InstallSetupForms();
+    InstallSetupPages();
+    setup::InstallSetupServices();
     gConfigureUserSystemRunner = [] {
       TConfigureUserSystem dialog(MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr);
       plat::modalRunner()->Run(dialog);

@@ -527,6 +527,16 @@ bool SendToRecycleBin(const std::string& path) {
   return false;
 }
 
+std::string MountFolder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "";
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  std::error_code ec;
+  while (!std::filesystem::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+  // MountTop looks from the parent of an existing entry.
+  const std::string top = MountTop((p / ".").string());
+  return top.empty() ? "/" : top;
+}
+
 // There are no short names: the path is its own short form.
 std::string GetShortDirectoryName(const std::string& path) { return path; }
 
@@ -586,15 +596,20 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
                     const std::string& workingFolder) {
+  return WinExecuteWaitCode(program, args, workingFolder) >= 0;
+}
+
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder) {
   int error = 0;
   const pid_t pid = plat::Spawn({program, args, workingFolder}, error);
   if (pid < 0) {
     StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " +
                ForDisplay(plat::ArgvForDisplay(program, args)));
-    return false;
+    return -1;
   }
-  plat::Wait(pid);
-  return true;
+  const int code = plat::Wait(pid);
+  return code < 0 ? 128 : code;  // started, but not to be waited for
 }
 
 // ---- Logged system calls ------------------------------------------------------------------

@@ -44,6 +44,9 @@ bool ReadWriteAccess(const std::string& folder);
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
+// The mount point of the file system that holds the path (its nearest existing folder), "" for
+// a relative path.
+std::string MountFolder(const std::string& path);
 std::string GetShortDirectoryName(const std::string& path);
 std::string SysQueryDosDevice(const std::string& path);
 void* PtrAdd(void* pointer, std::intptr_t offset);
@@ -79,6 +82,10 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 // + the error code + " " + the command with its arguments.
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
                     const std::string& workingFolder);
+// The same, answering the program's exit code (128 + signal when killed), or -1 when it did not
+// start.
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder);
 
 // ---- Logged system calls ------------------------------------------------------------------
 // The last error is errno; its text is strerror's.

@@ -341,6 +341,23 @@ std::string WindowsUserDataFilesDirectory() {
   return folder.empty() ? WindowsProgramFilesDirectory() : folder;
 }
 
+std::string XdgDataHome() { return DataHome(); }
+std::string XdgConfigHome() { return ConfigHome(); }
+std::string XdgCacheHome() { return XdgBase("XDG_CACHE_HOME", ".cache/"); }
+std::string UserHomeFolder() { return HomeFolder(); }
+
+std::string XdgUserDirectory(const std::string& which) {
+  static const struct {
+    const char* which;
+    const char* usual;
+  } kUsual[] = {{"DESKTOP", "Desktop/"},   {"DOCUMENTS", "Documents/"},     {"DOWNLOAD", "Downloads/"},
+                {"MUSIC", "Music/"},       {"PICTURES", "Pictures/"},       {"PUBLICSHARE", "Public/"},
+                {"TEMPLATES", "Templates/"}, {"VIDEOS", "Videos/"}};
+  for (const auto& u : kUsual)
+    if (which == u.which) return XdgUserFolder(which, u.usual);
+  return "";
+}
+
 // ---- unit start and end ----
 
 void InitialWinSys() {

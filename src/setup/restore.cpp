@@ -303,12 +303,15 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       if (f == "category.lst" || f == "internet.lst" || f == "module.lst" || f == "latin") {
         route.root = gProgramPath;
         route.relative = name;
-      } else if (IsCommonArchive(module) && (ext == ".bmp" || ext == ".ico")) {
+      } else if (IsCommonArchive(module) && (ext == ".bmp" || ext == ".ico" || ext == ".png")) {
+        // The program's pictures (the program icon's sizes among them) go into Icons/.
         route.root = job.installTarget;
         route.relative = "Icons/" + name;
         const std::string stem = WithSlash(job.installTarget) + "Icons/" + name.substr(0, name.size() - 4);
-        staging.Remove(ResolveFile(stem + ".Bmp"));
-        staging.Remove(ResolveFile(stem + ".Ico"));
+        if (ext != ".png") {
+          staging.Remove(ResolveFile(stem + ".Bmp"));
+          staging.Remove(ResolveFile(stem + ".Ico"));
+        }
       } else {
         route.root = job.installTarget;
         route.relative = name;
@@ -400,7 +403,8 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     const std::string map = ResolveFile(versionFolder + (job.accounting ? accountingModule : module) + ".Map");
     if (::unlink(map.c_str()) == 0) result.written.erase(std::remove(result.written.begin(), result.written.end(), map), result.written.end());
   }
-  result.restoreFolder = restoreFolder;
+  // An installed version lies in the target folder itself: it is registered from its parent.
+  result.restoreFolder = job.install && result.noteType == 5 ? Parent(job.installTarget) : restoreFolder;
   result.ok = true;
   if (result.noteType == 4) {
     try {

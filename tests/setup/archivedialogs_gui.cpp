@@ -1,4 +1,4 @@
-// labels: gui setup archives
+// labels: gui archives
 // main: own
 // The Backup and Restore dialogs offscreen: texts from their sections, the enabling rules,
 // what the restore list shows, a restore that is refused or goes to its accounting folder,

@@ -1,11 +1,10 @@
 #include "shell/startup/autoload.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <set>
 
 #include "engine/catalogue/biblectl.h"
@@ -15,9 +14,11 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "foundation/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "setup/archive.h"
+#include "foundation/installplace.h"
 #include "setup/restore.h"
 #include "setup/restorefind.h"
 #include "shell/startup/upkeep.h"
@@ -41,11 +42,6 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 std::string TempFolder() {
   const char* t = std::getenv("TMPDIR");
   std::string folder = t && *t ? t : "/tmp";
@@ -60,22 +56,22 @@ std::string ListText(const TStringList& lines) {
 }
 
 // Deletes the volumes of one archive (folder + abbr + ".1??" ... ".8??") and the named file,
-// each only when it is a regular file.
+// each only when it is a regular file, and only in the folders the program keeps archives in:
+// an install source, a CD or a download folder keeps its archives.
 void DeleteArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+  bool own = false;
+  for (const std::string& f : {gUserDataPath, gProgramPath, TempFolder(), WindowsTempDirectory()})
+    own = own || (!f.empty() && CompareFileName(folder, f) == 0);
+  if (!own) return;
   for (const std::string& v : arc::ExistingVolumes(folder, abbr)) FileDelete(v);
   FileDelete(named);
 }
 
-// "VrnSetup.Exe" of the install source, removed only when it is a plain file there.
-void DeleteSetupLauncher(const std::string& folder) {
-  const std::string path = plat::ResolvePath(folder + "VrnSetup.Exe");
-  struct stat st;
-  if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) FileDelete(path);
-}
-
 // Moves every entry the restore made in staging into the install folder, each replacing the
-// entry of its name whole, and points the module's catalogue path at its final place.
-bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr) {
+// entry of its name whole, and points the module's catalogue path at its final place; `moved`
+// gets every file and folder put in place.
+bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr,
+                       std::vector<std::string>& moved) {
   bool ok = true;
   for (const plat::DirEntry& e : plat::ListFolder(staging + "/")) {
     const std::string from = staging + "/" + e.name, to = installTo + e.name;
@@ -83,6 +79,12 @@ bool MoveStagedInstall(const std::string& staging, const std::string& installTo,
       ok = ReplaceFolderFromStaging(from, to) && ok;
     else
       ok = FileRename(from, to) && ok;
+    moved.push_back(e.isDir ? to + "/" : to);
+    if (e.isDir) {
+      std::error_code ec;
+      for (const auto& f : std::filesystem::recursive_directory_iterator(to, ec))
+        moved.push_back(f.path().string() + (f.is_directory() ? "/" : ""));
+    }
   }
   if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
     const std::string path = gBibleCtl->GetModulePath();
@@ -178,10 +180,11 @@ TInt AutoLoadModule() {
     const std::string staging = StagingFolderFor(installTo + abbr, ".autoload");
     StartupLog("AutoLoading: " + folder + abbr);
     bool installed = false;
+    std::vector<std::string> moved;
     try {
       DirectoryDeleteTree(staging);
       installed = MakeDir(staging + "/") && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
-                  MoveStagedInstall(staging, installTo, abbr);
+                  MoveStagedInstall(staging, installTo, abbr, moved);
       DirectoryDeleteTree(staging);
     } catch (const std::exception&) {
       DirectoryDeleteTree(staging);
@@ -207,6 +210,9 @@ TInt AutoLoadModule() {
       announced += (announced.empty() ? "" : " ") + name;
     ++count;
     StartupLog("AutoLoad Complete for " + name);
+    // What the setup's own install source brings into the program folder is the setup's, for
+    // the uninstaller to remove.
+    if (installTo == gProgramPath) setup::AppendToManifest(gProgramPath, folder, moved);
     DeleteArchiveVolumes(folder, abbr, line);
   }
   // A failed install ends the loop: it and the listed lines after it wait for the next start.
@@ -218,7 +224,6 @@ TInt AutoLoadModule() {
     std::string shown;
     ErrMsgRtn(kMsgModulesAdded, announced, shown);
   }
-  if (!gSetupPath.empty()) DeleteSetupLauncher(gSetupPath);
   h.progress->End(kProgressInstall);
   return count;
 }

@@ -24,6 +24,7 @@
 #include "platform/hooks.h"
 #include "shell/startup/leastforms.h"
 #include "shell/startup/modulefolders.h"
+#include "shell/startup/startup.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/upkeep.h"
 
@@ -557,5 +558,6 @@ bool GetModuleInfo() {
   DeleteDummyModule("2Greek", 3, 5);
   DeleteDummyModule("2Hebrew", 3, 8);
   h.progress->End(kProgressSetup);
+  if (gSetupReadMeRunner) gSetupReadMeRunner();
   return true;
 }

@@ -1,7 +1,5 @@
 #include "shell/startup/leastforms.h"
 
-#include <cstdio>
-
 #include "compiler/maintenance/migrate2.h"
 #include "compiler/maintenance/modulestatus_core.h"
 #include "engine/catalogue/biblectl.h"
@@ -35,15 +33,6 @@ int UpdateSystemDictionaries() { return 0; }
 void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
-
-bool DoSetup() {
-  if (gSetupPath.empty()) return false;
-  // Said on stderr too: the install source run has no log folder yet.
-  const std::string line = "Setup: this build has no setup phase; install source " + gSetupPath + " not used";
-  StartupLog(line);
-  std::fprintf(stderr, "Vrn: %s\n", line.c_str());
-  return true;
-}
 
 void InitialDirectoryBackup() { FileDelete(gUserDataPath + "Backup.Bat"); }
 bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }

@@ -1,8 +1,10 @@
 #include "shell/startup/startup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "engine/catalogue/biblectl.h"
@@ -10,6 +12,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/codecs/cipher.h"
 #include "engine/data/mds.h"
+#include "foundation/installplace.h"
 #include "engine/enginestate.h"
 #include "engine/links/modresources.h"
 #include "engine/links/sysdict.h"
@@ -37,6 +40,7 @@
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
 #include "setup/language.h"
+#include "setup/setup.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/debug.h"
 #include "shell/startup/discovery.h"
@@ -49,13 +53,15 @@
 #include "shell/mainwindow/seams.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/status.h"
+#include "shell/startup/shutdown.h"
 #include "shell/startup/strtstat.h"
 #include "shell/startup/upkeep.h"
 
 TMainWindowHost* MdiForm = nullptr;
 std::string gMenuAccessKeys;
-TLanguagePageRunner gLanguagePageRunner;
 std::function<bool()> gConfigureUserSystemRunner;
+std::function<void()> gSetupReadMeRunner;
+std::function<void()> gVIFormRunner;
 
 namespace {
 
@@ -148,7 +154,7 @@ bool InitialVRN() {
   gMenuAccessKeys = MenuAccessKeys();
   RunInitialisers(UnitInitialisers());
   if (!gSetupPath.empty()) SetupJawsClasses("Vrn");
-  if (DoSetup()) {
+  if (setup::DoSetup(PShutdown)) {
     StartupLog("Phase 1 Initialisation Completed");
     return false;
   }
@@ -237,10 +243,18 @@ void BldMsg() {
     TStringList lines;
     LoadFromFile(lines, list, false);
     for (std::size_t i = lines.size(); i-- > 0;) {
-      const std::string& name = lines[i];
+      const std::string name = lines[i];
       // A line is done only when nothing of that name is left (a folder is no file to delete).
       const bool done = name.find('*') == std::string::npos ? FileDelete(name) && !PathExists(name) : FilesDelete(name);
-      if (done) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!done) continue;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      // The launcher's private folder of an expanded setup program goes with its file.
+      const std::string temp = WindowsTempDirectory();
+      const std::size_t slash = name.rfind('/');
+      if (!temp.empty() && slash != std::string::npos && slash > temp.size() && name.compare(0, temp.size(), temp) == 0 &&
+          name.find('/', temp.size()) == slash && name.compare(temp.size(), std::strlen(setup::kLauncherFolderPrefix),
+                                                               setup::kLauncherFolderPrefix) == 0)
+        ::rmdir(name.substr(0, slash).c_str());
     }
     if (lines.empty())
       FileDelete(list);
@@ -270,7 +284,12 @@ bool SetupWinFirstRun() {
     IniRegistryWrite("RebuildSystemLibrary", "true");
     IniRegistryWrite("RebuildSystemDictionary", "true");
   }
-  if (gConfigScreenReader) StartupLog("Setup: support page for visually impaired users not shown (not built)");
+  if (gConfigScreenReader) {
+    if (gVIFormRunner)
+      gVIFormRunner();
+    else
+      StartupLog("Setup: support page for visually impaired users not shown (no forms)");
+  }
   BldDir();
   gBibleCtl->DeleteControlFile();
   if (plat::screenFacts()->WorkAreaWidth() < 1024) {

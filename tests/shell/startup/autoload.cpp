@@ -83,10 +83,11 @@ TEST_F(AutoLoadTest, ListedArchivesInstallThroughStagingAndAreAnnounced) {
   EXPECT_EQ(calls[0].destination, pgm + ".KJV.autoload/KJV/");
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "KJV/Version.Dat"), "new");
   EXPECT_FALSE(Directory_Exists(pgm + ".KJV.autoload/"));
-  EXPECT_FALSE(File_Exists(kjv));
-  EXPECT_FALSE(File_Exists(drop + "KJV.802"));
+  // The install medium keeps its archives and its launcher.
+  EXPECT_TRUE(File_Exists(kjv));
+  EXPECT_TRUE(File_Exists(drop + "KJV.802"));
   EXPECT_TRUE(File_Exists(drop + "KJV.txt"));
-  EXPECT_FALSE(File_Exists(drop + "VrnSetup.Exe"));
+  EXPECT_TRUE(File_Exists(drop + "VrnSetup.Exe"));
   EXPECT_FALSE(File_Exists(user + "AutoLoad.Lst"));
   EXPECT_EQ(gAutoLoadedModules, (TStringList{"KJV", "SpellSys"}));
   // Message 316 names KJV only: the spelling archive is counted, not announced.
@@ -112,8 +113,13 @@ TEST_F(AutoLoadTest, LinesThatNameNoArchiveOrNoValidNameAreSkipped) {
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(File_Exists(plain));      // no archive: left alone
   EXPECT_TRUE(File_Exists(longTitle));  // a title record longer than 48: not an archive
-  EXPECT_FALSE(File_Exists(bad));       // invalid name: its volumes go
+  EXPECT_TRUE(File_Exists(bad));        // invalid name: skipped; a medium keeps its archives
   EXPECT_TRUE(Logged("AutoLoad Skipped (Invalid Name) for: " + drop + "K-J"));
+  // In the user data folder the volumes of an invalid name go.
+  const std::string badHere = Archive("user/", "K-J.101", "Bad name");
+  List({badHere});
+  EXPECT_EQ(AutoLoadModule(), 0);
+  EXPECT_FALSE(File_Exists(badHere));
 }
 
 TEST_F(AutoLoadTest, FailedInstallKeepsModuleArchiveAndTheRestOfTheList) {
@@ -182,7 +188,7 @@ TEST_F(AutoLoadTest, RealArchiveIsRestoredBesideAndMovedIntoPlace) {
   EXPECT_EQ(AutoLoadModule(), 1);
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Lex00/g00001"), "00001 alpha");
   EXPECT_FALSE(Directory_Exists(pgm + ".Lex.autoload/"));
-  EXPECT_FALSE(File_Exists(drop + "Lex.801"));
+  EXPECT_TRUE(File_Exists(drop + "Lex.801"));  // the medium's archive stays
   ASSERT_TRUE(ctl().FindActiveModule("Lex"));
   EXPECT_EQ(ctl().GetModulePath().find(".autoload"), std::string::npos) << ctl().GetModulePath();
   ctl().EndAccess();

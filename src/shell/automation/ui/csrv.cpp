@@ -13,11 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/startuplog.h"
 #include "foundation/ui/uitext.h"
 #include "platform/files.h"
 #include "platform/hooks_shell.h"
+#include "platform/inistore.h"
+#include "platform/testsandbox.h"
+#include "foundation/installplace.h"
 #include "shell/automation/fserver.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -72,12 +76,6 @@ bool SenderUid(const QDBusConnection& connection, const QString& sender, uint& u
   bool ok = false;
   uid = answer.arguments().first().toUInt(&ok);
   return ok;
-}
-
-std::string DataHome() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return x;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share";
 }
 
 }  // namespace
@@ -159,7 +157,7 @@ void FinalCSrv() {
   SetServerWindow(nullptr);
 }
 
-std::string CSrvServiceFile() { return DataHome() + "/dbus-1/services/" + kCSrvService + ".service"; }
+std::string CSrvServiceFile() { return setup::PlaceOfProgramFolder(plat::ProgramFolder()).serviceFile; }
 
 std::string CSrvExecLine(const std::string& programFile) {
   // Single quotes take everything literally; a quote inside ends them, is escaped and
@@ -171,6 +169,7 @@ std::string CSrvExecLine(const std::string& programFile) {
 
 bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
   const std::string file = CSrvServiceFile();
+  plat::GuardChange(file);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
   if (ec) {
@@ -187,8 +186,17 @@ bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
   return true;
 }
 
-bool UnregisterCSrvServer(std::string& error) {
+bool UnregisterCSrvServer(const std::string& programFile, std::string& error) {
   const std::string file = CSrvServiceFile();
+  // Another program's activation file (an installation elsewhere) stays.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  const std::string exec = "Exec=" + CSrvExecLine(programFile);
+  bool ours = false;
+  for (std::string line; std::getline(in, line);) ours = ours || line == exec;
+  in.close();
+  if (!ours) return true;
+  plat::GuardChange(file);
   std::error_code ec;
   std::filesystem::remove(file, ec);
   if (ec) {
@@ -198,12 +206,16 @@ bool UnregisterCSrvServer(std::string& error) {
   return true;
 }
 
-int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile) {
+int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile,
+                          const std::string& namedProgram) {
   std::string lower;
   for (char c : firstArgument) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (lower != "/regserver" && lower != "/unregserver") return -1;
   std::string error;
-  const bool ok = lower == "/regserver" ? RegisterCSrvServer(programFile, error) : UnregisterCSrvServer(error);
+  std::error_code ec;
+  const std::string named =
+      namedProgram.empty() ? programFile : std::filesystem::weakly_canonical(namedProgram, ec).string();
+  const bool ok = lower == "/regserver" ? RegisterCSrvServer(programFile, error) : UnregisterCSrvServer(named, error);
   if (!ok) {
     std::fprintf(stderr, "Vrn %s: %s\n", firstArgument.c_str(), error.c_str());
     return 1;

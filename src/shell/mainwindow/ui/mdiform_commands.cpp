@@ -35,6 +35,7 @@
 #include "shell/mainwindow/ui/customise.h"
 #include "shell/desktops/ui/desktops.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "shell/startup/ui/setupreadme.h"
 #include "shell/documents/ui/printforms.h"
 #include "shell/mainwindow/ui/reconfigure.h"
 #include "shell/dictionary/ui/showtopics.h"
@@ -423,7 +424,7 @@ void TMdiForm::WindowCloseAllWindowsClick(const void*) { WindowCloseAllWindows(*
 // ---- Help ---------------------------------------------------------------------------------
 
 void TMdiForm::HelpGettingStartedTutorialClick(const void*) { DeferredCommand("HelpGettingStartedTutorialClick"); }
-void TMdiForm::HelpWhatIsNewClick(const void*) { DeferredCommand("HelpWhatIsNewClick"); }
+void TMdiForm::HelpWhatIsNewClick(const void*) { ShowSetupReadMe(this); }
 void TMdiForm::HelpTableOfContentsClick(const void*) { TB_Help(0, ""); }
 
 void TMdiForm::HelpTechSupportClick(const void*) {

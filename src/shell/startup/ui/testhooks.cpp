@@ -1,75 +1,26 @@
 #include "shell/startup/ui/testhooks.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "platform/qt/modalrunner.h"
+#include "platform/qt/testmodal.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"
 #include "shell/mainwindow/ui/mdiform.h"
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-void Settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  while (t.elapsed() < ms);
-}
-
-int gShotNumber = 0;
-// Modals still to answer with Esc instead of Enter (VRN_TEST_COMMAND's ":no").
-int gEscapeModals = 0;
-
-class EnterModalRunner final : public plat::ModalRunner {
- public:
-  int Run(QDialog& dialog) override {
-    dialog.setResult(0);
-    dialog.show();
-    dialog.raise();
-    Settle(150);
-    std::fprintf(stderr, "VRN_TEST_MODAL: %s | %s\n", dialog.objectName().toUtf8().constData(),
-                 dialog.windowTitle().toUtf8().constData());
-    std::fflush(stderr);
-    SaveTestShot(dialog, (dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString()));
-    QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-    const Qt::Key key = gEscapeModals > 0 ? Qt::Key_Escape : Qt::Key_Return;
-    if (gEscapeModals > 0) --gEscapeModals;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
-    Settle(20);
-    if (dialog.isVisible()) dialog.done(QDialog::Rejected);
-    return dialog.result();
-  }
-};
+std::string Env(const char* name) { return plat::TestVariable(name); }
+void Settle(int ms) { plat::SettleEvents(ms); }
 
 }  // namespace
 
-void SaveTestShot(QWidget& widget, const std::string& name) {
-  const std::string folder = Env("VRN_TEST_SHOTS");
-  if (folder.empty()) return;
-  QDir().mkpath(QString::fromStdString(folder));
-  char number[8];
-  std::snprintf(number, sizeof number, "%02d-", ++gShotNumber);
-  widget.grab().save(QString::fromStdString(folder + "/" + number + name + ".png"), "PNG");
-}
+void SaveTestShot(QWidget& widget, const std::string& name) { plat::SaveTestShot(widget, name); }
 
 // One line for the main window's settings, then one per document window: kind, module,
 // current verse, verse-list length, rectangle and tab state, as the desktop would save them.
@@ -97,17 +48,14 @@ std::string StateReport(TMdiForm& form) {
 }
 
 void InstallTestHooks() {
-  if (Env("VRN_TEST_MODAL") == "enter") {
-    static EnterModalRunner runner;
-    plat::modalRunner() = &runner;
-  }
+  plat::EnterModalRunner* runner = plat::InstallEnterModalRunner();
   const std::string ready = Env("VRN_TEST_READY_FILE");
   const std::string state = Env("VRN_TEST_STATE_FILE");
   if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty()) return;
   const std::string command = Env("VRN_TEST_COMMAND");
-  TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
+  TMdiForm::readyHook() = [ready, state, command, runner](TMdiForm& form) {
     Settle(200);
-    SaveTestShot(form, "MdiForm");
+    ::SaveTestShot(form, "MdiForm");
     if (!state.empty()) {
       plat::AtomicWriter out;
       if (!(out.Open(state) && out.Write(StateReport(form)) && out.Commit()))
@@ -121,12 +69,12 @@ void InstallTestHooks() {
     if (command.empty()) return;
     const int value = std::atoi(command.c_str());
     const bool no = command.find(":no") != std::string::npos;
-    QTimer::singleShot(0, &form, [&form, value, no] {
-      if (no) gEscapeModals = 1;
+    QTimer::singleShot(0, &form, [&form, value, no, runner] {
+      if (no && runner) runner->EscapeNext() = 1;
       if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
       // The window as the command left it, if it is still open.
       Settle(300);
-      if (MdiForm == &form) SaveTestShot(form, "MdiForm-command");
+      if (MdiForm == &form) ::SaveTestShot(form, "MdiForm-command");
     });
   };
 }

@@ -2,6 +2,8 @@
 //   VRN_TEST_READY_FILE  written (atomically) once the deferred start-up steps ran
 //   VRN_TEST_MODAL=enter every modal form or box gets Enter, is closed if still open, and is
 //                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption
+//                        (platform/qt/testmodal.h; the setup's self-closing copy page is only
+//                        logged)
 //   VRN_TEST_SHOTS       each such form, and the ready main window, saved there as PNG
 //   VRN_TEST_COMMAND     a menu command value run once the window is ready, as from its item;
 //                        "<value>:no" answers the first modal after it with Esc; the window

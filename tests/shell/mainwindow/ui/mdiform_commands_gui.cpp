@@ -216,7 +216,7 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
       miExportModule, miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial, miHelpWhatisNew};
+      miHelpGettingStartedTutorial};
   for (const int v : deferred) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
@@ -251,6 +251,17 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "Export2ClipBoard", "VL", "VL", "VerseLst",
                                                    "CalendarCalculator", "AstroCalculator", "TstAudio", "SelectTool",
                                                    "SystemTools"}));
+  EXPECT_TRUE(OtherTopLevels().empty());
+}
+
+TEST_F(MdiFormCommands, WhatIsNewShowsTheViewerOnlyWithItsFile) {
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_TRUE(modal.shown.empty());  // no file of the language: the viewer closes unseen
+  box.Write("pgm/WhatsNew." + gOpt.Language, "What is new\r\n");
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"SetupReadMe"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
