@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -53,6 +54,8 @@ std::string WindowsDeskTopDirectory();
 std::string WindowsProgramLinkDirectory();
 std::string WindowsUserApplicationDataFilesDirectory();
 std::string WindowsUserDataFilesDirectory();
+// The user's home, XDG base folders and XDG user folders, each with a trailing '/'.
+std::vector<std::string> UserFolders();
 
 // Unit start and end of WinSys (the first start routine of the program). The start also
 // puts this unit's globals back to their start values, so tests call it as their reset.

@@ -18,6 +18,7 @@
 #include "compiler/maintenance/moduletools.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/toolhooks.h"
+#include "compiler/maintenance/cdsummary.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vrntypes.h"
@@ -55,6 +56,7 @@ using compiler::toolHooks;
 // The slots start with the routines of this library; later units fill the others.
 std::map<std::string, ToolRoutine> BuiltInRoutines() {
   return {{"BuildModule", [] { return BuildModule(); }},
+          {"CreateConfigurationSummary", [] { return cdsummary::CreateConfigurationSummary(); }},
           {"BuildNotes", [] { return BuildNotes(); }},
           {"ExpandImages", [] { return ExpandImages() == 1; }},
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},

@@ -54,7 +54,6 @@ bool DoSetup() {
   return true;
 }
 
-void InitialDirectoryBackup() { FileDelete(gUserDataPath + "Backup.Bat"); }
 bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
 bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
 

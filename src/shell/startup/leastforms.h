@@ -37,7 +37,6 @@ bool IsModuleListFile();        // "Internet.Lst" in the program folder
 // Installation and maintenance.
 // With an install source it logs that this build has no setup phase and answers true.
 bool DoSetup();
-void InitialDirectoryBackup();  // deletes "Backup.Bat" in the user data folder
 bool IsPDAInterfaceActive();    // the folder "PDA" in the user data folder
 bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
 bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set

@@ -23,6 +23,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "platform/drives.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menus.h"
@@ -213,11 +214,11 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
       miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditTextFile, miEditVerseList,
       miExportVerses,
-      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
+      miLibrarySelectionPreferences,
+      miToolsPDASync, miEditConversionTools, miImportModule,
+      miExportModule, miImportVerseList, miExportVerseList,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
+      miToolsDiagnosticsTestAudio, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew};
   for (const int v : deferred) {
     gStartupLogList.clear();
@@ -241,7 +242,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint})
+                      miEditNote, miPrint, miToolsDirectoryBackup, miToolsCopyCDFilesToDisk,
+                      miToolsDeleteFilesFromDisk, miToolsDiagnosticsTestCDRom})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -249,8 +251,18 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
+                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD",
                                                    "SelectTool", "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
+  // Without a supplementary CD in any drive the command asks whether to look again, and No
+  // ends it without a form.
+  modal.shown.clear();
+  hooks.messages.shown.clear();
+  plat::SetMountsFile(box.Write("mounts", "/dev/root / ext4 rw 0 0\n"));
+  ASSERT_TRUE(form->RunCommand(miToolsAddSupplementaryMaterial, nullptr));
+  plat::ResetMountsFile();
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_TRUE(modal.shown.empty());
 }
 
 TEST_F(MdiFormCommands, ProjectorModeTwiceRestoresTheDesktopByName) {
