@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/catalogue/vocabulary.h"
 #include "foundation/basetypes.h"
 #include "setup/maintenancehooks.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/catalogue/vocabulary.h"
 #include "foundation/basetypes.h"
 
 namespace deletehd {
