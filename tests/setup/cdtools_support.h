@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/catalogue/modulepaths.h"
+#include "engine/notes/notes.h"
 #include "foundation/msgs.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -153,6 +154,7 @@ class CdToolsTest : public cattest::CatalogueTest {
     hd = gProgramPath = sandbox.Dir("hd");
     ud = gUserDataPath = sandbox.Dir("ud");
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0);
+    InitialDLLNotes();  // note folders are found beside their module
     hooks.messages.shown.clear();
   }
   void TearDown() override {
