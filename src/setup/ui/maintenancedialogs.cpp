@@ -217,6 +217,7 @@ TAddCD::TAddCD(QWidget* parent) : QDialog(parent) {
   CmdExit = Button(this, "CmdExit", "Exit", QRect(386, 340, 88, 28));
   CmdHelp = Button(this, "CmdHelp", "Help", QRect(480, 340, 88, 28));
   SelectionLab->setBuddy(Selection);
+  DescriptionLab->setBuddy(Description);
 
   connect(Selection, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     if (running_) return;
@@ -372,8 +373,11 @@ TCopyCD::TCopyCD(QWidget* parent) : QDialog(parent) {
   FreeSpace = Label(this, "FreeSpace", QRect(12, 314, 400, 18));
   Status = StatusLine(this, QRect(12, 338, 576, 26));
   SelectionLab->setBuddy(Selection);
-  connect(Selection, &QListWidget::currentRowChanged, this, [this](int row) {
+  // The selection, not the current row: focus alone makes the first row current.
+  connect(Selection, &QListWidget::itemSelectionChanged, this, [this] {
     if (running_) return;
+    const QList<QListWidgetItem*> chosen = Selection->selectedItems();
+    const int row = chosen.isEmpty() ? -1 : Selection->row(chosen.front());
     state.selected = row;
     state.copyEnabled = row >= 0 || state.copyAllTicked;
     FromState();
@@ -425,7 +429,6 @@ void TCopyCD::Show() {
 void TCopyCD::CmdCopyClick() {
   if (running_ || !CmdCopy->isEnabled()) return;
   state.copyAllTicked = CmdCopyAll->isChecked();
-  state.selected = Selection->currentRow();
   running_ = true;
   FromState();
   TFormEvents events(Status, &state.stop);
