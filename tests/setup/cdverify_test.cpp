@@ -1,10 +1,12 @@
 // labels: unit cdtools
 // CD verification: the check files built for a small master (values worked out by hand),
 // then its read-only copy verified; files of 8,193 and 8,194 bytes; a list one line longer
-// than its values; a name with a blank; listed paths that climb out of the drive.
+// than its values; a name with a blank; listed paths that climb out of the drive; the seeds of
+// the check files' fuzz target replayed through its body, and check files it builds verified.
 #include <gtest/gtest.h>
 
 #include "cdtools_support.h"
+#include "fuzz/filechk_fuzz.h"
 #include "foundation/winsys_files.h"
 #include "setup/testcd.h"
 
@@ -160,6 +162,26 @@ TEST_F(CdVerifyTest, WithoutTheCrcFileOkStaysDisabled) {
   EXPECT_FALSE(Shown().okEnabled);
   gCDPath.clear();
   EXPECT_FALSE(Shown().okEnabled);
+}
+
+TEST_F(CdVerifyTest, TheFuzzSeedsAndBuiltCheckFilesVerifySoundly) {
+  int seeds = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(VRN_TEST_DATA_DIR) / "filechk-corpus")) {
+    const std::string bytes = vrntest::Sandbox::Read(entry.path().string());
+    EXPECT_TRUE(filechkfuzz::Verify(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 6);
+  // Check files built over the harness's drive verify without an error.
+  plat::SetMountsFile(filechkfuzz::Drive() + "../mounts");
+  gCDPath = filechkfuzz::MountPoint() + "vrn/";
+  gPowerUser = true;
+  testcd::TVerifyCDForm form = Shown();
+  testcd::CmdLockCDClick(form, quiet);
+  ASSERT_TRUE(form.errors.empty()) << form.errors.front();
+  const std::string built = vrntest::Sandbox::Read(gCDPath + "filechk.lst") + '\0' + vrntest::Sandbox::Read(gCDPath + "filechk.crc");
+  EXPECT_TRUE(filechkfuzz::Verify(reinterpret_cast<const std::uint8_t*>(built.data()), built.size()));
+  EXPECT_EQ(vrntest::Sandbox::Read(filechkfuzz::Drive() + "vrn/filechk.lst"), "\\readme.txt\r\n\\vrn\\a.txt\r\n\\vrn\\bible\\b.dat\r\n\\vrn\\filechk.lst\r\n");
 }
 
 }  // namespace
