@@ -65,7 +65,7 @@ class TMaintenanceEvents {
 TMaintenanceHost& maintenanceHost();
 void SetMaintenanceHost(TMaintenanceHost* host);  // nullptr: the default
 
-// The modal forms of the tools, installed by the forms library (setup/ui/maintenanceforms.h).
+// The modal forms of the tools, installed by the forms library (setup/ui/maintenancedialogs.h).
 // Without them the supplementary-CD form is not shown (logged), the Copy to Hard Disk run of
 // the start-up copies everything without a window and the CD options take the saved ticks.
 struct TMaintenanceForms {
