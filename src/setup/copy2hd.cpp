@@ -18,34 +18,21 @@
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
+#include "setup/folderpaths.h"
 #include "setup/maintenancehooks.h"
 
 namespace copy2hd {
 
 namespace {
 
+using setuppaths::IsFolder;
+using setuppaths::NoSlash;
+
 std::string Fold(const std::string& s) { return plat::FoldName(s); }
 
 void Show(int message, const std::string& insert) {
   std::string shown;
   ErrMsgRtn(message, insert, shown);
-}
-
-std::string NoSlash(std::string p) {
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
-
-std::string ParentOf(const std::string& path) {
-  const std::string p = NoSlash(path);
-  const std::size_t slash = p.rfind('/');
-  return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
-}
-
-bool IsFolder(const std::string& path) {
-  const std::string p = plat::ResolvePath(NoSlash(path));
-  struct stat st;
-  return !p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MakeFolder(const std::string& path) {
@@ -311,7 +298,7 @@ bool CopyModule(TCopyCDForm& form, const std::string& abbreviation, int step, in
   const bool binary = gBibleCtl->GetModuleDBCode() != 0;
   const bool notes = gBibleCtl->GetModuleNoteType() == 4;
   gBibleCtl->EndAccess();
-  const std::string cdFolder = ParentOf(path);
+  const std::string cdFolder = path.find('/') == std::string::npos ? std::string() : MakePath(setuppaths::ParentFolder(path));
   if (name.empty() || cdFolder.empty()) return false;
   if (binary) {
     const std::string target = gProgramPath + name;

@@ -18,6 +18,7 @@
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
+#include "setup/folderpaths.h"
 #include "setup/backup.h"
 #include "setup/maintenancehooks.h"
 
@@ -25,12 +26,11 @@ namespace deletehd {
 
 namespace {
 
-std::string Fold(const std::string& s) { return plat::FoldName(s); }
+using setuppaths::IsFolder;
+using setuppaths::NoSlash;
+using setuppaths::ParentFolder;
 
-std::string NoSlash(std::string p) {
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
+std::string Fold(const std::string& s) { return plat::FoldName(s); }
 
 std::string Normal(const std::string& path) {
   if (path.empty() || path[0] != '/') return "";
@@ -43,21 +43,9 @@ bool Exists(const std::string& path) {
   return !p.empty() && ::lstat(p.c_str(), &st) == 0;
 }
 
-bool IsFolder(const std::string& path) {
-  const std::string p = plat::ResolvePath(NoSlash(path));
-  struct stat st;
-  return !p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void Show(int message, const std::string& insert) {
   std::string shown;
   ErrMsgRtn(message, insert, shown);
-}
-
-std::string ParentOf(const std::string& path) {
-  const std::string p = NoSlash(path);
-  const std::size_t slash = p.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string("/") : p.substr(0, slash);
 }
 
 // A module offered for deletion: where it lies decides whether this user may remove it.
@@ -124,7 +112,7 @@ bool DeleteModule(const std::string& abbreviation) {
   else
     gBibleCtl->SetModuleHeader(2);
   gBibleCtl->EndAccess();
-  const std::string holder = ParentOf(path);
+  const std::string holder = ParentFolder(path);
   if (RefusalOf(holder).empty() && IsFolder(holder) && DirectoryEmpty(holder)) DirectoryDelete(holder);
   return ok;
 }
@@ -135,7 +123,7 @@ std::string RefusalOf(const std::string& folder) {
   const std::string p = Normal(folder);
   if (p.empty()) return "not an absolute path";
   if (p == "/") return "the root folder";
-  const std::string parent = ParentOf(p);
+  const std::string parent = ParentFolder(p);
   if (parent == "/home" || p == "/root") return "a home folder";
   for (const std::string& user : UserFolders())
     if (Fold(Normal(user)) == Fold(p)) return "a user folder";

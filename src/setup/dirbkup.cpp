@@ -14,6 +14,7 @@
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
+#include "setup/folderpaths.h"
 #include "setup/maintenancehooks.h"
 
 namespace dirbkup {
@@ -26,11 +27,6 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kMaxCommandFileBytes = 64LL * 1024 * 1024;
 
 std::string Fold(const std::string& s) { return plat::FoldName(s); }
-
-std::string NoSlash(std::string p) {
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
 
 std::string NativeOf(const std::string& text) {
   const auto native = plat::CodePageToUtf8(VBTrim(text), 1252);
@@ -134,10 +130,10 @@ bool ParseCommand(const std::string& line, TBackupCommand& command) {
 
 std::string ConfinedToRoots(const std::string& path, const std::vector<std::string>& roots) {
   if (path.empty() || path[0] != '/' || plat::HasWildcards(path)) return "";
-  const std::string normal = NoSlash(fs::path(path).lexically_normal().string());
+  const std::string normal = setuppaths::NoSlash(fs::path(path).lexically_normal().string());
   for (const std::string& root : roots) {
     if (root.empty() || root[0] != '/') continue;
-    const std::string r = NoSlash(fs::path(root).lexically_normal().string());
+    const std::string r = setuppaths::NoSlash(fs::path(root).lexically_normal().string());
     if (normal == r) return "";
     if (normal.compare(0, r.size() + 1, r + "/") != 0) continue;
     const std::string confined = plat::ConfinedPath(r + "/", normal.substr(r.size() + 1));

@@ -7,6 +7,7 @@
 #include "foundation/iolib.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
+#include "setup/folderpaths.h"
 
 namespace vrnbkup {
 
@@ -21,11 +22,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) { return Fold(a) ==
 std::string Extension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
@@ -239,7 +235,7 @@ void CopyFile(TStringList& commands, std::vector<std::string>& madeFolders, cons
   QuotedPath(from.full, qFrom);
   QuotedPath(to, qTo);
   if (!toExists) {
-    const std::string folder = ParentOf(to);
+    const std::string folder = setuppaths::ParentFolder(to);
     const bool listed = std::any_of(madeFolders.begin(), madeFolders.end(),
                                     [&](const std::string& f) { return EqualNoCase(f, folder); });
     if (!listed && !Directory_Exists(folder)) {

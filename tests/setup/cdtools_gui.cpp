@@ -36,6 +36,7 @@
 #include "shell/links/setuplinks.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/menutable.h"
+#include "shell/startup/leastforms.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/mainwindowkjv.h"
@@ -150,6 +151,7 @@ class CdToolsGui : public cdtest::CdToolsTest {
     fs::copy(vrntest::PlainKjv().folder, cdReal + "vrn/BibleENG/KJV", fs::copy_options::recursive);
     MakeFile(cdReal + "vrn/BibleENG/MHC.Map", std::string(3892, '\0'));
     for (const char* n : {"00", "03"}) MakeFile(cdReal + "vrn/BibleENG/MHC" + std::string(n) + "/v" + n + "001", "note");
+    MakeFile(cdReal + "vrn/BibleLnd/Index.Htm", "<p><a href=\"Story01.htm\">Abraham</a></p>");
     MakeFile(cdReal + "vrn/BibleLnd/Story01.htm", "<p>Abraham</p>");
     Drives();
     ASSERT_EQ(Add("KJV", 0, gCDPath + "BibleENG/KJV", 1), 0);
@@ -208,6 +210,34 @@ TEST_F(CdToolsGui, AddSupplementaryMaterialInstallsKjvFromTheReadOnlyCd) {
   EXPECT_EQ(cdtest::Listing(supplement), before) << "the CD is only read";
 }
 
+TEST_F(CdToolsGui, AnOwnerDescriptionInMarkupIsShownAsRichText) {
+  const std::string tiny = sandbox.Dir("tiny/Tiny");
+  MakeFile(tiny + "Text.Dat", "tiny");
+  ASSERT_EQ(ArcPack({"arc-pack", tiny, "Tiny", "5", supplement, "--title", "Tiny - A small module"}), 0);
+  MakeFile(supplement + "VrnOwner.Id", "Vorlan Bible test CD\r\nLent to the reading room\r\n");
+  cdtest::ReadOnlyTree readOnly(supplement);
+  if (!readOnly.reason().empty()) GTEST_SKIP() << readOnly.reason();
+  Drives(false);
+  Open();
+  runner.scripts["AddCD"] = [&](QDialog& d) {
+    auto& f = static_cast<TAddCD&>(d);
+    EXPECT_EQ(Rows(f.Selection), std::vector<std::string>{"Tiny - A small module"});
+    const QString text = f.Description->toPlainText();
+    EXPECT_TRUE(text.contains("Vorlan Bible test CD") && text.contains("Lent to the reading room"))
+        << text.toStdString();
+    vrntest::SaveFormPicture(d, kShots, "addcd-markup");
+    f.CmdExit->click();
+    EXPECT_FALSE(d.isVisible());
+  };
+  hooks.messages.answers = {plat::kAnswerYes};
+  ASSERT_TRUE(window.form->RunCommand(miToolsAddSupplementaryMaterial, nullptr));
+  EXPECT_EQ(runner.shown, std::vector<std::string>{"AddCD"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"QuerySupplementaryMaterialDetected"});
+  EXPECT_EQ(PathOf("Tiny"), "(Tiny not registered)") << "Exit copies nothing";
+  for (const std::string& line : gStartupLogList)
+    EXPECT_EQ(line.find("Damaged description"), std::string::npos) << line;
+}
+
 TEST_F(CdToolsGui, TheCdOptionsCloseThemselvesOverOneSetAndWaitOverTwo) {
   fs::create_directories(cdReal + "vrn/BibleENG");
   Drives();
@@ -244,11 +274,13 @@ TEST_F(CdToolsGui, CopyEverythingToTheDiskThenDeleteTheDiskCopy) {
   ASSERT_TRUE(ctl().FindModule("KJV"));
   ctl().SetModuleSelected(true);  // chosen in the library selection; MHC is not
   ctl().EndAccess();
+  maintenanceHost().SetBibleLandPath();
+  ASSERT_EQ(gBibleLandPath, gCDPath + "BibleLnd/");
   Open();
   runner.scripts["CopyCD"] = [&](QDialog& d) {
     auto& f = static_cast<TCopyCD&>(d);
     EXPECT_EQ(f.windowTitle().toStdString(), "Copy CD Files to Disk <" + gCDPath + " --> " + hd + ">");
-    EXPECT_EQ(Rows(f.Selection), std::vector<std::string>{"KJV - KJV title"});
+    EXPECT_EQ(Rows(f.Selection), (std::vector<std::string>{f.state.storiesText, "KJV - KJV title"}));
     EXPECT_FALSE(f.CmdCopy->isEnabled());
     vrntest::SaveFormPicture(d, kShots, "copycd");
     f.CmdCopyCD->click();  // every module of the CD's sets, copied at once
@@ -260,6 +292,8 @@ TEST_F(CdToolsGui, CopyEverythingToTheDiskThenDeleteTheDiskCopy) {
   EXPECT_EQ(PathOf("MHC"), hd + "MHC");
   EXPECT_EQ(vrntest::Sandbox::Read(hd + "KJV/Text.Dat"), vrntest::Sandbox::Read(vrntest::PlainKjv().folder + "/Text.Dat"));
   EXPECT_EQ(vrntest::Sandbox::Read(hd + "MHC03/v03001"), "note");
+  EXPECT_EQ(vrntest::Sandbox::Read(hd + "BibleLnd/Story01.htm"), "<p>Abraham</p>");
+  EXPECT_EQ(gBibleLandPath, hd + "BibleLnd/") << "the stories are read from the disk now";
   EXPECT_EQ(IniRegistryRead("ScanForVrnCD", 1), "false");
   EXPECT_EQ(cdtest::Listing(cdReal), before);
 
