@@ -27,6 +27,7 @@
 #include "platform/qt/media_gst.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
+#include "setup/ui/maintenancedialogs.h"
 #include "shell/links/compilerlinks.h"
 #include "shell/dictionary/dictctl.h"
 #include "shell/desktops/fontarchive.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     plat::hooksExt().screenReader = &screenReader;
     plat::InstallQtHelpViewer();
     InstallSetupLinks();
+    InstallMaintenanceForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallLanguagePage();
     InstallSetupForms();

@@ -252,6 +252,10 @@ bool FileCompare(const std::string& a, const std::string& b, bool byDate) {
 // failed copy keeps the old target. A read-only target is replaced, as deleting it first did.
 bool FileCopy(const std::string& source, const std::string& target) {
   if (FileCompare(source, target, true)) return true;
+  return FileCopyAlways(source, target);
+}
+
+bool FileCopyAlways(const std::string& source, const std::string& target) {
   gFileCopyResult = 0;
   struct stat st;
   const int in = OpenRegularForRead(plat::ResolvePath(source), plat::Share::DenyWrite, st);

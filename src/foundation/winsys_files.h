@@ -17,6 +17,8 @@ bool File_Exists(const std::string& name);
 std::int64_t FileLength(const std::string& name);  // -1 when missing or unreadable
 bool FileCompare(const std::string& a, const std::string& b, bool byDate);
 bool FileCopy(const std::string& source, const std::string& target);
+// FileCopy without the length and date-time short cut: the target is always written anew.
+bool FileCopyAlways(const std::string& source, const std::string& target);
 void FileCreateCaseSensitiveFileName(const std::string& name);
 bool FileDelete(const std::string& name);
 bool FileReadOnlyClr(const std::string& name);

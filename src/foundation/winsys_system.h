@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -63,6 +64,8 @@ std::string XdgConfigHome();
 std::string XdgCacheHome();
 std::string UserHomeFolder();
 std::string XdgUserDirectory(const std::string& which);
+// The user's home, XDG base folders and XDG user folders, each with a trailing '/'.
+std::vector<std::string> UserFolders();
 
 // Unit start and end of WinSys (the first start routine of the program). The start also
 // puts this unit's globals back to their start values, so tests call it as their reset.

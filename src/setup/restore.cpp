@@ -285,7 +285,8 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       result.noteType = job.accounting ? 5 : static_cast<TNoteType>(e.noteType);
       result.radix = e.radix;
       const int t = result.noteType;
-      if (job.install && t != 5) restoreFolder = Parent(job.installTarget);
+      // An install names the module's own folder; the entry is registered from its parent.
+      if (job.install) restoreFolder = Parent(job.installTarget);
       if (!job.install && (t == 0 || t == 1 || t == 2 || t == 4) && Folded(restoreFolder) == Folded(gProgramPath))
         restoreFolder = gUserDataPath;
       span = t == 2 ? TopicSpan(module) : t == 3 ? 200 : 3000;

@@ -19,6 +19,7 @@
 #include "compiler/maintenance/moduletools.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/toolhooks.h"
+#include "compiler/maintenance/cdsummary.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vb.h"
@@ -57,6 +58,7 @@ using compiler::toolHooks;
 // The slots start with the routines of this library; later units fill the others.
 std::map<std::string, ToolRoutine> BuiltInRoutines() {
   return {{"BuildModule", [] { return BuildModule(); }},
+          {"CreateConfigurationSummary", [] { return cdsummary::CreateConfigurationSummary(); }},
           {"BuildNotes", [] { return BuildNotes(); }},
           {"ExpandImages", [] { return ExpandImages() == 1; }},
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},

@@ -22,6 +22,7 @@
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
+#include "setup/cdopt.h"
 #include "shell/startup/leastforms.h"
 #include "shell/startup/modulefolders.h"
 #include "shell/startup/startup.h"
@@ -439,6 +440,9 @@ bool GetModuleInfo() {
              " <<<<");
   StartupLog("");
   if (CdPresent()) {
+    const cdopt::TCDOptionForm options = cdopt::RunCDOptions();
+    gCDDirectories = options.ordered;
+    gCDOption = options.count;
     bool any = false;
     for (const char* f : {"3tpeng", "4tpeng", "3tpeng00", "4tpeng00", "3topic00", "4topic00"})
       any = any || IsFolder(gCDPath + "bible/" + f);

@@ -34,7 +34,6 @@ void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
-void InitialDirectoryBackup() { FileDelete(gUserDataPath + "Backup.Bat"); }
 bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
 bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
 

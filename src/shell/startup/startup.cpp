@@ -39,6 +39,10 @@
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
+#include "setup/addcd.h"
+#include "setup/copy2hd.h"
+#include "setup/dirbkup.h"
+#include "setup/maintenancehooks.h"
 #include "setup/language.h"
 #include "setup/setup.h"
 #include "shell/startup/autoload.h"
@@ -48,6 +52,7 @@
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/startup/modulefolders.h"
 #include "shell/mainwindow/seams.h"
@@ -306,7 +311,7 @@ bool SetupWinFirstRun() {
   gBibleCtl->SetPgm(ProgramCatalogueStamp());
   gBibleCtl->SetSystemInfo("");
   if (gConfigInstallSupplementaryCD) {
-    StartupLog("Setup: supplementary material not added (not built)");
+    addcd::AddSupplementaryMaterial("");
     gConfigInstallSupplementaryCD = false;
   }
   GetModuleInfo();
@@ -348,7 +353,7 @@ bool SetupWin() {
     if (!SetupWinFirstRun()) return false;
   }
   if (IsVrnAdministrator() && f && f->CopyCDPending) {
-    StartupLog("Setup: Copy to Hard Disk not offered (not built)");
+    copy2hd::RunCopyCD(true);
     ZuvurEvuLog(gProgramPath + "Zuvur.Evu" + " After CD Copy");
   }
   MigrateModulesToVersionTwo();
@@ -582,6 +587,12 @@ void FormShow(TMainWindowHost& window) {
   if (IsVrnAdministrator()) {
     if (f.Sockets) OpenServerTransportLayer();
     LoadUserConfiguration();
+    if (gConfigInstallAudioCD2HD) {
+      const std::string caption = window.Menu() ? window.Menu()->Caption(mimnuAudio) : std::string();
+      addcd::AddSupplementaryMaterial(caption);
+      gConfigInstallAudioCD2HD = false;
+      IniRegistryWrite("ScanForAudioCD", maintenanceHost().AudioBibleOnHardDrive() ? "false" : "true");
+    }
     SaveUserConfiguration();
   }
   FormResize();

@@ -186,9 +186,9 @@ TEST_F(DriverTest, MissingDestinationAsksAndNoRunsNothing) {
 }
 
 TEST_F(DriverTest, EmptySlotsReportNotBuiltAndCompileNotesStopsOnACriticalError) {
-  Ready(3, "KJV");
+  Ready(5, "KJV");
   ::Run();
-  EXPECT_TRUE(BoxHas("CD Summary - not built"));
+  EXPECT_TRUE(BoxHas("Compress Images - not built"));
   SetToolRoutine("BuildNotes", [] {
     gSystemTools->CriticalError = true;
     return true;

@@ -18,8 +18,10 @@
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/vrntypes.h"
+#include "setup/addcd.h"
 #include "setup/ui/archivedialogs.h"
 #include "shell/documents/childwin.h"
+#include "setup/ui/maintenancedialogs.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menumodel.h"
@@ -340,10 +342,10 @@ void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
 // ---- Tools --------------------------------------------------------------------------------
 
 void TMdiForm::ToolsCustomiseClick(const void*) { ShowCustomise(this, 1); }
-void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { DeferredCommand("ToolsCopyCDFilestoDiskClick"); }
-void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { DeferredCommand("ToolsDeleteFilesFromDiskClick"); }
+void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { ShowModal<TCopyCD>(*this); }
+void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { ShowModal<TDeleteHDFiles>(*this); }
 void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
-void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { DeferredCommand("ToolsAddSupplementaryMaterialClick"); }
+void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { addcd::AddSupplementaryMaterial(""); }
 void TMdiForm::ToolsPDASyncClick(const void*) { DeferredCommand("ToolsPDASyncClick"); }
 void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
 void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
@@ -361,14 +363,14 @@ void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleCli
 void TMdiForm::ExportModuleClick(const void*) { DeferredCommand("ExportModuleClick"); }
 void TMdiForm::ImportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, false); }
 void TMdiForm::ExportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, true); }
-void TMdiForm::ToolsDirectoryBackupClick(const void*) { DeferredCommand("ToolsDirectoryBackupClick"); }
+void TMdiForm::ToolsDirectoryBackupClick(const void*) { ShowModal<TDirectoryBackup>(*this); }
 void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
 void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
 void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
 void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
 void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { RunTstAudio(); }
 void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { DeferredCommand("ToolsDiagnosticsTestVGAClick"); }
-void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { DeferredCommand("ToolsDiagnosticsTestCDRomClick"); }
+void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { ShowModal<TVerifyCD>(*this); }
 void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) {
   DeferredCommand("ToolsDiagnosticsWindowsResourcesClick");
 }

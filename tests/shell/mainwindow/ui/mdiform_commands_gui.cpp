@@ -23,6 +23,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "platform/drives.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menus.h"
@@ -211,11 +212,11 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewBibleStories, miEditTextFile,
-      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miToolsDirectoryBackup,
+      miLibrarySelectionPreferences,
+      miToolsPDASync, miEditConversionTools, miImportModule,
+      miExportModule,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
+      miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial};
   for (const int v : deferred) {
     gStartupLogList.clear();
@@ -240,7 +241,9 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
                       miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
-                      miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio})
+                      miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio,
+                      miToolsDirectoryBackup, miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk,
+                      miToolsDiagnosticsTestCDRom})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -249,9 +252,19 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
                                                    "Export2ClipBoard", "VL", "VL", "VerseLst",
-                                                   "CalendarCalculator", "AstroCalculator", "TstAudio", "SelectTool",
+                                                   "CalendarCalculator", "AstroCalculator", "TstAudio",
+                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
+  // Without a supplementary CD in any drive the command asks whether to look again, and No
+  // ends it without a form.
+  modal.shown.clear();
+  hooks.messages.shown.clear();
+  plat::SetMountsFile(box.Write("mounts", "/dev/root / ext4 rw 0 0\n"));
+  ASSERT_TRUE(form->RunCommand(miToolsAddSupplementaryMaterial, nullptr));
+  plat::ResetMountsFile();
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_TRUE(modal.shown.empty());
 }
 
 TEST_F(MdiFormCommands, WhatIsNewShowsTheViewerOnlyWithItsFile) {
