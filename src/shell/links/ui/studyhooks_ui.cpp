@@ -15,6 +15,9 @@
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/startup/startup.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
 
@@ -179,6 +182,13 @@ class TShellSide : public StudyShell::TShell {
   // The editor is not in this build: it is never open and never the paste target.
   bool IsEditorActive() override { return ::IsEditorActive(); }
   bool IsEditorClipboardTarget() override { return ::IsEditorClipboardTarget(); }
+
+  void MdiUpdateChildren() override { ::MdiUpdateChildren(); }
+  void OptSave() override { ::OptSave(); }
+  void CreateNewDesktop() override { ::CreateNewDesktop(); }
+  void QuickStudyUpdateLibraries() override { ::QuickStudyUpdateLibraries(); }
+  void QuickStudyUpdateDictionaries() override { ::QuickStudyUpdateDictionaries(); }
+  bool ShowTabs() override { return MdiForm != nullptr && MdiForm->f.ShowTabs; }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }

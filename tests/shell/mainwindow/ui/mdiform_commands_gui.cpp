@@ -212,9 +212,9 @@ TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miToolsCalendar,
       miToolsAstroCalendar, miViewBibleStories, miEditTextFile,
-      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miToolsDirectoryBackup,
+      miToolsCopyCDFilesToDisk,
+      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools,
+      miToolsDirectoryBackup,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial, miHelpWhatisNew};
@@ -240,7 +240,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList})
+                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
+                      miImportModule, miExportModule, miLibrarySelectionPreferences})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -248,8 +249,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
-                                                   "Export2ClipBoard", "VL", "VL", "VerseLst", "SelectTool",
-                                                   "SystemTools"}));
+                                                   "Export2ClipBoard", "VL", "VL", "VerseLst", "ImportNotes",
+                                                   "ImportNotes", "SelectNotes", "SelectTool", "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
