@@ -749,7 +749,8 @@ void IN_BatchIN(TExchange& x, TRunEvents& events) {
     if (x.TextBibleModule && key != h.key) lines.Add("(" + BlankToken(h.key, 2) + ")");
     if (index % 100 == 0) progress.Status("Impt " + store.FileName(x.ModuleNoteType, x.ModuleNotePtr, current));
   }
-  if (!writeFailed && !store.Flush()) {
+  // What was written before a failure is kept: the buffer goes out in any case.
+  if (!store.Flush() && !writeFailed) {
     NoteNotSaved(x, store.FileName(x.ModuleNoteType, x.ModuleNotePtr, current));
     writeFailed = true;
   }
