@@ -17,6 +17,7 @@
 
 #include "engine/notes/notetext.h"
 #include "foundation/msgs.h"
+#include "fuzz/notes_exchange_fuzz.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "support/compiledkjvsandbox.h"
@@ -146,6 +147,25 @@ TEST(NotesExchangeText, RemapLines) {
               {"Re 1:1", "Re 1:1"},   {"Ge 1:1:1", "Ge 1:1:1"}};
   for (const auto& k : keys) EXPECT_EQ(RemapVerses(k.key, lines), k.mapped) << k.key;
   EXPECT_EQ(RemapVerses("Ps 10:1", {}), "Ps 10:1");
+}
+
+// The fuzz target's rules over its seeds (the fixtures) and a few shaped inputs.
+TEST(NotesExchangeText, TheFuzzSeedsHoldTheRules) {
+  int seeds = 0;
+  for (const auto& e : fs::directory_iterator(std::string(VRN_TEST_DATA_DIR) + "/notesio")) {
+    const std::string bytes = "\x00" + Slurp(e.path().string());
+    for (const char kind : {'\x00', '\x01'}) {
+      std::string input = bytes;
+      input[0] = kind;
+      EXPECT_TRUE(notesexchangefuzz::NotesExchange(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()))
+          << e.path();
+    }
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 10);
+  for (const std::string input : {std::string("\x00\x01\x01$$$\n\x01"), std::string("\x01\f\n\f$$$ <>\n$$$ < >"),
+                                  std::string("\x00a b\nA b\na  c\n, . ,\n")})
+    EXPECT_TRUE(notesexchangefuzz::NotesExchange(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
 }
 
 // The engine's notes, with a chosen write or flush failing and a chosen line unreadable.
