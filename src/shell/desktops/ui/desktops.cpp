@@ -32,10 +32,13 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int lef
 }
 
 // Line n (from 1) of a message section.
+// One line of a section; the rest is not wanted, so the read ends here (a read left open
+// is reported as a section with too many lines by the next form or message box).
 std::string Line(int section, int n) {
   std::string line;
   GetMessage(section, line);
   for (int i = 1; i < n; ++i) GetMessage(0, line);
+  ClearExcessMessageLines();
   return line;
 }
 
