@@ -103,7 +103,9 @@ void TDeskTops::FormInitial() {
   NewDeskTopName->move(NewDeskTopName->x(), nameTop_);
   const int section = kDeskTopsCaptionSection[page_];
   setWindowTitle(PlainText(Line(section, 1)));
-  const std::string second = Line(section, 2);
+  // Only the pages with a second caption have a second line.
+  const bool hasSecond = page_ == dpLoad || page_ == dpCreate || page_ == dpRename || page_ == dpLock;
+  const std::string second = hasSecond ? Line(section, 2) : std::string();
   lockMarker_ = page_ == dpLock ? second : lockMarker_;
   if (page_ == dpLoad) CmdDefault->setText(PlainText(second));
   if (page_ == dpCreate || page_ == dpRename) NewDesktopNameLab->setText(PlainText(second));
