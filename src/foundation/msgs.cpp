@@ -627,14 +627,16 @@ void GetMessageList(int id, TStringList& strings, std::vector<std::int32_t>& obj
 }
 
 void CheckExcessMessageLines() {
+  bool excess = false;
   if (gMessageLine != -1 && gMessageId != 1 && gMessageList) {
     const TStringList& list = *gMessageList;
     const std::size_t next = static_cast<std::size_t>(gMessageLine) + 1;
-    if (next < list.size() && !IsHeader(list[next]))
-      SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) +
-                     ">");
+    excess = next < list.size() && !IsHeader(list[next]);
   }
+  // The read ends before the report: the message box that shows it checks its own lines.
   ClearExcessMessageLines();
+  if (excess)
+    SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) + ">");
 }
 
 void ClearExcessMessageLines() { gMessageLine = -1; }

@@ -32,10 +32,13 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int lef
 }
 
 // Line n (from 1) of a message section.
+// One line of a section; the rest is not wanted, so the read ends here (a read left open
+// is reported as a section with too many lines by the next form or message box).
 std::string Line(int section, int n) {
   std::string line;
   GetMessage(section, line);
   for (int i = 1; i < n; ++i) GetMessage(0, line);
+  ClearExcessMessageLines();
   return line;
 }
 
@@ -100,7 +103,9 @@ void TDeskTops::FormInitial() {
   NewDeskTopName->move(NewDeskTopName->x(), nameTop_);
   const int section = kDeskTopsCaptionSection[page_];
   setWindowTitle(PlainText(Line(section, 1)));
-  const std::string second = Line(section, 2);
+  // Only the pages with a second caption have a second line.
+  const bool hasSecond = page_ == dpLoad || page_ == dpCreate || page_ == dpRename || page_ == dpLock;
+  const std::string second = hasSecond ? Line(section, 2) : std::string();
   lockMarker_ = page_ == dpLock ? second : lockMarker_;
   if (page_ == dpLoad) CmdDefault->setText(PlainText(second));
   if (page_ == dpCreate || page_ == dpRename) NewDesktopNameLab->setText(PlainText(second));

@@ -16,6 +16,9 @@
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/startup/startup.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
 #include "study/ui/calclock_ui.h"
@@ -202,6 +205,12 @@ class TShellSide : public StudyShell::TShell {
     const TMenuCommand* row = FindMenuCommandByItem(itemName);
     return !row || MdiForm->Menu()->Enabled(row->value);
   }
+  void MdiUpdateChildren() override { ::MdiUpdateChildren(); }
+  void OptSave() override { ::OptSave(); }
+  void CreateNewDesktop() override { ::CreateNewDesktop(); }
+  void QuickStudyUpdateLibraries() override { ::QuickStudyUpdateLibraries(); }
+  void QuickStudyUpdateDictionaries() override { ::QuickStudyUpdateDictionaries(); }
+  bool ShowTabs() override { return MdiForm != nullptr && MdiForm->f.ShowTabs; }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }

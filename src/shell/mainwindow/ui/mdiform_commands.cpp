@@ -45,7 +45,9 @@
 #include "shell/dialogs/ui/viewerforms.h"
 #include "study/ui/astrocal_ui.h"
 #include "study/ui/calendar_ui.h"
+#include "study/ui/in_notes_ui.h"
 #include "study/ui/search_ui.h"
+#include "study/ui/setnotes_ui.h"
 #include "study/ui/showpass_ui.h"
 #include "study/ui/vlform_ui.h"
 #include "study/ui/vrs2cpbd_ui.h"
@@ -333,7 +335,7 @@ void TMdiForm::LibraryIndiciesClick(const void*) {
   form.FormInit(12, -1, 0, 0, 0, true, -1);
   ShowViewDictionary(form);
 }
-void TMdiForm::LibrarySelectionPreferencesClick(const void*) { DeferredCommand("LibrarySelectionPreferencesClick"); }
+void TMdiForm::LibrarySelectionPreferencesClick(const void*) { RunSelectNotes(); }
 void TMdiForm::AudioReadCurrentVerseClick(const void*) { AudioCommand(TChildCommand::ReadCurrentVerse); }
 void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
   AudioCommand(TChildCommand::StartReadingFromCurrentVerse);
@@ -359,8 +361,8 @@ void TMdiForm::EditNotesCheckClick(const void*) {
 void TMdiForm::ToolsSystemToolsClick(const void*) { ShowSelectTool(this); }
 void TMdiForm::ToolsBackupClick(const void*) { ShowModal<TBackup>(*this); }
 void TMdiForm::ToolsRestoreClick(const void*) { ShowModal<TRestr>(*this); }
-void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleClick"); }
-void TMdiForm::ExportModuleClick(const void*) { DeferredCommand("ExportModuleClick"); }
+void TMdiForm::ImportModuleClick(const void*) { RunImportNotes(true); }
+void TMdiForm::ExportModuleClick(const void*) { RunImportNotes(false); }
 void TMdiForm::ImportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, false); }
 void TMdiForm::ExportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, true); }
 void TMdiForm::ToolsDirectoryBackupClick(const void*) { ShowModal<TDirectoryBackup>(*this); }

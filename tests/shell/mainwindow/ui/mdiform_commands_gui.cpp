@@ -212,9 +212,7 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewBibleStories, miEditTextFile,
-      miLibrarySelectionPreferences,
-      miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule,
+      miToolsPDASync, miEditConversionTools,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
       miToolsDiagnosticsWindowsResources,
       miHelpGettingStartedTutorial};
@@ -243,7 +241,7 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
                       miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio,
                       miToolsDirectoryBackup, miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk,
-                      miToolsDiagnosticsTestCDRom})
+                      miToolsDiagnosticsTestCDRom, miImportModule, miExportModule, miLibrarySelectionPreferences})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -253,7 +251,8 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
                                                    "Export2ClipBoard", "VL", "VL", "VerseLst",
                                                    "CalendarCalculator", "AstroCalculator", "TstAudio",
-                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD", "SelectTool",
+                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD",
+                                                   "ImportNotes", "ImportNotes", "SelectNotes", "SelectTool",
                                                    "SystemTools"}));
   EXPECT_TRUE(OtherTopLevels().empty());
   // Without a supplementary CD in any drive the command asks whether to look again, and No
