@@ -639,14 +639,15 @@ void GetMessageList(int id, TStringList& strings, std::vector<std::int32_t>& obj
 }
 
 void CheckExcessMessageLines() {
-  if (gMessageLine != -1 && gMessageId != 1 && gMessageList) {
-    const TStringList& list = *gMessageList;
-    const std::size_t next = static_cast<std::size_t>(gMessageLine) + 1;
-    if (next < list.size() && !IsHeader(list[next]))
-      SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) +
-                     ">");
-  }
+  // The read position is cleared before the report: the box that shows it sets up a form,
+  // which checks again and would find the same section forever.
+  const std::int32_t last = gMessageLine;
   ClearExcessMessageLines();
+  if (last == -1 || gMessageId == 1 || !gMessageList) return;
+  const TStringList& list = *gMessageList;
+  const std::size_t next = static_cast<std::size_t>(last) + 1;
+  if (next < list.size() && !IsHeader(list[next]))
+    SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) + ">");
 }
 
 void ClearExcessMessageLines() { gMessageLine = -1; }
@@ -654,6 +655,10 @@ void ClearExcessMessageLines() { gMessageLine = -1; }
 std::string AssignMessageId(const std::string& text, int id) {
   return text + " [" + MessageSectionName(id) + "]";
 }
+
+namespace {
+constexpr int kMsgModuleKinds = 31, kMsgModuleNotInstalled = 332;
+}  // namespace
 
 void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
   CursorReset cursor;
@@ -680,9 +685,24 @@ void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
       text += " <<" + Trimmed(cut) + "," + MessageSectionName(id) + ">>";
     else
       text += " <<" + Trimmed(cut) + ">>";
+  } else if (text.find("%1") != std::string::npos) {
+    // Nothing to insert: the place for it stays empty rather than showing "%1".
+    text = ReplaceString(text, "%1", "");
   }
   MessageDialogRtn(text, caption, "", type);
   shownText = text;
+}
+
+void ErrModuleNotInstalled(const std::string& kind) {
+  std::string shown;
+  ErrMsgRtn(kMsgModuleNotInstalled, kind, shown);
+}
+
+void ErrModuleNotInstalled(int kindLine) {
+  TStringList kinds;
+  GetMessageList(kMsgModuleKinds, kinds, "");
+  ErrModuleNotInstalled(kindLine >= 1 && kindLine < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(kindLine)]
+                                                                                    : std::string());
 }
 
 bool QueryMessage(int id, const std::string& insert, int helpContext) {

@@ -257,7 +257,9 @@ void SetFormDefaults(QWidget& form) {
   QFont formFont = form.font();
   SetStandardFont(apply, formFont, gOpt.StandardFontSize);
   form.setFont(formFont);
-  CheckExcessMessageLines();
+  // A message box never checks: it may stand in the middle of another form's reading of its
+  // section (a missing line is reported while that form is being set up).
+  if (form.objectName() != "MessageDialog") CheckExcessMessageLines();
   const bool mainExists = HasMainWindow();
   QWidget* mainForm = gHost->MainForm();
   const bool isMain = &form == mainForm;
