@@ -22,6 +22,7 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <cctype>
@@ -555,6 +556,17 @@ class TStepRunner {
       // The loaded desktop is where later steps start from.
       Baseline();
       return loaded ? "" : "not loaded";
+    }
+    if (kind == "toolbar") {
+      // Each shown button: whether its text fits, the text, its whole caption, its tool tip.
+      if (!form_.ToolBarArea) return "no tool bar";
+      for (QToolButton* b : form_.ToolBarArea->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (b->isHidden()) continue;
+        Say("VRN_TEST_BUTTON: " + b->objectName().toStdString() + " | fits=" +
+            std::to_string(b->sizeHint().width() <= b->width()) + " | " + b->text().toStdString() + " | " +
+            b->property("vrnCaption").toString().toStdString() + " | " + b->toolTip().toStdString());
+      }
+      return "";
     }
     if (kind == "baseline") {
       // The windows as they are now become the ones later steps come back to.

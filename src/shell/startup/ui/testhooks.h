@@ -25,6 +25,8 @@
 //                                              first when hidden) and Enter pressed
 //                          baseline            the current desktop saved: its windows are the
 //                                              ones later steps come back to
+//                          toolbar             each shown tool-bar button as "VRN_TEST_BUTTON: <n>
+//                                              | fits=<0|1> | <text> | <caption> | <tool tip>"
 //                          state               the state report (below) as "VRN_TEST_STATE:"
 //                                              lines
 //                        A step ending in " escape" answers its modals with Esc, " enter"
