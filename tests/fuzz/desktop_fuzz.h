@@ -77,6 +77,26 @@ inline std::map<std::string, std::string> Outside(const std::string& root) {
   return files;
 }
 
+// Whether everything outside the user data folder and the trash is as it was (each change
+// reported).
+inline bool Unchanged(const std::map<std::string, std::string>& before, const std::string& root) {
+  bool same = true;
+  const auto after = Outside(root);
+  for (const auto& [p, bytes] : after) {
+    auto it = before.find(p);
+    if (it == before.end() || it->second != bytes) {
+      DESKTOP_FUZZ_REPORT(p);
+      same = false;
+    }
+  }
+  for (const auto& [p, bytes] : before)
+    if (!after.count(p)) {
+      DESKTOP_FUZZ_REPORT(p);
+      same = false;
+    }
+  return same;
+}
+
 // root ends in '/'; HOME and the XDG variables point into it already.
 inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::string& root) {
   std::error_code ec;
@@ -125,20 +145,7 @@ inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::s
   KeyEnd();
   ResetVrnTypes();
 
-  const auto after = Outside(root);
-  for (const auto& [p, bytes] : after) {
-    auto it = before.find(p);
-    if (it == before.end() || it->second != bytes) {
-      DESKTOP_FUZZ_REPORT(p);
-      ok = false;
-    }
-  }
-  for (const auto& [p, bytes] : before)
-    if (!after.count(p)) {
-      DESKTOP_FUZZ_REPORT(p);
-      ok = false;
-    }
-  return ok;
+  return Unchanged(before, root) && ok;
 }
 
 }  // namespace desktopfuzz

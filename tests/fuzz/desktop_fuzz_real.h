@@ -1,0 +1,83 @@
+// The desktop fuzz target's second mode (VRN_DESKTOP_FUZZ=real), shared with the test that
+// replays its seeds: the same bytes through EnvDeskTopLoad into the program's own main
+// window and child-window manager offscreen, so every window a block asks for is made (and
+// refused) as the program makes it. A QApplication must exist. Nothing may escape the load,
+// and nothing outside the user data folder and the trash may change.
+#pragma once
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+
+#include <memory>
+
+#include "desktop_fuzz.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/mdictl.h"
+#include "shell/mainwindow/ui/mdiform.h"
+
+namespace desktopfuzz {
+
+inline void PumpEvents() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+inline bool LoadDesktopReal(const std::uint8_t* data, std::size_t size, const std::string& root) {
+  std::error_code ec;
+  fs::remove_all(root + "user", ec);
+  fs::create_directories(root + "user/Desktops");
+  fs::create_directories(root + "program");
+  gUserDataPath = root + "user/";
+  gProgramPath = root + "program/";
+  const auto before = Outside(root);
+
+  InitialKeyRtns();
+  gBibleCtl = new TBibleCtl;
+  for (const auto& [abr, code] : std::vector<std::pair<const char*, int>>{{"KJV", 0}, {"KJVS", 0}, {"MHC", 6}}) {
+    gBibleCtl->AddModuleWithModuleCode(abr, static_cast<std::uint8_t>(code));
+    gBibleCtl->SetModuleCode(static_cast<std::uint8_t>(code));
+    gBibleCtl->SetModuleHeader(1);
+    gBibleCtl->EndAccess();
+  }
+  ResetMdiCtl();
+  ResetHTStrings();
+  InstallHTStrings();
+  FixedHost desk;
+  SetDesktopHost(&desk);
+  auto form = std::make_unique<TMdiForm>(nullptr, false);
+  MdiForm = form.get();
+  form->f.ReadyFlag = true;
+  form->resize(1000, 700);
+  form->show();
+  PumpEvents();
+
+  const std::string path = root + "user/Desktops/Fuzz.Usr";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  bool ok = true;
+  try {
+    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  PumpEvents();
+  MdiCloseAll();
+  PumpEvents();
+  form.reset();
+  MdiForm = nullptr;
+  SetDesktopHost(nullptr);
+  ResetMdiCtl();
+  ResetHTStrings();
+  delete gBibleCtl;
+  gBibleCtl = nullptr;
+  KeyEnd();
+  ResetVrnTypes();
+
+  return Unchanged(before, root) && ok;
+}
+
+}  // namespace desktopfuzz
