@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
-  dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth
+  dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth openbox poppler-utils x11-utils
 )
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(libsword-dev libsword-utils sword-text-kjv)

@@ -63,17 +63,12 @@ inline TSweepRules MenuSweepRules(const std::string& answer) {
 }
 
 // Runs the menu part with the answer (" enter" or " escape"); pictures of the Enter run in
-// <build>/screenshots/commands/menu/.
-inline void RunMenuSweep(const std::string& name, const std::string& answer) {
+// <build>/screenshots/commands/menu/ unless the options name another folder.
+inline void RunMenuSweep(const std::string& name, const std::string& answer, TSweepOptions o = {}) {
   TSweepRun run(name);
   const std::string ready = run.Prepare();
   ASSERT_TRUE(ready.empty()) << ready;
-  TSweepOptions o;
-  if (answer == " enter") {
-    o.shots = ScreenshotFolder("commands/menu");
-    std::filesystem::remove_all(o.shots);
-    std::filesystem::create_directories(o.shots);
-  }
+  if (answer == " enter" && o.shots.empty()) o.shots = ScreenshotFolder("commands/menu");
   const std::vector<std::string> steps = MenuSweepSteps(answer);
   const std::vector<TSweepStep> done = run.Run(steps, o);
   for (const std::string& p : run.problems()) ADD_FAILURE() << p;

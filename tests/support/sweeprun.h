@@ -319,7 +319,8 @@ class TSweepRun {
     std::vector<std::string> env = {"VRN_TEST_READY_FILE=" + ready_, "VRN_TEST_MODAL=enter",
                                      "VRN_TEST_SETTLE=" + std::to_string(o.settleMs)};
     if (!command.empty()) env.push_back("VRN_TEST_COMMAND=" + command);
-    if (!o.shots.empty()) env.push_back("VRN_TEST_SHOTS=" + o.shots);
+    // Each start's pictures in a folder of their own: their numbers start again.
+    if (!o.shots.empty()) env.push_back("VRN_TEST_SHOTS=" + o.shots + "/start" + std::to_string(run));
     std::vector<std::string> argv;
     if (o.xcb) {
       env.push_back("QT_QPA_PLATFORM=xcb");
