@@ -25,14 +25,10 @@ TEST(SweepBare, CommandsWithOnlyABibleInstalledSayWhatIsMissing) {
       Menu(miViewPassage, " type=Jhn 3:16"), Menu(miPrint, " type=John 3:16-17")};
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("commands/bare");
-  const std::vector<vrntest::TSweepStep> done = run.Run(steps, o);
-  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
   vrntest::TSweepRules rules;
   // Not a reference: the Quick Study panel consumes the key and opens nothing.
   rules.inPlace["quickstudy:Jhn 3:16"] = "a text that is no reference opens nothing";
-  int failed = 0;
-  const std::string report = vrntest::SweepReport(done, rules, failed);
-  EXPECT_EQ(failed, 0) << failed << " of " << done.size() << " steps failed:\n" << report;
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
   ASSERT_EQ(done.size(), steps.size());
   // What each missing kind says.
   const auto boxes = [&](std::size_t i) {

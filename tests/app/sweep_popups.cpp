@@ -28,13 +28,9 @@ TEST(SweepPopups, EveryItemOfTheFourWindows) {
     for (const char* kind : {"ctVSN", "ctSCH", "ctXRF", "ctNTS"}) steps.push_back(std::string("popup:") + kind + ":*" + answer);
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("commands/popups");
-  const std::vector<vrntest::TSweepStep> done = run.Run(steps, o);
-  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
   vrntest::TSweepRules rules;
   rules.inPlace["popup:ctNTS:PopMenuRotateCarousel"] = "no other notes module has a note on the verse";
-  int failed = 0;
-  const std::string report = vrntest::SweepReport(done, rules, failed);
-  EXPECT_EQ(failed, 0) << failed << " of " << done.size() << " steps failed:\n" << report;
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
   // Each window's menu offered its items.
   std::map<std::string, int> items;
   for (const vrntest::TSweepStep& s : done)

@@ -24,11 +24,7 @@ TEST(SweepToolBar, EveryButtonAndFunctionKey) {
   }
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("commands/toolbar");
-  const std::vector<vrntest::TSweepStep> done = run.Run(steps, o);
-  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
-  int failed = 0;
-  const std::string report = vrntest::SweepReport(done, {}, failed);
-  EXPECT_EQ(failed, 0) << failed << " of " << done.size() << " steps failed:\n" << report;
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
   ASSERT_EQ(done.size(), steps.size());
   // At 1024 x 768 every button shows its whole caption, or elides it with the whole caption
   // in its tool tip.

@@ -25,22 +25,7 @@ inline void PumpEvents() {
 }
 
 inline bool LoadDesktopReal(const std::uint8_t* data, std::size_t size, const std::string& root) {
-  std::error_code ec;
-  fs::remove_all(root + "user", ec);
-  fs::create_directories(root + "user/Desktops");
-  fs::create_directories(root + "program");
-  gUserDataPath = root + "user/";
-  gProgramPath = root + "program/";
-  const auto before = Outside(root);
-
-  InitialKeyRtns();
-  gBibleCtl = new TBibleCtl;
-  for (const auto& [abr, code] : std::vector<std::pair<const char*, int>>{{"KJV", 0}, {"KJVS", 0}, {"MHC", 6}}) {
-    gBibleCtl->AddModuleWithModuleCode(abr, static_cast<std::uint8_t>(code));
-    gBibleCtl->SetModuleCode(static_cast<std::uint8_t>(code));
-    gBibleCtl->SetModuleHeader(1);
-    gBibleCtl->EndAccess();
-  }
+  const auto before = Prepare(root);
   ResetMdiCtl();
   ResetHTStrings();
   InstallHTStrings();
@@ -53,11 +38,7 @@ inline bool LoadDesktopReal(const std::uint8_t* data, std::size_t size, const st
   form->show();
   PumpEvents();
 
-  const std::string path = root + "user/Desktops/Fuzz.Usr";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = WriteInput(data, size, root);
   bool ok = true;
   try {
     if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);

@@ -6,6 +6,8 @@
 // window's state, or the log line of a command not built yet (notyetbuilt.h).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -100,6 +102,18 @@ inline std::string SweepReport(const std::vector<TSweepStep>& steps, const TSwee
     report += "\n";
   }
   return report;
+}
+
+// Runs the steps and fails the test on every problem of a start and every step that failed;
+// the steps that ran.
+inline std::vector<TSweepStep> RunSweep(TSweepRun& run, const std::vector<std::string>& steps,
+                                        const TSweepOptions& options, const TSweepRules& rules = {}) {
+  const std::vector<TSweepStep> done = run.Run(steps, options);
+  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
+  int failed = 0;
+  const std::string report = SweepReport(done, rules, failed);
+  EXPECT_EQ(failed, 0) << failed << " of " << done.size() << " steps failed:\n" << report;
+  return done;
 }
 
 }  // namespace vrntest

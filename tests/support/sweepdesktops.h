@@ -41,11 +41,7 @@ inline void RunDesktopLoads(const std::string& name, const TSweepOptions& option
     steps.push_back(std::string("desktop:") + f);
     steps.push_back("state");
   }
-  const std::vector<TSweepStep> done = run.Run(steps, options);
-  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
-  int failed = 0;
-  const std::string report = SweepReport(done, {}, failed);
-  EXPECT_EQ(failed, 0) << report;
+  const std::vector<TSweepStep> done = RunSweep(run, steps, options);
   ASSERT_EQ(done.size(), steps.size());
   for (const TSweepStep& s : done) EXPECT_TRUE(s.boxes.empty()) << s.text << ": " << s.boxes.front();
 

@@ -70,11 +70,7 @@ inline void RunMenuSweep(const std::string& name, const std::string& answer, TSw
   ASSERT_TRUE(ready.empty()) << ready;
   if (answer == " enter" && o.shots.empty()) o.shots = ScreenshotFolder("commands/menu");
   const std::vector<std::string> steps = MenuSweepSteps(answer);
-  const std::vector<TSweepStep> done = run.Run(steps, o);
-  for (const std::string& p : run.problems()) ADD_FAILURE() << p;
-  int failed = 0;
-  const std::string report = SweepReport(done, MenuSweepRules(answer), failed);
-  EXPECT_EQ(failed, 0) << failed << " of " << done.size() << " steps failed:\n" << report;
+  const std::vector<TSweepStep> done = RunSweep(run, steps, o, MenuSweepRules(answer));
   // Every step ran (a start that stopped early leaves steps out).
   std::set<std::string> ran;
   for (const TSweepStep& s : done) ran.insert(s.text);

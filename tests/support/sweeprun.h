@@ -359,17 +359,6 @@ class TSweepRun {
     if (vrn > 0) ::kill(vrn, sig);
   }
 
-  static pid_t Descendant(pid_t pid, const std::string& exe) {
-    namespace fs = std::filesystem;
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    for (pid_t child; children >> child;) {
-      std::error_code ec;
-      if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec).string() == exe) return child;
-      if (const pid_t below = Descendant(child, exe); below > 0) return below;
-    }
-    return -1;
-  }
-
   std::string name_;
   Sandbox box_;
   std::string program_, ready_;

@@ -50,12 +50,6 @@ class NoteModules : public RefTest {
     m.header.VersionExt.BookIndex = {23146, 31103};
     return Pointer(AddVersion("NTV", m));
   }
-  TNotePtr Pointer(TInt handle) {
-    ctl().SetModuleHandle(handle);
-    const TNotePtr p = ctl().GetModuleNotePtr();
-    ctl().EndAccess();
-    return p;
-  }
   // A text module of that code at ud/<name>/<name>; its note folders are ud/<name>/<name>NN.
   TNotePtr AddText(const std::string& name, std::uint8_t code, const std::string& association = "",
                    const std::string& title = "") {

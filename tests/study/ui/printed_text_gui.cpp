@@ -37,6 +37,7 @@
 #include "study/ui/printrtf_ui.h"
 #include "support/formtests.h"
 #include "support/mainwindowkjv.h"
+#include "support/printtopdf.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 #include "support/sweepmodules.h"
@@ -111,38 +112,15 @@ class PrintedText : public reftest::RefTest {
     gUserDataPath = sandbox.Dir("ud");
     pdf = sandbox.root() + "printed.pdf";
     plat::modalRunner() = &runner_;
-    gOpt.PrinterFontName = "DejaVu Sans";
-    gOpt.PrinterFontSize = 10;
-    window.Open({.popMenus = true,
-                 .powerUser = true,
-                 .install =
-                     [this] {
-                       InstallPrintForms();
-                       Print::PrinterState() = {};
-                       PrntRTF::PrintRTFPrinterFactory() = [this](int) {
-                         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                         printer->setOutputFormat(QPrinter::PdfFormat);
-                         printer->setOutputFileName(QString::fromStdString(pdf));
-                         return printer;
-                       };
-                     }});
+    vrntest::OpenPrintingWindow(window, pdf);
     gMainVersion = kjv;
   }
   void TearDown() override {
-    window.Close();
-    Print::ResetPrintHooks();
-    Print::PrinterState() = {};
-    PrntRTF::ResetPrintRTFPrinterFactory();
+    vrntest::ClosePrintingWindow(window);
     gUserDataPath.clear();
     RefTest::TearDown();
   }
 
-  TNotePtr Pointer(TInt handle) {
-    ctl().SetModuleHandle(handle);
-    const TNotePtr p = ctl().GetModuleNotePtr();
-    ctl().EndAccess();
-    return p;
-  }
 
   // Runs the dialog of a job kind with the settings and OK; what the destination holds as
   // text. The dialog must close.

@@ -48,6 +48,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/mainwindowkjv.h"
+#include "support/printtopdf.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -122,29 +123,12 @@ class PrinterKjv : public reftest::RefTest {
     gUserDataPath = sandbox.Dir("ud");
     pdf = sandbox.root() + "printed.pdf";
     plat::modalRunner() = &runner;
-    gOpt.PrinterFontName = "DejaVu Sans";
-    gOpt.PrinterFontSize = 10;
-    window.Open({.popMenus = true,
-                 .powerUser = true,
-                 .install =
-                     [this] {
-                       InstallPrintForms();
-                       Print::PrinterState() = {};
-                       PrntRTF::PrintRTFPrinterFactory() = [this](int) {
-                         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                         printer->setOutputFormat(QPrinter::PdfFormat);
-                         printer->setOutputFileName(QString::fromStdString(pdf));
-                         return printer;
-                       };
-                     }});
+    vrntest::OpenPrintingWindow(window, pdf);
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    window.Close();
-    Print::ResetPrintHooks();
-    Print::PrinterState() = {};
-    PrntRTF::ResetPrintRTFPrinterFactory();
+    vrntest::ClosePrintingWindow(window);
     gUserDataPath.clear();
     RefTest::TearDown();
   }
