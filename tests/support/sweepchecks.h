@@ -1,9 +1,10 @@
 // What one step of the command sweep must show to pass: the program came back from it (or
 // it is a command that ends the program and the program ended with 0), nothing forbidden in
 // its standard error and its start-up log lines, every message box with a body a user can
-// read, and something a user can see: a form or window opened (any objectName, so forms
-// built later pass without a change here), a box of the message file, a change of the main
-// window's state, or the log line of a command not built yet (notyetbuilt.h).
+// read, no form text with an insert left unexpanded, and something a user can see: a form or
+// window opened (any objectName, so forms built later pass without a change here), a box of
+// the message file, a change of the main window's state, or the log line of a command not
+// built yet (notyetbuilt.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
   for (const std::string& f : ForbiddenIn(s.log)) faults.push_back("Startup.Log: " + f);
   for (const std::string& box : s.boxes)
     for (const std::string& f : BoxFaults(box)) faults.push_back(f + ": " + box);
+  for (const std::string& t : s.formTexts) faults.push_back("unexpanded text in a form: " + t);
   // The table of commands not built yet, both ways.
   bool notBuilt = false;
   for (const std::string& h : NotBuiltReported(s)) {

@@ -36,6 +36,7 @@ struct TSweepStep {
   std::vector<std::string> handlers;  // the command handlers it ran
   std::vector<std::string> modals;    // "objectName | caption"
   std::vector<std::string> boxes;     // "caption | text"
+  std::vector<std::string> formTexts; // "objectName | text" of a form's unexpanded text
   std::string err;  // its standard error lines
   std::string log;  // its lines of Startup.Log
 };
@@ -306,6 +307,7 @@ class TSweepRun {
       if (line.rfind("VRN_TEST_HANDLER: ", 0) == 0) current->handlers.push_back(line.substr(18));
       else if (line.rfind("VRN_TEST_MODAL: ", 0) == 0) current->modals.push_back(line.substr(16));
       else if (line.rfind("VRN_TEST_BOX: ", 0) == 0) current->boxes.push_back(line.substr(14));
+      else if (line.rfind("VRN_TEST_FORMTEXT: ", 0) == 0) current->formTexts.push_back(line.substr(19));
       if (line.find("This plugin does not support") == std::string::npos) current->err += line + "\n";
     }
     return steps;

@@ -17,11 +17,13 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
@@ -91,6 +93,29 @@ std::string ShotName(const std::string& text) {
   return out;
 }
 
+// A text of a form's own (title, label, button, group, tab) a user should never read: a
+// message insert left unexpanded ("%1") or an empty bracket pair.
+bool Unexpanded(const QString& text) {
+  for (qsizetype i = text.indexOf('%'); i >= 0 && i + 1 < text.size(); i = text.indexOf('%', i + 1))
+    if (text[i + 1].isDigit()) return true;
+  return text.contains("[]");
+}
+
+// Reports each such text of a form or window shown to the user.
+void CheckFormTexts(const QWidget& form, const std::string& name) {
+  std::vector<QString> texts = {form.windowTitle()};
+  for (const QLabel* l : form.findChildren<QLabel*>())
+    if (l->isVisible()) texts.push_back(l->text());
+  for (const QAbstractButton* b : form.findChildren<QAbstractButton*>())
+    if (b->isVisible()) texts.push_back(b->text());
+  for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+    if (g->isVisible()) texts.push_back(g->title());
+  for (const QTabWidget* t : form.findChildren<QTabWidget*>())
+    for (int i = 0; t->isVisible() && i < t->count(); ++i) texts.push_back(t->tabText(i));
+  for (const QString& t : texts)
+    if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
+}
+
 // Types text into a form's focused text box, or its first visible one, as a user would.
 void TypeInto(QWidget& form, const std::string& text) {
   const QString t = QString::fromStdString(text);
@@ -126,6 +151,7 @@ class EnterModalRunner final : public plat::ModalRunner {
     Say("VRN_TEST_MODAL: " + name + " | " + dialog.windowTitle().toStdString());
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
+    CheckFormTexts(dialog, name);
     ++gStepModals;
     gStepOpened.push_back(name);
     if (gStepName.empty())
@@ -426,6 +452,7 @@ class TStepRunner {
       if (!before.count(w)) {
         const std::string name = w->objectName().isEmpty() ? std::string("window") : w->objectName().toStdString();
         opened += name + " ";
+        CheckFormTexts(*w, name);
         if (!gStepShot) {
           gStepShot = true;
           SaveTestShot(*w, ShotName(gStepName) + "-" + name);
