@@ -58,6 +58,15 @@ inline std::vector<std::string> BoxFaults(const std::string& box) {
   const std::size_t bar = box.find(" | ");
   const std::string text = bar == std::string::npos ? box : box.substr(bar + 3);
   if (text.find_first_not_of(" ") == std::string::npos) faults.push_back("an empty box");
+  // Without its inserts ("<<...>>", added to a message's text) a box must still say something:
+  // a box of nothing but an insert is a message section with no text.
+  std::string words = text;
+  for (std::size_t at = words.find("<<"); at != std::string::npos; at = words.find("<<", at)) {
+    const std::size_t end = words.find(">>", at);
+    words.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+  }
+  if (words.find_first_not_of(" ") == std::string::npos && text.find_first_not_of(" ") != std::string::npos)
+    faults.push_back("a box of nothing but its insert (its message has no text)");
   for (const char* bad : {"[]", "%1", "<<>>", "<< />>", "<<[] />>"})
     if (text.find(bad) != std::string::npos) faults.push_back(std::string("\"") + bad + "\" in the box");
   for (std::size_t at = text.find("<<"); at != std::string::npos; at = text.find("<<", at + 2)) {
