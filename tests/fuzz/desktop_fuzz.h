@@ -139,6 +139,26 @@ int ReplaySeeds(const std::string& corpus, Load load) {
   return seeds;
 }
 
+// The desktop file loaded and, when it loaded, saved back; false when anything escaped.
+inline bool LoadAndSave(const std::string& path) {
+  try {
+    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
+  } catch (const std::exception&) {
+    // A load reports its own errors; nothing may escape it.
+    return false;
+  }
+  return true;
+}
+
+// The catalogue and key stacks of Prepare gone again; whether the load kept to its folder.
+inline bool Finish(const std::map<std::string, std::string>& before, const std::string& root, bool ok) {
+  delete gBibleCtl;
+  gBibleCtl = nullptr;
+  KeyEnd();
+  ResetVrnTypes();
+  return Unchanged(before, root) && ok;
+}
+
 // root ends in '/'; HOME and the XDG variables point into it already.
 inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::string& root) {
   const auto before = Prepare(root);
@@ -151,24 +171,11 @@ inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::s
   SetChildWindows(&windows);
   SetDesktopHost(&desk);
 
-  const std::string path = WriteInput(data, size, root);
-  bool ok = true;
-  try {
-    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
-  } catch (const std::exception&) {
-    // A load reports its own errors; nothing may escape it.
-    ok = false;
-  }
-
+  const bool ok = LoadAndSave(WriteInput(data, size, root));
   SetDesktopHost(nullptr);
   SetChildWindows(nullptr);
   MdiForm = nullptr;
-  delete gBibleCtl;
-  gBibleCtl = nullptr;
-  KeyEnd();
-  ResetVrnTypes();
-
-  return Unchanged(before, root) && ok;
+  return Finish(before, root, ok);
 }
 
 }  // namespace desktopfuzz

@@ -38,13 +38,7 @@ inline bool LoadDesktopReal(const std::uint8_t* data, std::size_t size, const st
   form->show();
   PumpEvents();
 
-  const std::string path = WriteInput(data, size, root);
-  bool ok = true;
-  try {
-    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
-  } catch (const std::exception&) {
-    ok = false;
-  }
+  const bool ok = LoadAndSave(WriteInput(data, size, root));
   PumpEvents();
   MdiCloseAll();
   PumpEvents();
@@ -53,12 +47,7 @@ inline bool LoadDesktopReal(const std::uint8_t* data, std::size_t size, const st
   SetDesktopHost(nullptr);
   ResetMdiCtl();
   ResetHTStrings();
-  delete gBibleCtl;
-  gBibleCtl = nullptr;
-  KeyEnd();
-  ResetVrnTypes();
-
-  return Unchanged(before, root) && ok;
+  return Finish(before, root, ok);
 }
 
 }  // namespace desktopfuzz

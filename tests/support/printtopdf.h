@@ -8,11 +8,18 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "foundation/dlltypes.h"
+#include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
+#include "platform/qt/modalrunner.h"
 #include "shell/documents/ui/printforms.h"
 #include "study/printjob.h"
 #include "study/ui/printrtf_ui.h"
 #include "support/mainwindowkjv.h"
+#include "support/msgfixture.h"
+#include "support/sandbox.h"
 
 namespace vrntest {
 
@@ -32,6 +39,18 @@ inline void OpenPrintingWindow(MainWindowKjv& window, const std::string& pdf) {
                        return printer;
                      };
                    }});
+}
+
+// The shipped messages, a user data folder in the sandbox, the runner for the forms and the
+// printing window; the PDF file its prints go to.
+inline std::string StartPrinting(MainWindowKjv& window, const Sandbox& sandbox, plat::ModalRunner& runner) {
+  EXPECT_EQ(LoadMessages(StagedMessageFile()), 0) << "build program_files first";
+  InitialDLLTypes();
+  gUserDataPath = sandbox.Dir("ud");
+  const std::string pdf = sandbox.root() + "printed.pdf";
+  plat::modalRunner() = &runner;
+  OpenPrintingWindow(window, pdf);
+  return pdf;
 }
 
 inline void ClosePrintingWindow(MainWindowKjv& window) {

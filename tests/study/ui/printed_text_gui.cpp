@@ -107,12 +107,7 @@ class PrintedText : public reftest::RefTest {
       ctl().SetModuleSelected(true);
       ctl().EndAccess();
     }
-    ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
-    InitialDLLTypes();
-    gUserDataPath = sandbox.Dir("ud");
-    pdf = sandbox.root() + "printed.pdf";
-    plat::modalRunner() = &runner_;
-    vrntest::OpenPrintingWindow(window, pdf);
+    pdf = vrntest::StartPrinting(window, sandbox, runner_);
     gMainVersion = kjv;
   }
   void TearDown() override {

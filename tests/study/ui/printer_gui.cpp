@@ -118,12 +118,7 @@ class PrinterKjv : public reftest::RefTest {
       ctl().SetModuleSelected(true);
       ctl().EndAccess();
     }
-    ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
-    InitialDLLTypes();
-    gUserDataPath = sandbox.Dir("ud");
-    pdf = sandbox.root() + "printed.pdf";
-    plat::modalRunner() = &runner;
-    vrntest::OpenPrintingWindow(window, pdf);
+    pdf = vrntest::StartPrinting(window, sandbox, runner);
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
