@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
     plat::hooks().mainWindow = form;
     plat::hooksExt().mainFields = form;
     plat::hooksShell().mainShell = form;
-    int rc = 0;
-    if (role != InstanceRole::Second) {
+    // A running instance that does not answer was reported: this start ends, having failed.
+    int rc = role == InstanceRole::Unreachable ? 1 : 0;
+    if (role == InstanceRole::First || role == InstanceRole::Unguarded) {
       ProgressFormStatus("Program Configuration and Verification Phase");
       InstallShutdownSignals(*form);
       form->show();

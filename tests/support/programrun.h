@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -135,6 +136,19 @@ inline ProgramProcess SpawnProgram(const std::vector<std::string>& argv, const s
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return p;
+}
+
+// The first process below pid whose program file is exe (a program started by a script, as
+// xvfb-run starts it); -1 when there is none.
+inline pid_t Descendant(pid_t pid, const std::string& exe) {
+  namespace fs = std::filesystem;
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) {
+    std::error_code ec;
+    if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec).string() == exe) return child;
+    if (const pid_t below = Descendant(child, exe); below > 0) return below;
+  }
+  return -1;
 }
 
 // Children a failed test left running: still ours while waitpid does not reap them.

@@ -986,7 +986,16 @@ void Reader::MakeWindow() {
   const Tiling::TRect area = Tiling::GetWindowChildSize(host_.TileMain());
   if (made.Normal.Top + made.Normal.Height > area.height) made.Normal.Height = area.height - made.Normal.Top;
   if (made.Normal.Left + made.Normal.Width > area.width) made.Normal.Width = area.width - made.Normal.Left;
-  if (ChildWindows().MdiMakeFromDesktop(made)) {
+  TMdiChild* child = nullptr;
+  try {
+    child = ChildWindows().MdiMakeFromDesktop(made);
+  } catch (const std::exception& e) {
+    // A window the engine refuses (a module gone, a verse list naming one) is this window's
+    // failure, not the file's: it is logged and the rest of the desktop loads.
+    StartupLog(std::string("ENV: ") + FormIdToStr(made.FormId) + " " + NotePtrToStr(made.NoteType, made.NotePtr) +
+               " not made: " + e.what());
+  }
+  if (child) {
     ++result_.WindowsMade;
     f_.DebugFlag = false;
   } else {

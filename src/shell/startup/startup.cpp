@@ -49,6 +49,7 @@
 #include "shell/startup/debug.h"
 #include "shell/startup/discovery.h"
 #include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/menumodel.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
@@ -79,6 +80,17 @@ constexpr int kMsgScreenNarrow = 331;
 constexpr int kHelpStartupFailed = 52;
 
 void Box(const std::string& text, const std::string& caption) { MessageBox(text, kMsgError, kMsgStylePlain, caption); }
+
+// The maps picture 175 in the first note folder of the first picture module, as a crushed
+// ".vrn" file, a ".bmp" or a file without extension.
+bool MapsPictureInstalled() {
+  std::string stem;
+  if (!NotePth(ntIMG, 0, 175, stem) || stem.empty()) return false;
+  for (const char* extension : {".vrn", ".bmp", ""})
+    if (!plat::ResolvePath(stem + extension).empty() && plat::Attributes(plat::ResolvePath(stem + extension)) >= 0)
+      return true;
+  return false;
+}
 
 std::string CaptionError() {
   const std::string c = plat::hooksExt().mainFields->Caption(plat::kCaptionError);
@@ -502,8 +514,8 @@ void FormShow(TMainWindowHost& window) {
   LoadUserConfiguration();
   if (!MenuTitleLoad()) return;
   {
-    std::string line;
-    GetMessage(1, line);  // first line: the product; the third: maps image number and module
+    std::string first, line;
+    GetMessage(1, first);  // first line: the product; the third: maps image number and module
     GetMessage(0, line);
     GetMessage(0, line);
     const std::string maps = Tools::Token(line, 2);
@@ -521,7 +533,20 @@ void FormShow(TMainWindowHost& window) {
       }
       f.MapsImageNumber = number;
       f.MapsNotePtr = 0;
-      f.MapsEnabled = false;
+      f.MapsEnabled = MapsPictureInstalled();
+    }
+    // 10. The menu states that depend on what is installed.
+    if (TMenuModel* menu = window.Menu()) {
+      const bool shame = first.find(':') != std::string::npos;
+      menu->SetEnabled(miHelpHallOfShame, shame);
+      menu->SetVisible(miHelpHallOfShame, shame);
+      menu->SetEnabled(miToolsCopyCDFilesToDisk, plat::hooksExt().audio->AudioBibleOnCDDrive());
+      TNoteType testType = 12;
+      TNotePtr testPtr = -1;
+      TInt testNumber = 0;
+      GetTestImage(testType, testPtr, testNumber);
+      menu->SetEnabled(miToolsDiagnosticsTestVGA, testType != 12);
+      menu->SetEnabled(miViewMaps, f.MapsEnabled);
     }
   }
   // 11-13.

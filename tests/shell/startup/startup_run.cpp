@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using vrntest::ProgramBuildFolder;
 using Process = vrntest::ProgramProcess;
 using vrntest::Reap;
+using vrntest::Descendant;
 using vrntest::SignalChild;
 
 std::string BuildFolder() { return ProgramBuildFolder(); }
@@ -31,17 +32,6 @@ const std::string& CompiledKjv() {
     if (!failure.empty()) ADD_FAILURE() << failure;
   }
   return folder;
-}
-
-// The first process below pid whose program file is exe.
-pid_t Descendant(pid_t pid, const std::string& exe) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  for (pid_t child; children >> child;) {
-    std::error_code ec;
-    if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec).string() == exe) return child;
-    if (const pid_t below = Descendant(child, exe); below > 0) return below;
-  }
-  return -1;
 }
 
 class StartupRunTest : public ::testing::Test {

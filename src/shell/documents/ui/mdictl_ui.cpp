@@ -1,7 +1,9 @@
 #include "shell/documents/ui/mdictl_ui.h"
 
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
@@ -269,7 +271,7 @@ bool TQtChildWindows::ChildDesktopState(TMdiChild* c, TDesktopWindow& s) {
   s.DebugFlg = f.DebugFlg;
   s.SyncScroll = c->GetSyncScrolling();
   s.DisplayFlags = f.DisplayFlags;
-  s.VertPosn = c->MWPBox->lineIndex(c->MWPBox->firstVisibleLine());
+  s.VertPosn = c->MWPBox->verticalScrollBar() ? c->MWPBox->verticalScrollBar()->value() : 0;
   s.Minimized = c->WindowState() == TMdiWinState::Minimized;
   s.Maximized = c->WindowState() == TMdiWinState::Maximized;
   s.WindowMaximized = f.WindowMaximized;
@@ -366,8 +368,23 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   a.NoteChar = s.NoteChar;
   a.ParagraphMode = s.ParagraphMode;
   QPointer<TMdiChild> guard(c);
-  if (!c->FormInit(a) || !guard) return nullptr;
+  bool made = false;
+  try {
+    made = c->FormInit(a);
+  } catch (const std::exception&) {
+    // The half-made window goes; the reader of the desktop logs why and goes on.
+    if (guard) guard->close();
+    throw;
+  }
+  if (!made || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
+  // A note window's scroll position, once its text is laid out.
+  if (kind == ctNTS && s.VertPosn > 0) {
+    const TInt position = s.VertPosn;
+    QTimer::singleShot(0, c, [guard, position] {
+      if (guard && guard->MWPBox && guard->MWPBox->verticalScrollBar()) guard->MWPBox->verticalScrollBar()->setValue(position);
+    });
+  }
   return c;
 }
 

@@ -256,12 +256,11 @@ void TMdiForm::ViewDictionaryClick(const void*) {
   TViewDictionary& form = CreateViewDictionaryForm(this);
   TMdiFormFields::TPendingDictionary& p = f.PendingDictionaryBlock;
   if (p.NoteType == 12) {
-    if (gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary)) {
-      gBibleCtl->EndAccess();
-      form.FormInit(12, gBibleCtl->DefaultDictionary, 0, 0, 0, false, -1);
-    } else if (gBibleCtl) {
-      gBibleCtl->EndAccess();
-    }
+    // Without a default dictionary the window still opens as a dictionary (the list of all
+    // dictionaries), never in the library mode a library command left it in.
+    const bool found = gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary);
+    if (gBibleCtl) gBibleCtl->EndAccess();
+    form.FormInit(12, found ? gBibleCtl->DefaultDictionary : -1, 0, 0, 0, false, -1);
   } else {
     form.FormInit(p.NoteType, p.NotePtr, p.Index, p.Line, p.Extra, p.Library != 0, p.Entry);
     p.NoteType = 12;

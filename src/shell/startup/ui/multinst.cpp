@@ -12,8 +12,12 @@
 #include <QtNetwork/QLocalSocket>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
+#include "foundation/msgs.h"
+#include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 
 const char kInstanceSignal[] = "VRN-ACTIVATE\n";
@@ -64,25 +68,49 @@ SingleInstance::SingleInstance() = default;
 SingleInstance::~SingleInstance() { Stop(); }
 
 InstanceRole SingleInstance::Start(const std::string& instanceName, std::function<void()> onSignal) {
+  problem_.clear();
   const std::string folder = InstanceFolder();
   if (folder.empty()) {
     errors_ |= kErrorLock | kErrorServer;
+    problem_ = "no private runtime folder";
     return InstanceRole::Unguarded;
   }
   const std::string key = InstanceKey(instanceName);
   lockPath_ = folder + key + ".lock";
   socketPath_ = folder + key + ".sock";
+  return Guard(onSignal, true);
+}
+
+namespace {
+
+// The process the lock file names; 0 when it names none.
+pid_t LockHolder(int fd) {
+  char buffer[32] = {};
+  const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  if (n <= 0) return 0;
+  const long pid = std::strtol(buffer, nullptr, 10);
+  return pid > 0 && pid < (1L << 22) ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+InstanceRole SingleInstance::Guard(const std::function<void()>& onSignal, bool takeOver) {
   lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (lockFd_ < 0) {
     errors_ |= kErrorLock;
+    problem_ = "the lock file " + lockPath_ + " cannot be opened";
     return InstanceRole::Unguarded;
   }
   if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK;
+    const pid_t holder = held ? LockHolder(lockFd_) : 0;
     ::close(lockFd_);
     lockFd_ = -1;
     if (!held) {
       errors_ |= kErrorLock;
+      problem_ = "the lock file " + lockPath_ + " cannot be locked";
       return InstanceRole::Unguarded;
     }
     QLocalSocket socket;
@@ -91,17 +119,33 @@ InstanceRole SingleInstance::Start(const std::string& instanceName, std::functio
       socket.write(kInstanceSignal);
       socket.waitForBytesWritten(2000);
       socket.disconnectFromServer();
+      return InstanceRole::Second;
     }
-    return InstanceRole::Second;
+    // The holder does not answer. Gone (the lock outlived it in a process it left behind):
+    // the lock is taken over with a new file. Still running: the user is told.
+    if (takeOver && !ProcessAlive(holder)) {
+      ::unlink(lockPath_.c_str());
+      QLocalServer::removeServer(QString::fromStdString(socketPath_));
+      return Guard(onSignal, false);
+    }
+    problem_ = "the running instance (process " + std::to_string(holder) + ") does not answer on " + socketPath_;
+    return InstanceRole::Unreachable;
   }
   // The lock is ours: a socket left by an instance that crashed is stale.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(lockFd_, 0) != 0 || ::pwrite(lockFd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    errors_ |= kErrorLock;
   QLocalServer::removeServer(QString::fromStdString(socketPath_));
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(QString::fromStdString(socketPath_))) {
+    // Without a listener the lock would only keep every later start out: it is given up.
     errors_ |= kErrorServer;
+    problem_ = "cannot listen on " + socketPath_ + ": " + server_->errorString().toStdString();
     server_.reset();
-    return InstanceRole::First;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return InstanceRole::Unguarded;
   }
   QLocalServer* server = server_.get();
   QObject::connect(server, &QLocalServer::newConnection, server, [server, onSignal] {
@@ -145,7 +189,18 @@ SingleInstance* gGuard = nullptr;
 
 InstanceRole InitialMultInst(std::function<void()> onSignal) {
   if (!gGuard) gGuard = new SingleInstance;
-  return gGuard->Start(InstanceName(), std::move(onSignal));
+  const InstanceRole role = gGuard->Start(InstanceName(), std::move(onSignal));
+  if (gGuard->Problem().empty()) return role;
+  // The start-up log is the user data folder's, as the start sets it up later.
+  if (!gUserDataPath.empty() && gStartupLogPath.empty()) SetStartupLogPath(gUserDataPath, true);
+  const std::string line = "MultInst: " + gGuard->Problem();
+  StartupLog(line);
+  std::fprintf(stderr, "Vrn: %s\n", line.c_str());
+  if (role == InstanceRole::Unreachable)
+    MessageBox("Vorlan Bible is already running for this user data folder, but it does not answer. Close it (or end "
+               "its process) and start the program again.",
+               kMsgError, kMsgStylePlain, "Vorlan Bible");
+  return role;
 }
 
 void FinalizeMultInst() {
