@@ -13,6 +13,7 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -39,11 +40,6 @@ std::string Folded(const std::string& s) { return plat::FoldName(s); }
 std::string FolderOfPath(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
 }
 
 std::string TempFolder() {
@@ -73,16 +69,17 @@ void DeleteSetupLauncher(const std::string& folder) {
   if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) FileDelete(path);
 }
 
-// Moves every entry the restore made in staging into the install folder, each replacing the
-// entry of its name whole, and points the module's catalogue path at its final place.
-bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr) {
-  bool ok = true;
-  for (const plat::DirEntry& e : plat::ListFolder(staging + "/")) {
-    const std::string from = staging + "/" + e.name, to = installTo + e.name;
-    if (e.isDir)
-      ok = ReplaceFolderFromStaging(from, to) && ok;
-    else
-      ok = FileRename(from, to) && ok;
+// Puts every entry the restore made in staging into the install folder in one journaled swap
+// (each replacing the entry of its name whole), and points the module's catalogue path at its
+// final place.
+bool MoveStagedInstall(swapj::TSwap& swap, const std::string& staging, const std::string& installTo,
+                       const std::string& abbr) {
+  for (const plat::DirEntry& e : plat::ListFolder(staging + "/"))
+    if (!e.name.empty() && e.name[0] != '.') swap.Replace(staging + "/" + e.name, plat::ResolvePath(installTo + e.name));
+  std::string failed;
+  if (!swap.Commit(failed)) {
+    StartupLog("AutoLoad: unable to replace " + failed);
+    return false;
   }
   if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
     const std::string path = gBibleCtl->GetModulePath();
@@ -90,7 +87,16 @@ bool MoveStagedInstall(const std::string& staging, const std::string& installTo,
     if (path.compare(0, prefix.size(), prefix) == 0) gBibleCtl->SetModulePath(installTo + path.substr(prefix.size()));
     gBibleCtl->EndAccess();
   }
-  return ok;
+  return true;
+}
+
+// An install medium: the program CD, or a folder that holds an install set's language list.
+// A module archive lying anywhere else (a backup the user saved) is restored only by the
+// Restore dialog.
+bool IsInstallMedium(const std::string& folder) {
+  if (folder.empty()) return false;
+  if (!gCDPath.empty() && CompareFileName(folder, gCDPath) == 0) return true;
+  return File_Exists(folder + "Install.Msg");
 }
 
 // The archive restore of the setup: the archive's abbreviation from its folder into target.
@@ -130,7 +136,8 @@ TInt AutoLoadModule() {
   // installed only where no module of their name is installed.
   std::set<std::string> foundOnly;
   for (const std::string& folder : {TempFolder(), gProgramPath, gUserDataPath})
-    for (const std::string& line : FindRestoreArchiveFiles(folder, true)) foundOnly.insert(Folded(line));
+    for (const std::string& line : FindRestoreArchiveFiles(IsInstallMedium(folder) ? folder : std::string(), true))
+      foundOnly.insert(Folded(line));
 
   const std::string installTo = ReadWriteAccess(gProgramPath) ? gProgramPath : gUserDataPath;
   const std::string list = AutoLoadListPath();
@@ -173,24 +180,21 @@ TInt AutoLoadModule() {
       StartupLog("AutoLoad Skipped (Module Installed) for: " + folder + abbr);
       continue;
     }
-    // The archive is restored into a hidden folder beside the install folder; only a whole
+    // The archive is restored into a hidden folder in the install folder; only a whole
     // restore replaces what is installed.
-    const std::string staging = StagingFolderFor(installTo + abbr, ".autoload");
     StartupLog("AutoLoading: " + folder + abbr);
     bool installed = false;
     try {
-      DirectoryDeleteTree(staging);
-      installed = MakeDir(staging + "/") && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
-                  MoveStagedInstall(staging, installTo, abbr);
-      DirectoryDeleteTree(staging);
+      swapj::TSwap swap;
+      const std::string staging = swap.Area(installTo, "." + abbr + ".autoload.");
+      installed = !staging.empty() && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
+                  MoveStagedInstall(swap, staging, installTo, abbr);
     } catch (const std::exception&) {
-      DirectoryDeleteTree(staging);
       StartupLog("AutoLoad Failed for: " + folder + abbr);
       if (listed) keep.push_back(line);
       continue;
     }
     if (!installed) {
-      DirectoryDeleteTree(staging);
       StartupLog("AutoLoad Failed for: " + folder + abbr + " (module and archive kept)");
       break;
     }

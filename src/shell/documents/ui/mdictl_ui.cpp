@@ -368,6 +368,13 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   QPointer<TMdiChild> guard(c);
   if (!c->FormInit(a) || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
+  // A note window comes back at its scroll position: the line that held the saved first
+  // visible character is the first visible line again (as far as the text reaches).
+  if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
+    const int line = c->MWPBox->lineFromChar(s.VertPosn);
+    for (int top = c->MWPBox->firstVisibleLine(); top < line; top = c->MWPBox->firstVisibleLine())
+      if (c->MWPBox->vscroll(richmsg::SB_LINEDOWN) <= 0) break;
+  }
   return c;
 }
 
