@@ -131,6 +131,7 @@ TEST_F(SwapJournal, AFailureAtAnyStepRollsBack) {
 }
 
 TEST_F(SwapJournal, AFolderWhereAFileGoesFailsBeforeAnythingChanges) {
+  fs::remove(dest + "a");
   fs::create_directories(dest + "a");
   const Image before = vrntest::FileTreeImage(dest);
   std::string failed;
@@ -191,7 +192,7 @@ TEST_F(SwapJournal, ASecondAreaIsRecoveredThroughTheFirst) {
     EXPECT_TRUE(x == "old x" || x == "new x") << x;
     if (n > 1) EXPECT_EQ(x, "new x");
     EXPECT_EQ(vrntest::FileTreeImage(other), (Image{{"x", x}}));
-    EXPECT_TRUE(vrntest::FileTreeImage(dest).empty());
+    EXPECT_EQ(vrntest::FileTreeImage(dest), OldImage());  // its area gone with the swap
   }
 }
 

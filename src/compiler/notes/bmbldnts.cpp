@@ -613,6 +613,7 @@ int FmtNotes(const std::string& moduleName) {
       byNote[static_cast<std::size_t>(target)] = &n;
       continue;
     }
+    if (n.body.empty()) continue;  // a bare header holds no note
     // A note past the version's last verse has no verse to go to: it breaks the sequence.
     SysLog("Sequence Error before note number: " + Num(source) +
                ". Manually edit note with external text editor to correct.",

@@ -36,6 +36,7 @@
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
+#include "setup/archiveforms.h"
 #include "setup/language.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/debug.h"
@@ -392,6 +393,8 @@ void FormShow(TMainWindowHost& window) {
   }
   // 2-4. Run-time state to its defaults.
   MdiForm = &window;
+  // The Backup dialog's compression is the desktop's setting: saved and loaded with it.
+  archiveforms::BindBackupCompression(&f.BackupCompression);
   f.StartupAborted = false;
   FileDelete(gUserDataPath + "AutoEdit.Lst");
   f.BookMarks.clear();

@@ -14,7 +14,8 @@ using namespace fservertest;
 
 TEST_F(ServerTest, ASeparatorIsCutToSixteenBytes) {
   Run("OpenServer");
-  EXPECT_EQ(Run("Options " + std::string(100 * 1024, ';')), "Reply: ");
+  // The longest separator a request can carry; a longer request is refused whole (below).
+  EXPECT_EQ(Run("Options " + std::string(kMaxRequestBytes - 8, ';')), "Reply: ");
   EXPECT_EQ(gListSeparator.size(), kMaxSeparatorBytes);
   EXPECT_EQ(Run("GetVersionList"), "Reply: KJV" + std::string(16, ';') + "WEB");
 }

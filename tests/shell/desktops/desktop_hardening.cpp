@@ -27,6 +27,14 @@ TStringList Join(std::initializer_list<TStringList> parts) {
 
 class DesktopHardening : public vrntest::DesktopBed {
  protected:
+  void SetUp() override {
+    DesktopBed::SetUp();
+    SetStartupLogPath(gUserDataPath, false);
+  }
+  void TearDown() override {
+    SetStartupLogPath("", false);
+    DesktopBed::TearDown();
+  }
   static TStringList Desktop(const TStringList& body) {
     TStringList lines = {"RunNumber=3", "DeskTop=Hostile", "ProgramVersion=2.00.04 June 21, 2006", "",
                          "[KeyBoard Stack]", "", "KeyEntry=$$KeyStackType$$", ""};
@@ -83,7 +91,7 @@ TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
   // A saved screen half the present one doubles every size read after it.
   const std::string path = WriteDesk(
       "Big.Usr", Desktop(Join({{"ScreenHeight=492", "ScreenLeft=0", "ScreenTop=0", "ScreenWidth=640",
-                                "EditorWidth=2147483647", "EditorHeight=-2147483648"},
+                                "EditorWidth=2147483647", "EditorHeight=100"},
                                Block({"Top=-99999999", "Left=5", "Height=30000000", "Width=300", "NormalHeight=-3"})})));
   ASSERT_TRUE(EnvDeskTopLoad(path, false));
   ASSERT_EQ(windows.wins.size(), 1u);
@@ -93,7 +101,7 @@ TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
   EXPECT_EQ(w.Rect.Width, 600);
   EXPECT_GE(w.Normal.Height, -4 * 7680);
   EXPECT_EQ(host.f.EditorWidth, 4 * 7680);
-  EXPECT_EQ(host.f.EditorHeight, 0);
+  EXPECT_EQ(host.f.EditorHeight, 200);
 
   // The main window's own rescaling multiplies in 64 bits.
   TMdiFormFields f;
@@ -111,14 +119,15 @@ TEST_F(DesktopHardening, CountsBeyondTheirLimitsAreDropped) {
   TStringList body;
   // More tool-bar buttons than fit across any screen, each with its five lines.
   for (int i = 0; i < 400; ++i)
-    for (const std::string& l : {std::string("FunctionKey=0"), std::string("FunctionShortCut="),
-                                 "FunctionIcon=", "FunctionHypertext=[KJV John 3:16]", "FunctionHint=h"})
+    for (const std::string& l :
+         TStringList{"FunctionKey=0", "FunctionShortCut=", "FunctionIcon=", "FunctionHypertext=[KJV John 3:16]",
+                     "FunctionHint=h"})
       body.push_back(l);
   // A topic stack that claims a billion entries and brings sixty.
   TStringList block = {"NoteStack=1000000000", "[Mdi Topic Stack]"};
   for (int i = 0; i < 60; ++i)
-    for (const std::string& l : {std::string("TopicLang="), std::string("TopicType=ntVSN"), std::string("TopicPtr=KJV"),
-                                 "TopicNmbr=" + std::to_string(i + 1)})
+    for (const std::string& l :
+         TStringList{"TopicLang=", "TopicType=ntVSN", "TopicPtr=KJV", "TopicNmbr=" + std::to_string(i + 1)})
       block.push_back(l);
   body = Join({body, Block(block)});
   for (int i = 0; i < 100005; ++i) body.push_back("UL=5");

@@ -373,7 +373,7 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
     const int line = c->MWPBox->lineFromChar(s.VertPosn);
     for (int top = c->MWPBox->firstVisibleLine(); top < line; top = c->MWPBox->firstVisibleLine())
-      if (c->MWPBox->vscroll(richmsg::SB_LINEDOWN) <= 0) break;
+      if (c->MWPBox->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
   }
   return c;
 }
