@@ -107,6 +107,7 @@ bool OpenModule(std::string folder) {
   if (name.empty()) name = "Module";
   gBibleCtl = new TBibleCtl;
   Initial();  // the engine's work areas, before the module takes entry 0
+  InitialDLLNotes();  // note reading: a compiled note and the note folders beside its module
   MDSDestroy(-1);
   const std::uint8_t code = HeaderModuleCode(folder);
   gType = ModuleCodeToNoteType(code) == ntNTS ? ntNTS : 5;
@@ -115,6 +116,9 @@ bool OpenModule(std::string folder) {
   gBibleCtl->SetModuleDBCode(1);
   gBibleCtl->SetModulePath(folder);
   gBibleCtl->SetModuleTitle(name);
+  // Its note folders (a user's own notes beside a compiled module) are named by its alias.
+  gBibleCtl->SetModuleAlias(name);
+  gBibleCtl->SetModuleHeader(1);
   gBibleCtl->EndAccess();
   InstallCatalogueQueries();
   InstallDataSetSelector();
@@ -127,6 +131,40 @@ bool OpenModule(std::string folder) {
 }
 
 TInt VerseCount() { return gCurrentMds->DBControl->VersionStd.NumberOfVerses; }
+
+// A verse-notes module numbers its notes by the Bible's verses and has no book tables of its
+// own: while one of these is alive its references are read and written in the Bible's.
+class BibleNumbering {
+ public:
+  BibleNumbering() : code_(gCurrentMds->DBControl->VersionStd.ModuleCode) {
+    if (gType == ntNTS) gCurrentMds->DBControl->VersionStd.ModuleCode = 0;
+  }
+  ~BibleNumbering() { gCurrentMds->DBControl->VersionStd.ModuleCode = code_; }
+  BibleNumbering(const BibleNumbering&) = delete;
+  BibleNumbering& operator=(const BibleNumbering&) = delete;
+
+ private:
+  std::uint8_t code_;
+};
+
+// The notes the module's map (Index.Dat: a bit per note, the first in the top bit of byte 0)
+// says it holds; reading the others would only look for files that are not there.
+std::vector<bool> NoteMapOf(const std::string& folder) {
+  std::vector<bool> has(static_cast<std::size_t>(VerseCount()) + 1, false);
+  std::string bytes;
+  std::FILE* f = std::fopen(plat::ResolvePath(folder + "Index.Dat").c_str(), "rb");
+  if (!f) return has;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() < (1u << 20);)
+    bytes.append(buffer, n);
+  std::fclose(f);
+  for (TInt note = 1; note <= VerseCount(); ++note) {
+    const std::size_t at = static_cast<std::size_t>(note - 1) / 8;
+    has[static_cast<std::size_t>(note)] =
+        at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & (0x80 >> ((note - 1) % 8))) != 0;
+  }
+  return has;
+}
 
 // A note's lines as a note window shows them: without the leading blank of a body line and
 // the builder's line end (a blank and byte 31).
@@ -144,12 +182,17 @@ std::vector<std::string> NoteLines(TInt verse) {
   return lines;
 }
 
-int PrintNotes() {
+int PrintNotes(const std::string& folder) {
+  const std::vector<bool> has = NoteMapOf(folder);
   for (TInt verse = 1; verse <= VerseCount(); ++verse) {
+    if (!has[static_cast<std::size_t>(NoteMap(ntNTS, 0, verse))]) continue;
     const std::vector<std::string> lines = NoteLines(verse);
     if (lines.empty()) continue;
     std::string reference, text;
-    VrsToRef(ntNTS, 0, verse, reference, 3);
+    {
+      const BibleNumbering bible;
+      VrsToRef(ntNTS, 0, verse, reference, 3);
+    }
     for (const std::string& l : lines) text += (text.empty() ? "" : " ") + l;
     std::cout << Shown(reference) << "\t" << Shown(text) << "\n";
   }
@@ -178,6 +221,7 @@ TInt VerseOf(const std::string& reference) {
   }
   std::string typed;
   if (!Typed(reference, typed)) return 0;
+  const BibleNumbering bible;
   const TInt verse = RefToVrs(gType, 0, typed);
   if (verse == 0) Fail("no verse \"" + reference + "\" in the module");
   return verse;
@@ -240,11 +284,18 @@ int main(int argc, char** argv) {
     if (command != "note" && gType == ntNTS)
       return Fail(std::string(argv[2]) + " is a notes module: vrn-verse note shows its notes");
     if (command == "note") {
-      if (reference == "all") return PrintNotes();
+      std::string folder = argv[2];
+      if (folder.back() != '/') folder += '/';
+      if (reference == "all") return PrintNotes(folder);
       const TInt verse = VerseOf(reference);
       if (verse == 0) return 1;
-      for (const std::string& l : NoteLines(verse)) std::cout << Shown(l) << "\n";
-      return 0;
+      const std::vector<std::string> lines =
+          NoteMapOf(folder)[static_cast<std::size_t>(NoteMap(ntNTS, 0, verse))] ? NoteLines(verse)
+                                                                                 : std::vector<std::string>{};
+      if (lines.empty()) return Fail("no note at " + reference + " in the module");
+      for (const std::string& l : lines) std::cout << Shown(l) << "\n";
+      std::cout.flush();
+      return std::cout ? 0 : Fail("standard output could not be written");
     }
     if (command == "verse") {
       if (reference == "all") return PrintAll(style);

@@ -228,7 +228,11 @@ class VersionDatGuard {
 // The run's private work folder, removed with its content at the end.
 class WorkFolder {
  public:
+  // The run's own folder inside parent, which is made when it is missing (a first build
+  // names a working folder nobody has made yet).
   bool Make(const std::string& parent) {
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(plat::ResolvePath(parent), ec);
     std::string pattern = WithSlash(parent) + "VrnTools.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');

@@ -1593,7 +1593,8 @@ void Reader::BuildTables() {
     w_.HasVerseList = true;
   };
   k["VL="] = [this](std::string& l) {
-    const TInt v = Bounded(l, "VL=", 0, kMaxEntry);
+    // A search window's second run holds negative marks beside its verses.
+    const TInt v = Bounded(l, "VL=", -kMaxEntry, kMaxEntry);
     w_.HasVerseList = true;
     if (!OverLimit("VL=", vl_.size(), kMaxVerseListLength)) vl_.push_back(v);
   };

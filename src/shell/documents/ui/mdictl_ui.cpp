@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
@@ -369,11 +370,18 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   if (!c->FormInit(a) || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
   // A note window comes back at its scroll position: the line that held the saved first
-  // visible character is the first visible line again (as far as the text reaches).
+  // visible character is the first visible line again (as far as the text reaches). Its
+  // lines are known once the window has its size and its text is laid out, so after the
+  // events the making posted.
   if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
-    const int line = c->MWPBox->lineFromChar(s.VertPosn);
-    for (int top = c->MWPBox->firstVisibleLine(); top < line; top = c->MWPBox->firstVisibleLine())
-      if (c->MWPBox->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
+    const TInt position = s.VertPosn;
+    QTimer::singleShot(0, c, [guard, position] {
+      plat::RichBox* box = guard ? guard->MWPBox : nullptr;
+      if (!box) return;
+      const int line = box->lineFromChar(position);
+      for (int top = box->firstVisibleLine(); top < line; top = box->firstVisibleLine())
+        if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
+    });
   }
   return c;
 }
