@@ -162,7 +162,8 @@ TEST_F(SwapJournal, TheSweepLeavesLiveSwapsAndNewForeignFoldersAlone) {
 TEST_F(SwapJournal, ASecondAreaIsRecoveredThroughTheFirst) {
   const std::string other = box.Dir("other");
   box.Write("other/x", "old x");
-  const int steps = vrntest::CountSwapSteps([&] {
+  // One swap whose first area holds nothing but the journal of both.
+  const auto swapX = [&] {
     swapj::TSwap swap;
     swap.Area(dest);
     const std::string b = swap.Area(other);
@@ -170,21 +171,13 @@ TEST_F(SwapJournal, ASecondAreaIsRecoveredThroughTheFirst) {
     box.Write(p.substr(box.root().size()), "new x");
     swap.Replace(p, other + "x");
     std::string failed;
-    ASSERT_TRUE(swap.Commit(failed));
-  });
+    return swap.Commit(failed);
+  };
+  const int steps = vrntest::CountSwapSteps([&] { ASSERT_TRUE(swapX()); });
   for (int n = 1; n <= steps; ++n) {
     SCOPED_TRACE(n);
     box.Write("other/x", "old x");
-    ASSERT_TRUE(vrntest::RunKilledAtStep(n, [&] {
-      swapj::TSwap swap;
-      swap.Area(dest);
-      const std::string b = swap.Area(other);
-      const std::string p = swap.NewPath(b);
-      box.Write(p.substr(box.root().size()), "new x");
-      swap.Replace(p, other + "x");
-      std::string failed;
-      swap.Commit(failed);
-    }));
+    ASSERT_TRUE(vrntest::RunKilledAtStep(n, [&] { swapX(); }));
     // The second area's folder is swept first: it hands over to the first area's journal.
     swapj::Sweep(other);
     swapj::Sweep(dest);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/fillerwords.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -40,16 +41,6 @@ const char kDefinition[] =
     "CodePage English\r\nWindowsCharSet\r\nNumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 5\r\nDefineContents\r\n"
     "First Fst 1 3\r\n3\r\nSecond Snd 1 2\r\n2\r\n";
 
-// Four-letter words none of the verses holds, so that the word list is large enough to compile.
-std::vector<std::string> Filler() {
-  std::vector<std::string> words;
-  for (char a : std::string("bcdfghjk"))
-    for (char b : std::string("aeiou"))
-      for (char c : std::string("klmnprst"))
-        for (char d : std::string("ao")) words.push_back({a, b, c, d});
-  words.resize(600);
-  return words;
-}
 
 // Runs a tool in the folder (relative paths as a user types them); its exit code, what it
 // printed (standard error after standard output) in out.
@@ -69,7 +60,7 @@ struct Built {
   std::string root, bible, notes, failure;
   Built() {
     root = box.root();
-    const std::vector<std::string> filler = Filler();
+    const std::vector<std::string> filler = vrntest::FillerWords();
     std::string first, second;
     for (std::size_t v = 0; v < kVerses.size(); ++v) {
       std::string line = kVerses[v];
