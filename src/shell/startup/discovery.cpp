@@ -17,6 +17,7 @@
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
@@ -179,20 +180,25 @@ bool UpdateModule(const std::string& abbr, const std::string& source, const std:
   for (const TBasicModule& row : BasicModuleTable)
     if (EqualNoCase(sName, row.name)) return false;
   Status(source + " --> " + target);
-  // The new copy is made whole beside the module; the module is replaced only after it.
-  const std::string staging = StagingFolderFor(t, ".update");
-  DirectoryDeleteTree(staging);
+  // The new copy is made whole beside the module; the module is replaced only after it, in a
+  // journaled swap that the next start finishes or undoes after a kill.
+  const std::string onDisk = NoSlash(plat::ResolvePath(t));
+  swapj::TSwap swap;
+  const std::string area = swap.Area(onDisk.substr(0, onDisk.rfind('/') + 1));
+  if (area.empty()) return false;
+  const std::string staging = area + "/" + tName;
   if (!MakeDir(staging + "/")) return false;
   for (const plat::DirEntry& e : plat::ListFolder(s + "/")) {
     if (e.isDir) continue;
     if (!FileCopy(s + "/" + e.name, staging + "/" + e.name)) {
       StartupLog("Module update on hard disk failed for " + e.name);
-      DirectoryDeleteTree(staging);
       return false;
     }
     StartupLog("Module updated on hard disk for " + e.name);
   }
-  if (!ReplaceFolderFromStaging(staging, t)) {
+  swap.Replace(staging, onDisk);
+  std::string failed;
+  if (!swap.Commit(failed)) {
     StartupLog("Module update on hard disk failed for " + t);
     return false;
   }

@@ -14,6 +14,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
+#include "setup/archiveforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
@@ -77,7 +78,11 @@ const std::vector<Step>& Steps() {
       {"NewModules", true, [] { MdiForm->f.NewModules.clear(); }},
       {"CloseServerTransportLayer", true, [] { CloseServerTransportLayer(); }},
       {"SaveStartupLogFile", true, [] { SaveStartupLogFile(); }},
-      {"ReleaseMainWindow", true, [] { MdiForm = nullptr; }},
+      {"ReleaseMainWindow", true,
+       [] {
+         archiveforms::BindBackupCompression(nullptr);
+         MdiForm = nullptr;
+       }},
       {"KeyEnd", false, [] { KeyEnd(); }},
       {"VerseLists", false,
        [] {

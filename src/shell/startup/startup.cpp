@@ -43,6 +43,7 @@
 #include "setup/copy2hd.h"
 #include "setup/dirbkup.h"
 #include "setup/maintenancehooks.h"
+#include "setup/archiveforms.h"
 #include "setup/language.h"
 #include "setup/setup.h"
 #include "shell/startup/autoload.h"
@@ -428,6 +429,8 @@ void FormShow(TMainWindowHost& window) {
   }
   // 2-4. Run-time state to its defaults.
   MdiForm = &window;
+  // The Backup dialog's compression is the desktop's setting: saved and loaded with it.
+  archiveforms::BindBackupCompression(&f.BackupCompression);
   f.StartupAborted = false;
   FileDelete(gUserDataPath + "AutoEdit.Lst");
   f.BookMarks.clear();

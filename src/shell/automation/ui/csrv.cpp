@@ -88,8 +88,16 @@ QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
     sendErrorReply(QDBusError::AccessDenied, "VorlanBible serves its own user only");
     return QString();
   }
+  // Calls wait their turn on the GUI thread; a client that floods the bus is told to wait
+  // instead of queueing without end.
+  if (queue_.size() >= kMaxQueuedCalls) {
+    sendErrorReply(QDBusError::LimitsExceeded, "VorlanBible is busy with earlier requests");
+    return QString();
+  }
   setDelayedReply(true);
-  queue_.push_back({connection(), call, Command});
+  // A request over the protocol's bound is refused by the interpreter as it is; only one
+  // character past the bound is kept, so a huge one costs no conversion.
+  queue_.push_back({connection(), call, Command.left(static_cast<qsizetype>(kMaxRequestBytes) + 1)});
   // A call that arrives inside another call's nested event loop only waits in the queue.
   if (!running_) Drain();
   return QString();

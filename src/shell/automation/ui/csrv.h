@@ -59,6 +59,9 @@ class TProcessVRNRequest : public QObject, protected QDBusContext {
   void Drain();
   void Answer(const Pending& call);
 
+  // Calls that arrive while one is answered (from inside its nested event loop); a client
+  // waits for its reply, so more than a few means one floods the bus.
+  static constexpr std::size_t kMaxQueuedCalls = 64;
   std::deque<Pending> queue_;
   bool running_ = false;
 };

@@ -378,11 +378,18 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   }
   if (!made || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
-  // A note window's scroll position, once its text is laid out.
-  if (kind == ctNTS && s.VertPosn > 0) {
+  // A note window comes back at its scroll position: the line that held the saved first
+  // visible character is the first visible line again (as far as the text reaches). Its
+  // lines are known once the window has its size and its text is laid out, so after the
+  // events the making posted.
+  if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
     const TInt position = s.VertPosn;
     QTimer::singleShot(0, c, [guard, position] {
-      if (guard && guard->MWPBox && guard->MWPBox->verticalScrollBar()) guard->MWPBox->verticalScrollBar()->setValue(position);
+      plat::RichBox* box = guard ? guard->MWPBox : nullptr;
+      if (!box) return;
+      const int line = box->lineFromChar(position);
+      for (int top = box->firstVisibleLine(); top < line; top = box->firstVisibleLine())
+        if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
     });
   }
   return c;

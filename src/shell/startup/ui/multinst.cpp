@@ -8,6 +8,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -26,6 +27,12 @@ namespace {
 
 constexpr int kErrorServer = 1;  // the listener could not be set up
 constexpr int kErrorLock = 2;    // the lock file could not be opened or locked
+// A second instance connects, writes its one line and goes; a connection that stays silent
+// longer than this is no second instance.
+constexpr int kIdleMilliseconds = 2000;
+// Second instances come one at a time from the user's own starts; a few at once is plenty,
+// more are refused so that nothing can hold the program's sockets.
+constexpr int kMaxConnections = 4;
 
 bool OwnPrivateFolder(const std::string& folder) {
   struct stat st;
@@ -148,24 +155,44 @@ InstanceRole SingleInstance::Guard(const std::function<void()>& onSignal, bool t
     return InstanceRole::Unguarded;
   }
   QLocalServer* server = server_.get();
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, onSignal] {
+  auto held = std::make_shared<int>(0);
+  QObject::connect(server, &QLocalServer::newConnection, server, [server, onSignal, held] {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      if (!PeerIsThisUser(socket)) {
+      if (*held >= kMaxConnections || !PeerIsThisUser(socket)) {
         socket->abort();
         continue;
       }
+      ++*held;
+      QObject::connect(socket, &QObject::destroyed, server, [held] { --*held; });
+      // Silence ends the connection; every signal read restarts the wait.
+      auto* idle = new QTimer(socket);
+      idle->setSingleShot(true);
+      idle->setInterval(kIdleMilliseconds);
+      QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+      idle->start();
       auto buffer = std::make_shared<QByteArray>();
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, onSignal] {
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, onSignal, idle] {
         buffer->append(socket->readAll());
-        if (!QByteArray(kInstanceSignal).startsWith(*buffer)) {
+        const QByteArray signal(kInstanceSignal);
+        // Each whole signal in what arrived is acted on once; anything else ends the
+        // connection.
+        int count = 0;
+        while (buffer->startsWith(signal)) {
+          buffer->remove(0, signal.size());
+          ++count;
+        }
+        const bool garbage = !signal.startsWith(*buffer);
+        // What a signal does may end the program and this connection with it.
+        QPointer<QLocalSocket> alive(socket);
+        for (; count > 0 && alive; --count)
+          if (onSignal) onSignal();
+        if (!alive) return;
+        if (garbage) {
           socket->abort();
           return;
         }
-        if (*buffer == QByteArray(kInstanceSignal)) {
-          buffer->clear();
-          if (onSignal) onSignal();
-        }
+        idle->start();
       });
     }
   });
