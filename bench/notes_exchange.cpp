@@ -18,7 +18,7 @@ void BM_ExportHeadersAndBodyLines(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t keys = 0, written = 0;
     for (const std::string& line : lines) {
-      const std::string trimmed = InNotes::TrimBlanks(line);
+      const std::string trimmed = TrimBlanks(line);
       if (InNotes::IsExportHeader(trimmed) && line.size() > 30)
         keys += InNotes::ParseExportHeader(trimmed).key.size();
       else

@@ -316,12 +316,6 @@ bool IsTextBibleModule(std::uint8_t moduleCode) { return moduleCode == 20 || mod
 
 // ---- The export file --------------------------------------------------------------------------
 
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return text.substr(b, text.find_last_not_of(' ') - b + 1);
-}
-
 std::string BlankToken(const std::string& text, int n) {
   std::size_t p = 0;
   for (int i = 1;; ++i) {

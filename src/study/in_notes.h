@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/vb.h"  // TrimBlanks: only blanks, a leading SOH stays
 #include "engine/notes/stringlist.h"
 #include "foundation/basetypes.h"
 
@@ -54,8 +55,6 @@ bool IsTextBibleModule(std::uint8_t moduleCode);
 
 // ---- The export file ------------------------------------------------------------------------
 
-// The text without leading and trailing blanks (only blanks: a leading SOH stays).
-std::string TrimBlanks(const std::string& text);
 // The n-th (from 1) blank-separated token; empty when there is none.
 std::string BlankToken(const std::string& text, int n);
 // A header line: its first blank-separated token begins with "$$$".

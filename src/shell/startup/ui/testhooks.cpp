@@ -151,10 +151,10 @@ class EnterModalRunner final : public plat::ModalRunner {
     ++gStepModals;
     gStepOpened.push_back(name);
     if (gStepName.empty())
-      SaveTestShot(dialog, name);
+      ::SaveTestShot(dialog, name);
     else if (!gStepShot) {
       gStepShot = true;
-      SaveTestShot(dialog, ShotName(gStepName) + "-" + name);
+      ::SaveTestShot(dialog, ShotName(gStepName) + "-" + name);
     }
     if (!gStepTyped.empty()) {
       TypeInto(dialog, gStepTyped);
@@ -451,14 +451,14 @@ class TStepRunner {
         CheckFormTexts(*w, name);
         if (!gStepShot) {
           gStepShot = true;
-          SaveTestShot(*w, ShotName(gStepName) + "-" + name);
+          ::SaveTestShot(*w, ShotName(gStepName) + "-" + name);
         }
       }
     const std::string windowsAfter = WindowSignature();
     if (windowsAfter != windowsBefore)
       for (const char* kind : {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"})
         if (CountOf(windowsAfter, kind) > CountOf(windowsBefore, kind)) opened += "child:" + std::string(kind) + " ";
-    if (!gStepShot) SaveTestShot(form_, ShotName(gStepName));
+    if (!gStepShot) ::SaveTestShot(form_, ShotName(gStepName));
     const std::string stateAfter = MainState(form_);
     const QMdiSubWindow* activeSub = form_.mdiArea() ? form_.mdiArea()->activeSubWindow() : nullptr;
     const auto* active = activeSub ? qobject_cast<const TMdiChild*>(activeSub->widget()) : nullptr;
@@ -705,7 +705,7 @@ void InstallTestHooks() {
   const std::string command = Env("VRN_TEST_COMMAND");
   TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
     Settle(200);
-    SaveTestShot(form, "MdiForm");
+    ::SaveTestShot(form, "MdiForm");
     if (!state.empty()) {
       plat::AtomicWriter out;
       if (!(out.Open(state) && out.Write(StateReport(form)) && out.Commit()))
@@ -724,7 +724,7 @@ void InstallTestHooks() {
         if (no) gEscapeModals = 1;
         if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
         Settle(300);
-        if (MdiForm == &form) SaveTestShot(form, "MdiForm-command");
+        if (MdiForm == &form) ::SaveTestShot(form, "MdiForm-command");
       });
       return;
     }
