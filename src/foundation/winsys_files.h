@@ -17,6 +17,8 @@ bool File_Exists(const std::string& name);
 std::int64_t FileLength(const std::string& name);  // -1 when missing or unreadable
 bool FileCompare(const std::string& a, const std::string& b, bool byDate);
 bool FileCopy(const std::string& source, const std::string& target);
+// FileCopy without the length and date-time short cut: the target is always written anew.
+bool FileCopyAlways(const std::string& source, const std::string& target);
 void FileCreateCaseSensitiveFileName(const std::string& name);
 bool FileDelete(const std::string& name);
 bool FileReadOnlyClr(const std::string& name);
@@ -44,6 +46,9 @@ bool ReadWriteAccess(const std::string& folder);
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
+// The mount point of the file system that holds the path (its nearest existing folder), "" for
+// a relative path.
+std::string MountFolder(const std::string& path);
 std::string GetShortDirectoryName(const std::string& path);
 std::string SysQueryDosDevice(const std::string& path);
 void* PtrAdd(void* pointer, std::intptr_t offset);
@@ -82,6 +87,10 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 // limit + " ms: " + the command, and answers false.
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
                     const std::string& workingFolder, long timeLimitMs = -1);
+// The same, answering the program's exit code (128 + signal when killed), or -1 when it did not
+// start.
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder);
 
 // ---- Logged system calls ------------------------------------------------------------------
 // The last error is errno; its text is strerror's.

@@ -139,6 +139,9 @@ class AtomicWriter {
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Sets the new file's modification time (kept through the rename).
   bool SetModificationTime(const std::timespec& mtime);
+  // The new file's permission bits, in place of the old file's or the umask's (a program file
+  // copied keeps its execute bits).
+  void SetMode(unsigned mode) { newMode_ = static_cast<int>(mode & 07777); }
   // Flushes to disk and renames over the target. False (errno set) when anything failed
   // before, the target is locked by an exclusive opener, or the rename fails; the old file is
   // then untouched and the temp file gone.
@@ -158,6 +161,7 @@ class AtomicWriter {
   bool hadTarget_ = false;
   bool replaceReadOnly_ = false;
   unsigned oldMode_ = 0;
+  int newMode_ = -1;
   unsigned oldUid_ = 0, oldGid_ = 0;
   std::string target_;   // exact final name (folder resolved)
   std::string variant_;  // an existing case variant of the final name, when there is one

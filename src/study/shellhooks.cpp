@@ -63,6 +63,12 @@ bool TShell::FormatParagraph(const std::string& text, const std::string&, TStrin
   return true;
 }
 
+void TShell::SetMenuItemEnabled(const std::string& itemName, bool on) { menuEnabled_[itemName] = on; }
+bool TShell::MenuItemEnabled(const std::string& itemName) {
+  const auto it = menuEnabled_.find(itemName);
+  return it == menuEnabled_.end() || it->second;
+}
+
 TStringList TShell::History(int type) { return Kept(type) ? history_[type] : TStringList{}; }
 
 void TShell::KeyInit() { std::fill(std::begin(read_), std::end(read_), -1); }

@@ -1,14 +1,16 @@
 // What the study dialogs need of the shell beyond the search fields (searchhooks.h): the
 // document windows (the active one, iteration, what one shows, its verse list, its box's
 // selection, its history, refresh and raising), the openers, synchronised scrolling, the main
-// window's flags and settings, the input histories, the clipboard with the word processor
-// behind it, and the editor as a paste target. Declared once here; the shell installs its
+// window's flags and settings, what follows a change of the module selection, the input
+// histories, the clipboard with the word processor behind it, and the editor as a paste
+// target. Declared once here; the shell installs its
 // side when the main window exists. The default sees no window, opens nothing, keeps its own
 // flags, settings and histories, holds the clipboard in memory and knows no word processor
 // and no editor, so the dialogs run in tests and without a main window.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/basetypes.h"
@@ -20,8 +22,8 @@ class TMdiChild;  // a document window; opaque here
 
 namespace StudyShell {
 
-// The input history of passage references, and of verse-list files.
-inline constexpr int kPassageHistory = 3, kVerseListFileHistory = 20;
+// The input history of passage references, of verse-list files and of note export folders.
+inline constexpr int kPassageHistory = 3, kVerseListFileHistory = 20, kNoteExportFolderHistory = 22;
 
 // What one document window shows.
 struct TChildFacts {
@@ -109,6 +111,17 @@ class TShell {
   // The display font of a code page (gOpt's display font by default).
   virtual void GetFont(TInt codePage, std::string& name, int& size, int& charSet, bool& bold);
 
+  // ---- after a change of the module selection ----
+  // Every document window again: a Bible window whose version is no longer selected shows
+  // gMainVersion, and the module tabs show when more than one window-tab module is listed.
+  virtual void MdiUpdateChildren() {}
+  virtual void OptSave() {}
+  virtual void CreateNewDesktop() {}
+  virtual void QuickStudyUpdateLibraries() {}
+  virtual void QuickStudyUpdateDictionaries() {}
+  // The main window shows module tabs ("ShowTabs=T").
+  virtual bool ShowTabs() { return false; }
+
   // ---- clipboard (texts in the program's code page) ----
   // Empties the accumulated rich text and the clipboard.
   virtual void ClipClr();
@@ -142,6 +155,10 @@ class TShell {
   virtual std::string AstroCalendarSettings() { return astroSettings_; }
   virtual void SetAstroCalendarSettings(const std::string& settings) { astroSettings_ = settings; }
 
+  // ---- the main window's menu items, by name ----
+  virtual void SetMenuItemEnabled(const std::string& itemName, bool on);
+  virtual bool MenuItemEnabled(const std::string& itemName);
+
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
   virtual void KeyInit();
@@ -156,6 +173,7 @@ class TShell {
   std::string clipText_, clipRtf_;
   std::string astroSettings_;
   TStringList history_[27];
+  std::map<std::string, bool> menuEnabled_;
   int read_[27];
 };
 

@@ -194,7 +194,7 @@ TEST_F(VerseListFiles, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(gUserVerseList, user) << name;
     EXPECT_EQ(gVerseList, current) << name;
     ASSERT_EQ(hooks.messages.shown.size(), 2u) << name;
-    EXPECT_NE(hooks.messages.shown[0].text.find("No verses were imported from " + name), std::string::npos)
+    EXPECT_NE(hooks.messages.shown[0].text.find("Nothing was imported from " + name), std::string::npos)
         << hooks.messages.shown[0].text;
   }
 }

@@ -140,3 +140,20 @@ class StudyRecorder : public StudyShell::TShell {
 };
 
 }  // namespace vrntest
+
+namespace vrntest {
+
+// The main window's menu as the audio unit sets it: every change of File > Exit in order.
+// Installed for its lifetime.
+class StudyRecorderShell : public StudyShell::TShell {
+ public:
+  std::vector<bool> exit;
+  StudyRecorderShell() { StudyShell::SetShell(this); }
+  ~StudyRecorderShell() override { StudyShell::SetShell(nullptr); }
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (itemName == "FileExit") exit.push_back(on);
+    StudyShell::TShell::SetMenuItemEnabled(itemName, on);
+  }
+};
+
+}  // namespace vrntest

@@ -72,7 +72,7 @@ struct TMdiFormFields {
   TNotePtr QSDictionaryNotePtr = -1, QSLibraryNotePtr = -1;
   TInt QSDictionaryNoteIndex = -1, QSLibraryNoteIndex = -1;
   // Modules.
-  TStringList NewModules, CDDirectories, LoadedDictionaries, SearchModules, PrinterModules, BookMarks,
+  TStringList NewModules, LoadedDictionaries, SearchModules, PrinterModules, BookMarks,
       CustomCascade, MissingAssociations, WindowTabModules;
   bool ListsCreated = false;
   TInt MapsImageNumber = 0;

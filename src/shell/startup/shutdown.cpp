@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/links/mediahooks.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/categories.h"
 #include "engine/links/dictionary.h"
@@ -13,6 +14,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
+#include "setup/archiveforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
@@ -76,11 +78,15 @@ const std::vector<Step>& Steps() {
        }},
       {"QSFormDestroy", true, [] { QSFormDestroy(); }},
       {"DeleteFloatingWindows", true, [] { MdiForm->DeleteFloatingWindows(); }},
-      {"MultiMediaClose", true, [] {}},
+      {"MultiMediaClose", true, [] { MediaHooks().MultiMediaClose(); }},
       {"NewModules", true, [] { MdiForm->f.NewModules.clear(); }},
       {"CloseServerTransportLayer", true, [] { CloseServerTransportLayer(); }},
       {"SaveStartupLogFile", true, [] { SaveStartupLogFile(); }},
-      {"ReleaseMainWindow", true, [] { MdiForm = nullptr; }},
+      {"ReleaseMainWindow", true,
+       [] {
+         archiveforms::BindBackupCompression(nullptr);
+         MdiForm = nullptr;
+       }},
       {"KeyEnd", false, [] { KeyEnd(); }},
       {"VerseLists", false,
        [] {

@@ -11,9 +11,13 @@
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/startup/startup.h"
 #include "platform/qt/richbox.h"
 #include "study/clpbrd.h"
 #include "study/shellhooks.h"
@@ -197,6 +201,23 @@ class TShellSide : public StudyShell::TShell {
     else
       StudyShell::TShell::SetAutomaticPasteIntoWordProcessor(on);
   }
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (MdiForm && MdiForm->Menu())
+      MdiForm->Menu()->SetEnabledByName(itemName, on);
+    else
+      StudyShell::TShell::SetMenuItemEnabled(itemName, on);
+  }
+  bool MenuItemEnabled(const std::string& itemName) override {
+    if (!MdiForm || !MdiForm->Menu()) return StudyShell::TShell::MenuItemEnabled(itemName);
+    const TMenuCommand* row = FindMenuCommandByItem(itemName);
+    return !row || MdiForm->Menu()->Enabled(row->value);
+  }
+  void MdiUpdateChildren() override { ::MdiUpdateChildren(); }
+  void OptSave() override { ::OptSave(); }
+  void CreateNewDesktop() override { ::CreateNewDesktop(); }
+  void QuickStudyUpdateLibraries() override { ::QuickStudyUpdateLibraries(); }
+  void QuickStudyUpdateDictionaries() override { ::QuickStudyUpdateDictionaries(); }
+  bool ShowTabs() override { return MdiForm != nullptr && MdiForm->f.ShowTabs; }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }

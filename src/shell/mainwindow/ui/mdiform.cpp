@@ -26,6 +26,7 @@
 #include "engine/links/sysdict.h"
 #include "engine/search/search.h"
 #include "platform/qt/winsys_qt.h"
+#include "setup/archiveforms.h"
 #include "shell/startup/autoload.h"
 #include "shell/mainwindow/arrange.h"
 #include "foundation/ui/setbuttons.h"
@@ -195,7 +196,10 @@ TMdiForm::~TMdiForm() {
   if (winSizeHost() == this) winSizeHost() = nullptr;
   RemoveEngineQueries();
   qApp->removeEventFilter(this);
-  if (MdiForm == this) MdiForm = nullptr;
+  if (MdiForm == this) {
+    archiveforms::BindBackupCompression(nullptr);
+    MdiForm = nullptr;
+  }
 }
 
 void TMdiForm::FormCreate() {

@@ -24,6 +24,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/clipboard_qt.h"
+#include "platform/drives.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menus.h"
@@ -212,12 +213,10 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
       miViewBibleStories, miEditTextFile,
-      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miToolsDirectoryBackup,
+      miToolsPDASync, miEditConversionTools,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial, miHelpWhatisNew};
+      miToolsDiagnosticsWindowsResources,
+      miHelpGettingStartedTutorial};
   for (const int v : deferred) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
@@ -241,7 +240,9 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
                       miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
-                      miToolsCalendar, miToolsAstroCalendar})
+                      miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio,
+                      miToolsDirectoryBackup, miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk,
+                      miToolsDiagnosticsTestCDRom, miImportModule, miExportModule, miLibrarySelectionPreferences})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -250,8 +251,30 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
                                                    "Export2ClipBoard", "VL", "VL", "VerseLst",
-                                                   "CalendarCalculator", "AstroCalculator", "SelectTool",
+                                                   "CalendarCalculator", "AstroCalculator", "TstAudio",
+                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD",
+                                                   "ImportNotes", "ImportNotes", "SelectNotes", "SelectTool",
                                                    "SystemTools"}));
+  EXPECT_TRUE(OtherTopLevels().empty());
+  // Without a supplementary CD in any drive the command asks whether to look again, and No
+  // ends it without a form.
+  modal.shown.clear();
+  hooks.messages.shown.clear();
+  plat::SetMountsFile(box.Write("mounts", "/dev/root / ext4 rw 0 0\n"));
+  ASSERT_TRUE(form->RunCommand(miToolsAddSupplementaryMaterial, nullptr));
+  plat::ResetMountsFile();
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_TRUE(modal.shown.empty());
+}
+
+TEST_F(MdiFormCommands, WhatIsNewShowsTheViewerOnlyWithItsFile) {
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_TRUE(modal.shown.empty());  // no file of the language: the viewer closes unseen
+  box.Write("pgm/WhatsNew." + gOpt.Language, "What is new\r\n");
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"SetupReadMe"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
