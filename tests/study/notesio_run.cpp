@@ -29,22 +29,12 @@ const std::string& CompiledKjv() {
 }
 
 TEST(NotesIoRun, TheCommandsOpenTheirForms) {
-  const struct {
-    const char* command;
-    const char* modal;
-  } cases[] = {
+  EXPECT_EQ(vrntest::RunCommandsShowingForms(CompiledKjv(), {
       {"14", "VRN_TEST_MODAL: ImportNotes | Export Notes"},
       {"11", "VRN_TEST_MODAL: ImportNotes | Import Notes"},
       {"92", "VRN_TEST_MODAL: SelectNotes | Selection Preferences - Versions"},
-  };
-  vrntest::Sandbox box;
-  ASSERT_FALSE(CompiledKjv().empty());
-  const std::string program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
-  std::vector<pid_t> started;
-  int run = 0;
-  for (const auto& c : cases)
-    EXPECT_EQ(vrntest::RunMenuCommand(program, box.root(), c.command, c.modal, ++run, started), "");
-  vrntest::KillLeftovers(started);
+      }),
+            "");
 }
 
 TEST(NotesIoRun, AnExportFileInTheFolderIsImportedByItself) {

@@ -22,23 +22,13 @@ const std::string& CompiledKjv() {
 }
 
 TEST(VerseListsRun, TheCommandsOpenTheirForms) {
-  const struct {
-    const char* command;
-    const char* modal;
-  } cases[] = {
+  EXPECT_EQ(vrntest::RunCommandsShowingForms(CompiledKjv(), {
       {"16", "VRN_TEST_MODAL: Export2ClipBoard | Verses To Clipboard"},
       {"15", "VRN_TEST_MODAL: VL | Export Verse List"},
       {"12", "VRN_TEST_MODAL: VL | Import Verse List"},
       {"9", "VRN_TEST_MODAL: VerseLst | Verse List: "},
-  };
-  vrntest::Sandbox box;
-  ASSERT_FALSE(CompiledKjv().empty());
-  const std::string program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
-  std::vector<pid_t> started;
-  int run = 0;
-  for (const auto& c : cases)
-    EXPECT_EQ(vrntest::RunMenuCommand(program, box.root(), c.command, c.modal, ++run, started), "");
-  vrntest::KillLeftovers(started);
+      }),
+            "");
 }
 
 }  // namespace

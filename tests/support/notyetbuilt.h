@@ -12,32 +12,16 @@ namespace vrntest {
 inline const std::set<std::string>& NotYetBuilt() {
   static const std::set<std::string> handlers = {
       // Menu commands.
-      "ToolsCalendarClick",
-      "ToolsAstroCalendarClick",
       "ViewBibleStoriesClick",
       "EditTextFileClick",
-      "EditVerseListClick",
-      "ExportVersesClick",
-      "LibrarySelectionPreferencesClick",
-      "ToolsCopyCDFilestoDiskClick",
-      "ToolsDeleteFilesFromDiskClick",
-      "ToolsAddSupplementaryMaterialClick",
       "ToolsPDASyncClick",
       "EditConversionToolsClick",
-      "ImportModuleClick",
-      "ExportModuleClick",
-      "ImportVerseListClick",
-      "ExportVerseListClick",
-      "ToolsDirectoryBackupClick",
       "ToolsDiagnosticsTestPrinterClick",
       "ToolsDiagnosticsTestMouseClick",
-      "ToolsDiagnosticsTestAudioClick",
       "ToolsDiagnosticsTestVGAClick",
-      "ToolsDiagnosticsTestCDRomClick",
       "ToolsDiagnosticsWindowsResourcesClick",
       "ToolsDiagnosticsHelpTestClick",
       "HelpGettingStartedTutorialClick",
-      "HelpWhatIsNewClick",
       // Parts the commands reach (their log line makes no command pass).
       "Floating window",
   };

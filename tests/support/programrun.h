@@ -204,4 +204,25 @@ inline std::string RunMenuCommand(const std::string& program, const std::string&
   return "";
 }
 
+// One start of the program (from a fresh copy with the compiled KJV in a sandbox) for each menu
+// command, each expected to show its form's "VRN_TEST_MODAL: <name> | <caption>" line; what
+// failed, one line a command, or "".
+struct CommandForm {
+  const char* command;
+  const char* modal;
+};
+inline std::string RunCommandsShowingForms(const std::string& kjv, const std::vector<CommandForm>& cases) {
+  if (kjv.empty()) return "no compiled KJV";
+  Sandbox box;
+  const std::string program = CopyProgramWithKjv(box.root(), kjv);
+  std::vector<pid_t> started;
+  std::string failures;
+  int run = 0;
+  for (const CommandForm& c : cases)
+    if (const std::string f = RunMenuCommand(program, box.root(), c.command, c.modal, ++run, started); !f.empty())
+      failures += f + "\n";
+  KillLeftovers(started);
+  return failures;
+}
+
 }  // namespace vrntest

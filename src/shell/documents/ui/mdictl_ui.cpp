@@ -271,7 +271,7 @@ bool TQtChildWindows::ChildDesktopState(TMdiChild* c, TDesktopWindow& s) {
   s.DebugFlg = f.DebugFlg;
   s.SyncScroll = c->GetSyncScrolling();
   s.DisplayFlags = f.DisplayFlags;
-  s.VertPosn = c->MWPBox->verticalScrollBar() ? c->MWPBox->verticalScrollBar()->value() : 0;
+  s.VertPosn = c->MWPBox->lineIndex(c->MWPBox->firstVisibleLine());
   s.Minimized = c->WindowState() == TMdiWinState::Minimized;
   s.Maximized = c->WindowState() == TMdiWinState::Maximized;
   s.WindowMaximized = f.WindowMaximized;
@@ -388,8 +388,13 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
       plat::RichBox* box = guard ? guard->MWPBox : nullptr;
       if (!box) return;
       const int line = box->lineFromChar(position);
-      for (int top = box->firstVisibleLine(); top < line; top = box->firstVisibleLine())
+      // Stops where the box no longer moves (a window not laid out yet scrolls nowhere).
+      for (int top = box->firstVisibleLine(); top < line;) {
         if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
+        const int next = box->firstVisibleLine();
+        if (next <= top) break;
+        top = next;
+      }
     });
   }
   return c;
