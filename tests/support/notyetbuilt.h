@@ -22,8 +22,6 @@ inline const std::set<std::string>& NotYetBuilt() {
       "ToolsDiagnosticsWindowsResourcesClick",
       "ToolsDiagnosticsHelpTestClick",
       "HelpGettingStartedTutorialClick",
-      // Parts the commands reach (their log line makes no command pass).
-      "Floating window",
   };
   return handlers;
 }
