@@ -430,6 +430,21 @@ std::string WriteFile(const QTemporaryDir& dir, const char* name, const QByteArr
   return f.fileName().toStdString();
 }
 
+// Key events reach the windows as virtual-key codes and their shortcuts go back as Qt keys: the
+// two maps must agree on every key either knows, or a key works in one direction only.
+TEST(VirtualKeys, QtKeysAndVirtualKeysMapBothWays) {
+  for (int vk = 1; vk < 256; ++vk) {
+    const int qt = plat::QtKeyOfVirtualKey(vk);
+    if (qt == 0 || vk == 16 || vk == 17 || vk == 18) continue;
+    EXPECT_EQ(plat::VirtualKeyOfQtKey(qt), vk) << "virtual key " << vk;
+  }
+  struct Case { int qt; int vk; };
+  for (const Case c : {Case{Qt::Key_Backtab, 9}, Case{Qt::Key_Enter, 13}, Case{Qt::Key_F24, 135},
+                       Case{Qt::Key_Shift, 0}, Case{Qt::Key_Control, 0}, Case{Qt::Key_Alt, 0},
+                       Case{Qt::Key_Eacute, 0}, Case{Qt::Key_unknown, 0}})
+    EXPECT_EQ(plat::VirtualKeyOfQtKey(c.qt), c.vk) << "Qt key " << c.qt;
+}
+
 TEST_F(QtWindowServices, IconsAndBitmapsLoadFromFiles) {
   QTemporaryDir dir;
   const std::string bmp = WriteFile(dir, "Open.Bmp", Bmp(5, 3, qRgb(0, 128, 0)));

@@ -747,4 +747,15 @@ int QtKeyOfVirtualKey(int vk) {
   }
 }
 
+int VirtualKeyOfQtKey(int qtKey) {
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+  if (qtKey == Qt::Key_Backtab) return 9;
+  if (qtKey == Qt::Key_Enter) return 13;
+  if (qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt) return 0;
+  for (const int vk : {8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 93})
+    if (QtKeyOfVirtualKey(vk) == qtKey) return vk;
+  return 0;
+}
+
 }  // namespace plat

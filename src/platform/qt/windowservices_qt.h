@@ -38,4 +38,8 @@ QString MimeTypeOfClipboardFormat(unsigned format);
 // The Qt key code of a virtual-key code (0 when there is none).
 int QtKeyOfVirtualKey(int virtualKey);
 
+// The virtual-key code of a Qt key (0 when there is none). Shift, Control and Alt pressed alone
+// give 0: the windows act on keys, and read the modifiers from the event.
+int VirtualKeyOfQtKey(int qtKey);
+
 }  // namespace plat

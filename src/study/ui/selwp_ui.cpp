@@ -32,13 +32,13 @@ TDialogChooser gChooser;
 
 TSelectWordProcessor::TSelectWordProcessor(QWidget* parent) : QDialog(parent) {
   setObjectName("SelectWordProcessor");
-  resize(330, 262);
-  SelectTargetWordProcessorLab = Placed<TStaticText>(this, "SelectTargetWordProcessorLab", {12, 10, 306, 18});
-  SelectTargetWordProcessor = Placed<QListWidget>(this, "SelectTargetWordProcessor", {12, 32, 306, 180});
+  resize(400, 262);
+  SelectTargetWordProcessorLab = Placed<TStaticText>(this, "SelectTargetWordProcessorLab", {12, 10, 376, 18});
+  SelectTargetWordProcessor = Placed<QListWidget>(this, "SelectTargetWordProcessor", {12, 32, 376, 180});
   SelectTargetWordProcessorLab->setBuddy(SelectTargetWordProcessor);
-  CmdOK = PlacedButton(this, "CmdOK", "OK", {32, 224, 80, 25});
-  CmdCancel = PlacedButton(this, "CmdCancel", "Cancel", {125, 224, 80, 25});
-  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {218, 224, 80, 25});
+  CmdOK = PlacedButton(this, "CmdOK", "OK", {67, 224, 80, 25});
+  CmdCancel = PlacedButton(this, "CmdCancel", "Cancel", {160, 224, 80, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {253, 224, 80, 25});
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancelClick(); });
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(kHelpSelectWordProcessor, ""); });

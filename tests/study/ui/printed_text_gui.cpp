@@ -28,6 +28,7 @@
 #include "engine/text/callayer.h"
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/rtfreader.h"
 #include "shell/documents/childwin.h"
@@ -261,6 +262,7 @@ TEST_F(PrintedText, TheFileKeepsTheNameTyped) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();  // as the program does: the clipboard destination reaches the system clipboard
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

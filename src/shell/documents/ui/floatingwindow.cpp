@@ -107,32 +107,7 @@ bool SameLink(const Tht& a, const Tht& b) {
          a.VerseList == b.VerseList && a.NoteLang == b.NoteLang;
 }
 
-// A Qt key as a virtual-key code (the keys the pop-up looks at and passes on).
-int VirtualKey(const QKeyEvent& e) {
-  const int k = e.key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vk::VK_F1 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_PageUp: return vk::VK_PRIOR;
-    case Qt::Key_PageDown: return vk::VK_NEXT;
-    case Qt::Key_End: return vk::VK_END;
-    case Qt::Key_Home: return vk::VK_HOME;
-    case Qt::Key_Left: return vk::VK_LEFT;
-    case Qt::Key_Up: return vk::VK_UP;
-    case Qt::Key_Right: return vk::VK_RIGHT;
-    case Qt::Key_Down: return vk::VK_DOWN;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::VK_RETURN;
-    case Qt::Key_Escape: return vk::VK_ESCAPE;
-    case Qt::Key_Space: return vk::VK_SPACE;
-    case Qt::Key_Tab: return vk::VK_TAB;
-    case Qt::Key_Backspace: return vk::VK_BACK;
-    case Qt::Key_Delete: return vk::VK_DELETE;
-    case Qt::Key_Insert: return vk::VK_INSERT;
-    default: return 0;
-  }
-}
+int VirtualKey(const QKeyEvent& e) { return plat::VirtualKeyOfQtKey(e.key()); }
 
 std::string Message(int section, int line) {
   std::string text;

@@ -25,6 +25,7 @@
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_gui.h"
 #include "platform/qt/richbox.h"
+#include "platform/qt/windowservices_qt.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/documents/childlayout.h"
 #include "shell/startup/leastforms.h"
@@ -48,34 +49,7 @@ TMdiForm* Main() { return dynamic_cast<TMdiForm*>(MdiForm); }
 
 void HintsOff() { QToolTip::hideText(); }
 
-// A Qt key as a Windows virtual-key code; 0 for keys the window does not act on.
-int VirtualKey(const QKeyEvent& e) {
-  const int k = e.key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vk::VK_F1 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace: return vk::VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vk::VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::VK_RETURN;
-    case Qt::Key_Escape: return vk::VK_ESCAPE;
-    case Qt::Key_Space: return vk::VK_SPACE;
-    case Qt::Key_PageUp: return vk::VK_PRIOR;
-    case Qt::Key_PageDown: return vk::VK_NEXT;
-    case Qt::Key_End: return vk::VK_END;
-    case Qt::Key_Home: return vk::VK_HOME;
-    case Qt::Key_Left: return vk::VK_LEFT;
-    case Qt::Key_Up: return vk::VK_UP;
-    case Qt::Key_Right: return vk::VK_RIGHT;
-    case Qt::Key_Down: return vk::VK_DOWN;
-    case Qt::Key_Insert: return vk::VK_INSERT;
-    case Qt::Key_Delete: return vk::VK_DELETE;
-    case Qt::Key_Menu: return vk::VK_APPS;
-    default: return 0;
-  }
-}
+int VirtualKey(const QKeyEvent& e) { return plat::VirtualKeyOfQtKey(e.key()); }
 
 TShift ShiftOf(const QKeyEvent& e) {
   TShift s;
@@ -93,31 +67,7 @@ Qt::KeyboardModifiers ModifiersOf(TShift s) {
   return m;
 }
 
-// The Qt key of a virtual-key code (the inverse of VirtualKey for the keys it knows).
-int QtKey(int key) {
-  if (key >= 'A' && key <= 'Z') return Qt::Key_A + (key - 'A');
-  if (key >= '0' && key <= '9') return Qt::Key_0 + (key - '0');
-  if (key >= vk::VK_F1 && key <= vk::VK_F12) return Qt::Key_F1 + (key - vk::VK_F1);
-  switch (key) {
-    case vk::VK_BACK: return Qt::Key_Backspace;
-    case vk::VK_TAB: return Qt::Key_Tab;
-    case vk::VK_RETURN: return Qt::Key_Return;
-    case vk::VK_ESCAPE: return Qt::Key_Escape;
-    case vk::VK_SPACE: return Qt::Key_Space;
-    case vk::VK_PRIOR: return Qt::Key_PageUp;
-    case vk::VK_NEXT: return Qt::Key_PageDown;
-    case vk::VK_END: return Qt::Key_End;
-    case vk::VK_HOME: return Qt::Key_Home;
-    case vk::VK_LEFT: return Qt::Key_Left;
-    case vk::VK_UP: return Qt::Key_Up;
-    case vk::VK_RIGHT: return Qt::Key_Right;
-    case vk::VK_DOWN: return Qt::Key_Down;
-    case vk::VK_INSERT: return Qt::Key_Insert;
-    case vk::VK_DELETE: return Qt::Key_Delete;
-    case vk::VK_APPS: return Qt::Key_Menu;
-    default: return 0;
-  }
-}
+int QtKey(int key) { return plat::QtKeyOfVirtualKey(key); }
 
 bool IsVerseList(const TMdiChild& c) { return c.f.FormId <= ctVSN; }
 
