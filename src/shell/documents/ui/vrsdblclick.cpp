@@ -20,7 +20,7 @@
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/leastforms.h"
 #include "shell/documents/mdictl.h"
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mwpbox_ui.h"
 #include "shell/documents/ui/popmenus.h"
