@@ -92,23 +92,21 @@ TEST(GroupText, ShippedTexts) {
     EXPECT_EQ(groups.back().Labels.size(), static_cast<std::size_t>(std::min(items[i], kMaxLabels))) << line;
   }
   auto label = [&](int group, int n) { return groups[static_cast<std::size_t>(group)].Labels.at(static_cast<std::size_t>(n)).Text; };
-  EXPECT_EQ(label(kGroupFile, 8), "Clos&e Workspace");
-  EXPECT_EQ(label(kGroupSearch, 1), "Find \"s\"");
-  EXPECT_EQ(label(kGroupSearch, 2), "Replace \"r\"");
+  struct Addressed {
+    int group, label;
+    const char* text;
+  };
+  const Addressed addressed[] = {
+      {kGroupFile, 8, "Clos&e Workspace"}, {kGroupSearch, 1, "Find \"s\""}, {kGroupSearch, 2, "Replace \"r\""},
+      {kGroupCut, 2, "C&olumns"}, {kGroupCut, 3, "&Lines"}, {kGroupCut, 4, "&Stream"},
+      {kGroupCut, 8, "LEFT Shift Left"}, {kGroupCut, 9, "RIGHT Shift Right"}, {kGroupFontStyle, 6, "&Greek"},
+      {kGroupStyle, 3, "&Normal Paragraph"}, {kGroupStyle, 4, "&Hanging Indent"}, {kGroupStyle, 5, "&Block Paragraph"},
+      {kGroupText, 1, "Column 75"}, {kGroupText, 2, "&Margin Column"}, {kGroupText, 4, "&Wrap"},
+      {kGroupCursor, 3, "&Go to Line"},
+  };
+  for (const Addressed& a : addressed) EXPECT_EQ(label(a.group, a.label), a.text) << a.group << " " << a.label;
   EXPECT_EQ(FirstLabelWord(label(kGroupSearch, 6)), "Search");
   EXPECT_EQ(FirstLabelWord(label(kGroupSearch, 7)), "Replace");
-  EXPECT_EQ(label(kGroupCut, 2), "C&olumns");
-  EXPECT_EQ(label(kGroupCut, 3), "&Lines");
-  EXPECT_EQ(label(kGroupCut, 4), "&Stream");
-  EXPECT_EQ(label(kGroupCut, 8), "LEFT Shift Left");
-  EXPECT_EQ(label(kGroupCut, 9), "RIGHT Shift Right");
-  EXPECT_EQ(label(kGroupFontStyle, 6), "&Greek");
-  EXPECT_EQ(label(kGroupStyle, 3), "&Normal Paragraph");
-  EXPECT_EQ(label(kGroupStyle, 5), "&Block Paragraph");
-  EXPECT_EQ(label(kGroupText, 1), "Column 75");
-  EXPECT_EQ(label(kGroupText, 2), "&Margin Column");
-  EXPECT_EQ(label(kGroupText, 4), "&Wrap");
-  EXPECT_EQ(label(kGroupCursor, 3), "&Go to Line");
   // Sub-commands by key position: Cut's modes are 0 to 2, its shifts 6 and 7; Cursor's go-to 4.
   const TGroupText& cut = groups[kGroupCut];
   EXPECT_EQ(cut.Labels[2].KeyPosition, 0);
