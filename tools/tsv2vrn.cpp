@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -21,6 +22,7 @@ const char kUsage[] =
     "usage: tsv2vrn [--strongs] [--title TITLE] TSV SOURCE-FOLDER CONTROL-FOLDER MODULE\n"
     "\n"
     "Reads TSV (UTF-8, one verse a line: book 1-66, book name, chapter, verse, text) and writes\n"
+    "(making the two folders when they are missing)\n"
     "  SOURCE-FOLDER/<book>      one file per book, named by the book's standard abbreviation\n"
     "                            (Ge, Ex, ... Re), one line \"chapter:verse text\" per verse;\n"
     "  SOURCE-FOLDER/Copyrite.Dat  the rights notice (public domain);\n"
@@ -182,6 +184,12 @@ int main(int argc, char** argv) {
   }
   if (verses == 0) return Fail(tsv + " holds no verses");
 
+  // The folders it writes into are made, as a build's destination is.
+  for (const std::string& folder : {source, control}) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Fail("cannot make the folder " + folder + ": " + ec.message());
+  }
   std::vector<std::string> written;
   for (const auto& [book, bytes] : books) {
     const std::string path = source + std::string(gBibleBooks[book - 1].BookAbr);

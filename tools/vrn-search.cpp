@@ -1,6 +1,7 @@
 // vrn-search FOLDER QUERY [FIRST-LAST] [phrase]: runs one search over a compiled module folder
 // without a catalogue and prints the result code, the verse count, the verses as references
-// and the token the search stopped at.
+// and the token the search stopped at. The query is read in the terminal's encoding (UTF-8)
+// and searched in the module's code page; what is printed is UTF-8.
 // Exit 0 when the search answered (result 0, or 1 for a word the module lacks); 1 with one
 // line on standard error naming the file when the module does not open or is damaged, or the
 // search could not be done; 2 for a bad command line.
@@ -15,6 +16,7 @@
 #include "foundation/errors.h"
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
+#include "tooltext.h"
 
 namespace {
 
@@ -105,16 +107,23 @@ int main(int argc, char** argv) {
     } else {
       gCurrentMds->SegmentMask = 1;
       TVerseListArray list;
-      const int r = DoSearch(argv[2], list, phrase);
+      std::string query, why;
+      if (!tooltext::ToModule(argv[2], 5, 0, query, why)) {
+        std::cerr << "vrn-search: " << why << "\n";
+        MDSDestroy(-1);
+        plat::ResetHooks();
+        return 1;
+      }
+      const int r = DoSearch(query, list, phrase);
       std::cout << "result: " << r << "\n";
       const TInt n = r == 0 ? list[0] : 0;
       std::cout << "count: " << n << "\n";
       for (TInt i = 1; i <= n; ++i) {
         std::string reference;
         Vrs2Ref(list[static_cast<std::size_t>(i)], 2, reference);
-        std::cout << list[static_cast<std::size_t>(i)] << " " << reference << "\n";
+        std::cout << list[static_cast<std::size_t>(i)] << " " << tooltext::FromModule(reference, 5, 0) << "\n";
       }
-      std::cout << "parserr: " << SearchErrorText() << "\n";
+      std::cout << "parserr: " << tooltext::FromModule(SearchErrorText(), 5, 0) << "\n";
       // The damage text of result 7 was shown through the message hook already.
       if (r != kSearchDone && r != kSearchNoWord) {
         if (r != kSearchException) std::cerr << "vrn-search: " << ResultFailure(folder, r) << "\n";

@@ -13,6 +13,7 @@
 #include "foundation/cmdline.h"
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
+#include "foundation/startuplog.h"
 #include "foundation/ui/configureusersystem.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
@@ -23,8 +24,10 @@
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/fontdatabase_qt.h"
 #include "platform/qt/helpviewer_qt.h"
+#include "platform/qt/media_gst.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
+#include "setup/ui/maintenancedialogs.h"
 #include "shell/links/compilerlinks.h"
 #include "shell/dictionary/dictctl.h"
 #include "shell/desktops/fontarchive.h"
@@ -36,9 +39,14 @@
 #include "shell/startup/ui/languageform.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/ui/multinst.h"
+#include "setup/setupcopy.h"
+#include "setup/ui/setupforms.h"
+#include "shell/startup/ui/setupreadme.h"
 #include "shell/startup/ui/shutdownsignals.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/testhooks.h"
+#include "study/audio.h"
+#include "study/ui/multimedia_ui.h"
 #include "shell/mainwindow/ui/configurebutton.h"
 #include "shell/documents/ui/lineprinter_qt.h"
 #include "shell/dialogs/ui/viewerforms.h"
@@ -48,12 +56,16 @@ int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
   // Registering and removing the automation server's activation file needs no window.
   if (argc > 1) {
-    if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString());
+    if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString(),
+                                             argc > 2 ? argv[2] : "");
         rc >= 0)
       return rc;
   }
   return RunGuarded([&] {
     InitialWinSys();
+    if (const std::string media = plat::InstallMediaBackend(); !media.empty()) StartupLog("Media: " + media);
+    InstallAudioServices();
+    InstallMultiMedia();
     InstallEditorServices();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
@@ -74,8 +86,12 @@ int main(int argc, char** argv) {
     plat::hooksExt().screenReader = &screenReader;
     plat::InstallQtHelpViewer();
     InstallSetupLinks();
+    InstallMaintenanceForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallShellForms([]() -> QWidget* { return MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr; });
     InstallLanguagePage();
+    InstallSetupForms();
+    InstallSetupPages();
+    setup::InstallSetupServices();
     gConfigureUserSystemRunner = [] {
       TConfigureUserSystem dialog(MdiForm ? static_cast<TMdiForm*>(MdiForm) : nullptr);
       plat::modalRunner()->Run(dialog);
@@ -103,8 +119,9 @@ int main(int argc, char** argv) {
     plat::hooks().mainWindow = form;
     plat::hooksExt().mainFields = form;
     plat::hooksShell().mainShell = form;
-    int rc = 0;
-    if (role != InstanceRole::Second) {
+    // A running instance that does not answer was reported: this start ends, having failed.
+    int rc = role == InstanceRole::Unreachable ? 1 : 0;
+    if (role == InstanceRole::First || role == InstanceRole::Unguarded) {
       ProgressFormStatus("Program Configuration and Verification Phase");
       InstallShutdownSignals(*form);
       form->show();

@@ -956,6 +956,43 @@ bool DirectoryRename(const std::string& oldName, const std::string& newName) {
   return false;
 }
 
+std::string StagingFolderFor(const std::string& target, const std::string& suffix) {
+  const std::string t = NoSlash(target);
+  const std::size_t slash = t.rfind('/');
+  const std::string parent = slash == std::string::npos ? std::string() : t.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? t : t.substr(slash + 1);
+  return parent + "." + name + suffix;
+}
+
+bool ReplaceFolderFromStaging(const std::string& staging, const std::string& target, bool trashOld) {
+  const std::string s = NoSlash(staging), t = NoSlash(target);
+  if (!IsRealDir(s)) return false;
+  const std::string aside = StagingFolderFor(t, ".old");
+  const std::string resolved = plat::ResolvePath(t);
+  const bool had = !resolved.empty() && IsRealDir(resolved);
+  if (had) {
+    DirectoryDeleteTree(aside);
+    if (::rename(resolved.c_str(), aside.c_str()) != 0) {
+      DirectoryDeleteTree(s);
+      return false;
+    }
+  }
+  const std::string finalName = had ? resolved : t;
+  if (::rename(s.c_str(), finalName.c_str()) != 0) {
+    if (had) ::rename(aside.c_str(), resolved.c_str());
+    DirectoryDeleteTree(s);
+    return false;
+  }
+  if (had) {
+    // A folder the trash cannot take stays aside, hidden, rather than being lost.
+    if (!trashOld)
+      DirectoryDeleteTree(aside);
+    else if (!SendToRecycleBin(aside))
+      StartupLog("Folder not moved to the trash, kept as: " + aside);
+  }
+  return true;
+}
+
 void FindDirectory(const std::string& path, const std::string& driveLetters, bool firstOnly, std::string& found) {
   found.clear();
   SysSetErrorMode(true);

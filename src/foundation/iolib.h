@@ -108,6 +108,13 @@ bool DirectoryCopyTree(const std::string& source, const std::string& target, std
                        const std::string& mask);
 void DirectoryTree(const std::string& folder, const std::string& mask, std::intptr_t statusText, TStringList& list);
 bool DirectoryRename(const std::string& oldName, const std::string& newName);
+// A folder replaced whole: the new content was made in staging (beside target); target is
+// renamed aside, staging takes its name, and the old content goes. On a failure the old
+// target is back in place and staging is removed. Neither path may end in "/". With trashOld
+// the old content goes to the trash instead.
+bool ReplaceFolderFromStaging(const std::string& staging, const std::string& target, bool trashOld = false);
+// The hidden folder beside target in which its replacement is made ("." + name + suffix).
+std::string StagingFolderFor(const std::string& target, const std::string& suffix);
 void FindDirectory(const std::string& path, const std::string& driveLetters, bool firstOnly, std::string& found);
 bool SetPath(const std::string& folder);
 void BrowseDirectories(std::string& folder);

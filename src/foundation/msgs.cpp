@@ -627,14 +627,16 @@ void GetMessageList(int id, TStringList& strings, std::vector<std::int32_t>& obj
 }
 
 void CheckExcessMessageLines() {
+  bool excess = false;
   if (gMessageLine != -1 && gMessageId != 1 && gMessageList) {
     const TStringList& list = *gMessageList;
     const std::size_t next = static_cast<std::size_t>(gMessageLine) + 1;
-    if (next < list.size() && !IsHeader(list[next]))
-      SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) +
-                     ">");
+    excess = next < list.size() && !IsHeader(list[next]);
   }
+  // The read ends before the report: the message box that shows it checks its own lines.
   ClearExcessMessageLines();
+  if (excess)
+    SignalContinue("Msg:CheckExcessMessageLines - Too many lines in Message: <" + MessageSectionName(gMessageId) + ">");
 }
 
 void ClearExcessMessageLines() { gMessageLine = -1; }
@@ -642,6 +644,10 @@ void ClearExcessMessageLines() { gMessageLine = -1; }
 std::string AssignMessageId(const std::string& text, int id) {
   return text + " [" + MessageSectionName(id) + "]";
 }
+
+namespace {
+constexpr int kMsgModuleKinds = 31, kMsgModuleNotInstalled = 332;
+}  // namespace
 
 void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
   CursorReset cursor;
@@ -668,9 +674,24 @@ void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
       text += " <<" + VBTrim(cut) + "," + MessageSectionName(id) + ">>";
     else
       text += " <<" + VBTrim(cut) + ">>";
+  } else if (text.find("%1") != std::string::npos) {
+    // Nothing to insert: the place for it stays empty rather than showing "%1".
+    text = ReplaceString(text, "%1", "");
   }
   MessageDialogRtn(text, caption, "", type);
   shownText = text;
+}
+
+void ErrModuleNotInstalled(const std::string& kind) {
+  std::string shown;
+  ErrMsgRtn(kMsgModuleNotInstalled, kind, shown);
+}
+
+void ErrModuleNotInstalled(int kindLine) {
+  TStringList kinds;
+  GetMessageList(kMsgModuleKinds, kinds, "");
+  ErrModuleNotInstalled(kindLine >= 1 && kindLine < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(kindLine)]
+                                                                                    : std::string());
 }
 
 bool QueryMessage(int id, const std::string& insert, int helpContext) {

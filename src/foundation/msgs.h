@@ -77,6 +77,12 @@ std::string AssignMessageId(const std::string& text, int id);
 
 // Shows an Error, Warning or Status message; the text shown comes back in shownText.
 void ErrMsgRtn(int id, const std::string& insert, std::string& shownText);
+// The module kinds of message section 31, by their line after the section's title.
+enum TModuleKindLine { mkDictionary = 6, mkGreekLexicon = 7, mkHebrewLexicon = 8, mkLibraryIndex = 9, mkNotes = 10 };
+// Message 332 for a command whose module is not installed, naming the kind: line n of
+// section 31, or the given text.
+void ErrModuleNotInstalled(int kindLine);
+void ErrModuleNotInstalled(const std::string& kind);
 // Asks the question of a Query section; true for Yes. helpContext is a help topic index
 // (0: no Help button).
 bool QueryMessage(int id, const std::string& insert, int helpContext);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -252,6 +253,10 @@ bool FileCompare(const std::string& a, const std::string& b, bool byDate) {
 // failed copy keeps the old target. A read-only target is replaced, as deleting it first did.
 bool FileCopy(const std::string& source, const std::string& target) {
   if (FileCompare(source, target, true)) return true;
+  return FileCopyAlways(source, target);
+}
+
+bool FileCopyAlways(const std::string& source, const std::string& target) {
   gFileCopyResult = 0;
   struct stat st;
   const int in = OpenRegularForRead(plat::ResolvePath(source), plat::Share::DenyWrite, st);
@@ -527,6 +532,16 @@ bool SendToRecycleBin(const std::string& path) {
   return false;
 }
 
+std::string MountFolder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "";
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  std::error_code ec;
+  while (!std::filesystem::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+  // MountTop looks from the parent of an existing entry.
+  const std::string top = MountTop((p / ".").string());
+  return top.empty() ? "/" : top;
+}
+
 // There are no short names: the path is its own short form.
 std::string GetShortDirectoryName(const std::string& path) { return path; }
 
@@ -585,16 +600,34 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 }
 
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
-                    const std::string& workingFolder) {
+                    const std::string& workingFolder, long timeLimitMs) {
+  if (timeLimitMs <= 0) return WinExecuteWaitCode(program, args, workingFolder) >= 0;
   int error = 0;
-  const pid_t pid = plat::Spawn({program, args, workingFolder}, error);
+  const pid_t pid = plat::Spawn({program, args, workingFolder, true, true}, error);
   if (pid < 0) {
     StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " +
                ForDisplay(plat::ArgvForDisplay(program, args)));
     return false;
   }
-  plat::Wait(pid);
-  return true;
+  int code = 0;
+  if (plat::WaitFor(pid, timeLimitMs, code) == 1) return true;
+  plat::KillGroup(pid);
+  StartupLog("WinExecuteWait killed after " + std::to_string(timeLimitMs) + " ms: " +
+             ForDisplay(plat::ArgvForDisplay(program, args)));
+  return false;
+}
+
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder) {
+  int error = 0;
+  const pid_t pid = plat::Spawn({program, args, workingFolder}, error);
+  if (pid < 0) {
+    StartupLog("WinExecuteWait failed with error: " + std::to_string(error) + " " +
+               ForDisplay(plat::ArgvForDisplay(program, args)));
+    return -1;
+  }
+  const int code = plat::Wait(pid);
+  return code < 0 ? 128 : code;  // started, but not to be waited for
 }
 
 // ---- Logged system calls ------------------------------------------------------------------
@@ -713,10 +746,16 @@ void SysGlobalMemoryStatus(TMemoryStatus& status) {
   status.dwAvailVirtual = used < space ? space - used : 0;
 }
 
+namespace {
+std::atomic<bool> gGlobalAllocRefused{false};
+}  // namespace
+
+void SysGlobalAllocRefuse(bool refuse) { gGlobalAllocRefused = refuse; }
+
 HGLOBAL SysGlobalAlloc(std::size_t bytes) {
   ClearError();
   auto block = std::make_unique<GlobalBlock>();
-  block->data.reset(new (std::nothrow) char[bytes ? bytes : 1]());
+  if (!gGlobalAllocRefused) block->data.reset(new (std::nothrow) char[bytes ? bytes : 1]());
   if (!block->data) {
     errno = ENOMEM;
     ProcessWindowsErrorMessage("GlobalAlloc");
@@ -767,6 +806,12 @@ bool SysGlobalUnlock(HGLOBAL handle) {
   }
   // Unlocked for good is a plain 0 without an error, which is not reported.
   return --b->locks > 0;
+}
+
+std::size_t SysGlobalSize(HGLOBAL handle) {
+  std::lock_guard<std::mutex> lock(gGlobalMutex);
+  const GlobalBlock* b = LiveBlock(handle);
+  return b ? b->size : 0;
 }
 
 int SysMessageBox(const std::string& text, const std::string& caption, int type) {

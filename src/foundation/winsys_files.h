@@ -17,6 +17,8 @@ bool File_Exists(const std::string& name);
 std::int64_t FileLength(const std::string& name);  // -1 when missing or unreadable
 bool FileCompare(const std::string& a, const std::string& b, bool byDate);
 bool FileCopy(const std::string& source, const std::string& target);
+// FileCopy without the length and date-time short cut: the target is always written anew.
+bool FileCopyAlways(const std::string& source, const std::string& target);
 void FileCreateCaseSensitiveFileName(const std::string& name);
 bool FileDelete(const std::string& name);
 bool FileReadOnlyClr(const std::string& name);
@@ -44,6 +46,9 @@ bool ReadWriteAccess(const std::string& folder);
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
+// The mount point of the file system that holds the path (its nearest existing folder), "" for
+// a relative path.
+std::string MountFolder(const std::string& path);
 std::string GetShortDirectoryName(const std::string& path);
 std::string SysQueryDosDevice(const std::string& path);
 void* PtrAdd(void* pointer, std::intptr_t offset);
@@ -76,9 +81,16 @@ std::intptr_t SysFindWindow(const std::string& className, const std::string& cap
 // Starts the program with these arguments (never through a shell) in the working folder
 // ("" keeps the current one) and waits until it ends. `hidden` 1 asks for no window. True
 // when the program was started; otherwise the log gets "WinExecuteWait failed with error: "
-// + the error code + " " + the command with its arguments.
+// + the error code + " " + the command with its arguments. With a time limit (milliseconds,
+// above 0) the child leads a process group of its own and reads /dev/null; a child still
+// running at the limit is killed with its group, logged "WinExecuteWait killed after " + the
+// limit + " ms: " + the command, and answers false.
 bool WinExecuteWait(const std::string& program, const std::vector<std::string>& args, int hidden,
-                    const std::string& workingFolder);
+                    const std::string& workingFolder, long timeLimitMs = -1);
+// The same, answering the program's exit code (128 + signal when killed), or -1 when it did not
+// start.
+int WinExecuteWaitCode(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder);
 
 // ---- Logged system calls ------------------------------------------------------------------
 // The last error is errno; its text is strerror's.
@@ -141,9 +153,13 @@ void SysGlobalMemoryStatus(TMemoryStatus& status);
 // Movable global memory: a handle that is locked to get its address.
 using HGLOBAL = void*;
 HGLOBAL SysGlobalAlloc(std::size_t bytes);
+// Tests: while set, SysGlobalAlloc refuses every block as the system does when memory runs out
+// (ENOMEM, reported as "GlobalAlloc").
+void SysGlobalAllocRefuse(bool refuse);
 HGLOBAL SysGlobalFree(HGLOBAL handle);  // nullptr on success
 void* SysGlobalLock(HGLOBAL handle);
 bool SysGlobalUnlock(HGLOBAL handle);  // true while still locked
+std::size_t SysGlobalSize(HGLOBAL handle);  // 0 for a handle that is none
 
 // The program's message box (type 0 error, 1 warning, 2 information, 3 question); answers
 // 6 (Yes/OK) or 7 (No/Cancel); 0 is reported as "MessageBox".

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "foundation/winsys_files.h"
+#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/msgtarget.h"
 
@@ -267,11 +268,40 @@ void SysKeybd_Event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags, 
   Services().windows->KeyEvent(virtualKey, (flags & KEYEVENTF_KEYUP) != 0);
 }
 
+bool SysKeysInto(HWND window, const std::vector<plat::KeyStroke>& keys) {
+  ClearError();
+  return Services().windows->KeysInto(window, keys);
+}
+
 unsigned SysRegisterClipboardFormat(const std::string& name) {
   ClearError();
   const unsigned format = plat::RegisterClipboardFormat(name);
   if (format == 0) ProcessWindowsErrorMessage("RegisterClipboardFormat");
   return format;
+}
+
+bool SysSetClipboardData(unsigned format, void* block, const std::string& plainText) {
+  ClearError();
+  const std::size_t size = SysGlobalSize(block);
+  const char* bytes = static_cast<const char*>(size ? SysGlobalLock(block) : nullptr);
+  if (bytes == nullptr || plat::ClipboardFormatName(format).empty()) {
+    if (bytes != nullptr) SysGlobalUnlock(block);
+    errno = EINVAL;
+    ProcessWindowsErrorMessage("SetClipboardData");
+    return false;
+  }
+  std::size_t length = 0;
+  while (length < size && bytes[length] != 0) ++length;
+  const std::string data(bytes, length);
+  SysGlobalUnlock(block);
+  const bool ok = plat::clipboard().SetData(format, data, plat::CodePageToUtf8(plainText).value_or(""));
+  if (!ok) {
+    errno = EINVAL;
+    ProcessWindowsErrorMessage("SetClipboardData");
+    return false;
+  }
+  SysGlobalFree(block);
+  return true;
 }
 
 // ---- Messages ------------------------------------------------------------------------------

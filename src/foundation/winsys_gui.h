@@ -115,10 +115,20 @@ bool SysImageSize(HANDLE image, int& width, int& height);
 // A synthetic key event for the window that has the focus (flags KEYEVENTF_KEYUP for the up
 // event). Not tested, nothing reported.
 void SysKeybd_Event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, std::uintptr_t extraInfo);
+// Key events into one window in a single checked delivery: each virtual-key code with its up
+// flag, in order, delivered only once the window is confirmed to hold the input focus. False,
+// with errno saying why (EAGAIN focus not confirmed, ENOTSUP not reachable, EBADF no window),
+// and nothing sent otherwise; the caller reports it.
+bool SysKeysInto(HWND window, const std::vector<plat::KeyStroke>& keys);
 
 // The number of a named clipboard format, the same for the same name; 0 ("RegisterClipboardFormat")
 // on failure.
 unsigned SysRegisterClipboardFormat(const std::string& name);
+// Hands a global block (winsys_files.h; bytes up to the first zero) to the clipboard in a
+// registered format, replacing what it holds, with the plain text (the program's code page)
+// beside it. The clipboard owns the block from then on and frees it. False ("SetClipboardData")
+// for a block or a format that is none: the block stays the caller's.
+bool SysSetClipboardData(unsigned format, void* block, const std::string& plainText);
 
 // Sends a message to a window: a control registered as a message target under the handle
 // answers it, any other window gets it from the window services. The result is judged by

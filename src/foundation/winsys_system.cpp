@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
@@ -341,6 +343,23 @@ std::string WindowsUserDataFilesDirectory() {
   return folder.empty() ? WindowsProgramFilesDirectory() : folder;
 }
 
+std::string XdgDataHome() { return DataHome(); }
+std::string XdgConfigHome() { return ConfigHome(); }
+std::string XdgCacheHome() { return XdgBase("XDG_CACHE_HOME", ".cache/"); }
+std::string UserHomeFolder() { return HomeFolder(); }
+
+std::string XdgUserDirectory(const std::string& which) {
+  static const struct {
+    const char* which;
+    const char* usual;
+  } kUsual[] = {{"DESKTOP", "Desktop/"},   {"DOCUMENTS", "Documents/"},     {"DOWNLOAD", "Downloads/"},
+                {"MUSIC", "Music/"},       {"PICTURES", "Pictures/"},       {"PUBLICSHARE", "Public/"},
+                {"TEMPLATES", "Templates/"}, {"VIDEOS", "Videos/"}};
+  for (const auto& u : kUsual)
+    if (which == u.which) return XdgUserFolder(which, u.usual);
+  return "";
+}
+
 // ---- unit start and end ----
 
 void InitialWinSys() {
@@ -354,4 +373,20 @@ void InitialWinSys() {
 void FinalWinSys() {
   gStartupLogList.clear();
   gStartupLogPath.clear();
+}
+
+std::vector<std::string> UserFolders() {
+  std::vector<std::string> folders;
+  auto add = [&folders](const std::string& f) {
+    if (!f.empty()) folders.push_back(f);
+  };
+  add(HomeFolder());
+  add(DataHome());
+  add(ConfigHome());
+  add(XdgBase("XDG_CACHE_HOME", ".cache/"));
+  static const std::pair<const char*, const char*> kUserDirs[] = {
+      {"DESKTOP", "Desktop/"}, {"DOCUMENTS", "Documents/"}, {"DOWNLOAD", "Downloads/"}, {"MUSIC", "Music/"},
+      {"PICTURES", "Pictures/"}, {"VIDEOS", "Videos/"}, {"TEMPLATES", "Templates/"}, {"PUBLICSHARE", "Public/"}};
+  for (const auto& [which, usual] : kUserDirs) add(XdgUserFolder(which, usual));
+  return folders;
 }

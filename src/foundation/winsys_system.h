@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -53,6 +54,18 @@ std::string WindowsDeskTopDirectory();
 std::string WindowsProgramLinkDirectory();
 std::string WindowsUserApplicationDataFilesDirectory();
 std::string WindowsUserDataFilesDirectory();
+// The XDG folders behind them, each with a trailing '/' ("" when neither the variable nor HOME
+// gives an absolute folder): $XDG_DATA_HOME (HOME/.local/share/), $XDG_CONFIG_HOME
+// (HOME/.config/), $XDG_CACHE_HOME (HOME/.cache/), HOME itself, and a user folder by its
+// user-dirs name ("DESKTOP", "DOCUMENTS", "DOWNLOAD", "MUSIC", "PICTURES", "PUBLICSHARE",
+// "TEMPLATES", "VIDEOS").
+std::string XdgDataHome();
+std::string XdgConfigHome();
+std::string XdgCacheHome();
+std::string UserHomeFolder();
+std::string XdgUserDirectory(const std::string& which);
+// The user's home, XDG base folders and XDG user folders, each with a trailing '/'.
+std::vector<std::string> UserFolders();
 
 // Unit start and end of WinSys (the first start routine of the program). The start also
 // puts this unit's globals back to their start values, so tests call it as their reset.

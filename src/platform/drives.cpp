@@ -35,9 +35,16 @@ std::string Unescape(const std::string& field) {
   return out;
 }
 
+const std::vector<std::string> kDefaultRoots = {"/media", "/run/media", "/mnt"};
+std::vector<std::string> gRoots = kDefaultRoots;
+
 bool UnderLetterRoot(const std::string& mountPoint) {
-  for (const char* root : {"/media", "/run/media", "/mnt"}) {
-    const std::string r = root;
+  std::vector<std::string> roots;
+  {
+    std::lock_guard<std::mutex> lock(gMountsMutex);
+    roots = gRoots;
+  }
+  for (const std::string& r : roots) {
     if (mountPoint == r || mountPoint.compare(0, r.size() + 1, r + "/") == 0) return true;
   }
   return false;
@@ -64,6 +71,13 @@ void SetMountsFile(const std::string& path) {
 }
 
 void ResetMountsFile() { SetMountsFile(kDefaultMounts); }
+
+void SetDriveRoots(const std::vector<std::string>& roots) {
+  std::lock_guard<std::mutex> lock(gMountsMutex);
+  gRoots = roots;
+}
+
+void ResetDriveRoots() { SetDriveRoots(kDefaultRoots); }
 
 std::vector<Drive> DriveTable() {
   std::vector<Drive> table;

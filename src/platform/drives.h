@@ -29,6 +29,11 @@ struct Drive {
 void SetMountsFile(const std::string& path);
 void ResetMountsFile();
 
+// The folders whose mounts get letters: "/media", "/run/media" and "/mnt" unless a test set
+// others (a sandbox standing in for removable drives).
+void SetDriveRoots(const std::vector<std::string>& roots);
+void ResetDriveRoots();
+
 std::vector<Drive> DriveTable();
 // The type of a drive letter (either case): 2..6 for a drive in the table, 1 otherwise.
 int DriveType(char letter);

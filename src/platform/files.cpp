@@ -685,7 +685,9 @@ bool AtomicWriter::Commit() {
   if (hadTarget_ && !replaceReadOnly_) {
     // Giving the file back to its owner needs the right to; without it the writer owns it.
     if ((oldUid_ != ::geteuid() || oldGid_ != ::getegid()) && ::fchown(fd_, oldUid_, oldGid_) != 0) errno = 0;
-    if (::fchmod(fd_, oldMode_) != 0) return fail(errno);
+    if (::fchmod(fd_, newMode_ >= 0 ? static_cast<mode_t>(newMode_) : oldMode_) != 0) return fail(errno);
+  } else if (newMode_ >= 0) {
+    if (::fchmod(fd_, static_cast<mode_t>(newMode_)) != 0) return fail(errno);
   } else if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) {
     return fail(errno);
   }
@@ -780,6 +782,14 @@ std::string ConfinedPath(const std::string& root, std::string_view relative) {
 }
 
 // ---- Code pages ---------------------------------------------------------------------------
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    if (c < 0xD800 || c > 0xDFFF) EncodeUtf8(c, out);
+  return out;
+}
 
 std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage) {
   if (codePage == 1252) {

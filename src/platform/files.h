@@ -139,6 +139,9 @@ class AtomicWriter {
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Sets the new file's modification time (kept through the rename).
   bool SetModificationTime(const std::timespec& mtime);
+  // The new file's permission bits, in place of the old file's or the umask's (a program file
+  // copied keeps its execute bits).
+  void SetMode(unsigned mode) { newMode_ = static_cast<int>(mode & 07777); }
   // Flushes to disk and renames over the target. False (errno set) when anything failed
   // before, the target is locked by an exclusive opener, or the rename fails; the old file is
   // then untouched and the temp file gone.
@@ -158,6 +161,7 @@ class AtomicWriter {
   bool hadTarget_ = false;
   bool replaceReadOnly_ = false;
   unsigned oldMode_ = 0;
+  int newMode_ = -1;
   unsigned oldUid_ = 0, oldGid_ = 0;
   std::string target_;   // exact final name (folder resolved)
   std::string variant_;  // an existing case variant of the final name, when there is one
@@ -195,6 +199,9 @@ std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage = 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8, int codePage = 1252);
 // For messages and log lines only: characters the code page cannot hold become '?'.
 std::string Utf8ToCodePageForDisplay(std::string_view utf8, int codePage = 1252);
+// UTF-16 units of the Basic Multilingual Plane (Latin-1 bytes widened, the RTF reader's text)
+// as UTF-8; a lone surrogate is dropped.
+std::string Utf16ToUtf8(std::u16string_view text);
 
 // A file descriptor closed when it goes out of scope.
 struct UniqueFd {

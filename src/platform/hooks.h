@@ -72,7 +72,10 @@ struct WindowInfo {
 class WindowList {
  public:
   virtual ~WindowList() = default;
+  // Ours first, then, where the display lets us see them, other programs' windows.
   virtual std::vector<WindowInfo> Windows() = 0;
+  // Whether Windows can list other programs' windows on this display.
+  virtual bool OtherPrograms() const { return false; }
   // Redraw control of a window (nesting is the caller's business).
   virtual void SetRedraw(std::intptr_t window, bool on) = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -105,6 +106,7 @@ pid_t Spawn(const SpawnRequest& request, int& error) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (request.nullInput) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   // The child starts with no blocked signals and every signal at its default, whatever
   // this process ignores (a broken pipe, a file-size limit).
   posix_spawnattr_t attr;
@@ -114,7 +116,12 @@ pid_t Spawn(const SpawnRequest& request, int& error) {
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (request.ownProcessGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   pid_t pid = -1;
   const int rc = hasFolder ? ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
@@ -176,6 +183,15 @@ int WaitFor(pid_t pid, long timeoutMs, int& exitCode) {
     const int again = Reap(pid, WNOHANG, exitCode);
     if (again != 0) return again;
   }
+}
+
+bool KillGroup(pid_t pid) {
+  if (pid <= 0) return false;
+  int code = 0;
+  if (Collected(pid, code)) return true;
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  return Reap(pid, 0, code) == 1;
 }
 
 std::string ArgvForDisplay(const std::string& program, const std::vector<std::string>& args) {

@@ -13,6 +13,8 @@ struct SpawnRequest {
   std::string program;            // a path, or a bare name looked up on PATH
   std::vector<std::string> args;  // argv[1..]; argv[0] is the program
   std::string workingFolder;      // the child's current folder; "" keeps ours
+  bool ownProcessGroup = false;   // the child leads a process group of its own
+  bool nullInput = false;         // the child reads its standard input from /dev/null
 };
 
 // Starts the program. Answers its process id, or -1 with `error` set to the errno value
@@ -28,6 +30,10 @@ int Wait(pid_t pid);
 // running, -1 error (errno set). A child already collected by an earlier wait answers 1
 // again with the same code.
 int WaitFor(pid_t pid, long timeoutMs, int& exitCode);
+
+// Kills the process group the child leads (SIGKILL) and collects the child. False when pid is
+// no child of ours.
+bool KillGroup(pid_t pid);
 
 // The program and its arguments as one line for a log, each element quoted where a shell
 // would need it, so that the elements can be told apart.

@@ -106,7 +106,10 @@ class Reader {
 
   Result Parse() {
     Result result;
-    if (in_.substr(0, 5) != "{\\rtf") {
+    // The clipboard's document of several copies is one group of documents.
+    std::size_t outer = 0;
+    while (outer < in_.size() && in_[outer] == '{') ++outer;
+    if (outer == 0 || in_.substr(outer - 1, 5) != "{\\rtf") {
       result.error = "not a rich-text stream";
       return result;
     }
@@ -313,6 +316,8 @@ class Reader {
       }
       if (word == "colortbl") {
         Flush();
+        // A later document's table stands for the colours from there on.
+        doc_.colours.clear();
         state_.dest = Dest::ColourTable;
         return;
       }

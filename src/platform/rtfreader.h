@@ -90,7 +90,9 @@ struct Result {
   Document document;
 };
 
-// Reads a stream from its start. Refused: a stream that does not begin "{\rtf", one that
+// Reads a stream from its start; a group of documents (the clipboard's "{{\rtf...}...}") reads
+// as one, each colour table replacing the one before. Refused: a stream that does not begin
+// "{\rtf" after its opening braces, one that
 // closes a group below depth 0, or one nested deeper than the limit. Unclosed groups at the end
 // are accepted, and bytes after the closing brace of the document are ignored.
 Result Read(std::string_view rtf, const Limits& limits = {});

@@ -22,6 +22,7 @@ class DefaultWindows final : public WindowServices {
   std::intptr_t Send(std::intptr_t, unsigned, std::intptr_t, std::intptr_t) override { return Refuse(0); }
   bool Post(std::intptr_t, unsigned, std::intptr_t, std::intptr_t) override { return Refuse(false); }
   bool KeyEvent(int, bool) override { return false; }
+  bool KeysInto(std::intptr_t, const std::vector<KeyStroke>&) override { return Refuse(false); }
   bool CursorPos(int&, int&) override {
     errno = ENODEV;
     return false;

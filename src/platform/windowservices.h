@@ -11,8 +11,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
+
+// One synthetic key event: a virtual-key code, down or up.
+struct KeyStroke {
+  int virtualKey = 0;
+  bool keyUp = false;
+};
 
 // Windows and the messages sent or posted to them. A message to a handle that a
 // plat::MessageTarget holds goes to that target; the rest go to the widget.
@@ -33,6 +40,11 @@ class WindowServices {
   // delivered once the event loop turns; the Shift, Control and Alt keys are held between
   // their down and up events. False when no widget has the focus.
   virtual bool KeyEvent(int virtualKey, bool keyUp) = 0;
+  // The key events into one window in a single checked delivery: sent only once that window
+  // is confirmed to hold the input focus, all of them or none. False with errno EBADF for no
+  // such window, EAGAIN when the focus could not be confirmed, ENOTSUP where the window cannot
+  // be typed into from here.
+  virtual bool KeysInto(std::intptr_t window, const std::vector<KeyStroke>& keys) = 0;
   // The mouse cursor on the screen; false when there is no display.
   virtual bool CursorPos(int& x, int& y) = 0;
   // The width of a vertical scroll bar in pixels.

@@ -200,6 +200,13 @@ bool TArchiveWriter::Fail(int message, const std::string& insert) {
   return false;
 }
 
+// A volume that could not be flushed: a full disk is message 129 with the volume.
+bool TArchiveWriter::VolumeFailed(const std::string& text) {
+  const std::string volume = written_.empty() ? folder_ + name_ : written_.back();
+  if (closeError_ == ENOSPC || closeError_ == EDQUOT) return Fail(kMsgOutOfDiskSpace, volume);
+  return Fail(0, text + volume);
+}
+
 bool TArchiveWriter::Init(const std::string& folder, const std::string& name, const std::string& title,
                           std::int64_t nominalVolume, bool compress) {
   folder_ = WithSlash(folder);
@@ -226,11 +233,12 @@ bool TArchiveWriter::CloseVolume() {
   if (fd_ < 0) return true;
   const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
   fd_ = -1;
+  closeError_ = ok ? 0 : errno;
   return ok;
 }
 
 bool TArchiveWriter::OpenVolume() {
-  if (!CloseVolume()) return Fail(0, "Backup:ArcWrite - Unable to write volume: " + written_.back());
+  if (!CloseVolume()) return VolumeFailed("Backup:ArcWrite - Unable to write volume: ");
   if (volume_ >= kMaxVolumes)
     return Fail(0, "Backup:ArcOpen - An archive cannot have more than " + std::to_string(kMaxVolumes) +
                        " volumes: " + name_);
@@ -247,7 +255,10 @@ bool TArchiveWriter::OpenVolume() {
   const std::int64_t free = events_.FreeKb(folder_);
   limit_ = free < 0 || free >= nominal_ / 1024 ? nominal_ : (free - 1) * 1024;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail(0, "Backup:ArcOpen - Unable to create volume: " + path + " (" + std::strerror(errno) + ")");
+  if (fd_ < 0) {
+    if (errno == ENOSPC || errno == EDQUOT) return Fail(kMsgOutOfDiskSpace, path);
+    return Fail(0, "Backup:ArcOpen - Unable to create volume: " + path + " (" + std::strerror(errno) + ")");
+  }
   written_.push_back(path);
   events_.Volume(path);
   if (titlePending_) {
@@ -261,11 +272,13 @@ bool TArchiveWriter::OpenVolume() {
 
 bool TArchiveWriter::Put(const std::uint8_t* bytes, std::int64_t n) {
   while (n > 0) {
-    const ssize_t w = ::write(fd_, bytes, static_cast<std::size_t>(n));
+    const int fault = plat::InjectedWriteFault(plat::WriteStep::Write, written_.back());
+    const ssize_t w = fault ? (errno = fault, -1) : ::write(fd_, bytes, static_cast<std::size_t>(n));
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0)
-      return Fail(0, "Backup:ArcWrite - Unable to write volume: " + written_.back() + " (" +
-                         std::strerror(w < 0 ? errno : ENOSPC) + ")");
+    if (w <= 0) {
+      if (w == 0 || errno == ENOSPC || errno == EDQUOT) return Fail(kMsgOutOfDiskSpace, written_.back());
+      return Fail(0, "Backup:ArcWrite - Unable to write volume: " + written_.back() + " (" + std::strerror(errno) + ")");
+    }
     bytes += w;
     n -= w;
   }
@@ -415,7 +428,7 @@ bool TArchiveWriter::End() {
   if (fd_ < 0 && written_.empty()) return true;  // nothing was stored: no archive
   if (!CloseVolume()) {
     ended_ = false;
-    return Fail(0, "Backup:ArcEnd - Unable to write volume: " + written_.back());
+    return VolumeFailed("Backup:ArcEnd - Unable to write volume: ");
   }
   const std::string last = VolumePath(folder_, name_, volume_, true);
   if (::rename(written_.back().c_str(), last.c_str()) != 0) {
@@ -589,15 +602,20 @@ bool TArchiveReader::ReadData(const std::function<bool(const std::uint8_t*, std:
   const std::string& name = current_.fileName;
   std::int64_t left = current_.header.length;
   TWord crcValue = 0xFFFF;
+  sinkMessage = 0;
+  sinkInsert.clear();
   auto give = [&](const std::uint8_t* p, std::size_t n) {
     crcValue = Crc(p, n, crcValue);
-    return sink(p, n);
+    if (sink(p, n)) return true;
+    if (sinkMessage == 0) sinkMessage = kMsgCannotRestore;
+    if (sinkInsert.empty()) sinkInsert = name;
+    return false;
   };
   if (!current_.compressed) {
     while (left > 0) {
       const int n = static_cast<int>(std::min<std::int64_t>(left, kChunk));
       if (!ReadStream(work_->in, n)) return Fail(kMsgDamaged, name);
-      if (!give(work_->in, n)) return Fail(kMsgCannotRestore, name);
+      if (!give(work_->in, n)) return Fail(sinkMessage, sinkInsert);
       left -= n;
     }
   } else {
@@ -620,7 +638,7 @@ bool TArchiveReader::ReadData(const std::function<bool(const std::uint8_t*, std:
         if (r == kCrushCorrupt) return Fail(kMsgDamaged, name);
         if (produced + room > length) return Fail(kMsgDamaged, name + ": data past the end of the file");
         produced += room;
-        if (room > 0 && !give(work_->out, room)) return Fail(kMsgCannotRestore, name);
+        if (room > 0 && !give(work_->out, room)) return Fail(sinkMessage, sinkInsert);
         if (r == kCrushDone) break;
         if (at == n && room == 0) break;
       }

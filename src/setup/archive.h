@@ -43,6 +43,7 @@ inline constexpr int kMsgCompressionOverflow = 36;
 inline constexpr int kMsgNoArchiveChosen = 37;
 inline constexpr int kMsgDamaged = 57;
 inline constexpr int kMsgBadCrc = 73;
+inline constexpr int kMsgOutOfDiskSpace = 129;
 inline constexpr int kMsgCannotRestore = 143;
 inline constexpr int kMsgDiskFull = 302;
 inline constexpr int kMsgNextVolume = 303;
@@ -162,10 +163,12 @@ class TArchiveWriter {
   bool WriteCrc();
   bool OpenVolume();
   bool CloseVolume();
+  bool VolumeFailed(const std::string& text);
   bool Fail(int message, const std::string& insert);
 
   TArchiveEvents& events_;
   std::string folder_, name_, title_;
+  int closeError_ = 0;
   bool compress_ = false;
   bool titlePending_ = false;
   std::int64_t nominal_ = kFloppyVolume;
@@ -212,6 +215,10 @@ class TArchiveReader {
   std::int64_t maxEntryLength = 0;
   // Quiet: errors are recorded, not reported (title reads, listings).
   bool quiet = false;
+  // What a sink that returns false reports: message 143 with the entry's name unless the
+  // sink set another (129 with the file for a full disk) before it returned.
+  int sinkMessage = 0;
+  std::string sinkInsert;
 
  private:
   bool NextVolume();

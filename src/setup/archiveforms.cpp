@@ -62,9 +62,13 @@ struct Reenable {
   }
 };
 
+int gOwnCompression = 0;
+int* gCompression = &gOwnCompression;
+
 }  // namespace
 
-int gBackupCompression = 0;
+int& BackupCompression() { return *gCompression; }
+void BindBackupCompression(int* store) { gCompression = store ? store : &gOwnCompression; }
 
 std::int64_t TArchiveFormServices::FreeKb(const std::string& folder) { return FreeSpace(folder); }
 
@@ -79,7 +83,7 @@ void BackupFormShow(TBackupForm& form) {
   form.spellSysText = lines[9];
   form.spellUsrText = lines[10];
   CheckExcessMessageLines();
-  form.compression = std::clamp(gBackupCompression, 0, 2);
+  form.compression = std::clamp(BackupCompression(), 0, 2);
   form.history = formServices().History(kFolderHistory);
   if (form.directory.empty() && !form.history.empty()) form.directory = form.history.front();
   BackupSelectModules(form);
@@ -186,7 +190,7 @@ bool BackupCmdOKClick(TBackupForm& form, arc::TArchiveEvents& events) {
 void BackupExit(TBackupForm& form) {
   SaveDefaultDirectory(form.directory);
   form.cancel = true;
-  gBackupCompression = form.compression;
+  BackupCompression() = form.compression;
 }
 
 // ---- Restore ------------------------------------------------------------------------------

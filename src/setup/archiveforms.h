@@ -37,9 +37,11 @@ class TArchiveFormServices {
 TArchiveFormServices& formServices();
 void SetArchiveFormServices(TArchiveFormServices* services);  // nullptr: the default
 
-// The backup compression setting the main window keeps and saves with the desktop:
-// 0 on, 1 off, 2 Internet format.
-extern int gBackupCompression;
+// The backup compression setting (0 on, 1 off, 2 Internet format): the desktop's own field
+// once the main window binds it, so the choice is saved with the desktop and a loaded
+// desktop's is the one the dialog offers.
+int& BackupCompression();
+void BindBackupCompression(int* store);  // nullptr: a setting of the dialog's own
 
 struct TBackupForm {
   std::string caption;

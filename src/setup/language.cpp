@@ -15,6 +15,8 @@ const char* const kLanguageHint =
     "If menu fails to display correctly, set video to sixteen colours with small fonts and retry. If that "
     "works, download and install new video drivers, then retry installation. Otherwise call technical support.";
 
+TLanguagePageRunner gLanguagePageRunner;
+
 namespace {
 
 constexpr int kEntryLines = 28;

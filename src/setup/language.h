@@ -3,6 +3,7 @@
 // The form around it (the list, OK and the hint box) lives in the shell's forms.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/basetypes.h"
@@ -40,3 +41,8 @@ class TLanguageTable {
 
 // The hint shown in the page's text box.
 extern const char* const kLanguageHint;
+
+// Shows the language page modally when it holds more than one language; the form layer
+// installs the Qt page, the default takes the selection as it stands.
+using TLanguagePageRunner = std::function<void(TLanguageTable& table)>;
+extern TLanguagePageRunner gLanguagePageRunner;

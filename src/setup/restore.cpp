@@ -24,6 +24,7 @@
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/tools.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -76,6 +77,8 @@ bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
+bool OutOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
 bool FiveDigits(const std::string& line) {
   if (line.size() < 5) return false;
   for (int i = 0; i < 5; ++i)
@@ -83,115 +86,54 @@ bool FiveDigits(const std::string& line) {
   return true;
 }
 
-void RemoveTree(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (d) {
-    while (dirent* e = ::readdir(d)) {
-      const std::string n = e->d_name;
-      if (n == "." || n == "..") continue;
-      const std::string p = folder + "/" + n;
-      if (IsDir(p))
-        RemoveTree(p);
-      else
-        ::unlink(p.c_str());
-    }
-    ::closedir(d);
-  }
-  ::rmdir(folder.c_str());
-}
-
-// The staged files of one restore and the steps that put them in place.
+// The staged files of one restore and the swap that puts them in place. The staging folder of
+// a destination is made in the destination's own parent (made first when it is missing), so
+// every rename stays on one file system and a kill at any moment is finished or undone by the
+// next start (swapj).
 class TStaging {
  public:
-  struct Item {
-    std::string staged, final;
-  };
   ~TStaging() { Discard(); }
 
-  // A new, exclusively created file in the staging folder of the final path's drive.
-  int Create(const std::string& finalPath, std::string& stagedPath) {
-    const std::string dir = StagingFor(finalPath);
-    if (dir.empty()) return -1;
-    stagedPath = dir + "/f" + std::to_string(++counter_);
+  // A new, exclusively created file in the staging folder of the root.
+  int Create(const std::string& root, std::string& stagedPath) {
+    const std::string area = AreaIn(root);
+    if (area.empty()) return -1;
+    stagedPath = swap_.NewPath(area);
     return ::open(stagedPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   }
-  void Add(const std::string& staged, const std::string& final) { items_.push_back({staged, final}); }
-  void Remove(const std::string& final) { deletes_.push_back(final); }
-  std::vector<Item>& items() { return items_; }
+  void Add(const std::string& staged, const std::string& final) {
+    swap_.Replace(staged, final);
+    if (std::find(finals_.begin(), finals_.end(), final) == finals_.end()) finals_.push_back(final);
+  }
+  void Remove(const std::string& final, const std::string& root) {
+    const std::string area = AreaIn(root);
+    if (!area.empty() && Exists(final)) swap_.Remove(final, area);
+  }
 
-  // Puts every staged file in place; on a failure undoes what was done and names the file.
+  // Puts every staged file in place; on a failure everything is as before and the path named.
   bool Commit(std::vector<std::string>& written, std::string& failedPath) {
-    struct Done {
-      std::string final, backup;  // backup: where the replaced file waits; empty for none
-      bool placed;
-    };
-    std::vector<Done> done;
-    std::vector<std::string> madeDirs;
-    auto undo = [&] {
-      for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        if (it->placed) ::unlink(it->final.c_str());
-        if (!it->backup.empty()) ::rename(it->backup.c_str(), it->final.c_str());
-      }
-      for (auto it = madeDirs.rbegin(); it != madeDirs.rend(); ++it) ::rmdir(it->c_str());
+    if (!swap_.Commit(failedPath)) {
       written.clear();
-    };
-    auto keepAside = [&](const std::string& final, bool placing) -> bool {
-      struct stat st {};
-      if (::lstat(final.c_str(), &st) != 0) {
-        done.push_back({final, "", placing});
-        return true;
-      }
-      if (S_ISDIR(st.st_mode)) return false;
-      const std::string backup = StagingFor(final) + "/b" + std::to_string(++counter_);
-      if (::rename(final.c_str(), backup.c_str()) != 0) return false;
-      done.push_back({final, backup, placing});
-      return true;
-    };
-    for (const std::string& d : deletes_) {
-      if (!Exists(d)) continue;
-      if (!keepAside(d, false)) {
-        failedPath = d;
-        undo();
-        return false;
-      }
+      Discard();
+      return false;
     }
-    for (const Item& item : items_) {
-      if (!MakeDirs(Parent(item.final), madeDirs) || !keepAside(item.final, true)) {
-        failedPath = item.final;
-        undo();
-        return false;
-      }
-      if (::rename(item.staged.c_str(), item.final.c_str()) != 0) {
-        done.back().placed = false;
-        failedPath = item.final;
-        undo();
-        return false;
-      }
-      if (std::find(written.begin(), written.end(), item.final) == written.end()) written.push_back(item.final);
-    }
-    items_.clear();
-    deletes_.clear();
+    written = finals_;
+    made_.clear();  // the folders hold the restored files now
     return true;
   }
 
   void Discard() {
-    for (const auto& [ancestor, dir] : dirs_) RemoveTree(dir);
-    dirs_.clear();
-    items_.clear();
+    swap_.Discard();
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::rmdir(it->c_str());
+    made_.clear();
+    finals_.clear();
   }
 
  private:
-  // The staging folder in the nearest existing folder above the path.
-  std::string StagingFor(const std::string& finalPath) {
-    std::string ancestor = Parent(finalPath);
-    while (!ancestor.empty() && !IsDir(NoSlash(ancestor))) ancestor = Parent(ancestor);
-    if (ancestor.empty()) return "";
-    auto it = dirs_.find(ancestor);
-    if (it != dirs_.end()) return it->second;
-    std::string pattern = ancestor + ".vrnstage-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return "";
-    dirs_[ancestor] = pattern;
-    return pattern;
+  std::string AreaIn(const std::string& root) {
+    const std::string r = NoSlash(root);
+    if (r.empty() || !MakeDirs(r, made_)) return "";
+    return swap_.Area(r);
   }
   static bool MakeDirs(const std::string& folder, std::vector<std::string>& made) {
     const std::string f = NoSlash(folder);
@@ -203,10 +145,9 @@ class TStaging {
     return true;
   }
 
-  std::map<std::string, std::string> dirs_;
-  std::vector<Item> items_;
-  std::vector<std::string> deletes_;
-  int counter_ = 0;
+  swapj::TSwap swap_;
+  std::vector<std::string> made_;
+  std::vector<std::string> finals_;
 };
 
 std::string ResolveFile(const std::string& path) { return plat::ResolvePath(path); }
@@ -265,6 +206,14 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
   TRestoreResult result;
   result.moduleName = Prefix(job.archive);
   const std::string module = result.moduleName;
+  // The archive's name names the module folder every file goes into: a name that is no
+  // module abbreviation ("", ".", "..") would put them into the folder above it.
+  if (!ValidateModuleAbr(module)) {
+    events.Error(arc::kMsgDamaged, job.archive + " (not a module name)");
+    return result;
+  }
+  // What a killed restore into this folder left is finished or undone first.
+  swapj::Sweep(job.restoreFolder);
   arc::TArchiveReader reader(events);
   reader.maxEntryLength = job.maxEntryLength;
   if (!reader.Open(job.archive)) return result;
@@ -285,7 +234,8 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       result.noteType = job.accounting ? 5 : static_cast<TNoteType>(e.noteType);
       result.radix = e.radix;
       const int t = result.noteType;
-      if (job.install && t != 5) restoreFolder = Parent(job.installTarget);
+      // An install names the module's own folder; the entry is registered from its parent.
+      if (job.install) restoreFolder = Parent(job.installTarget);
       if (!job.install && (t == 0 || t == 1 || t == 2 || t == 4) && Folded(restoreFolder) == Folded(gProgramPath))
         restoreFolder = gUserDataPath;
       span = t == 2 ? TopicSpan(module) : t == 3 ? 200 : 3000;
@@ -303,15 +253,18 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       if (f == "category.lst" || f == "internet.lst" || f == "module.lst" || f == "latin") {
         route.root = gProgramPath;
         route.relative = name;
-      } else if (IsCommonArchive(module) && (ext == ".bmp" || ext == ".ico")) {
-        route.root = job.installTarget;
-        route.relative = "Icons/" + name;
+      } else if (IsCommonArchive(module) && (ext == ".bmp" || ext == ".ico" || ext == ".png")) {
+        // The program's pictures (the program icon's sizes among them) go into Icons/.
+        route.root = Parent(job.installTarget);
+        route.relative = FileNameOf(NoSlash(job.installTarget)) + "/Icons/" + name;
         const std::string stem = WithSlash(job.installTarget) + "Icons/" + name.substr(0, name.size() - 4);
-        staging.Remove(ResolveFile(stem + ".Bmp"));
-        staging.Remove(ResolveFile(stem + ".Ico"));
+        if (ext != ".png") {
+          staging.Remove(ResolveFile(stem + ".Bmp"), route.root);
+          staging.Remove(ResolveFile(stem + ".Ico"), route.root);
+        }
       } else {
-        route.root = job.installTarget;
-        route.relative = name;
+        route.root = Parent(job.installTarget);
+        route.relative = FileNameOf(NoSlash(job.installTarget)) + "/" + name;
       }
       versionFolder = WithSlash(job.installTarget);
     } else {
@@ -328,7 +281,7 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       }
       if (versionFolder.empty() && (Folded(module) == "spellusr" || Folded(module) == "spellsys")) {
         for (const plat::DirEntry& d : plat::ListFolder(folder, "*.Ctl"))
-          if (!d.isDir) staging.Remove(folder + d.name);
+          if (!d.isDir) staging.Remove(folder + d.name, Parent(folder));
       }
       versionFolder = folder;
       route.root = Parent(folder);
@@ -340,14 +293,14 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       continue;
     }
     const std::string final = plat::ConfinedPath(NoSlash(route.root), route.relative);
-    if (final.empty()) {
+    if (final.empty() || route.root.empty()) {
       events.Error(arc::kMsgDamaged, name + " (outside " + route.root + ")");
       return result;
     }
     std::string staged;
-    const int fd = staging.Create(final, staged);
+    const int fd = staging.Create(route.root, staged);
     if (fd < 0) {
-      events.Error(arc::kMsgCannotRestore, final);
+      events.Error(OutOfSpace(errno) ? arc::kMsgOutOfDiskSpace : arc::kMsgCannotRestore, final);
       return result;
     }
     bool writeOk = true;
@@ -356,9 +309,16 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     const bool ok = reader.ReadData([&](const std::uint8_t* p, std::size_t n) {
       if (control && firstLine.size() < 5) firstLine.append(reinterpret_cast<const char*>(p), std::min<std::size_t>(n, 5));
       while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        const int fault = plat::InjectedWriteFault(plat::WriteStep::Write, final);
+        const ssize_t w = fault ? (errno = fault, -1) : ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return writeOk = false;
+        if (w <= 0) {
+          if (w == 0 || OutOfSpace(errno)) {
+            reader.sinkMessage = arc::kMsgOutOfDiskSpace;
+            reader.sinkInsert = final;
+          }
+          return writeOk = false;
+        }
         p += w;
         n -= static_cast<std::size_t>(w);
       }
@@ -369,9 +329,12 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
       const timespec times[2] = {{when, 0}, {when, 0}};
       ::futimens(fd, times);
     }
-    const bool closed = ::fsync(fd) == 0 && ::close(fd) == 0;
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd) == 0 && synced;
     if (!ok || !writeOk || !closed) {
-      if (ok && (!writeOk || !closed)) events.Error(arc::kMsgDamaged, name);
+      if (ok && (!writeOk || !closed))
+        events.Error(OutOfSpace(synced ? errno : syncError) ? arc::kMsgOutOfDiskSpace : arc::kMsgDamaged, final);
       return result;
     }
     std::string target = final;
@@ -400,7 +363,8 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     const std::string map = ResolveFile(versionFolder + (job.accounting ? accountingModule : module) + ".Map");
     if (::unlink(map.c_str()) == 0) result.written.erase(std::remove(result.written.begin(), result.written.end(), map), result.written.end());
   }
-  result.restoreFolder = restoreFolder;
+  // An installed version lies in the target folder itself: it is registered from its parent.
+  result.restoreFolder = job.install && result.noteType == 5 ? Parent(job.installTarget) : restoreFolder;
   result.ok = true;
   if (result.noteType == 4) {
     try {

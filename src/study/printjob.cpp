@@ -8,7 +8,9 @@
 #include "engine/notes/notecalls.h"
 #include "engine/notes/notes.h"
 #include "engine/notes/stringlist.h"
+#include "engine/text/associatedversion.h"
 #include "engine/text/callayer.h"
+#include "engine/text/passagelist.h"
 #include "engine/text/references.h"
 #include "engine/text/versetext.h"
 #include "foundation/common.h"
@@ -42,6 +44,68 @@ std::string DefaultHeader(const TAltVersion&, TNotePtr) {
 
 std::string gLastClipboard;
 
+// The cross-reference bold markers, each removed whole: inside a brace group of a line
+// (scanned from the line's end) every "\\#/", "\\#" and doubled backslash; then in the whole
+// note every opener "\\#" or "\\#/" with the next doubled backslash, the text between kept.
+void PurgeFootNoteCrossReferenceBolding(std::string& line) {
+  for (std::size_t close = line.rfind('}'); close != std::string::npos && close > 0;) {
+    const std::size_t open = line.rfind('{', close);
+    if (open == std::string::npos) break;
+    std::string group = line.substr(open, close - open + 1);
+    for (const char* marker : {"\\\\#/", "\\\\#", "\\\\"}) ReplaceAll(group, marker, "");
+    line.replace(open, close - open + 1, group);
+    if (open == 0) break;
+    close = line.rfind('}', open - 1);
+  }
+}
+
+void PurgeTextCrossReferenceBolding(TVerseStringList& lines) {
+  bool open = false;  // an opener waits for its closer, across lines
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string line = lines[i];
+    for (std::size_t at = 0; (at = line.find("\\\\", at)) != std::string::npos;) {
+      if (!open && line.compare(at, 3, "\\\\#") == 0) {
+        line.erase(at, line.compare(at, 4, "\\\\#/") == 0 ? 4 : 3);
+        open = true;
+      } else if (open) {
+        line.erase(at, 2);
+        open = false;
+      } else {
+        at += 2;  // a pair that opens no cross reference
+      }
+    }
+    lines[i] = line;
+  }
+}
+
+// Whether the module holds the note: its note map says so, and a compiled module without
+// one is asked by opening the note (quietly, as reading a missing one would report it).
+bool NoteExists(TNoteType noteType, TNotePtr module, TInt note) {
+  if (NoteMTst(noteType, module, note)) return true;
+  const bool compiled = gBibleCtl && gBibleCtl->FindModuleType(noteType, module) && gBibleCtl->GetModuleDBCode() != 0;
+  if (gBibleCtl) gBibleCtl->EndAccess();
+  if (!compiled) return false;
+  std::string stamp;
+  const bool opened = NoteOpen(noteType, module, note, stamp);
+  NoteCls();
+  return opened;
+}
+
+// The link texts of a note line: each "\\" pair's content holding "#", or, without pairs,
+// the line from its "#".
+std::vector<std::string> CrossReferenceLinks(const std::string& line) {
+  std::vector<std::string> links;
+  for (std::size_t at = line.find("\\\\"); at != std::string::npos;) {
+    const std::size_t end = line.find("\\\\", at + 2);
+    if (end == std::string::npos) break;
+    const std::string link = line.substr(at, end + 2 - at);
+    if (link.find('#') != std::string::npos) links.push_back(link);
+    at = line.find("\\\\", end + 2);
+  }
+  if (links.empty() && line.find('#') != std::string::npos) links.push_back(line.substr(line.find('#')));
+  return links;
+}
+
 }  // namespace
 
 TNoteType PrtTypeToNoteType(int kind) {
@@ -72,10 +136,15 @@ bool IsNoPrintFile(const std::string& name) {
 
 std::string PrintFileName(const std::string& name) {
   const std::string t = TrimBlanks(name);
-  // The first "." of the file's own name; a dot in a folder name does not count.
+  // The first "." of the file's own name; a dot in a folder name does not count. A name that
+  // already ends in the extension keeps it as typed (".rtf" stays ".rtf").
   const std::size_t slash = t.find_last_of('/');
   const std::size_t dot = t.find('.', slash == std::string::npos ? 0 : slash + 1);
-  return dot == std::string::npos ? t + ".RTF" : t.substr(0, dot + 1) + "RTF";
+  if (dot == std::string::npos) return t + ".RTF";
+  std::string extension = t.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return extension == "RTF" ? t : t.substr(0, dot + 1) + "RTF";
 }
 
 TPrinterState& PrinterState() {
@@ -229,9 +298,9 @@ void TPrintJob::PrtLongLine(const std::string& text) {
 }
 
 void TPrintJob::PrintPassage(TNotePtr version, TInt previous, bool headings, std::size_t versionIndex, TInt verse,
-                             std::size_t versionCount) {
+                             std::size_t versionCount, bool noteBook) {
   const TInt page = CodePage(kBible, version);
-  if (versionIndex == 0) {
+  if (versionIndex == 0 && !noteBook) {
     const bool continues = verse == previous + 1 && RefVerse(kBible, version, verse) != 1;
     if (!continues) {
       std::string ref;
@@ -246,7 +315,8 @@ void TPrintJob::PrintPassage(TNotePtr version, TInt previous, bool headings, std
       PrtLine(line);
     }
   }
-  int style = PrintHooks().TextLayout ? PrintHooks().TextLayout() : 0;
+  int style = noteBook ? (PrintHooks().XrefLayout ? PrintHooks().XrefLayout() : 1)
+                       : (PrintHooks().TextLayout ? PrintHooks().TextLayout() : 0);
   if (gAltVersions.size() > 2 && (style == 0 || style == 1 || style == 3)) style += 6;
   std::string text;
   const int rc = VerseTxt(kBible, version, verse, JobDisplayOptions, text, style, versionIndex > 0, gAltVersions, false);
@@ -261,7 +331,13 @@ void TPrintJob::PrintPassage(TNotePtr version, TInt previous, bool headings, std
     ReplaceAll(text, "[", "\\i1 ");
     ReplaceAll(text, "]", "\\i0 ");
   }
+  if (noteBook) ReplaceAll(text, "\x14 ", "");
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  // The version's name follows the verse's words, before the paragraph the mark-up ends with.
+  if (versionCount > 1) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.size() >= 4 && text.compare(text.size() - 4, 4, "\\par") == 0) text.erase(text.size() - 4);
+  }
   if (versionCount > 1)
     text += " \\fs" + std::to_string((4 * gOpt.PrinterFontSize + 2) / 3) + " (" + gBibleCtl->Name(kBible, version) +
             ")\\fs" + std::to_string(2 * gOpt.PrinterFontSize) + " ";
@@ -286,7 +362,8 @@ void TPrintJob::PrintXrefs(const TNotePtrs& versions, const TVerseListArray& lis
   const TInt count = std::min<TInt>(list[0], static_cast<TInt>(list.size()) - 1);
   TInt previous = -1;
   for (TInt i = 1; i <= count; ++i) {
-    for (std::size_t v = 0; v < versions.size(); ++v) PrintPassage(versions[v], previous, headings && !noteXrefs, v, list[i], versions.size());
+    for (std::size_t v = 0; v < versions.size(); ++v)
+      PrintPassage(versions[v], previous, headings && !noteXrefs, v, list[i], versions.size(), noteXrefs);
     previous = list[i];
   }
 }
@@ -298,9 +375,9 @@ void TPrintJob::PrintPassages(const TNotePtrs& versions) {
   PrintXrefs(versions, list, false, false);
 }
 
-void TPrintJob::PrintNote(TNoteType noteType, TNotePtr module, bool heading, bool, TInt note) {
+void TPrintJob::PrintNote(TNoteType noteType, TNotePtr module, bool heading, bool xrefs, TInt note) {
   TVerseStringList lines;
-  if (!NoteMTst(noteType, module, note) || !NoteRead(noteType, module, note, lines)) return;
+  if (!NoteExists(noteType, module, note) || !NoteRead(noteType, module, note, lines)) return;
   std::string head;
   if (noteType == 0 || noteType == 1) {
     head = "\\li0\\fi0 " + std::string(30, '\x97') + "\\par ";
@@ -321,12 +398,40 @@ void TPrintJob::PrintNote(TNoteType noteType, TNotePtr module, bool heading, boo
   for (int i = 0; i < lines.Count(); ++i) {
     std::string mapped;
     MapNoteToAnsiFont(noteType, module, lines[i], mapped, 0);
-    // The cross-reference bold markers go; the text between them stays.
-    ReplaceAll(mapped, "\\\\#/", "");
-    ReplaceAll(mapped, "\\\\#", "");
     lines[i] = mapped;
   }
+  // The verses the note's cross references name, one collection from the note's start and a
+  // new one at each line that begins with "\break".
+  std::vector<TVerseListArray> collections(1, TVerseListArray{0});
+  if (xrefs) {
+    bool substituted = true;
+    const TNotePtr bible = GetAssociatedBibleVersion(noteType, module, substituted);
+    for (int i = 0; i < lines.Count(); ++i) {
+      const std::string& line = lines[i];
+      const std::size_t word = line.find_first_not_of(' ');
+      if (word != std::string::npos && line.compare(word, 6, "\\break") == 0 &&
+          (word + 6 == line.size() || line[word + 6] == ' '))
+        collections.push_back(TVerseListArray{0});
+      for (const std::string& text : CrossReferenceLinks(line)) {
+        Tht link;
+        if (HTPARSE(text, link, kBible, noteType == kNotes ? note : -1, bible) && link.NoteType == kBible)
+          HTCOPY(collections.back(), link);
+      }
+    }
+  }
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string line = lines[i];
+    PurgeFootNoteCrossReferenceBolding(line);
+    lines[i] = line;
+  }
+  PurgeTextCrossReferenceBolding(lines);
   NoteConvertToRTF(lines, 1, noteType, module);
+  std::size_t printed = 0;  // the collections printed so far
+  const auto printCollection = [&] {
+    if (printed >= collections.size()) return;
+    const TVerseListArray& verses = collections[printed++];
+    if (!verses.empty() && verses[0] > 0) PrintXrefs(VersionModules, verses, true, false);
+  };
   if (!head.empty()) lines.Insert(0, head);
   bool skipPar = false;
   for (int i = 0; i < lines.Count(); ++i) {
@@ -353,7 +458,9 @@ void TPrintJob::PrintNote(TNoteType noteType, TNotePtr module, bool heading, boo
         PrtLine(piece);
       }
     }
+    if (brk != std::string::npos) printCollection();
   }
+  printCollection();
 }
 
 void TPrintJob::PrintNotes(TInt verse, bool heading, bool xrefs) {
@@ -496,9 +603,10 @@ bool TPrintJob::Run(const TPrintOptions& options) {
     }
     renderer_ = renderer.get();
 
+    // The mark-up becomes rich text as the job prints it: notes, a verse list or a passage.
     const TNoteType rows = JobKind >= 1 && JobKind <= 4 ? kNotes : kBible;
-    HTXTBOX(rows, rows == kBible ? PrintVersion : 0, JobKind == 6 ? 1 : 4, 0, false, gOpt.PrinterFontSize,
-            gOpt.PrinterFixedFontSize);
+    const int display = rows == kNotes ? kDisplayEntries : JobKind == 6 ? kDisplayModuleSearch : kDisplayRichCopy;
+    HTXTBOX(rows, rows == kBible ? PrintVersion : 0, display, 0, false, gOpt.PrinterFontSize, gOpt.PrinterFixedFontSize);
 
     PageTitleLine.clear();
     if (!PageTitleText.empty()) {

@@ -27,8 +27,9 @@ TNoteType PrtTypeToNoteType(int kind);
 // The caption message and help topic of a kind.
 int KindCaptionMessage(int kind);
 int KindHelpTopic(int kind);
-// The file the file destination writes: cut after the first "." and given "RTF", or ".RTF"
-// appended; "PRN" (any case, trimmed) is no file.
+// The file the file destination writes: cut after the first "." and given "RTF" (a name
+// ending in ".rtf" in any case is kept as typed), or ".RTF" appended; "PRN" (any case,
+// trimmed) is no file.
 std::string PrintFileName(const std::string& name);
 bool IsNoPrintFile(const std::string& name);
 
@@ -124,8 +125,10 @@ class TPrintJob {
   void PrtLongLine(const std::string& text);
   void PrintAll();
   void PrintXrefs(const TNotePtrs& versions, const TVerseListArray& list, bool noteXrefs, bool headings);
+  // noteBook: a cross-reference verse under a note (PrintXrefsForNoteBook): no heading, the
+  // cross-reference layout, every character 20 with the blank after it removed.
   void PrintPassage(TNotePtr version, TInt previous, bool headings, std::size_t versionIndex, TInt verse,
-                    std::size_t versionCount);
+                    std::size_t versionCount, bool noteBook = false);
   void PrintPassages(const TNotePtrs& versions);
   void PrintNote(TNoteType noteType, TNotePtr module, bool heading, bool xrefs, TInt note);
   void PrintNotes(TInt verse, bool heading, bool xrefs);

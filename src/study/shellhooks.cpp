@@ -22,6 +22,53 @@ bool SameWithoutCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void TShell::GetFont(TInt, std::string& name, int& size, int& charSet, bool& bold) {
+  name = gOpt.FontName;
+  size = gOpt.FontSize;
+  charSet = gOpt.FontCharSet;
+  bold = (gOpt.FontStyle & 1) != 0;
+}
+
+void TShell::ClipClr() {
+  clipText_.clear();
+  clipRtf_.clear();
+}
+
+void TShell::ClipPutText(const std::string& text) {
+  clipRtf_.clear();
+  clipText_ = text;
+}
+
+void TShell::ClipAppend(const std::string& text) {
+  clipText_ = VBTrim(clipText_).empty() ? text : clipText_ + "\r\n\r\n" + text;
+}
+
+// Every fragment after the first becomes a group of one outer group, an empty paragraph
+// between them.
+void TShell::ClipAppendRTF(const std::string& rtf) {
+  if (rtf.empty()) return;
+  if (clipRtf_.empty())
+    clipRtf_ = rtf;
+  else if (clipRtf_.compare(0, 2, "{{") != 0)
+    clipRtf_ = "{" + clipRtf_ + "\\par \\par " + rtf + "}";
+  else
+    clipRtf_ = clipRtf_.substr(0, clipRtf_.size() - 1) + "\\par \\par " + rtf + "}";
+  clipText_.clear();
+}
+
+bool TShell::FormatParagraph(const std::string& text, const std::string&, TStringList& lines, std::string& errorText,
+                             int, TNotePtr) {
+  errorText.clear();
+  lines.push_back(text);
+  return true;
+}
+
+void TShell::SetMenuItemEnabled(const std::string& itemName, bool on) { menuEnabled_[itemName] = on; }
+bool TShell::MenuItemEnabled(const std::string& itemName) {
+  const auto it = menuEnabled_.find(itemName);
+  return it == menuEnabled_.end() || it->second;
+}
+
 TStringList TShell::History(int type) { return Kept(type) ? history_[type] : TStringList{}; }
 
 void TShell::KeyInit() { std::fill(std::begin(read_), std::end(read_), -1); }

@@ -1,12 +1,16 @@
 // What the study dialogs need of the shell beyond the search fields (searchhooks.h): the
-// document windows (the active one, iteration, what one shows, its box's selection, its
-// history, refresh and raising), the openers, synchronised scrolling, the main window's
-// flags and the input histories. Declared once here; the shell installs its side when the
-// main window exists. The default sees no window, opens nothing and keeps its own flags and
-// histories, so the dialogs run in tests and without a main window.
+// document windows (the active one, iteration, what one shows, its verse list, its box's
+// selection, its history, refresh and raising), the openers, synchronised scrolling, the main
+// window's flags and settings, what follows a change of the module selection, the input
+// histories, the clipboard with the word processor behind it, and the editor as a paste
+// target. Declared once here; the shell installs its
+// side when the main window exists. The default sees no window, opens nothing, keeps its own
+// flags, settings and histories, holds the clipboard in memory and knows no word processor
+// and no editor, so the dialogs run in tests and without a main window.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/basetypes.h"
@@ -18,8 +22,8 @@ class TMdiChild;  // a document window; opaque here
 
 namespace StudyShell {
 
-// The input history of passage references.
-inline constexpr int kPassageHistory = 3;
+// The input history of passage references, of verse-list files and of note export folders.
+inline constexpr int kPassageHistory = 3, kVerseListFileHistory = 20, kNoteExportFolderHistory = 22;
 
 // What one document window shows.
 struct TChildFacts {
@@ -31,6 +35,17 @@ struct TChildFacts {
   TInt currentVerse = 0;
   bool boxEnabled = false;  // its paragraph box is enabled
   bool minimised = false;
+};
+
+// The View menu's display items as the copy dialog starts from them.
+struct TViewOptions {
+  bool Strongs = false, Footnotes = false, Variants = false, ParagraphMode = false;
+};
+
+// What the verse copy keeps on the main window for its next use. The first two are desktop
+// lines ("CopyIncludeVerseNumbers=Y", "CopyRTFMode=N"); the others last for the run.
+struct TCopySettings {
+  bool IncludeVerseNumbers = true, RTFMode = true, UserVerseList = false, AlternateVersion = false;
 };
 
 class TShell {
@@ -54,6 +69,8 @@ class TShell {
   virtual void FormRefresh(TMdiChild* child, TInt entry) {}
   virtual void ChildBringToFront(TMdiChild* child) {}
   virtual void MdiSync(TMdiChild* child, TInt entry) {}
+  // The verse list a window shows (element 0 the count); {0} for none.
+  virtual TVerseListArray VerseList(TMdiChild* child) { return {0}; }
 
   // ---- openers ----
   virtual void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t displayFlags) {}
@@ -76,6 +93,71 @@ class TShell {
   // 5 is the single-window style "Windows=VRNStyle".
   virtual int WindowMode() { return windowMode_; }
   virtual void SetWindowMode(int mode) { windowMode_ = mode; }
+  // Pasting into a word processor ("AutomaticPasteIntoWordProcessor=F" turns it off).
+  virtual bool AutomaticPasteIntoWordProcessor() { return automaticPaste_; }
+  virtual void SetAutomaticPasteIntoWordProcessor(bool on) { automaticPaste_ = on; }
+  // The book-name style of references: 3 full names, 1 with "ShortBookNames=Y".
+  virtual int ShortBookNames() { return 3; }
+  virtual bool WordWrap() { return true; }  // "WordWrap=F" turns it off
+  virtual int EditorRightMargin() { return 75; }
+  virtual TViewOptions ViewOptions() { return {}; }
+  virtual TCopySettings CopySettings() { return copy_; }
+  virtual void SetCopySettings(const TCopySettings& settings) { copy_ = settings; }
+  // The main window's View > Verse List: the user's verse list (or gVerseList) in a
+  // cross-reference window, message 66 when both are empty.
+  virtual void ViewVerseList() {}
+  // Whether the alternate version can be shown beside the version.
+  virtual bool PopAltVrsnCheck(TNotePtr alternate, TNotePtr version) { return alternate != version; }
+  // The display font of a code page (gOpt's display font by default).
+  virtual void GetFont(TInt codePage, std::string& name, int& size, int& charSet, bool& bold);
+
+  // ---- after a change of the module selection ----
+  // Every document window again: a Bible window whose version is no longer selected shows
+  // gMainVersion, and the module tabs show when more than one window-tab module is listed.
+  virtual void MdiUpdateChildren() {}
+  virtual void OptSave() {}
+  virtual void CreateNewDesktop() {}
+  virtual void QuickStudyUpdateLibraries() {}
+  virtual void QuickStudyUpdateDictionaries() {}
+  // The main window shows module tabs ("ShowTabs=T").
+  virtual bool ShowTabs() { return false; }
+
+  // ---- clipboard (texts in the program's code page) ----
+  // Empties the accumulated rich text and the clipboard.
+  virtual void ClipClr();
+  // ClipClr, then the text as plain text.
+  virtual void ClipPutText(const std::string& text);
+  // The text behind the clipboard's plain text and two line ends when that is not blank.
+  virtual void ClipAppend(const std::string& text);
+  // Appends a rich-text fragment to the accumulated document and puts the whole document on
+  // the clipboard. An empty fragment does nothing.
+  virtual void ClipAppendRTF(const std::string& rtf);
+  virtual std::string ClipGetText() { return clipText_; }
+  // The accumulated rich-text document of the default clipboard.
+  const std::string& ClipRTF() const { return clipRtf_; }
+  // Whether the target word processor takes rich text; none does by default.
+  virtual bool ClipWPUsesRTF() { return false; }
+  // Pastes the clipboard into the running word processor; false when none was reached.
+  virtual bool ClipPasteIntoWordProcessor() { return false; }
+
+  // ---- the editor as a paste target ----
+  virtual bool IsEditorActive() { return false; }
+  // Copied verses go to the editor instead of the clipboard's word processor.
+  virtual bool IsEditorClipboardTarget() { return false; }
+  // Pastes the clipboard's text into the editor at its caret and empties the clipboard.
+  virtual void EditorPasteClipboard() {}
+  // One paragraph wrapped to width (indent included) with indent before every line but the
+  // first, inserted into lines; false with errorText set when a toggle code is unpaired (the
+  // lines are inserted all the same). The default puts the text in as one line.
+  virtual bool FormatParagraph(const std::string& text, const std::string& indent, TStringList& lines,
+                               std::string& errorText, int width, TNotePtr refVersion);
+  // The astronomical calendar's settings (desktop key "AstroCalendarSettings=").
+  virtual std::string AstroCalendarSettings() { return astroSettings_; }
+  virtual void SetAstroCalendarSettings(const std::string& settings) { astroSettings_ = settings; }
+
+  // ---- the main window's menu items, by name ----
+  virtual void SetMenuItemEnabled(const std::string& itemName, bool on);
+  virtual bool MenuItemEnabled(const std::string& itemName);
 
   // ---- input histories (newest first) ----
   virtual TStringList History(int type);
@@ -85,9 +167,13 @@ class TShell {
   virtual void KeyPush(const std::string& text, int type);
 
  private:
-  bool newWindow_ = false, associated_ = false, advanced_ = false;
+  bool newWindow_ = false, associated_ = false, advanced_ = false, automaticPaste_ = true;
   int windowMode_ = 7;
+  TCopySettings copy_;
+  std::string clipText_, clipRtf_;
+  std::string astroSettings_;
   TStringList history_[27];
+  std::map<std::string, bool> menuEnabled_;
   int read_[27];
 };
 

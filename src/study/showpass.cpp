@@ -219,10 +219,12 @@ void TModel::FormInit(const void* callerObject, int formMode, const TStringList*
     silent_ = true;
   }
 
+  // Without a module OK stays: it says which kind is missing (a passage always has the
+  // main version).
   if (!modules.empty())
     ModuleListClick(moduleSelected);
   else
-    okEnabled = false;
+    okEnabled = mode != kViewPassage;
   silent_ = false;
   ChangeState();
 }
@@ -417,6 +419,10 @@ bool TModel::CmdOKClick(const std::string& boxText) {
   // The hidden box carries the main window's flag only where FormInit set it from that flag.
   if (mode == kViewNote || mode == kViewPassage) shell.SetOpenAssociatedResources(associatedTicked);
 
+  if (modules.empty() && mode != kViewPassage) {
+    ErrModuleNotInstalled(mkNotes);
+    return true;
+  }
   referenceText = boxText;
   const std::size_t dash = referenceText.find('-');
   if (dash != std::string::npos) referenceText = VBTrimRight(referenceText.substr(0, dash));

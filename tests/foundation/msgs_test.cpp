@@ -303,6 +303,22 @@ TEST_F(MessageFile, SurplusLines) {
   EXPECT_EQ(Texts(), std::vector<std::string>{
                          "Msg:CheckExcessMessageLines - Too many lines in Message: <ErrorAssociatedBibleNotFound>"});
   EXPECT_EQ(gMessageLine, -1);
+  // The box that shows the report checks its own lines, as a form does: it finds the read
+  // ended, so it reports nothing again.
+  struct CheckingBox : plat::MessageDialog {
+    int shows = 0;
+    int Show(const std::string&, const std::string&, const std::string&, int) override {
+      if (++shows < 3) CheckExcessMessageLines();
+      return plat::kAnswerYes;
+    }
+  } box;
+  plat::MessageDialog* saved = plat::hooks().messageDialog;
+  plat::hooks().messageDialog = &box;
+  Read(33);
+  GetMessageText(text);
+  CheckExcessMessageLines();
+  plat::hooks().messageDialog = saved;
+  EXPECT_EQ(box.shows, 1);
   hooks.messages.shown.clear();
   Read(1);
   Read(34);  // starting a section checks the previous one; section 1 may hold more

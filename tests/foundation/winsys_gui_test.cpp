@@ -59,6 +59,11 @@ struct FakeServices : plat::WindowServices, plat::CaretServices, plat::DeviceCon
     keys.emplace_back(vk, up);
     return fail ? Fail(false) : true;
   }
+  bool KeysInto(std::intptr_t, const std::vector<plat::KeyStroke>& strokes) override {
+    if (fail) return Fail(false);
+    for (const plat::KeyStroke& k : strokes) keys.emplace_back(k.virtualKey, k.keyUp);
+    return true;
+  }
   bool CursorPos(int& x, int& y) override {
     if (fail) return Fail(false);
     x = 640;

@@ -77,16 +77,36 @@ inline std::map<std::string, std::string> Outside(const std::string& root) {
   return files;
 }
 
-// root ends in '/'; HOME and the XDG variables point into it already.
-inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::string& root) {
+// Whether everything outside the user data folder and the trash is as it was (each change
+// reported).
+inline bool Unchanged(const std::map<std::string, std::string>& before, const std::string& root) {
+  bool same = true;
+  const auto after = Outside(root);
+  for (const auto& [p, bytes] : after) {
+    auto it = before.find(p);
+    if (it == before.end() || it->second != bytes) {
+      DESKTOP_FUZZ_REPORT(p);
+      same = false;
+    }
+  }
+  for (const auto& [p, bytes] : before)
+    if (!after.count(p)) {
+      DESKTOP_FUZZ_REPORT(p);
+      same = false;
+    }
+  return same;
+}
+
+// A fresh user data folder under root, the key stacks and a small catalogue; what lies
+// outside the user data folder, for the check after the load.
+inline std::map<std::string, std::string> Prepare(const std::string& root) {
   std::error_code ec;
   fs::remove_all(root + "user", ec);
   fs::create_directories(root + "user/Desktops");
   fs::create_directories(root + "program");
   gUserDataPath = root + "user/";
   gProgramPath = root + "program/";
-  const auto before = Outside(root);
-
+  auto before = Outside(root);
   InitialKeyRtns();
   gBibleCtl = new TBibleCtl;
   for (const auto& [abr, code] : std::vector<std::pair<const char*, int>>{{"KJV", 0}, {"KJVS", 0}, {"MHC", 6}}) {
@@ -95,6 +115,53 @@ inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::s
     gBibleCtl->SetModuleHeader(1);
     gBibleCtl->EndAccess();
   }
+  return before;
+}
+
+// The input as the desktop file the load reads; its path.
+inline std::string WriteInput(const std::uint8_t* data, std::size_t size, const std::string& root) {
+  const std::string path = root + "user/Desktops/Fuzz.Usr";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+// Every seed of a folder through a load; the number of seeds.
+template <typename Load>
+int ReplaySeeds(const std::string& corpus, Load load) {
+  int seeds = 0;
+  for (const auto& e : fs::directory_iterator(corpus)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    load(e.path().string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ++seeds;
+  }
+  return seeds;
+}
+
+// The desktop file loaded and, when it loaded, saved back; false when anything escaped.
+inline bool LoadAndSave(const std::string& path) {
+  try {
+    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
+  } catch (const std::exception&) {
+    // A load reports its own errors; nothing may escape it.
+    return false;
+  }
+  return true;
+}
+
+// The catalogue and key stacks of Prepare gone again; whether the load kept to its folder.
+inline bool Finish(const std::map<std::string, std::string>& before, const std::string& root, bool ok) {
+  delete gBibleCtl;
+  gBibleCtl = nullptr;
+  KeyEnd();
+  ResetVrnTypes();
+  return Unchanged(before, root) && ok;
+}
+
+// root ends in '/'; HOME and the XDG variables point into it already.
+inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::string& root) {
+  const auto before = Prepare(root);
   vrntest::ToolBarHost host;
   MdiForm = &host;
   host.f.ReadyFlag = true;
@@ -104,41 +171,11 @@ inline bool LoadDesktop(const std::uint8_t* data, std::size_t size, const std::s
   SetChildWindows(&windows);
   SetDesktopHost(&desk);
 
-  const std::string path = root + "user/Desktops/Fuzz.Usr";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  bool ok = true;
-  try {
-    if (EnvDeskTopLoad(path, false)) EnvDeskTopSave(path);
-  } catch (const std::exception&) {
-    // A load reports its own errors; nothing may escape it.
-    ok = false;
-  }
-
+  const bool ok = LoadAndSave(WriteInput(data, size, root));
   SetDesktopHost(nullptr);
   SetChildWindows(nullptr);
   MdiForm = nullptr;
-  delete gBibleCtl;
-  gBibleCtl = nullptr;
-  KeyEnd();
-  ResetVrnTypes();
-
-  const auto after = Outside(root);
-  for (const auto& [p, bytes] : after) {
-    auto it = before.find(p);
-    if (it == before.end() || it->second != bytes) {
-      DESKTOP_FUZZ_REPORT(p);
-      ok = false;
-    }
-  }
-  for (const auto& [p, bytes] : before)
-    if (!after.count(p)) {
-      DESKTOP_FUZZ_REPORT(p);
-      ok = false;
-    }
-  return ok;
+  return Finish(before, root, ok);
 }
 
 }  // namespace desktopfuzz

@@ -1,8 +1,14 @@
-// libFuzzer target for the desktop reader (EnvDeskTopLoad and EnvLoad over a "*.Usr" file).
+// libFuzzer target for the desktop reader (EnvDeskTopLoad and EnvLoad over a "*.Usr" file):
+// by default against a manager that keeps the blocks it is given; with VRN_DESKTOP_FUZZ=real
+// into the program's own main window and child-window manager offscreen.
 // Seeds: tests/data/desktop-corpus/.
 #include <stdlib.h>
 
-#include "desktop_fuzz.h"
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+#include "desktop_fuzz_real.h"
 
 namespace {
 
@@ -22,10 +28,36 @@ const std::string& Root() {
   return root;
 }
 
+bool RealManager() {
+  static const bool real = [] {
+    const char* mode = getenv("VRN_DESKTOP_FUZZ");
+    return mode != nullptr && std::string(mode) == "real";
+  }();
+  return real;
+}
+
+// The application the real manager's windows need, offscreen, made once for the run.
+void EnsureApplication() {
+  static std::unique_ptr<QApplication> app;
+  if (app) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "desktop_load";
+  static char* argv[] = {name, nullptr};
+  app = std::make_unique<QApplication>(argc, argv);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (Root().empty()) return 0;
-  if (!desktopfuzz::LoadDesktop(data, size, Root())) __builtin_trap();
+  bool ok = false;
+  if (RealManager()) {
+    EnsureApplication();
+    ok = desktopfuzz::LoadDesktopReal(data, size, Root());
+  } else {
+    ok = desktopfuzz::LoadDesktop(data, size, Root());
+  }
+  if (!ok) __builtin_trap();
   return 0;
 }

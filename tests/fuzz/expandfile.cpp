@@ -11,34 +11,14 @@
 #include <string>
 
 #include "compiler/bible/expandfile.h"
+#include "fuzzfiles.h"
 
-namespace {
-
-std::string Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/vrnfuzz-expand-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) __builtin_trap();
-    return std::string(made) + "/";
-  }();
-  return root;
-}
-
-void Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+using fuzzfiles::Read;
+using fuzzfiles::Write;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
-  const std::string root = Root();
+  const std::string root = fuzzfiles::Root("expand");
   const std::string source = root + "in.vrn", folder = root + "out/", target = folder + "a.BMP";
   fs::create_directories(folder);
   Write(source, data, size);

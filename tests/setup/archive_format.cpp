@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // The archive records byte for byte, the writer -> reader round trip, volume spanning and
 // naming, and the writer's failure paths (full disk, write error, compressor overflow).
 #include <gtest/gtest.h>

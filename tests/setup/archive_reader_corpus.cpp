@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // Replays the archive reader's fuzz seeds (golden, hostile and writer-made archives) through
 // the fuzz harness: no restore may write outside its root or leave staging behind.
 #include <gtest/gtest.h>

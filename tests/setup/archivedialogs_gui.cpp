@@ -1,4 +1,4 @@
-// labels: gui setup archives
+// labels: gui archives
 // main: own
 // The Backup and Restore dialogs offscreen: texts from their sections, the enabling rules,
 // what the restore list shows, a restore that is refused or goes to its accounting folder,
@@ -74,7 +74,8 @@ class ArchiveDialogs : public cattest::CatalogueTest {
     hooks.messages.shown.clear();
   }
   void TearDown() override {
-    archiveforms::gBackupCompression = 0;
+    archiveforms::BindBackupCompression(nullptr);
+    archiveforms::BackupCompression() = 0;
     CatalogueTest::TearDown();
   }
   void Selected(const std::string& name, std::uint8_t code, const std::string& path, std::uint8_t db) {
@@ -99,7 +100,7 @@ TEST_F(ArchiveDialogs, BackupEnablingRules) {
   Selected("Lex", 2, ud + "Lex", 0);
   Selected("KJV", 0, hd + "KJV", 1);
   Add("Hidden", 6, ud + "Hidden");  // not selected: not offered
-  archiveforms::gBackupCompression = 1;
+  archiveforms::BackupCompression() = 1;
   TBackup form;
   form.show();
   QApplication::processEvents();
@@ -144,7 +145,7 @@ TEST_F(ArchiveDialogs, BackupEnablingRules) {
   EXPECT_TRUE(form.NoteNames->isEnabled());
   EXPECT_FALSE(form.CmdOK->isEnabled());  // waits for the next click
   form.CmdExit->click();
-  EXPECT_EQ(archiveforms::gBackupCompression, 0);
+  EXPECT_EQ(archiveforms::BackupCompression(), 0);
 }
 
 // The Internet format on a drive with 500 KB free: the first volume holds 499 KB, the

@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // The tool's arc-list and arc-pack commands: the listing of the golden fixture, a pack read
 // back, and one failing line with exit 1 for a damaged archive.
 #include "setup/arctool.h"

@@ -1,4 +1,4 @@
-// labels: integration setup archives
+// labels: integration archives
 // Each kind of module the backup offers, backed up with the walkers, deleted with its catalogue
 // entry and restored from its archive, comes back byte-identical and registered.
 #include <gtest/gtest.h>

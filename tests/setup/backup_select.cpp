@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // What the backup walkers store of a lexicon, topic, notes and whole-folder module.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // InstallArchive and FormInstall: routing of install archives, registration, the replace flag,
 // and a failure that keeps the catalogue and the install source as they were.
 #include <gtest/gtest.h>

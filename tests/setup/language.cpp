@@ -1,4 +1,4 @@
-// labels: unit startup setup
+// labels: unit startup
 // The language table: which entries are offered, which is selected, what the choice sets.
 #include "setup/language.h"
 

@@ -1,4 +1,4 @@
-// labels: unit setup archives
+// labels: unit archives
 // Staged restore: where each kind of module's files go, and that a failure, a stop or a hostile
 // archive leaves the restore folder as it was and nothing outside it.
 #include <gtest/gtest.h>

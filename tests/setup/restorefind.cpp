@@ -1,4 +1,4 @@
-// labels: unit startup setup
+// labels: unit startup
 #include "setup/restorefind.h"
 
 #include <gtest/gtest.h>

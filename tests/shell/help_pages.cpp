@@ -77,18 +77,18 @@ std::set<int> TopicsNamedInTheSources(std::vector<std::string>& unresolved) {
   constants.erase("kHelpTopicCount");
   constants.erase("kHelpLeft");
   for (const auto& [name, values] : constants) topics.insert(values.begin(), values.end());
-  const std::regex identifier(R"([A-Za-z_][\w.>-]*)");
+  const std::regex identifier(R"([A-Za-z_][\w.>:-]*)");
   for (const auto& [file, argument] : calls) {
     for (std::sregex_iterator n(argument.begin(), argument.end(), number), end; n != end; ++n)
       topics.insert(std::stoi((*n)[0]));
     // A variable argument is fine when the sources give its values a help-named home.
     for (std::sregex_iterator i(argument.begin(), argument.end(), identifier), end; i != end; ++i) {
       const std::string id = (*i)[0];
-      const std::string tail = id.substr(id.find_last_of(".>") == std::string::npos ? 0 : id.find_last_of(".>") + 1);
+      const std::string tail = id.substr(id.find_last_of(".>:") == std::string::npos ? 0 : id.find_last_of(".>:") + 1);
       if (constants.count(tail) || std::regex_search(tail, std::regex("[hH]elp|Topic")) || tail == "i" ||
           tail == "topic" || tail == "isChecked" || tail == "WordSearch" || tail == "Mode" || tail == "maps" ||
           tail == "page_" || tail == "FormId" || tail == "JobKind" || tail == "c" || tail == "f" || tail == "job_" ||
-          tail == "Print" || tail == "archiveforms")
+          tail == "Print" || tail == "archiveforms" || tail == "import_")
         continue;
       unresolved.push_back(file + ": TB_Help(" + argument + ")");
     }

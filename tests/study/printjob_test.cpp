@@ -1,4 +1,4 @@
-// labels: unit study printing popups
+// labels: unit study printing popups wholeprogram
 // Print jobs on the whole KJV: what a passage and a verse-list job fetch into rich text, the
 // headings, the clipboard and ".RTF" file destinations (a failed write keeps the old file),
 // the printer through the renderer, and the messages that keep the dialog open.
@@ -13,8 +13,9 @@
 
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
+#include "shell/documents/htstrings.h"
 #include "support/kjvmodules.h"
-#include "support/librarysandbox.h"
+#include "support/compiledkjvsandbox.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(PrintJobRules, FileNamesKindsAndNoteTypes) {
   const struct {
     const char* given;
     const char* written;
-  } names[] = {{"out.txt", "out.RTF"}, {"out", "out.RTF"}, {" a.b.c ", "a.RTF"}, {"/tmp/x.y/name", "/tmp/x.y/name.RTF"}};
+  } names[] = {{"out.txt", "out.RTF"}, {"out", "out.RTF"},           {" a.b.c ", "a.RTF"},
+               {"/tmp/x.y/name", "/tmp/x.y/name.RTF"}, {"out.rtf", "out.rtf"}, {"Out.Rtf", "Out.Rtf"}};
   for (const auto& n : names) EXPECT_EQ(PrintFileName(n.given), n.written) << n.given;
   for (const char* none : {"PRN", " prn ", ""}) EXPECT_TRUE(IsNoPrintFile(none)) << none;
   EXPECT_FALSE(IsNoPrintFile("PRN.rtf"));
@@ -63,23 +65,15 @@ class TKeepCanvas : public PrntRTF::TPrintCanvas {
   int docs = 0;
 };
 
-class PrintJobKjv : public vrntest::LibrarySandbox {
+class PrintJobKjv : public vrntest::CompiledKjvSandbox {
  protected:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-  };
-  static inline std::unique_ptr<Built> built_;
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
-  std::string MainVersionFolder() const override { return built_->kjv.folder; }
 
   void SetUp() override {
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    LibrarySandbox::SetUp();
+    CompiledKjvSandbox::SetUp();
     ResetPrintHooks();
+    // The display's mark-up rows, as the program registers them for a print.
+    ResetHTStrings();
+    InstallHTStrings();
     gMainVersion = kjv;
     gAltVersions.clear();
     gPrintVerseLimit = gCopyVerseLimit = 200;
@@ -87,6 +81,7 @@ class PrintJobKjv : public vrntest::LibrarySandbox {
   void TearDown() override {
     plat::SetWriteFaultHook(nullptr);
     ResetPrintHooks();
+    ResetHTStrings();
     LibrarySandbox::TearDown();
   }
   TPrintJob Passage(const std::string& range) {
@@ -96,6 +91,18 @@ class PrintJobKjv : public vrntest::LibrarySandbox {
   }
 };
 
+// The lines a job wrote after the rich-text header (which ends in the line that starts the
+// plain text).
+TStringList Body(const TPrintJob& job) {
+  TStringList body;
+  bool in = false;
+  for (const std::string& l : job.Written) {
+    if (in) body.push_back(l);
+    in = in || l.rfind("\\pard\\plain", 0) == 0;
+  }
+  return body;
+}
+
 TEST_F(PrintJobKjv, PassageToTheClipboardHasOneChapterHeadingAndTheVerses) {
   TPrintJob job = Passage("Gen 1:1-3");
   TPrintOptions o;
@@ -103,18 +110,19 @@ TEST_F(PrintJobKjv, PassageToTheClipboardHasOneChapterHeadingAndTheVerses) {
   o.RangeText = "Gen 1:1-3";
   o.PageTitle = "My Title";
   ASSERT_TRUE(job.Run(o)) << testing::PrintToString(job.Shown);
+  // Exactly the three verses, under one book-and-chapter heading, as rich text.
+  EXPECT_EQ(Body(job),
+            (TStringList{"\\f1 \\li0\\fi0 \\b1 \\qc My Title\\b0 \\par \\par ",
+                         "\\li0\\fi0 \\par \\b1 Genesis 1\\b0 \\par \\par ",
+                         "\\f1 \\b0 \\fs22 \\par \\fs15 1 \\fs22  In the beginning God created the heaven and the earth.\\par "
+                         "\\par ",
+                         "\\f1 \\b0 \\fs22 \\par \\fs15 2 \\fs22  And the earth was without form, and void; and darkness "
+                         "was upon the face of the deep. And the Spirit of God moved upon the face of the waters.\\par \\par ",
+                         "\\f1 \\b0 \\fs22 \\par \\fs15 3 \\fs22  And God said, Let there be light: and there was light.\\par "
+                         "\\par ",
+                         "}"}));
   const std::string& rtf = LastClipboard();
   EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
-  EXPECT_NE(rtf.find("\\b1 \\qc My Title\\b0 "), std::string::npos);
-  EXPECT_NE(rtf.find("In the beginning God created the heaven and the earth."), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("Let there be light"), std::string::npos);
-  // The range runs past chapter 1: one book-and-chapter heading per chapter, none for the verses
-  // that follow within it.
-  const std::size_t heading = rtf.find("\\b1 Genesis 1\\b0 ");
-  ASSERT_NE(heading, std::string::npos) << rtf.substr(0, 800);
-  const std::size_t second = rtf.find("\\b1 Genesis", heading + 1);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(rtf.substr(second, 17), "\\b1 Genesis 2\\b0 ") << rtf.substr(second, 40);
   EXPECT_EQ(rtf.back(), '}');
 }
 
@@ -125,11 +133,14 @@ TEST_F(PrintJobKjv, VerseListHeadingsAreFullReferencesExceptForTheNextVerse) {
   o.Output = kClipboard;
   o.VerseList = true;
   ASSERT_TRUE(job.Run(o));
-  const std::string& rtf = LastClipboard();
-  EXPECT_NE(rtf.find("\\b1 John 3:16\\b0 "), std::string::npos) << rtf.substr(0, 600);
-  EXPECT_EQ(rtf.find("John 3:17\\b0 "), std::string::npos);
-  EXPECT_NE(rtf.find("\\b1 Genesis 1:1\\b0 "), std::string::npos);
-  EXPECT_NE(rtf.find("For God so loved the world"), std::string::npos);
+  EXPECT_EQ(Body(job),
+            (TStringList{"\\li0\\fi0 \\par \\b1 John 3:16\\b0 \\par \\par ",
+                         "\\f1 \\b0 \\fs22 16  For God so loved the world, that he gave his only begotten Son, that "
+                         "whosoever believeth in him should not perish, but have everlasting life.\\par \\par ",
+                         "\\f1 \\b0 \\fs22 17  For God sent not his Son into the world to condemn the world; but that the "
+                         "world through him might be saved.\\par \\par ",
+                         "\\li0\\fi0 \\par \\b1 Genesis 1:1\\b0 \\par \\par ",
+                         "\\f1 \\b0 \\fs22 1  In the beginning God created the heaven and the earth.\\par \\par ", "}"}));
 }
 
 TEST_F(PrintJobKjv, TwoVersionsEndEachSecondLineWithItsAbbreviation) {
@@ -139,7 +150,14 @@ TEST_F(PrintJobKjv, TwoVersionsEndEachSecondLineWithItsAbbreviation) {
   o.Output = kClipboard;
   o.RangeText = "Gen 1:1";
   ASSERT_TRUE(job.Run(o));
-  EXPECT_NE(LastClipboard().find("(KJV)"), std::string::npos);
+  // The abbreviation stands after the verse's words, in footnote size.
+  EXPECT_EQ(Body(job),
+            (TStringList{"\\li0\\fi0 \\par \\b1 Genesis 1\\b0 \\par \\par ",
+                         "\\f1 \\b0 \\fs22 \\par \\fs15 1 \\fs22  In the beginning God created the heaven and the earth. "
+                         "\\fs15 (KJV)\\fs22 \\par ",
+                         "\\f1 \\b0 \\fs22 \\fs15 1 \\fs22  In the beginning God created the heaven and the earth. \\fs15 "
+                         "(KJV)\\fs22 \\par ",
+                         "}"}));
 }
 
 TEST_F(PrintJobKjv, FileDestinationReplacesTheFileAndAFailedWriteKeepsIt) {
@@ -162,10 +180,9 @@ TEST_F(PrintJobKjv, FileDestinationReplacesTheFileAndAFailedWriteKeepsIt) {
 
   ASSERT_TRUE(job.Run(o));
   EXPECT_EQ(job.WrittenFile, file);
-  const std::string written = Slurp(file);
-  EXPECT_EQ(written.rfind("{\\rtf", 0), 0u);
-  EXPECT_NE(written.find("In the beginning"), std::string::npos);
-  EXPECT_NE(written.find("\r\n}\r\n"), std::string::npos);
+  std::string lines;
+  for (const std::string& l : job.Written) lines += l + "\r\n";
+  EXPECT_EQ(Slurp(file), lines) << "the file holds the job's lines, each ending in CR LF";
 }
 
 TEST_F(PrintJobKjv, MessagesThatKeepTheDialogOpen) {

@@ -111,6 +111,14 @@ class CatalogueTest : public ::testing::Test {
     return h;
   }
 
+  // The note pointer of the entry with that handle.
+  TNotePtr Pointer(TInt handle) {
+    ctl().SetModuleHandle(handle);
+    const TNotePtr p = ctl().GetModuleNotePtr();
+    ctl().EndAccess();
+    return p;
+  }
+
   // Loads a message file whose sections 81 and 83 carry the catalogue's two messages and
   // whose category section lists 005, 012, 100, 200 and 900.
   void LoadCatalogueMessages() {

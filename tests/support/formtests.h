@@ -1,6 +1,6 @@
 // What the offscreen tests of forms share: their picture (failing the test when it is blank),
-// running the event loop, a key press, the shipped lines of a message section, a list box's rows
-// and a modal runner that closes every form it is given.
+// running the event loop, a key press, the shipped lines of a message section, a list box's rows,
+// a modal runner that closes every form it is given and one that runs a script per form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,11 @@
 #include <QtWidgets/QWidget>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,28 @@ class RejectingRunner : public plat::ModalRunner {
   }
 };
 
+// Shows each modal form, runs the step scripted for its objectName, and closes what the step
+// left open (rejected, and said in leftOpen).
+class ScriptedRunner : public plat::ModalRunner {
+ public:
+  std::map<std::string, std::function<void(QDialog&)>> steps;
+  std::vector<std::string> shown;
+  bool leftOpen = false;
+  int Run(QDialog& dialog) override {
+    shown.push_back(dialog.objectName().toStdString());
+    dialog.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto it = steps.find(dialog.objectName().toStdString());
+    if (it != steps.end()) it->second(dialog);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (dialog.isVisible()) {
+      leftOpen = true;
+      dialog.reject();
+    }
+    return dialog.result();
+  }
+};
+
 // Runs the event loop for ms milliseconds, deleting what was scheduled for deletion.
 inline void Pump(int ms = 50) {
   QElapsedTimer t;
@@ -63,6 +89,26 @@ inline void Pump(int ms = 50) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   } while (t.elapsed() < ms);
 }
+
+// Shows each form, runs the script given for its objectName and records it; a form still open
+// after its script (or without one) is recorded in leftOpen and cancelled.
+class ScriptedFormRunner : public plat::ModalRunner {
+ public:
+  std::vector<std::string> shown, leftOpen;
+  std::map<std::string, std::function<void(QDialog&)>> scripts;
+  int Run(QDialog& d) override {
+    const std::string name = d.objectName().toStdString();
+    shown.push_back(name);
+    d.show();
+    Pump(30);
+    if (auto it = scripts.find(name); it != scripts.end()) it->second(d);
+    if (d.isVisible()) {
+      leftOpen.push_back(name);
+      d.reject();
+    }
+    return d.result();
+  }
+};
 
 inline void Press(QWidget& target, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

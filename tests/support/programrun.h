@@ -11,12 +11,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/kjvmodules.h"
+#include "support/sandbox.h"
 
 extern char** environ;
 
@@ -135,6 +138,19 @@ inline ProgramProcess SpawnProgram(const std::vector<std::string>& argv, const s
   return p;
 }
 
+// The first process below pid whose program file is exe (a program started by a script, as
+// xvfb-run starts it); -1 when there is none.
+inline pid_t Descendant(pid_t pid, const std::string& exe) {
+  namespace fs = std::filesystem;
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) {
+    std::error_code ec;
+    if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec).string() == exe) return child;
+    if (const pid_t below = Descendant(child, exe); below > 0) return below;
+  }
+  return -1;
+}
+
 // Children a failed test left running: still ours while waitpid does not reap them.
 inline void KillLeftovers(const std::vector<pid_t>& started) {
   for (pid_t pid : started) {
@@ -144,6 +160,69 @@ inline void KillLeftovers(const std::vector<pid_t>& started) {
       ::waitpid(pid, &status, 0);
     }
   }
+}
+
+// A copy of the staged program with the KJV (a compiled module folder) under root + "vrn/".
+inline std::string CopyProgramWithKjv(const std::string& root, const std::string& kjvFolder) {
+  namespace fs = std::filesystem;
+  const std::string program = root + "vrn/";
+  fs::copy(VRN_STAGE_DIR, program, fs::copy_options::recursive);
+  fs::copy(kjvFolder, program + "KJV", fs::copy_options::recursive);
+  return program;
+}
+
+// Starts <program>Vrn with the test hooks answering every form with Enter and running the menu
+// command once the window is ready (its ready file root + "ready", its stderr root + "stderr<run>.txt"),
+// waits until the hooks name the form by modalLine and then until `done` holds (at most 30 s),
+// checks that the program still runs, ends it with SIGTERM and answers "" when it ended
+// cleanly, else what failed with its stderr.
+inline std::string RunMenuCommand(const std::string& program, const std::string& root, const std::string& command,
+                                  const std::string& modalLine, int run, std::vector<pid_t>& started,
+                                  const std::function<bool()>& done = {}) {
+  const std::string ready = root + "ready";
+  std::filesystem::remove(ready);
+  ProgramProcess p = SpawnProgram(
+      {program + "Vrn"},
+      ProgramEnvironment({"VRN_TEST_READY_FILE=" + ready, "VRN_TEST_MODAL=enter", "VRN_TEST_COMMAND=" + command}),
+      root + "stderr" + std::to_string(run) + ".txt");
+  if (p.pid <= 0) return "cannot start " + program + "Vrn";
+  started.push_back(p.pid);
+  const auto failed = [&](const std::string& what) { return command + ": " + what + "\n" + Sandbox::Read(p.err); };
+  if (!WaitForFile(p, ready, 180)) return failed("no ready file");
+  bool seen = false;
+  for (int i = 0; i < 1200 && !seen; ++i) {
+    seen = Sandbox::Read(p.err).find(modalLine) != std::string::npos;
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!seen) return failed("no " + modalLine);
+  for (int i = 0; i < 300 && done && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (Reap(p, false)) return failed("ended after the form");
+  ::kill(p.pid, SIGTERM);
+  if (const int code = WaitExit(p, 60); code != 0) return failed("exit code " + std::to_string(code));
+  if (Sandbox::Read(p.err).find("not available in this build") != std::string::npos)
+    return failed("not available in this build");
+  return "";
+}
+
+// One start of the program (from a fresh copy with the compiled KJV in a sandbox) for each menu
+// command, each expected to show its form's "VRN_TEST_MODAL: <name> | <caption>" line; what
+// failed, one line a command, or "".
+struct CommandForm {
+  const char* command;
+  const char* modal;
+};
+inline std::string RunCommandsShowingForms(const std::string& kjv, const std::vector<CommandForm>& cases) {
+  if (kjv.empty()) return "no compiled KJV";
+  Sandbox box;
+  const std::string program = CopyProgramWithKjv(box.root(), kjv);
+  std::vector<pid_t> started;
+  std::string failures;
+  int run = 0;
+  for (const CommandForm& c : cases)
+    if (const std::string f = RunMenuCommand(program, box.root(), c.command, c.modal, ++run, started); !f.empty())
+      failures += f + "\n";
+  KillLeftovers(started);
+  return failures;
 }
 
 }  // namespace vrntest

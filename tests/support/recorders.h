@@ -80,7 +80,9 @@ class FakeWindowList : public plat::WindowList {
  public:
   std::vector<plat::WindowInfo> windows;
   std::vector<std::pair<std::intptr_t, bool>> redraws;
+  bool otherPrograms = true;  // the display lets us see other programs' windows
   std::vector<plat::WindowInfo> Windows() override { return windows; }
+  bool OtherPrograms() const override { return otherPrograms; }
   void SetRedraw(std::intptr_t w, bool on) override { redraws.emplace_back(w, on); }
 };
 

@@ -1,9 +1,12 @@
 // A small version of its own books (code NonStdBible, which the range dialog treats as it
 // treats the Apocrypha), compiled by our tools: two books, Esdras (Esd) and Maccabees (Mac),
 // one chapter of 50 verses each. tsv2vrn writes only the 66 books of the standard
-// versification, so the source tree and definition file are written here.
+// versification, so the source tree and definition file are written here. Another name and
+// first book's name give a second such version (a book name holding "{", "" and "}" is
+// module data that rich text must escape).
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,19 +17,24 @@
 namespace vrntest {
 
 // The module's folder under root, or empty when the build failed (its output is in
-// root + "apc/build.txt").
-inline std::string BuildSmallApocrypha(const std::string& root) {
+// root + the name in lower case + "/build.txt").
+inline std::string BuildSmallApocrypha(const std::string& root, const std::string& name = "APC",
+                                       const std::string& firstBook = "Esdras") {
   namespace fs = std::filesystem;
-  const std::string base = root + "apc/";
-  for (const char* d : {"src", "ctl", "work", "user", "APC"}) fs::create_directories(base + d);
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string base = root + lower + "/";
+  for (const std::string& d : {std::string("src"), std::string("ctl"), std::string("work"), std::string("user"), name})
+    fs::create_directories(base + d);
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(base + name, std::ios::binary) << text;
   };
-  write("ctl/APC.def",
-        "ModuleTitle \"Small Apocrypha\"\r\nModuleShortTitle APC\r\nModuleCode NonStdBible\r\nLanguageCode English\r\n"
-        "NumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 100\r\nDefineContents\r\nEsdras Esd 1 50\r\n50\r\n"
-        "Maccabees Mac 1 50\r\n50\r\n");
-  write("ctl/NewBkNms.Lst", "Esdras Esd\r\nMaccabees Mac\r\n");
+  write("ctl/" + name + ".def",
+        "ModuleTitle \"Small Apocrypha\"\r\nModuleShortTitle " + name +
+            "\r\nModuleCode NonStdBible\r\nLanguageCode English\r\n"
+            "NumberOfBooks 2 NumberOfChapters 2 NumberOfVerses 100\r\nDefineContents\r\n" +
+            firstBook + " Esd 1 50\r\n50\r\nMaccabees Mac 1 50\r\n50\r\n");
+  write("ctl/NewBkNms.Lst", firstBook + " Esd\r\nMaccabees Mac\r\n");
   write("src/Copyrite.Dat", "Public Domain\r\n");
   // Enough distinct words for the word index.
   unsigned r = 7;
@@ -47,12 +55,12 @@ inline std::string BuildSmallApocrypha(const std::string& root) {
     write(std::string("src/") + book, text);
   }
   const std::string tools = KjvPlacesOfThisBuild().tools;
-  if (RunWithOutput({tools + "/vrn-tools", "BuildModule", "--source", base + "src/", "--destination", base + "APC/",
-                     "--working", base + "work/", "--control", base + "ctl/", "--user-data", base + "user/",
-                     "--power-user", "APC"},
+  if (RunWithOutput({tools + "/vrn-tools", "BuildModule", "--source", base + "src/", "--destination",
+                     base + name + "/", "--working", base + "work/", "--control", base + "ctl/", "--user-data",
+                     base + "user/", "--power-user", name},
                     base + "build.txt", true) != 0)
     return {};
-  return base + "APC/";
+  return base + name + "/";
 }
 
 }  // namespace vrntest

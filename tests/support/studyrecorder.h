@@ -1,5 +1,7 @@
 // A recording stand-in for the shell the study dialogs talk to (study/shellhooks.h): made-up
-// document windows with scripted facts, and every push, refresh, raise and opener recorded.
+// document windows with scripted facts and verse lists, every push, refresh, raise and opener
+// recorded; the clipboard kept in memory (by the default) with every call recorded; the word
+// processor's and the editor's answers scripted.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@ class StudyRecorder : public StudyShell::TShell {
   struct Window {
     StudyShell::TChildFacts facts;
     std::string selected;  // the box's selection
+    TVerseListArray verseList{0};
   };
   struct Opened {
     std::string opener;  // "TB_Text", "TB_Note" or "TB_Edit"
@@ -30,6 +33,19 @@ class StudyRecorder : public StudyShell::TShell {
   int active = -1;              // index into windows, -1 none
   std::vector<Opened> opened;
   std::vector<std::string> calls;  // "push 0", "point 0 4 2", "refresh 0 26137", "front 0"
+  // Clipboard calls in order: "clr", "text <t>", "append <t>", "rtf <r>", "paste", "editor paste",
+  // "view verse list".
+  std::vector<std::string> clip;
+  bool wpUsesRtf = false, wpPastes = false;
+  bool editorActive = false, editorTarget = false;
+  // FormatParagraph: false with this error when set; the lines are the text cut at blanks
+  // every `width` characters or so (enough to see the indent and the width it was given).
+  std::string formatError;
+  std::vector<std::string> formatCalls;  // "<width> <indent length> <text>"
+  StudyShell::TCopySettings copy;
+  StudyShell::TViewOptions view;
+  int shortBookNames = 3;
+  bool wordWrap = true;
 
   TMdiChild* Child(int i) { return reinterpret_cast<TMdiChild*>(static_cast<std::uintptr_t>(0x1000 + 16 * i)); }
   int Index(TMdiChild* c) {
@@ -64,6 +80,48 @@ class StudyRecorder : public StudyShell::TShell {
     calls.push_back("point " + std::to_string(i) + " " + std::to_string(t) + " " + std::to_string(p));
     if (i >= 0) windows[static_cast<std::size_t>(i)].facts.notePtr = p;
   }
+  TVerseListArray VerseList(TMdiChild* c) override {
+    const int i = Index(c);
+    return i < 0 ? TVerseListArray{0} : windows[static_cast<std::size_t>(i)].verseList;
+  }
+  void ClipClr() override {
+    clip.push_back("clr");
+    TShell::ClipClr();
+  }
+  void ClipPutText(const std::string& t) override {
+    clip.push_back("text " + t);
+    TShell::ClipPutText(t);
+  }
+  void ClipAppend(const std::string& t) override {
+    clip.push_back("append " + t);
+    TShell::ClipAppend(t);
+  }
+  void ClipAppendRTF(const std::string& r) override {
+    clip.push_back("rtf " + r);
+    TShell::ClipAppendRTF(r);
+  }
+  bool ClipWPUsesRTF() override { return wpUsesRtf; }
+  bool ClipPasteIntoWordProcessor() override {
+    clip.push_back("paste");
+    return wpPastes;
+  }
+  bool IsEditorActive() override { return editorActive; }
+  bool IsEditorClipboardTarget() override { return editorTarget; }
+  void EditorPasteClipboard() override { clip.push_back("editor paste"); }
+  bool FormatParagraph(const std::string& text, const std::string& indent, TStringList& lines, std::string& error,
+                       int width, TNotePtr) override {
+    formatCalls.push_back(std::to_string(width) + " " + std::to_string(indent.size()) + " " + text);
+    lines.push_back(text.substr(0, static_cast<std::size_t>(width)));
+    if (text.size() > static_cast<std::size_t>(width)) lines.push_back(indent + text.substr(static_cast<std::size_t>(width)));
+    error = formatError;
+    return formatError.empty();
+  }
+  StudyShell::TCopySettings CopySettings() override { return copy; }
+  void SetCopySettings(const StudyShell::TCopySettings& s) override { copy = s; }
+  StudyShell::TViewOptions ViewOptions() override { return view; }
+  int ShortBookNames() override { return shortBookNames; }
+  bool WordWrap() override { return wordWrap; }
+  void ViewVerseList() override { clip.push_back("view verse list"); }
   void FormRefresh(TMdiChild* c, TInt e) override {
     calls.push_back("refresh " + std::to_string(Index(c)) + " " + std::to_string(e));
   }
@@ -78,6 +136,23 @@ class StudyRecorder : public StudyShell::TShell {
   void TB_Edit(const void* caller, int editKind, TNoteType t, TNotePtr p, TInt entry, const std::string& fileName,
                TInt line) override {
     opened.push_back({"TB_Edit", t, p, entry, caller, editKind, fileName, line});
+  }
+};
+
+}  // namespace vrntest
+
+namespace vrntest {
+
+// The main window's menu as the audio unit sets it: every change of File > Exit in order.
+// Installed for its lifetime.
+class StudyRecorderShell : public StudyShell::TShell {
+ public:
+  std::vector<bool> exit;
+  StudyRecorderShell() { StudyShell::SetShell(this); }
+  ~StudyRecorderShell() override { StudyShell::SetShell(nullptr); }
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (itemName == "FileExit") exit.push_back(on);
+    StudyShell::TShell::SetMenuItemEnabled(itemName, on);
   }
 };
 

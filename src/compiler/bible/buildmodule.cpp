@@ -97,6 +97,7 @@ void SetBuildPasses(std::unique_ptr<BuildPasses> passes) { Passes() = std::move(
 void ResetBuildPasses() { Passes().reset(); }
 
 #include "foundation/msgs.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -181,16 +182,13 @@ bool IsBuildFile(const std::vector<std::string>& folded, const std::string& name
 }
 
 // The new module is made in a folder beside the destination and takes its place only when its
-// header is saved: whatever fails before, the previous module stays as it was.
+// header is saved: whatever fails before, the previous module stays as it was. The swap is
+// journaled (swapj), so a kill during it is finished or undone by the next build or start.
 class StagingFolder {
  public:
   StagingFolder() = default;
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
-  ~StagingFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
 
   // Makes the folder and carries over what the destination holds besides a previous build
   // (hard links, so the old module is never touched); step 2's report of those files.
@@ -199,11 +197,13 @@ class StagingFolder {
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     target_ = target;
     const fs::path t(target);
-    std::string pattern = (t.parent_path() / ("." + t.filename().string() + ".new.XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) == nullptr) return false;
-    path_ = buf.data();
+    const std::string prefix = "." + t.filename().string() + ".new.";
+    // What a killed build of this module left is finished or undone first.
+    swapj::Sweep(t.parent_path().string(), {prefix});
+    const std::string area = swap_.Area(t.parent_path().string(), prefix);
+    if (area.empty()) return false;
+    path_ = area + "/" + t.filename().string();
+    if (::mkdir(path_.c_str(), 0700) != 0) return false;
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) ::chmod(path_.c_str(), old.st_mode & 07777);
     else ::chmod(path_.c_str(), 0755);
@@ -212,18 +212,23 @@ class StagingFolder {
     for (const plat::DirEntry& e : plat::ListFolder(target + "/")) {
       const std::string folded = plat::FoldName(e.name);
       const std::string from = target + "/" + e.name, to = path_ + "/" + e.name;
-      if (!(e.isDir && !e.isSymlink) && IsBuildFile(names, e.name)) continue;  // made anew
+      if (!(e.isDir && !e.isSymlink) && IsBuildFile(names, e.name) && !Keep(folded)) continue;  // made anew
       if (!Carry(from, to)) {
         SysLog("Unable to Copy " + from, kSysError);
         return false;
       }
       if (e.isDir && !e.isSymlink) continue;
-      if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x')
+      if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x' ||
+          Keep(folded))
         continue;
       SysLog("File not deleted: " + e.name, kSysWarning);
     }
     return true;
   }
+
+  // A build file the notes builder of this run made for the build (its copyright text), which
+  // the build takes over rather than removes.
+  void KeepBuildFile(const std::string& name) { keep_.push_back(plat::FoldName(name)); }
 
   // Flushes every file the build left in the folder, then the folder itself: the build's
   // writers defer their own flushes to this one pass.
@@ -240,23 +245,9 @@ class StagingFolder {
 
   // Puts the new module in the destination's place; the previous one goes.
   bool Swap() {
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
-      if (errno == ENOENT) {  // no previous module
-        if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
-        path_.clear();
-        return true;
-      }
-      // A file system without the exchange: the old folder steps aside for the new one.
-      const std::string aside = path_ + ".old";
-      if (::rename(target_.c_str(), aside.c_str()) != 0) return false;
-      if (::rename(path_.c_str(), target_.c_str()) != 0) {
-        ::rename(aside.c_str(), target_.c_str());
-        return false;
-      }
-      path_ = aside;
-    }
-    std::error_code ec;
-    fs::remove_all(path_, ec);  // the previous module, now under the staging name
+    swap_.Replace(path_, target_);
+    std::string failed;
+    if (!swap_.Commit(failed)) return false;
     path_.clear();
     return true;
   }
@@ -267,6 +258,8 @@ class StagingFolder {
   std::string folder() const { return path_ + "/"; }
 
  private:
+  bool Keep(const std::string& folded) const { return std::find(keep_.begin(), keep_.end(), folded) != keep_.end(); }
+
   static bool SyncPath(const std::string& path) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -294,6 +287,8 @@ class StagingFolder {
     return FileCopy(from, to);
   }
 
+  swapj::TSwap swap_;
+  std::vector<std::string> keep_;
   std::string path_, target_;
 };
 
@@ -447,6 +442,8 @@ bool StagedBuild(TSystemTools& st, CompileDataSet& compile) {
   const std::string destination = st.DestinationDir;
   StagingFolder staging;
   // 2: the previous build stays in the destination until the new one replaces it
+  if (st.NotesCopyright) staging.KeepBuildFile("Copyrite.Dat");
+  st.NotesCopyright = false;
   if (!staging.Make(destination, st.ModuleName)) {
     SysLog("Unable to Create a Staging Folder beside " + destination, kSysError);
     st.FailedStep = "Destination";

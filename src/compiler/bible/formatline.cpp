@@ -61,6 +61,22 @@ void PadAndRestore(std::string& line, const std::string& target, char restore) {
   if (line.find(kPadPlaceholder) != std::string::npos) ReplaceByte(line, kPadPlaceholder, restore);
 }
 
+// Whether the digit run at start may take a "#". Verse decoding drops the mark only before two
+// digits or a digit that ends its word; a lone digit that a word character follows within the
+// word ("3:2,12", "2:1,4-6", "3:2a") would show its mark, so it goes unmarked. The characters
+// the line formatting splits words at (":", ".", "-", "'", "[", "]") end the word.
+bool MarkShowsBack(const std::string& line, std::size_t start) {
+  std::size_t end = start;
+  while (end < line.size() && IsDigit(line[end])) ++end;
+  if (end - start != 1) return false;
+  for (std::size_t k = end; k < line.size() && line[k] != ' '; ++k) {
+    const char c = line[k];
+    if (c == ':' || c == '.' || c == '#' || c == '-' || c == '\'' || c == '[' || c == ']') return false;
+    if (IsWordClass(c)) return true;
+  }
+  return false;
+}
+
 // "#" before each digit run of a reference: a "#", "." or ":" with a digit before it and a
 // "#" or digit after it. A run that already has its "#" gets no second one.
 void MarkReferenceNumbers(std::string& line) {
@@ -79,10 +95,10 @@ void MarkReferenceNumbers(std::string& line) {
     if ((c != '#' && c != '.' && c != ':') || !IsDigit(line[i - 1])) continue;
     const char next = line[i + 1];
     if (next != '#' && !IsDigit(next)) continue;
-    if (IsDigit(next) && c != '#') mark[i + 1] = true;
+    if (IsDigit(next) && c != '#' && !MarkShowsBack(line, i + 1)) mark[i + 1] = true;
     std::size_t j = i - 1;
     while (j > 0 && IsDigit(line[j - 1])) --j;
-    if (j == 0 || line[j - 1] != '#') mark[j] = true;
+    if ((j == 0 || line[j - 1] != '#') && !MarkShowsBack(line, j)) mark[j] = true;
   }
   std::string out;
   out.reserve(n + 8);

@@ -14,10 +14,12 @@
 
 #include "compiler/notes/bmbldnts.h"
 #include "compiler/bible/buildmodule.h"
+#include "compiler/maintenance/audiocontrol.h"
 #include "compiler/maintenance/converters.h"
 #include "compiler/maintenance/moduletools.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/toolhooks.h"
+#include "compiler/maintenance/cdsummary.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/vb.h"
@@ -56,11 +58,13 @@ using compiler::toolHooks;
 // The slots start with the routines of this library; later units fill the others.
 std::map<std::string, ToolRoutine> BuiltInRoutines() {
   return {{"BuildModule", [] { return BuildModule(); }},
+          {"CreateConfigurationSummary", [] { return cdsummary::CreateConfigurationSummary(); }},
           {"BuildNotes", [] { return BuildNotes(); }},
           {"ExpandImages", [] { return ExpandImages() == 1; }},
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},
           {"BuildDictionaryIndex", [] { return BuildDictionaryIndex() == 1; }},
           {"MoveNoteSet", [] { return MoveNoteSet() == 1; }},
+          {"CreateAudioControlFile", [] { return CreateAudioControlFile(); }},
           {"ConvertText", [] { return ConvertText() == 1; }},
           {"ConvertBibleText", [] { return ConvertBibleText() == 1; }},
           {"ConvertAscii2Ansi", [] { return ConvertAscii2Ansi() == 1; }},
@@ -97,14 +101,17 @@ bool RunTool(TSystemTools& st) {
     case 1: return CallRoutine("BuildModule");
     case 2: return CallRoutine("BuildNotes");
     case 3: return CallRoutine("CreateConfigurationSummary");
-    case 4:
-      if (!CallRoutine("BuildNotes")) return false;
+    case 4: {
+      // A critical error also fails the notes build; it is said before the failure returns.
+      const bool built = CallRoutine("BuildNotes");
       if (st.CriticalError) {
         SysLog("Critical Error. Module NOT COMPILED", kSysError);
         return false;
       }
+      if (!built) return false;
       SysLog("=======================================", kSysInfo);
       return CallRoutine("BuildModule");
+    }
     case 5: return CallRoutine("CompressImages");
     case 7: return CallRoutine("ExpandImages");
     case 9: return CallRoutine("BuildModule");
@@ -225,7 +232,11 @@ class VersionDatGuard {
 // The run's private work folder, removed with its content at the end.
 class WorkFolder {
  public:
+  // The run's own folder inside parent, which is made when it is missing (a first build
+  // names a working folder nobody has made yet).
   bool Make(const std::string& parent) {
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(plat::ResolvePath(parent), ec);
     std::string pattern = WithSlash(parent) + "VrnTools.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -394,8 +405,22 @@ bool Run() {
     ok = false;
   }
   st.WorkingDir = work.path();
-  // 7: No runs nothing, and the run has failed; Yes makes the folder
-  if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir)) {
+  // 7: No runs nothing, and the run has failed; Yes makes the folder. A module build (tools 1
+  // and 4) makes its destination itself: the new module is built beside it and takes its
+  // name, so a folder that is not there yet is simply where the module goes.
+  if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir) &&
+      (st.CurrentTool == 1 || st.CurrentTool == 4)) {
+    std::error_code ec;
+    // The notes builder of tool 4 writes its copyright and index files there first.
+    const fs::path destination = fs::path(plat::ResolvePath(st.DestinationDir)).parent_path();
+    const std::string parent = (st.CurrentTool == 4 ? destination : destination.parent_path()).string();
+    if (!parent.empty() && !fs::create_directories(parent, ec) && ec) {
+      SysLog("Unable to Create " + parent, kSysError);
+      st.FailedStep = "Destination";
+      st.CurrentTool = 0;
+      ok = false;
+    }
+  } else if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir)) {
     const std::string question = "Destination Directory not Found: " + st.DestinationDir;
     std::error_code ec;
     if (h.questions->Ask(question, "No Directory") != 6) {

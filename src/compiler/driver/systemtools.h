@@ -26,6 +26,9 @@ struct TSystemTools {
   bool CheckOnly = false;
   std::int32_t ErrorCount = 0;
   bool CriticalError = false;
+  // The notes builder of this run wrote the destination's Copyrite.Dat, which the module build
+  // that follows takes over (it is a build file it would otherwise drop).
+  bool NotesCopyright = false;
   bool NoNumbers = false;
   bool NoCheck = false;
   std::uint8_t Options = 0;

@@ -607,9 +607,19 @@ int FmtNotes(const std::string& moduleName) {
         if (l.empty() || l[0] != '0') copyright.push_back(l);
       continue;
     }
-    const TInt verse = u.firstNT == 1 ? (source <= verses ? source : 0) : SourceNoteToVerse(source, verses, u.firstNT);
+    const TInt verse = source > verses ? 0 : u.firstNT == 1 ? source : SourceNoteToVerse(source, verses, u.firstNT);
     const TInt target = verse < 1 ? 0 : NoteMapVerse(verse, first, total);
-    if (target >= 1 && target <= verses) byNote[static_cast<std::size_t>(target)] = &n;
+    if (target >= 1 && target <= verses) {
+      byNote[static_cast<std::size_t>(target)] = &n;
+      continue;
+    }
+    if (n.body.empty()) continue;  // a bare header holds no note
+    // A note past the version's last verse has no verse to go to: it breaks the sequence.
+    SysLog("Sequence Error before note number: " + Num(source) +
+               ". Manually edit note with external text editor to correct.",
+           kSysError);
+    st->CriticalError = true;
+    return 0;
   }
   const std::string tmp = work + ".Tmp";
   std::FILE* out = std::fopen(plat::ResolvePath(tmp).c_str(), "wb");
@@ -631,6 +641,7 @@ int FmtNotes(const std::string& moduleName) {
   if (u.moduleCode != kCodeNonStdText && !copyright.empty()) {
     const std::string path = u.outDir + "Copyrite.Dat";
     if (!WriteFileLines(path, copyright)) SysLog("Unable to Write " + path, kSysError);
+    else if (!st->CheckOnly) st->NotesCopyright = true;
   }
   return 1;
 }
@@ -679,6 +690,7 @@ bool BuildNotes() {
   DeleteIndexFiles(u.outDir);
   SysLog("Build Notes Module Started", kSysInfo);
   st.CriticalError = false;
+  st.NotesCopyright = false;
   if (!st.CheckOnly) ::unlink(plat::ResolvePath(st.DestinationDir + "Index.Dat").c_str());
   // 2: the source's own files are copied into the work folder, never into the user's folders
   const std::string control = ModuleControlPath(st.SourceDir, sourceName);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
@@ -25,6 +26,7 @@
 #include "foundation/winsys_files.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "platform/files.h"
 
 namespace {
@@ -131,25 +133,12 @@ bool SetCatalogueRadix(const std::string& abbreviation, TInt radix) {
   return true;
 }
 
-bool SetControlRadix(const std::string& control, TInt radix) {
-  TNoteControl record;
-  return LoadNotesCtl(control, record) && (record.Radix = radix, SaveNotesCtl(control, record));
-}
-
 bool SaveCatalogue(const std::string& folder) {
   return !folder.empty() && gBibleCtl->FileSave(folder.back() == '/' ? folder : folder + "/");
 }
 
 // The two digits of the note folder of note n (the note paths' rule for spans of 1000 and 3000).
 std::string FolderDigits(TInt n, TInt span) { return FmtDec(span * (n / span)).substr(0, 2); }
-
-bool MakeTempFolder(const std::string& base, std::string& made) {
-  if (plat::InjectedWriteFault(plat::WriteStep::MakeDir, base) != 0) return false;
-  std::string pattern = plat::ResolvePath(base) + "XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return false;  // mode 0700
-  made = pattern + "/";
-  return true;
-}
 
 }  // namespace
 
@@ -193,6 +182,9 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
                  const std::string& userDataFolder) {
   ModuleFacts m;
   if (radix < 1 || 3000 % radix != 0 || !Facts(abbreviation, m)) return false;
+  // An interrupted run's journaled swap is finished or undone first; a folder left after that
+  // belongs to a run still going on, or to an older run without a journal, and refuses this one.
+  swapj::Sweep(ParentOf(m.path), {});
   if (const std::string left = LeftoverReIndexFolder(m.path); !left.empty()) {
     StartupLog("ReIndexNote: an interrupted run left " + left);
     return false;
@@ -251,52 +243,49 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
     }
   }
 
-  // 2: the new files in a staging folder, read back
-  std::string stage, backup;
-  if (!MakeTempFolder(parent + kStagePrefix + name + ".", stage)) return false;
-  auto cleanUp = [&] {
-    if (!stage.empty()) DirectoryDeleteTree(stage);
-    if (!backup.empty()) DirectoryDeleteTree(backup);
-  };
+  // 2: the new files, the control file and the catalogue with the new radix in a staging
+  // folder, read back; 3: all of it swapped in as one journaled set (swapj), so a kill at any
+  // step is finished or undone by the next start or run
+  if (plat::InjectedWriteFault(plat::WriteStep::MakeDir, parent) != 0) return false;
+  swapj::TSwap swap;
+  const std::string stage = swap.Area(plat::ResolvePath(parent), std::string(kStagePrefix) + name + ".");
+  if (stage.empty()) return false;
+  std::set<std::string> placed;
   for (const auto& [key, bytes] : files) {
-    const std::string path = stage + key.first + "/" + m.suffix + FmtDec(key.second);
+    const std::string file = m.suffix + FmtDec(key.second);
+    const std::string path = stage + "/" + key.first + "/" + file;
     std::string back;
-    if (!MakeDir4File(path) || !WriteBytes(path, bytes) || !ReadBytes(path, back) || back != bytes) {
-      cleanUp();
-      return false;
-    }
+    if (!MakeDir4File(path) || !WriteBytes(path, bytes) || !ReadBytes(path, back) || back != bytes) return false;
+    const std::string final = plat::ResolvePath(m.path + key.first + "/" + file);
+    swap.Replace(path, final);
+    placed.insert(final);
   }
-  // 3: the old files to the backup folder, the new ones in
-  std::vector<Move> moves;
-  auto fail = [&] {
-    Undo(moves);
-    cleanUp();
-    return false;
-  };
-  if (!MakeTempFolder(parent + kBackupPrefix + name + ".", backup)) return fail();
   for (const OldFile& f : old) {
-    const std::string to = backup + f.digits + "/" + f.file;
-    if (!MakeDir4File(to) || !FileRename(m.path + f.digits + "/" + f.file, to)) return fail();
-    moves.push_back({m.path + f.digits + "/" + f.file, to});
+    const std::string final = plat::ResolvePath(m.path + f.digits + "/" + f.file);
+    if (!placed.count(final)) swap.Remove(final, stage);
   }
-  for (const auto& entry : files) {
-    const std::string file = m.suffix + FmtDec(entry.first.second);
-    const std::string from = stage + entry.first.first + "/" + file, to = m.path + entry.first.first + "/" + file;
-    if (!MakeDir4File(to) || !FileRename(from, to)) return fail();
-    moves.push_back({from, to});
+  TNoteControl record;
+  const std::string control = stage + "/control";
+  if (!LoadNotesCtl(m.control, record)) return false;
+  record.Radix = radix;
+  if (!SaveNotesCtl(control, record)) return false;
+  swap.Replace(control, plat::ResolvePath(m.control));
+  // The catalogue goes with the files: its radix names the folders the notes are read from.
+  const std::string catalogue = stage + "/catalogue/";
+  auto restoreRadix = [&] { SetCatalogueRadix(abbreviation, m.radix); };
+  if (!MakeDir(catalogue) || !SetCatalogueRadix(abbreviation, radix) || !SaveCatalogue(catalogue)) {
+    restoreRadix();
+    return false;
   }
-  // 4: the radix in the catalogue and the control file, the catalogue saved
-  if (!SetCatalogueRadix(abbreviation, radix)) return fail();
-  if (!SetControlRadix(m.control, radix)) {
-    SetCatalogueRadix(abbreviation, m.radix);
-    return fail();
+  const std::string into = userDataFolder.empty() || userDataFolder.back() == '/' ? userDataFolder : userDataFolder + "/";
+  for (const plat::DirEntry& e : plat::ListFolder(catalogue))
+    if (!e.isDir) swap.Replace(catalogue + e.name, plat::ResolvePath(into + e.name));
+  std::string failed;
+  if (!swap.Commit(failed)) {
+    StartupLog("ReIndexNote: unable to replace " + failed);
+    restoreRadix();
+    return false;
   }
-  if (!SaveCatalogue(userDataFolder)) {
-    SetControlRadix(m.control, m.radix);
-    SetCatalogueRadix(abbreviation, m.radix);
-    return fail();
-  }
-  cleanUp();
   return true;
 }
 

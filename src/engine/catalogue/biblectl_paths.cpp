@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <set>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
@@ -11,6 +12,7 @@
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -173,7 +175,21 @@ void TBibleCtl::GetHDPath() {
   gExceptionLogFile = gUserDataPath + "Startup.Log";
   SetStartupLogPath(gUserDataPath, true);
   gSharedPath = GetSDPath();
+  // A swap a kill interrupted (a restore, a module update or rebuild, a re-index with its
+  // catalogue) is finished or undone before anything reads what it replaces.
+  std::set<std::string> swept;
+  for (const std::string& folder : {gProgramPath, gUserDataPath, gSharedPath})
+    if (!folder.empty() && swept.insert(MakePath(folder)).second) swapj::Sweep(folder);
   FileLoad(gUserDataPath);
+  for (TInt h = -1; GetNextModuleHandle(h);) {
+    std::string path = GetModulePath();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || IsOnCDRom(path)) continue;
+    const std::string parent = path.substr(0, slash + 1);
+    if (swept.insert(parent).second) swapj::Sweep(parent);
+  }
+  EndAccess();
 }
 
 void TBibleCtl::GetCdPath() {

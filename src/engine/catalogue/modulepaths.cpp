@@ -94,7 +94,9 @@ bool IsPseudoFileSystem(const std::string& fs) {
 // ---- Command line ---------------------------------------------------------------------------
 
 void GetSPPath() {
-  gSetupPath = MakePath(Tools::Token(Blanked(ParamStr(1)), 1));
+  // A folder whose name holds blanks is one install source, not its first word.
+  const std::string argument = Blanked(ParamStr(1));
+  gSetupPath = MakePath(!argument.empty() && Directory_Exists(argument) ? argument : Tools::Token(argument, 1));
   if (!gSetupPath.empty()) SetPath(gSetupPath);
 }
 

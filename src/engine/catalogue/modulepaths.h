@@ -34,8 +34,8 @@ extern const std::array<std::string_view, kCdEditionCount> gCdMarkerFiles;
 // stands for the program folder.
 inline constexpr const char* kDeveloperFolderVariable = "VRN_DEVELOPER_DIR";
 
-// gSetupPath := the first token of parameter 1 ("?" standing for a blank) + "/", made the
-// current folder.
+// gSetupPath := parameter 1 ("?" standing for a blank) when it names a folder, else its first
+// token, + "/", made the current folder.
 void GetSPPath();
 // The folder of the running program file.
 std::string StartupPath();

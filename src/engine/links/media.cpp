@@ -33,9 +33,11 @@ TNoteType GetMultiMediaNoteType(const std::string& name) {
   switch (MultiMediaType(name)) {
     case 1: return 3;
     case 2: {
-      // Only wave files go to the sound player; other sounds need the media player.
-      for (std::size_t i = 0; i + 4 <= name.size(); ++i)
-        if (SameWithoutCase(std::string_view(name).substr(i, 4), ".wav")) return 7;
+      // Only wave files go to the sound player ("wav", ".WAV"): the extension text is part of
+      // ".wav"; other sounds need the media player.
+      const std::string_view wav = ".wav";
+      for (std::size_t i = 0; i + name.size() <= wav.size(); ++i)
+        if (SameWithoutCase(wav.substr(i, name.size()), name)) return 7;
       return 6;
     }
     case 3: return 6;

@@ -6,6 +6,7 @@ TMediaHooks Defaults() {
   TMediaHooks h;
   h.MultiMediaFormInit = [](const std::string&, const std::string&) {};
   h.MultiMediaClose = [] {};
+  h.MultiMediaToFront = [] {};
   h.AsyncSoundPlayer = [](const std::string&) { return false; };
   h.ShowText = [](const TTextViewerRequest&) {};
   return h;

@@ -27,6 +27,8 @@ struct TMediaHooks {
   std::function<void(const std::string& path, const std::string& title)> MultiMediaFormInit;
   // Closes the multimedia window when there is one.
   std::function<void()> MultiMediaClose;
+  // Brings the multimedia window to the front when there is one (after tiling).
+  std::function<void()> MultiMediaToFront;
   // Stops any sound and starts the wave file; true when it plays.
   std::function<bool(const std::string& path)> AsyncSoundPlayer;
   // Shows a text in the text viewer.

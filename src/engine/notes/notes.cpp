@@ -398,9 +398,13 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& li
                       : noteType == ntTPC                    ? kMsgTopicNote
                       : noteType == ntNTS                    ? kMsgVerseNote
                                                              : 0;
+  // The box names the entry and the reason in words; the log keeps the note's coordinates.
   if (message != 0) {
+    const std::string why = !known ? "its module is not installed"
+                            : dbCode != 0 ? "its module's file cannot be opened"
+                                          : "its file cannot be read";
     std::string shown;
-    ErrMsgRtn(message, text, shown);
+    ErrMsgRtn(message, (known ? abbreviation + " " : std::string()) + "entry " + std::to_string(n) + ": " + why, shown);
   }
   StartupLog("NoteRead Error: " + text);
   return false;

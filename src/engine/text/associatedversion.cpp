@@ -59,8 +59,10 @@ TNotePtr GetAssociatedBibleVersion(TNoteType noteType, TNotePtr notePtr, bool& s
   } else if (noteType == ntIMG) {
     result = gMainVersion;
   }
+  // Only a version the module names and the catalogue lacks is missing; a module that is
+  // not installed itself names none, and its reads answer from the main version quietly.
   if (result == -1) {
-    ReportMissingAssociation(noteType, notePtr, association, title);
+    if (!association.empty()) ReportMissingAssociation(noteType, notePtr, association, title);
     result = gMainVersion;
   }
   return result;

@@ -272,7 +272,19 @@ int VerseRange(TNoteType noteType, TNotePtr notePtr, std::string left, std::stri
   augment(left, leftBook, leftChapter);
   first = Ref2Vrs(left);
   if (first == 0) return 1;
-  if (IsDigits(VBTrim(right), ": ")) right = DllMisc::Token(left, 1) + " " + VBTrim(right);
+  // A right side of numbers only continues the left side's book: "John 3:16-18" ends at
+  // verse 18 of chapter 3, "John 3:16-4:2" at chapter 4 verse 2, "Gen 3-4" at chapter 4.
+  if (IsDigits(VBTrim(right), ": ")) {
+    std::vector<std::string> words = Words(left);
+    std::string end = VBTrim(right);
+    const std::string place = words.empty() ? std::string() : words.back();
+    if (!words.empty()) words.pop_back();
+    std::string book;
+    for (const std::string& w : words) book += (book.empty() ? "" : " ") + w;
+    if (end.find(':') == std::string::npos && !leftChapter && !leftBook && place.find(':') != std::string::npos)
+      end = place.substr(0, place.find(':') + 1) + end;
+    right = book + " " + end;
+  }
   augment(right, rightBook, rightChapter);
   last = Ref2Vrs(right);
   if (last == 0) return 2;

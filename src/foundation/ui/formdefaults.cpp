@@ -114,18 +114,30 @@ void SetBackground(QWidget& w, std::uint32_t colour) {
   w.setPalette(p);
 }
 
-// Applies the standard font to a widget's own font (parent font off).
-void StandardFontOf(QWidget& w, bool apply, int size) {
+// The colour of a control's text: kFaceText for a caption drawn on the form's own face,
+// else the colour kind of the box background it is drawn on.
+constexpr int kFaceText = -1;
+
+// Applies the standard font to a widget's own font (parent font off). Text in a box takes the
+// text colour of the box's colour kind, so that the two stay a pair the user chose (white on
+// blue in projector mode); a caption on a dialog's face keeps the face's text colour, which
+// the user's colours never paint. Only the main window's face takes them.
+void StandardFontOf(QWidget& w, bool apply, int size, int kind = kFaceText, bool faceColoured = false) {
   QFont f = w.font();
   SetStandardFont(apply, f, size);
   w.setFont(f);
-  if (apply) {
-    QPalette p = w.palette();
+  if (!apply) return;
+  QPalette p = w.palette();
+  if (kind >= 0) {
+    p.setColor(QPalette::Text, Colour(gOpt.TextColour[kind]));
+  } else if (faceColoured) {
     p.setColor(QPalette::WindowText, Colour(gOpt.TextColour[0]));
     p.setColor(QPalette::ButtonText, Colour(gOpt.TextColour[0]));
     p.setColor(QPalette::Text, Colour(gOpt.TextColour[0]));
-    w.setPalette(p);
+  } else {
+    return;
   }
+  w.setPalette(p);
 }
 
 int PageOf(QWidget& control) {
@@ -257,7 +269,9 @@ void SetFormDefaults(QWidget& form) {
   QFont formFont = form.font();
   SetStandardFont(apply, formFont, gOpt.StandardFontSize);
   form.setFont(formFont);
-  CheckExcessMessageLines();
+  // A message box never checks: it may stand in the middle of another form's reading of its
+  // section (a missing line is reported while that form is being set up).
+  if (form.objectName() != "MessageDialog") CheckExcessMessageLines();
   const bool mainExists = HasMainWindow();
   QWidget* mainForm = gHost->MainForm();
   const bool isMain = &form == mainForm;
@@ -275,7 +289,7 @@ void SetFormDefaults(QWidget& form) {
       FindFormDomain(*b, form, domain);
       b->setAutoDefault(false);
       b->setDefault(false);
-      StandardFontOf(*b, apply, std::max(10, gOpt.StandardFontSize));
+      StandardFontOf(*b, apply, std::max(10, gOpt.StandardFontSize), kFaceText, isMain);
       if (mainExists && !isMain) {
         QFont f = b->font();
         AutoFontSize(form, f, b->width() * 9 / 10, b->text(), b->height());
@@ -301,18 +315,18 @@ void SetFormDefaults(QWidget& form) {
       }
     } else if (auto* sb = qobject_cast<QToolButton*>(w)) {
       FindFormDomain(*sb, form, domain);
-      StandardFontOf(*sb, apply, mainExists ? gOpt.StandardFontSize : 8);
+      StandardFontOf(*sb, apply, mainExists ? gOpt.StandardFontSize : 8, kFaceText, isMain);
     } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
       HotKeyText(keys, *cb, cb->text(), [cb](const QString& t) { cb->setText(t); });
       FindFormDomain(*cb, form, domain);
-      StandardFontOf(*cb, apply, gOpt.StandardFontSize);
+      StandardFontOf(*cb, apply, gOpt.StandardFontSize, kFaceText, isMain);
     } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
       HotKeyText(keys, *rb, rb->text(), [rb](const QString& t) { rb->setText(t); });
       FindFormDomain(*rb, form, domain);
-      StandardFontOf(*rb, apply, gOpt.StandardFontSize);
+      StandardFontOf(*rb, apply, gOpt.StandardFontSize, kFaceText, isMain);
     } else if (auto* cl = qobject_cast<TCheckListBox*>(w)) {
       FindFormDomain(*cl, form, domain);
-      StandardFontOf(*cl, apply, gOpt.StandardFontSize);
+      StandardFontOf(*cl, apply, gOpt.StandardFontSize, 0);
       QFont f = cl->font();
       f.setBold(false);
       cl->setFont(f);
@@ -321,42 +335,42 @@ void SetFormDefaults(QWidget& form) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       FindFormDomain(*combo, form, domain);
       combo->setMaxVisibleItems(10);
-      combo->setCompleter(nullptr);
+      if (combo->isEditable()) combo->setCompleter(nullptr);
       SetBackground(*combo, gOpt.BackgroundColour[0]);
       if (formName != "TSearch" && formName != "TWordWheel" && formName != "Search" && formName != "WordWheel")
-        StandardFontOf(*combo, apply, gOpt.StandardFontSize);
+        StandardFontOf(*combo, apply, gOpt.StandardFontSize, 0);
       const int fh = QFontMetrics(combo->font()).height();
       if (fh >= combo->height() + 1) combo->resize(combo->width(), fh + 2);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       FindFormDomain(*edit, form, domain);
-      StandardFontOf(*edit, apply, gOpt.StandardFontSize);
+      StandardFontOf(*edit, apply, gOpt.StandardFontSize, 4);
       SetBackground(*edit, gOpt.BackgroundColour[4]);
       const int h = QFontMetrics(edit->font()).height() + 7;
       if (edit->height() < h) edit->resize(edit->width(), h);
       if (gHost->ScreenReaderOption() && edit->isReadOnly()) edit->setFocusPolicy(Qt::NoFocus);
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
       FindFormDomain(*list, form, domain);
-      StandardFontOf(*list, apply, gOpt.StandardFontSize);
+      StandardFontOf(*list, apply, gOpt.StandardFontSize, 0);
       SetBackground(*list, gOpt.BackgroundColour[0]);
       list->setUniformItemSizes(true);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
       FindFormDomain(*tree, form, domain);
-      StandardFontOf(*tree, apply, gOpt.StandardFontSize);
+      StandardFontOf(*tree, apply, gOpt.StandardFontSize, 0);
       SetBackground(*tree, gOpt.BackgroundColour[0]);
     } else if (auto* pages = qobject_cast<QTabWidget*>(w)) {
       FindFormDomain(*pages, form, domain);
       domain.smallestLeft = std::min(domain.smallestLeft, pages->x() * 3 / 2);
-      StandardFontOf(*pages, apply, gOpt.StandardFontSize);
+      StandardFontOf(*pages, apply, gOpt.StandardFontSize, kFaceText, isMain);
     } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-      StandardFontOf(*tabs, apply, gOpt.StandardFontSize);
+      StandardFontOf(*tabs, apply, gOpt.StandardFontSize, kFaceText, isMain);
     } else if (auto* panel = qobject_cast<TPanel*>(w)) {
       if (panel->BevelWidth() == 3) panel->SetBevelWidth(2);
-      StandardFontOf(*panel, apply, gOpt.StandardFontSize);
+      StandardFontOf(*panel, apply, gOpt.StandardFontSize, kFaceText, isMain);
       RememberPanel(domain, panel->width(), panel->height(), panel->BevelWidth(), panel->BorderWidth());
     } else if (auto* st = qobject_cast<TStaticText*>(w)) {
       st->setTextFormat(Qt::PlainText);
       FindFormDomain(*st, form, domain);
-      StandardFontOf(*st, apply, gOpt.StandardFontSize);
+      StandardFontOf(*st, apply, gOpt.StandardFontSize, kFaceText, isMain);
       if (QWidget* buddy = st->buddy()) {
         HotKeyText(keys, *st, st->text(), [st](const QString& t) { st->setText(t); });
         if (mainExists) {
@@ -373,7 +387,7 @@ void SetFormDefaults(QWidget& form) {
       Signal("Common:SetFormDefaults1 - " + name + " TLabel on Form " + formName);
     } else if (qobject_cast<QGroupBox*>(w) || qobject_cast<QProgressBar*>(w)) {
       FindFormDomain(*w, form, domain);
-      StandardFontOf(*w, apply, gOpt.StandardFontSize);
+      StandardFontOf(*w, apply, gOpt.StandardFontSize, kFaceText, isMain);
     } else if (auto* save = qobject_cast<QFileDialog*>(w)) {
       save->setFileMode(QFileDialog::AnyFile);
     }

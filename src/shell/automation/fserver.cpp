@@ -186,8 +186,8 @@ TReply GetVerseText(const std::string& version, const std::string& reference) {
   const TInt verse = gEngine->RefToVrs(p, gEngine->WinMap(p, reference, 2));
   if (verse <= 0) return Error(2, reference);
   std::string text;
-  // A verse the engine cannot build is not an empty verse.
-  if (!gEngine->VerseText(p, verse, text)) return Error(2, reference);
+  // A verse the engine cannot build leaves the reply empty.
+  if (!gEngine->VerseText(p, verse, text)) return {};
   text = gEngine->WinMap(p, text, 0);
   ReplaceAll(text, "\x97", "--");
   ReplaceAll(text, "\x96", "-");
@@ -222,6 +222,8 @@ TReply GetSearchList(const std::string& version, const std::string& query, const
   for (TInt i = 1; i <= gVerseList[0] && i < static_cast<TInt>(gVerseList.size()); ++i) {
     if (i > 1) line += gListSeparator;
     line += gEngine->Reference(p, gVerseList[i]);
+    // A list too long for one reply is the search's failure, not a reply cut short.
+    if (line.size() > kMaxReplyBytes) return Error(4, query);
   }
   return {line};
 }
@@ -271,7 +273,7 @@ TReply Dispatch(int command, const std::array<std::string, 5>& t) {
     case 6: return VersionWalk(false);
     case 7: return VersionWalk(true);
     case 8: return OpenServer();
-    case 9: gListSeparator = t[1]; return {};
+    case 9: gListSeparator = t[1].substr(0, kMaxSeparatorBytes); return {};
     default: return CloseServer();
   }
 }
@@ -302,6 +304,11 @@ void ErrorMessage(int error, const std::string& data, std::string& reply) {
 }
 
 void ExecuteRemoteRequest(const std::string& request, std::string& reply) {
+  // A request larger than any the protocol has is refused without being echoed back.
+  if (request.size() > kMaxRequestBytes) {
+    ErrorMessage(0, "", reply);
+    return;
+  }
   std::array<std::string, 5> t;
   for (int i = 0; i < 5; ++i) {
     t[i] = DllMisc::Token(request, i + 1);
@@ -311,9 +318,11 @@ void ExecuteRemoteRequest(const std::string& request, std::string& reply) {
   for (int c = 0; c < static_cast<int>(ServerCommandNames.size()); ++c) {
     if (t[0] != ServerCommandNames[c]) continue;
     r = gServerOpen || c == 8 ? Dispatch(c, t) : Error(6, request);
+    if (!r.error && r.text.size() > kMaxReplyBytes) r = Error(c == 3 ? 4 : 0, c == 3 ? t[2] : t[0]);
     break;
   }
-  reply = r.error ? r.text : "Reply: " + r.text;
+  // The reply's own first seven characters decide: a text that begins "Error: " is passed on.
+  reply = r.text.compare(0, 7, "Error: ") == 0 ? r.text : "Reply: " + r.text;
 }
 
 TRequestResult ExecuteRequest(const std::string& request) {

@@ -83,6 +83,16 @@ struct TRequestResult {
   std::string reply;        // the reply; on a failure its description
 };
 inline constexpr const char* kServerNotReady = "    VorlanBible Not Ready";
+
+// Bounds of the protocol, so that no client can make the program grow or stall:
+// a request is a command word and at most four short arguments (a search text of a few
+// words); 64 KB is far above any of them.
+inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+// The list separator is one or a few characters (CR LF by default, ";" or "*" in use).
+inline constexpr std::size_t kMaxSeparatorBytes = 16;
+// A reply: every reference of a whole Bible with a 16-byte separator is about 1 MB; 16 MB
+// leaves room for any module and still fits a bus message.
+inline constexpr std::size_t kMaxReplyBytes = 16 * 1024 * 1024;
 // Not ready while the main window is missing or its ReadyFlag is false; an exception while
 // the request runs fails as unexpected with its text.
 TRequestResult ExecuteRequest(const std::string& request);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/vocabulary.h"
@@ -50,6 +51,48 @@ constexpr std::array<const char*, 17> kModuleAbrKeys = {
     "NotePtr=", "NotePtrImage=", "VersionId=", "AltVersionId=", "DefaultDictionary=", "DefaultLibrary=",
     "TopicPtr=", "Notes=", "GreekLexicon=", "HebrewLexicon=", "Topics=", "Images=", "DefaultNotes=",
     "Versions=", "DefaultVersion=", "DefaultAltVersion=", "WindowTabModule="};
+
+// ---- Bounds of the numbers a desktop file sets ------------------------------------------------
+// A desktop file is the user's to edit and may come from elsewhere: every number it sets is
+// kept inside these bounds (logged once per file and key when it was not).
+//
+// Window positions and sizes: within a few screens of the largest kind (four 8K screens, 4 x
+// 7680 pixels, side by side); a window further out is on no screen.
+constexpr TInt kMaxScreenExtent = 4 * 7680;
+// Font sizes in points: below 4 letters are dots; 144 points (two inches) is a line a small
+// screen still shows several of. Text layout time grows with the size.
+constexpr TInt kMinFontSize = 4, kMaxFontSize = 144;
+// Tool-bar icons in pixels: the preferences offer 16, 24 and 32; 64 leaves room for large
+// screens. Every button draws its icon into a bitmap of that size squared.
+constexpr TInt kMinIconSize = 16, kMaxIconSize = 64;
+// Buttons: the twelve function keys and as many short cuts as fit across the widest screen
+// at the smallest icon (a button is its icon size + 8 pixels wide: 7680 / 24 = 320).
+constexpr int kMaxButtons = 320;
+// Verse numbers: five digits, as modules number their verses and notes.
+constexpr TInt kMaxVerseNumber = 99999;
+// A verse list holds each verse at most once; a search window's list carries a second run
+// of the same length behind it, and the two counts.
+constexpr std::size_t kMaxVerseListLength = 2 * (kMaxVerseNumber + 1);
+// A window's topic stack: the most any window keeps (a search window's fifty).
+constexpr TInt kMaxTopicStack = 50;
+// Alternate versions beside the main one: more columns than a screen can show.
+constexpr std::size_t kMaxAltVersions = 32;
+// Printer lines per page, characters per line, margins and the line-spacing scale: what a
+// page or a line printer can hold.
+constexpr TInt kMaxPrinterValue = 1000;
+// Printers the system lists.
+constexpr TInt kMaxPrinterIndex = 1000;
+// Colours: 24-bit blue-green-red values.
+constexpr TInt kMaxColour = 0xFFFFFF;
+// Editor: tab stops of up to 32 characters, at most a million lines in a memo, a right
+// margin up to the longest line the editor wraps.
+constexpr TInt kMaxTabSize = 32, kMaxMemoLines = 1000000, kMaxRightMargin = 1000;
+// Entry numbers and character offsets: non-negative 32-bit values (composite dictionary
+// entries reach member x 100000 + entry).
+constexpr TInt kMaxEntry = std::numeric_limits<TInt>::max();
+// Note types that "DefaultNotes=" lines count through: 0 to 11; a thirteenth line would
+// name type 12, which is no type.
+constexpr int kDefaultNotesTypes = 12;
 
 TDesktopHost gDefaultHost;
 TDesktopHost* gProgramHost = &gDefaultHost;
@@ -373,8 +416,24 @@ std::string VerseListToStr(const TVerseListArray& list) { return IntListToStr(li
 
 void StrToVerseList(const std::string& text, TVerseListArray& list) {
   list.clear();
-  for (int n = 1;; ++n) {
-    const std::string t = DllMisc::Token(text, n);
+  // One pass over the tokens (blank, CR or LF between them; a quoted run is one token), at
+  // most the longest list a window holds.
+  for (std::size_t i = 0; i < text.size() && list.size() < kMaxVerseListLength;) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\r' || text[i] == '\n')) ++i;
+    if (i >= text.size()) break;
+    std::size_t end;
+    std::string t;
+    if (text[i] == '"') {
+      end = text.find('"', i + 1);
+      if (end == std::string::npos) end = text.size();
+      t = text.substr(i + 1, end - i - 1);
+      ++end;
+    } else {
+      end = i;
+      while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n') ++end;
+      t = text.substr(i, end - i);
+    }
+    i = end;
     if (t.empty()) break;
     list.push_back(ParseInt(t));
   }
@@ -461,6 +520,8 @@ void KeySave(TStringList& out) {
   for (int k = 0; k < kKeyTypeCount; ++k)
     for (const std::string& e : KeyEntries(k)) {
       if (e.empty()) break;
+      // An entry with a line break would come back as two lines: it stays out of the file.
+      if (e.find_first_of("\r\n") != std::string::npos) continue;
       out.push_back("KeyEntry=" + KeyTypeToStr(k) + " " + e);
     }
   out.push_back("");
@@ -516,7 +577,16 @@ namespace {
 void Switch(TStringList& out, bool on, const char* line) {
   if (on) out.push_back(line);
 }
-void Key(TStringList& out, const char* key, const std::string& value) { out.push_back(std::string(key) + value); }
+// A value is one line of the file: one holding a line break (a folder name can) would be read
+// back as two lines, the second a line of its own choosing. It is not saved.
+bool OneLine(const std::string& key, const std::string& value) {
+  if (value.find_first_of("\r\n") == std::string::npos) return true;
+  StartupLog("ENV: " + key + " not saved: its value holds a line break");
+  return false;
+}
+void Key(TStringList& out, const char* key, const std::string& value) {
+  if (OneLine(key, value)) out.push_back(std::string(key) + value);
+}
 void Key(TStringList& out, const char* key, long long value) { out.push_back(std::string(key) + Num(value)); }
 
 void FontStyle(TStringList& out, const std::string& prefix, std::uint8_t style) {
@@ -829,6 +899,12 @@ class Reader {
   void AfterLastLine();
   void OldColourTest();
   void ScreenRescale();
+  // The value of a numeric key kept within lo..hi; a value outside is logged (once per key)
+  // and clamped.
+  TInt Bounded(std::string& line, const std::string& key, TInt lo, TInt hi);
+  TInt Clamped(const std::string& key, std::int64_t value, TInt lo, TInt hi);
+  // A line past a count limit: logged once per key and dropped.
+  bool OverLimit(const std::string& key, std::size_t count, std::size_t limit);
 
   bool merge_;
   std::string fileTitle_;
@@ -848,7 +924,29 @@ class Reader {
   TDesktopRect savedScreen_, bounds_, editor_;
   int defaultNotesCounter_ = 0, buttonIndex_ = -1;
   bool tabsGiven_ = false, lexSelectionsGiven_ = false, editorWrapOff_ = false, mdiSync_ = false, stop_ = false;
+  std::set<std::string> reported_;
 };
+
+TInt Reader::Clamped(const std::string& key, std::int64_t value, TInt lo, TInt hi) {
+  if (value >= lo && value <= hi) return static_cast<TInt>(value);
+  const TInt used = static_cast<TInt>(std::clamp<std::int64_t>(value, lo, hi));
+  if (reported_.insert(key).second)
+    StartupLog("ENV: " + key + Num(value) + " out of range (" + Num(lo) + " to " + Num(hi) + "), " + Num(used) +
+               " used" + (fileTitle_.empty() ? std::string() : " in desktop " + fileTitle_));
+  return used;
+}
+
+TInt Reader::Bounded(std::string& line, const std::string& key, TInt lo, TInt hi) {
+  return Clamped(key, EnvNumber(line), lo, hi);
+}
+
+bool Reader::OverLimit(const std::string& key, std::size_t count, std::size_t limit) {
+  if (count < limit) return false;
+  if (reported_.insert(key).second)
+    StartupLog("ENV: more than " + Num(static_cast<long long>(limit)) + " " + key + " lines, the rest ignored" +
+               (fileTitle_.empty() ? std::string() : " in desktop " + fileTitle_));
+  return true;
+}
 
 void Reader::Defaults() {
   // 1.
@@ -986,7 +1084,16 @@ void Reader::MakeWindow() {
   const Tiling::TRect area = Tiling::GetWindowChildSize(host_.TileMain());
   if (made.Normal.Top + made.Normal.Height > area.height) made.Normal.Height = area.height - made.Normal.Top;
   if (made.Normal.Left + made.Normal.Width > area.width) made.Normal.Width = area.width - made.Normal.Left;
-  if (ChildWindows().MdiMakeFromDesktop(made)) {
+  TMdiChild* child = nullptr;
+  try {
+    child = ChildWindows().MdiMakeFromDesktop(made);
+  } catch (const std::exception& e) {
+    // A window the engine refuses (a module gone, a verse list naming one) is this window's
+    // failure, not the file's: it is logged and the rest of the desktop loads.
+    StartupLog(std::string("ENV: ") + FormIdToStr(made.FormId) + " " + NotePtrToStr(made.NoteType, made.NotePtr) +
+               " not made: " + e.what());
+  }
+  if (child) {
     ++result_.WindowsMade;
     f_.DebugFlag = false;
   } else {
@@ -1005,23 +1112,29 @@ void Reader::ScreenRescale() {
   TDesktopRect b = host_.MainBounds();
   b.Left = std::max(b.Left, now.Left);
   b.Top = std::max(b.Top, now.Top);
-  gLoadState.WidthPercent = saved.Width > 0 ? now.Width * 100 / saved.Width : 100;
-  gLoadState.HeightPercent = saved.Height > 0 ? now.Height * 100 / saved.Height : 100;
+  gLoadState.WidthPercent = saved.Width > 0 ? static_cast<int>(std::int64_t{now.Width} * 100 / saved.Width) : 100;
+  gLoadState.HeightPercent = saved.Height > 0 ? static_cast<int>(std::int64_t{now.Height} * 100 / saved.Height) : 100;
   f_.LastWidth = saved.Width;
   f_.LastHeight = saved.Height;
+  const auto scaled = [](TInt v, TInt percent) {
+    return static_cast<TInt>(std::clamp<std::int64_t>(std::int64_t{v} * percent / 100, 0, kMaxScreenExtent));
+  };
   if (host_.MonitorCount() < 2) {
-    b.Width = std::min(now.Width - b.Left, b.Width * gLoadState.WidthPercent / 100);
-    b.Height = std::min(now.Height - b.Top, b.Height * gLoadState.HeightPercent / 100);
+    b.Width = std::min(now.Width - b.Left, scaled(b.Width, gLoadState.WidthPercent));
+    b.Height = std::min(now.Height - b.Top, scaled(b.Height, gLoadState.HeightPercent));
   } else {
-    b.Width = b.Width * gLoadState.WidthPercent / 100;
-    b.Height = b.Height * gLoadState.HeightPercent / 100;
+    b.Width = scaled(b.Width, gLoadState.WidthPercent);
+    b.Height = scaled(b.Height, gLoadState.HeightPercent);
   }
   host_.SetMainBounds(b);
 }
 
 void Reader::BuildTables() {
   auto& k = keys_;
-  auto intKey = [&](const char* key, TInt& field) { k[key] = [&field](std::string& l) { field = EnvNumber(l); }; };
+  auto intKey = [&](const char* key, TInt& field, TInt lo, TInt hi) {
+    k[key] = [this, key, &field, lo, hi](std::string& l) { field = Bounded(l, key, lo, hi); };
+  };
+  constexpr TInt kExtent = kMaxScreenExtent;
   auto strKey = [&](const char* key, std::string& field) {
     k[key] = [&field](std::string& l) {
       field = GetModifier(l);
@@ -1031,7 +1144,10 @@ void Reader::BuildTables() {
   auto flagSwitch = [&](const char* line, bool& field, bool value) {
     switches_[line] = [&field, value] { field = value; };
   };
-  auto pct = [](TInt v, int p) { return v * p / 100; };
+  // A size or position scaled by a screen change: in 64 bits, and kept within a few screens.
+  auto pct = [](TInt v, int p) {
+    return static_cast<TInt>(std::clamp<std::int64_t>(std::int64_t{v} * p / 100, -kMaxScreenExtent, kMaxScreenExtent));
+  };
   // Fixed head and legacy.
   k["RunNumber="] = [](std::string& l) { l.clear(); };
   k["DeskTop="] = [this](std::string& l) {
@@ -1043,9 +1159,15 @@ void Reader::BuildTables() {
   switches_["ScreenReaderMode=Y"] = [] {};
   switches_["FirstTime=Y"] = [] { SetDefaultFonts(); };
   switches_["IgnoreNumbersFilenamesInternetAddresses=N"] = [] { gIgnoreNumbersFilenamesInternetAddresses = false; };
-  k["FloatingBackgroundColour="] = [](std::string& l) { gOpt.BackgroundColour[5] = static_cast<std::uint32_t>(EnvNumber(l)); };
-  k["FloatingTextColour="] = [](std::string& l) { gOpt.TextColour[5] = static_cast<std::uint32_t>(EnvNumber(l)); };
-  k["FloatingHighlightColour="] = [](std::string& l) { gOpt.HighlightColour[5] = static_cast<std::uint32_t>(EnvNumber(l)); };
+  k["FloatingBackgroundColour="] = [this](std::string& l) {
+    gOpt.BackgroundColour[5] = static_cast<std::uint32_t>(Bounded(l, "FloatingBackgroundColour=", 0, kMaxColour));
+  };
+  k["FloatingTextColour="] = [this](std::string& l) {
+    gOpt.TextColour[5] = static_cast<std::uint32_t>(Bounded(l, "FloatingTextColour=", 0, kMaxColour));
+  };
+  k["FloatingHighlightColour="] = [this](std::string& l) {
+    gOpt.HighlightColour[5] = static_cast<std::uint32_t>(Bounded(l, "FloatingHighlightColour=", 0, kMaxColour));
+  };
   // Main window.
   switches_["MdiSyncFlg=T"] = [this] {
     mdiSync_ = true;
@@ -1054,37 +1176,45 @@ void Reader::BuildTables() {
   switches_["PowerUser=Y"] = [this] { f_.PowerUser = true; };
   switches_["Sockets=Y"] = [this] { f_.Sockets = true; };
   for (int m = 1; m <= 7; ++m) switches_[kWindowModeLines[static_cast<std::size_t>(m)]] = [this, m] { host_.SetWindowMode(m); };
-  k["ScreenHeight="] = [this](std::string& l) { savedScreen_.Height = EnvNumber(l); };
-  k["ScreenLeft="] = [this](std::string& l) { savedScreen_.Left = EnvNumber(l); };
-  k["ScreenTop="] = [this](std::string& l) { savedScreen_.Top = EnvNumber(l); };
+  k["ScreenHeight="] = [this](std::string& l) { savedScreen_.Height = Bounded(l, "ScreenHeight=", 0, kMaxScreenExtent); };
+  k["ScreenLeft="] = [this](std::string& l) { savedScreen_.Left = Bounded(l, "ScreenLeft=", -kMaxScreenExtent, kMaxScreenExtent); };
+  k["ScreenTop="] = [this](std::string& l) { savedScreen_.Top = Bounded(l, "ScreenTop=", -kMaxScreenExtent, kMaxScreenExtent); };
   k["ScreenWidth="] = [this](std::string& l) {
-    savedScreen_.Width = EnvNumber(l);
+    savedScreen_.Width = Bounded(l, "ScreenWidth=", 0, kMaxScreenExtent);
     gLoadState.SavedScreen = savedScreen_;
     ScreenRescale();
   };
-  k["MdiTop="] = [this](std::string& l) { bounds_.Top = std::max(EnvNumber(l), host_.WorkArea().Top); };
-  k["MdiLeft="] = [this](std::string& l) { bounds_.Left = std::max(EnvNumber(l), host_.WorkArea().Left); };
+  k["MdiTop="] = [this](std::string& l) {
+    bounds_.Top = std::max(Bounded(l, "MdiTop=", -kMaxScreenExtent, kMaxScreenExtent), host_.WorkArea().Top);
+  };
+  k["MdiLeft="] = [this](std::string& l) {
+    bounds_.Left = std::max(Bounded(l, "MdiLeft=", -kMaxScreenExtent, kMaxScreenExtent), host_.WorkArea().Left);
+  };
   k["MdiWidth="] = [this](std::string& l) {
-    bounds_.Width = EnvNumber(l);
+    bounds_.Width = Bounded(l, "MdiWidth=", 0, kMaxScreenExtent);
     if (host_.MonitorCount() < 2) bounds_.Width = std::min(bounds_.Width, host_.WorkArea().Width);
   };
   k["MdiHeight="] = [this](std::string& l) {
-    bounds_.Height = std::min(EnvNumber(l), host_.WorkArea().Height);
+    bounds_.Height = std::min(Bounded(l, "MdiHeight=", 0, kMaxScreenExtent), host_.WorkArea().Height);
     host_.SetMainBounds(bounds_);
     f_.LastWidth = bounds_.Width;
     f_.LastHeight = bounds_.Height;
   };
-  k["EditorTop="] = [this](std::string& l) { f_.EditorTop = std::max(EnvNumber(l), 1); };
-  k["EditorLeft="] = [this](std::string& l) { f_.EditorLeft = std::max(EnvNumber(l), 1); };
-  k["EditorWidth="] = [this, pct](std::string& l) { f_.EditorWidth = pct(EnvNumber(l), gLoadState.WidthPercent); };
-  k["EditorHeight="] = [this, pct](std::string& l) { f_.EditorHeight = pct(EnvNumber(l), gLoadState.HeightPercent); };
-  intKey("VrnStyleHeight=", f_.VrnStyleHeight);
+  k["EditorTop="] = [this](std::string& l) { f_.EditorTop = std::max(Bounded(l, "EditorTop=", 1, kMaxScreenExtent), 1); };
+  k["EditorLeft="] = [this](std::string& l) { f_.EditorLeft = std::max(Bounded(l, "EditorLeft=", 1, kMaxScreenExtent), 1); };
+  k["EditorWidth="] = [this, pct](std::string& l) {
+    f_.EditorWidth = pct(Bounded(l, "EditorWidth=", 0, kMaxScreenExtent), gLoadState.WidthPercent);
+  };
+  k["EditorHeight="] = [this, pct](std::string& l) {
+    f_.EditorHeight = pct(Bounded(l, "EditorHeight=", 0, kMaxScreenExtent), gLoadState.HeightPercent);
+  };
+  intKey("VrnStyleHeight=", f_.VrnStyleHeight, 0, kExtent);
   k["VrnStyleWidth="] = [this](std::string& l) {
-    f_.VrnStyleWidth = EnvNumber(l);
+    f_.VrnStyleWidth = Bounded(l, "VrnStyleWidth=", 0, kMaxScreenExtent);
     f_.VrnStyleNoteWidth = f_.VrnStyleWidth;
   };
   k["VrnStyleNoteWidth="] = [this](std::string& l) {
-    f_.VrnStyleNoteWidth = EnvNumber(l);
+    f_.VrnStyleNoteWidth = Bounded(l, "VrnStyleNoteWidth=", 0, kMaxScreenExtent);
     Tiling::TTileMain m = host_.TileMain();
     m.vrnStyleHeight = f_.VrnStyleHeight;
     m.vrnStyleWidth = f_.VrnStyleWidth;
@@ -1122,9 +1252,9 @@ void Reader::BuildTables() {
     Tiling::CustomCascadeReadValue(GetModifier(l), c, r);
     l.clear();
     r.top = pct(r.top, gLoadState.HeightPercent);
-    r.height = pct(r.height, gLoadState.HeightPercent);
+    r.height = std::max(pct(r.height, gLoadState.HeightPercent), 0);
     r.left = pct(r.left, gLoadState.WidthPercent);
-    r.width = pct(r.width, gLoadState.WidthPercent);
+    r.width = std::max(pct(r.width, gLoadState.WidthPercent), 0);
     Tiling::CustomCascadeUpdate(f_.CustomCascade, {}, -1, Tiling::CustomCascadeWriteValue(c, r));
   };
   flagSwitch("MultiLineTabs=T", f_.MultiLineTabs, true);
@@ -1141,7 +1271,7 @@ void Reader::BuildTables() {
   flagSwitch("AutomaticPasteIntoWordProcessor=F", f_.AutomaticPasteIntoWordProcessor, false);
   switches_["FloatingWindowWordLookup=F"] = [] { Tick(miOptionsFloatingWindowWordLookup, false); };
   k["DictionaryWidth="] = [this](std::string& l) {
-    f_.DictionaryWidth = EnvNumber(l);
+    f_.DictionaryWidth = Bounded(l, "DictionaryWidth=", 0, kMaxScreenExtent);
     if ((f_.DictionaryWidth > 0) != host_.QuickStudyOpen()) host_.ToggleQuickStudy();
   };
   flagSwitch("ShowTabs=F", f_.ShowTabs, false);
@@ -1154,7 +1284,7 @@ void Reader::BuildTables() {
       f_.NewWindowFlg = true;
   };
   flagSwitch("OpenAssociatedResources=T", f_.OpenAssociatedResources, true);
-  intKey("IconSize=", f_.IconSize);
+  intKey("IconSize=", f_.IconSize, kMinIconSize, kMaxIconSize);
   switches_["IconToolBar=T"] = [this] {
     f_.IconToolBar = 1;
     host_.FormResize();
@@ -1165,14 +1295,21 @@ void Reader::BuildTables() {
     l.clear();
   };
   flagSwitch("ShowAlternateVersions=F", f_.ShowAlternateVersions, false);
-  k["UL="] = [](std::string& l) {
-    const TInt v = EnvNumber(l);
+  k["UL="] = [this](std::string& l) {
+    const TInt v = Bounded(l, "UL=", 0, kMaxVerseNumber);
     if (gUserVerseList.empty()) gUserVerseList = {0};
+    if (OverLimit("UL=", gUserVerseList.size() - 1, kMaxVerseNumber + 1)) return;
     gUserVerseList.push_back(v);
     gUserVerseList[0] = static_cast<TInt>(gUserVerseList.size()) - 1;
   };
   // Tool bar.
   k["FunctionKey="] = [this](std::string& l) {
+    if (OverLimit("FunctionKey=", static_cast<std::size_t>(buttonIndex_ + 1), kMaxButtons)) {
+      // The buttons past the limit are read and dropped, their other four lines with them.
+      buttonIndex_ = kMaxButtons;
+      l.clear();
+      return;
+    }
     ++buttonIndex_;
     const int kind = FunctionKeyNumber(l);
     if (!MdiForm) return;
@@ -1299,12 +1436,12 @@ void Reader::BuildTables() {
     if (!f_.ReadyFlag) stop_ = true;
   };
   strKey("Printer=", gOpt.Printer);
-  intKey("PrinterPageSize=", gOpt.PrinterPageSize);
-  intKey("PrinterLineSize=", gOpt.PrinterLineSize);
-  intKey("PrinterTopMargin=", gOpt.PrinterTopMargin);
-  intKey("PrinterLeftMargin=", gOpt.PrinterLeftMargin);
-  intKey("PrinterLineSpacing=", gOpt.PrinterLineSpacing);
-  intKey("PrinterIndex=", gOpt.PrinterIndex);
+  intKey("PrinterPageSize=", gOpt.PrinterPageSize, 1, kMaxPrinterValue);
+  intKey("PrinterLineSize=", gOpt.PrinterLineSize, 1, kMaxPrinterValue);
+  intKey("PrinterTopMargin=", gOpt.PrinterTopMargin, 0, kMaxPrinterValue);
+  intKey("PrinterLeftMargin=", gOpt.PrinterLeftMargin, 0, kMaxPrinterValue);
+  intKey("PrinterLineSpacing=", gOpt.PrinterLineSpacing, 0, kMaxPrinterValue);
+  intKey("PrinterIndex=", gOpt.PrinterIndex, -1, kMaxPrinterIndex);
   strKey("PrinterOutputFile=", f_.PrinterOutputFile);
   switches_["PrintInColour=T"] = [] { gOpt.PrintInColour = 1; };
   switches_["ProjectorMode=T"] = [] { Tick(miViewApplyProjectorOptions, true); };
@@ -1323,8 +1460,8 @@ void Reader::BuildTables() {
     if (v.find('=') != std::string::npos) v = "Courier New";
     if (!fixedByLanguage()) gOpt.StandardFixedFont = v;
   };
-  k["StandardFontSize="] = [fixedByLanguage](std::string& l) {
-    const TInt v = EnvNumber(l);
+  k["StandardFontSize="] = [this, fixedByLanguage](std::string& l) {
+    const TInt v = Bounded(l, "StandardFontSize=", kMinFontSize, kMaxFontSize);
     if (!fixedByLanguage()) gOpt.StandardFontSize = v;
   };
   k["StandardFontCharSet="] = [fixedByLanguage](std::string& l) {
@@ -1346,8 +1483,8 @@ void Reader::BuildTables() {
     gFontNames[0] = gOpt.FontName;
     l.clear();
   };
-  intKey("FontSize=", gOpt.FontSize);
-  intKey("FixedFontSize=", gOpt.FixedFontSize);
+  intKey("FontSize=", gOpt.FontSize, kMinFontSize, kMaxFontSize);
+  intKey("FixedFontSize=", gOpt.FixedFontSize, kMinFontSize, kMaxFontSize);
   styleSwitches("Font", gOpt.FontStyle);
   charSetKey("FontCharSet=", gOpt.FontCharSet);
   strKey("FixedFontName=", gOpt.FixedFontName);
@@ -1358,16 +1495,16 @@ void Reader::BuildTables() {
     f_.PrinterOutput = v == "Clipboard" ? 1 : v == "File" ? 2 : 0;
   };
   strKey("PrinterFontName=", gOpt.PrinterFontName);
-  intKey("PrinterFontSize=", gOpt.PrinterFontSize);
-  intKey("PrinterFixedFontSize=", gOpt.PrinterFixedFontSize);
+  intKey("PrinterFontSize=", gOpt.PrinterFontSize, kMinFontSize, kMaxFontSize);
+  intKey("PrinterFixedFontSize=", gOpt.PrinterFixedFontSize, kMinFontSize, kMaxFontSize);
   styleSwitches("PrinterFont", gOpt.PrinterFontStyle);
   charSetKey("PrinterFontCharSet=", gOpt.PrinterFontCharSet);
   strKey("PrinterFixedFontName=", gOpt.PrinterFixedFontName);
   charSetKey("PrinterFixedFontCharSet=", gOpt.PrinterFixedFontCharSet);
   strKey("EditorFontName=", gOpt.EditorFontName);
-  intKey("EditorFontSize=", gOpt.EditorFontSize);
-  intKey("EditorTabSize=", gOpt.EditorTabSize);
-  intKey("EditorMaximumMemoLines=", gOpt.EditorMaximumMemoLines);
+  intKey("EditorFontSize=", gOpt.EditorFontSize, kMinFontSize, kMaxFontSize);
+  intKey("EditorTabSize=", gOpt.EditorTabSize, 1, kMaxTabSize);
+  intKey("EditorMaximumMemoLines=", gOpt.EditorMaximumMemoLines, 1, kMaxMemoLines);
   styleSwitches("EditorFont", gOpt.EditorFontStyle);
   switches_["EditorWrapEditorText=F"] = [this] { editorWrapOff_ = true; };
   switches_["EditorEnglishGrammarCheck=T"] = [] { gEditorEnglishGrammarCheck = true; };
@@ -1375,7 +1512,7 @@ void Reader::BuildTables() {
   k["EditorRightMargin="] = [this](std::string& l) {
     TInt v = 75;
     if (!TryParseInt(GetModifier(l), v)) v = 75;
-    f_.EditorRightMargin = v;
+    f_.EditorRightMargin = Clamped("EditorRightMargin=", v, 1, kMaxRightMargin);
     l.clear();
   };
   flagSwitch("EditorShowRightMargin=Y", f_.EditorShowRightMargin, true);
@@ -1383,7 +1520,8 @@ void Reader::BuildTables() {
   strKey("PersonalNotesFontName=", gOpt.PersonalNotesFontName);
   charSetKey("PersonalNotesFontCharSet=", gOpt.PersonalNotesFontCharSet);
   k["DefaultNotes="] = [this](std::string& l) {
-    if (defaultNotesCounter_ > 12) Signal("Desktop:DefaultNotes - Note Type Out Of Range " + Num(defaultNotesCounter_));
+    if (defaultNotesCounter_ >= kDefaultNotesTypes)
+      Signal("Desktop:DefaultNotes - Note Type Out Of Range " + Num(defaultNotesCounter_));
     const TNoteType t = static_cast<TNoteType>(defaultNotesCounter_++);
     const TNotePtr p = StrToNotePtr(t, l);
     if (p == -1 || !gBibleCtl) return;
@@ -1414,14 +1552,14 @@ void Reader::BuildTables() {
   strKey("NoteLang=", w_.NoteLang);
   k["NoteType="] = [this](std::string& l) { w_.NoteType = StrToNoteTypeInternal(l); };
   k["NotePtr="] = [this](std::string& l) { w_.NotePtr = StrToNotePtr(w_.NoteType, l); };
-  intKey("NoteNmbr=", w_.NoteNmbr);
-  intKey("NoteLine=", w_.NoteLine);
-  intKey("NoteChar=", w_.NoteChar);
-  k["NoteStack="] = [this](std::string& l) { noteStack_ = EnvNumber(l); };
+  intKey("NoteNmbr=", w_.NoteNmbr, -1, kMaxEntry);
+  intKey("NoteLine=", w_.NoteLine, 0, kMaxEntry);
+  intKey("NoteChar=", w_.NoteChar, 0, kMaxEntry);
+  k["NoteStack="] = [this](std::string& l) { noteStack_ = Bounded(l, "NoteStack=", -1, kMaxTopicStack - 1); };
   k["VersionId="] = [this](std::string& l) { w_.VersionId = StrToNotePtr(ntVSN, l); };
   k["AltVersionId="] = [this](std::string& l) {
     const TNotePtr p = StrToNotePtr(ntVSN, l);
-    if (p != -1) w_.AltVersions.push_back(p);
+    if (p != -1 && !OverLimit("AltVersionId=", w_.AltVersions.size(), kMaxAltVersions)) w_.AltVersions.push_back(p);
   };
   k["NoteTypeImage="] = [this](std::string& l) { w_.NoteTypeImage = StrToNoteTypeInternal(l); };
   k["NotePtrImage="] = [this](std::string& l) { w_.NotePtrImage = StrToNotePtr(w_.NoteTypeImage, l); };
@@ -1432,22 +1570,26 @@ void Reader::BuildTables() {
   flagSwitch("ChildWordWrap=F", w_.ChildWordWrap, false);
   switches_["DebugFlg=T"] = [] {};
   flagSwitch("SyncScroll=F", w_.SyncScroll, false);
-  intKey("VertPosn=", w_.VertPosn);
+  intKey("VertPosn=", w_.VertPosn, 0, kMaxEntry);
   flagSwitch("WindowState=Minimized", w_.Minimized, true);
   flagSwitch("WindowState=Maximized", w_.Maximized, true);
   flagSwitch("WindowMaximized=Y", w_.WindowMaximized, true);
-  intKey("Top=", w_.Rect.Top);
-  intKey("Left=", w_.Rect.Left);
-  k["Height="] = [this, pct](std::string& l) { w_.Rect.Height = pct(EnvNumber(l), gLoadState.HeightPercent); };
-  k["Width="] = [this, pct](std::string& l) { w_.Rect.Width = pct(EnvNumber(l), gLoadState.WidthPercent); };
-  intKey("NormalTop=", w_.Normal.Top);
-  intKey("NormalLeft=", w_.Normal.Left);
-  intKey("NormalHeight=", w_.Normal.Height);
-  intKey("NormalWidth=", w_.Normal.Width);
+  intKey("Top=", w_.Rect.Top, -kExtent, kExtent);
+  intKey("Left=", w_.Rect.Left, -kExtent, kExtent);
+  k["Height="] = [this, pct](std::string& l) {
+    w_.Rect.Height = pct(Bounded(l, "Height=", 0, kMaxScreenExtent), gLoadState.HeightPercent);
+  };
+  k["Width="] = [this, pct](std::string& l) {
+    w_.Rect.Width = pct(Bounded(l, "Width=", 0, kMaxScreenExtent), gLoadState.WidthPercent);
+  };
+  intKey("NormalTop=", w_.Normal.Top, -kExtent, kExtent);
+  intKey("NormalLeft=", w_.Normal.Left, -kExtent, kExtent);
+  intKey("NormalHeight=", w_.Normal.Height, 0, kExtent);
+  intKey("NormalWidth=", w_.Normal.Width, 0, kExtent);
   flagSwitch("ParagraphMode=T", w_.ParagraphMode, true);
   flagSwitch("TSKXrefs=Y", w_.TSKXrefs, true);
   k["SearchPtr="] = [this](std::string& l) {
-    w_.SearchPtr = EnvNumber(l);
+    w_.SearchPtr = Bounded(l, "SearchPtr=", 0, static_cast<TInt>(kMaxVerseListLength));
     w_.HasVerseList = true;
   };
   k["SearchText="] = [this](std::string& l) {
@@ -1456,12 +1598,14 @@ void Reader::BuildTables() {
     l.clear();
   };
   k["XrefVerseNo="] = [this](std::string& l) {
-    w_.XrefVerseNo = EnvNumber(l);
+    w_.XrefVerseNo = Bounded(l, "XrefVerseNo=", 0, kMaxVerseNumber);
     w_.HasVerseList = true;
   };
   k["VL="] = [this](std::string& l) {
-    vl_.push_back(EnvNumber(l));
+    // A search window's second run holds negative marks beside its verses.
+    const TInt v = Bounded(l, "VL=", -kMaxEntry, kMaxEntry);
     w_.HasVerseList = true;
+    if (!OverLimit("VL=", vl_.size(), kMaxVerseListLength)) vl_.push_back(v);
   };
   // Topic stack.
   k["TopicLang="] = [this](std::string& l) {
@@ -1490,8 +1634,8 @@ void Reader::BuildTables() {
   };
   topicKey("TopicType=", [](TDesktopTopic& t, std::string& l) { t.NoteType = StrToNoteTypeInternal(l); });
   topicKey("TopicPtr=", [](TDesktopTopic& t, std::string& l) { t.NotePtr = StrToNotePtr(t.NoteType, l); });
-  topicKey("TopicNmbr=", [](TDesktopTopic& t, std::string& l) { t.NoteNmbr = EnvNumber(l); });
-  topicKey("TopicLine=", [](TDesktopTopic& t, std::string& l) { t.NoteLine = EnvNumber(l); });
+  topicKey("TopicNmbr=", [this](TDesktopTopic& t, std::string& l) { t.NoteNmbr = Bounded(l, "TopicNmbr=", -1, kMaxEntry); });
+  topicKey("TopicLine=", [this](TDesktopTopic& t, std::string& l) { t.NoteLine = Bounded(l, "TopicLine=", 0, kMaxEntry); });
   topicKey("TopicCaption=", [](TDesktopTopic& t, std::string& l) {
     t.Caption = GetModifier(l);
     l.clear();
@@ -1505,14 +1649,16 @@ void Reader::BuildTables() {
     t.SearchText = GetModifier(l);
     l.clear();
   });
-  topicKey("SrchIndexLow=", [](TDesktopTopic& t, std::string& l) { t.IndexLow = EnvNumber(l); });
-  topicKey("SrchIndexHigh=", [](TDesktopTopic& t, std::string& l) { t.IndexHigh = EnvNumber(l); });
-  topicKey("SrchIndexPtr=", [](TDesktopTopic& t, std::string& l) { t.IndexPtr = EnvNumber(l); });
+  constexpr TInt kListEnd = static_cast<TInt>(kMaxVerseListLength);
+  topicKey("SrchIndexLow=", [this](TDesktopTopic& t, std::string& l) { t.IndexLow = Bounded(l, "SrchIndexLow=", 0, kListEnd); });
+  topicKey("SrchIndexHigh=", [this](TDesktopTopic& t, std::string& l) { t.IndexHigh = Bounded(l, "SrchIndexHigh=", 0, kListEnd); });
+  topicKey("SrchIndexPtr=", [this](TDesktopTopic& t, std::string& l) { t.IndexPtr = Bounded(l, "SrchIndexPtr=", 0, kListEnd); });
   topicKey("AltVersions=", [](TDesktopTopic& t, std::string& l) {
     const std::string v = GetModifier(l);
     l.clear();
     t.AltVersions.clear();
-    for (int n = 1;; ++n) {
+    // A few tokens per version at most are looked at: the line's length costs nothing more.
+    for (int n = 1; n <= static_cast<int>(4 * kMaxAltVersions) && t.AltVersions.size() < kMaxAltVersions; ++n) {
       const std::string abr = DllMisc::Token(v, n);
       if (abr.empty()) break;
       if (gBibleCtl && gBibleCtl->FindModule(abr)) t.AltVersions.push_back(gBibleCtl->GetModuleNotePtr());

@@ -1,5 +1,7 @@
 #include "shell/desktops/desktopfiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,10 @@ const std::vector<std::string> kPreferredCommentaries = {"MHC", "JFB", "BARNES",
 namespace {
 
 constexpr std::size_t kMaxTitleBytes = 255;
+// A desktop of every window kind with whole-Bible verse lists and topic stacks stays far
+// below this; a larger file is no desktop the program wrote.
+constexpr std::int64_t kMaxDesktopBytes = 16 << 20;
+constexpr int kMsgOutOfDiskSpace = 129;
 
 std::string Fold(const std::string& s) { return plat::FoldName(s); }
 bool EqualNoCase(const std::string& a, const std::string& b) { return Fold(a) == Fold(b); }
@@ -212,7 +218,13 @@ bool WriteLinesAtomically(const std::string& path, const TStringList& lines) {
   if (!out.Open(plat::ResolvePath(path))) return false;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  if (!out.Write(bytes)) return false;
+  // The failure's errno (a full disk) outlives the temporary file's removal.
+  if (!out.Write(bytes)) {
+    const int error = errno;
+    out.Abort();
+    errno = error;
+    return false;
+  }
   return out.Commit();
 }
 
@@ -222,12 +234,16 @@ bool EnvDeskTopSave(const std::string& path) {
     return false;
   }
   std::sort(gWindowTabModules.begin(), gWindowTabModules.end());
-  if (TMdiFormFields* f = Fields()) ++f->RunNumber;
+  // The file carries the next run number; the count keeps it only once the file is saved.
+  TMdiFormFields* f = Fields();
+  if (f) ++f->RunNumber;
   const TStringList lines = EnvDeskTopText();
   StatusUpDt();
   if (!WriteLinesAtomically(path, lines)) {
-    StartupLog(std::string("ENV: Desktop not saved: ") + path + " (" + std::strerror(errno) + ")");
-    ShowMessage(kMsgDesktopCannotSave, path);
+    const int error = errno;
+    if (f) --f->RunNumber;
+    StartupLog(std::string("ENV: Desktop not saved: ") + path + " (" + std::strerror(error) + ")");
+    ShowMessage(error == ENOSPC || error == EDQUOT ? kMsgOutOfDiskSpace : kMsgDesktopCannotSave, path);
     return false;
   }
   return true;
@@ -256,6 +272,13 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
   } ending{host};
 
   TStringList lines;
+  struct stat st {};
+  if (::stat(plat::ResolvePath(path).c_str(), &st) == 0 && st.st_size > kMaxDesktopBytes) {
+    const std::int64_t size = st.st_size;
+    SignalContinue("Error Loading desktop: " + path);
+    PutAsideDamaged(path, std::to_string(size) + " bytes, more than a desktop holds");
+    return false;
+  }
   if (!LoadFromFile(lines, path, false)) {
     SignalContinue("Attempt to load non-existent Desktop <" + path + ">");
     static bool rebuilding = false;

@@ -80,6 +80,15 @@ std::string TDisplayEngine::ModuleName(TNoteType noteType, TNotePtr notePtr) {
   return gBibleCtl ? gBibleCtl->Name(noteType, notePtr) : std::string();
 }
 
+bool TDisplayEngine::ModuleInstalled(TNoteType noteType, TNotePtr notePtr) {
+  if (!gBibleCtl) return false;
+  const TInt saved = gBibleCtl->GetModuleHandle();
+  const bool found = gBibleCtl->FindModuleType(noteType, notePtr);
+  gBibleCtl->EndAccess();
+  if (saved >= 0) gBibleCtl->SetModuleHandle(saved);
+  return found;
+}
+
 std::uint8_t TDisplayEngine::ModuleCode(TNoteType noteType, TNotePtr notePtr) {
   if (!gBibleCtl) return 0;
   const TInt saved = gBibleCtl->GetModuleHandle();

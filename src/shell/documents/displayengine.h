@@ -41,6 +41,8 @@ class TDisplayEngine {
   // The catalogue (gBibleCtl): a module's name, module code and suffix letter; empty and 0
   // when it is not found. The catalogue's current entry stays as it was.
   virtual std::string ModuleName(TNoteType noteType, TNotePtr notePtr);
+  // Whether the catalogue holds the module (the catalogue's current entry is kept).
+  virtual bool ModuleInstalled(TNoteType noteType, TNotePtr notePtr);
   virtual std::uint8_t ModuleCode(TNoteType noteType, TNotePtr notePtr);
   virtual std::string ModuleSuffix(TNoteType noteType, TNotePtr notePtr);
 };

@@ -146,6 +146,19 @@ TNotePtr DispXref_StripLeadingMarkers(TVerseListArray& list) {
   return version;
 }
 
+int DispXref_DropMissingVersions(TVerseListArray& list) {
+  int dropped = 0;
+  for (TInt i = DispListCount(list); i >= 1; --i) {
+    const TInt e = list[static_cast<std::size_t>(i)];
+    if (!IsVersionMarker(e) || E().ModuleInstalled(kBibleType, e - kVersionSwitchBase)) continue;
+    StartupLog("Cross Reference Display: version " + std::to_string(e - kVersionSwitchBase) +
+               " of the list is not installed; its verses are shown in the window's version");
+    DispSrch_VLstClr(list, i);
+    ++dropped;
+  }
+  return dropped;
+}
+
 void DispSrch_VLstClr(TVerseListArray& list, TInt index) {
   const TInt count = DispListCount(list);
   if (index < 1 || index > count) return;
@@ -158,6 +171,7 @@ void DispSrch_VLstClr(TVerseListArray& list, TInt index) {
 
 void DispSrch_FormInit(TVerseListView& w) {
   TMdiChildFields& f = w.F();
+  DispXref_DropMissingVersions(f.VerseList);
   const std::uint8_t moduleCode = E().ModuleCode(f.NoteType, f.NotePtr);
   if (!KeepsAlternates(moduleCode)) f.AltVersions.clear();
   if (DispListCount(f.VerseList) == 0) {
@@ -320,6 +334,9 @@ void DispSrch_FormTitle(TVerseListView& w, TInt x) { w.Caption(DispSrch_Caption(
 
 void DispXref_FormInit(TVerseListView& w) {
   TMdiChildFields& f = w.F();
+  // A marker is used only for a version the catalogue holds (one uninstalled since, or a
+  // note pointer a catalogue rebuild gave another module, would fail the whole window).
+  DispXref_DropMissingVersions(f.VerseList);
   const TNotePtr version = DispXref_StripLeadingMarkers(f.VerseList);
   if (version >= 0) f.NotePtr = f.VersionId = version;
   const TInt count = DispListCount(f.VerseList);

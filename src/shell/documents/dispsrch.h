@@ -17,6 +17,9 @@
 // An element of a cross-reference list from 31,103 on selects version (element - 31,103)
 // for the elements after it.
 bool IsVersionMarker(TInt element);
+// Removes the version markers of versions the catalogue does not hold (each logged); the
+// number removed.
+int DispXref_DropMissingVersions(TVerseListArray& list);
 // The version the entry at a list index loads in: the last marker at or before it, else
 // `version`.
 TNotePtr DispXref_VersionAt(const TVerseListArray& list, TInt index, TNotePtr version);

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int kMessageInvalidVerseReference = 94;
+// A verse the version cannot give: its own message (94 is the one for a reference that is not
+// valid, which the user typed).
+constexpr int kMessageVerseNotRead = 93;
 
 int CaptionReferenceFormat() { return MdiForm ? MdiForm->f.ShortBookNames : 3; }
 
@@ -68,7 +70,9 @@ bool DispTxt_FormLoadVerse(TVerseListView& w, TInt p, TInt index, bool moreVersi
     if (SrchXref_FirstFailure()) {
       if (rc == 999) WinError("Passage Reference Display");
       std::string shown;
-      ErrMsgRtn(kMessageInvalidVerseReference, std::to_string(verse), shown);
+      std::string reference;
+      e.VrsToRef(5, version, verse, reference, 1);
+      ErrMsgRtn(kMessageVerseNotRead, reference.empty() ? std::to_string(verse) : reference, shown);
     }
     StartupLog("Passage Reference Display: verse " + std::to_string(verse) + " of version " + std::to_string(version) +
                " not shown (" + std::to_string(rc) + (why.empty() ? "" : ": " + why) + ")");

@@ -23,22 +23,6 @@ struct TJob {
 };
 TJob gJob;
 
-// Metrics that always answer: the header then names every font plainly.
-class FixedMetrics : public TFontMetricsProvider {
- public:
-  void SetFormFont(const std::string& name, int) override { name_ = name; }
-  std::string FormFontName() const override { return name_; }
-  bool TextMetrics(const std::string&, int charSet, TFontMetricsInfo& metrics) override {
-    metrics.PitchAndFamily = 0;
-    metrics.CharSet = charSet;
-    return true;
-  }
-  int TextHeight(const std::string&) override { return 16; }
-
- private:
-  std::string name_;
-};
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -139,7 +123,7 @@ bool PrintClose() {
   gOpt.PrinterLineSpacing = 90;
 
   HTXTBOX(5, gMainVersion, 3, 0, true, 10, 10);
-  FixedMetrics fixed;
+  TFixedFontMetrics fixed;
   TFontMetricsProvider* metrics = LinePrintMetrics() ? LinePrintMetrics()() : nullptr;
   std::string header;
   MWPBox_BuildRTFHeader(metrics ? *metrics : fixed, true, gOpt.PrinterFontName, header, 0, gAltVersions, gMainVersion,

@@ -12,7 +12,7 @@
 
 #include "foundation/basetypes.h"
 
-class TFontMetricsProvider;
+#include "shell/documents/mwpcntrl.h"
 
 // The rich-text printer as the line printer drives it.
 class TPrintRTF {
@@ -30,6 +30,22 @@ class TPrintRTF {
 std::function<std::unique_ptr<TPrintRTF>(int printerIndex)>& PrintRTFFactory();
 // The font metrics the document header is built with (the main window's); null: fixed ones.
 std::function<TFontMetricsProvider*()>& LinePrintMetrics();
+
+// Metrics that always answer: a header built with them names every font plainly.
+class TFixedFontMetrics : public TFontMetricsProvider {
+ public:
+  void SetFormFont(const std::string& name, int) override { name_ = name; }
+  std::string FormFontName() const override { return name_; }
+  bool TextMetrics(const std::string&, int charSet, TFontMetricsInfo& metrics) override {
+    metrics.PitchAndFamily = 0;
+    metrics.CharSet = charSet;
+    return true;
+  }
+  int TextHeight(const std::string&) override { return 16; }
+
+ private:
+  std::string name_;
+};
 
 inline constexpr int kLinePrintPageLength = 66;
 

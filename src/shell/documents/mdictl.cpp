@@ -13,6 +13,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
+#include "foundation/windowtabs.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/seams.h"
@@ -349,7 +350,8 @@ void MdiCloseAll() {
 
 bool MdiUpdateChildren() {
   TMdiWindows& w = MdiWindows();
-  const bool tabs = MdiForm && MdiForm->f.WindowTabModules.size() > 1;
+  // The window-tab modules are the one list the engine, the desktop and the dialogs share.
+  const bool tabs = gWindowTabModules.size() > 1;
   int cursor = 0;
   TMdiChild* c = nullptr;
   while (GetChild(cursor, c)) {
@@ -358,7 +360,10 @@ bool MdiUpdateChildren() {
       bool selected = false;
       if (gBibleCtl->FindModuleType(5, f.NotePtr)) selected = gBibleCtl->GetModuleSelected();
       gBibleCtl->EndAccess();
-      if (!selected) f.VersionId = f.NotePtr = gMainVersion;
+      if (!selected && f.NotePtr != gMainVersion) {
+        f.VersionId = f.NotePtr = gMainVersion;
+        w.FormRefresh(c, f.NoteNmbr);
+      }
     }
     w.MenuAndTabs(c, tabs);
   }

@@ -269,38 +269,52 @@ void MWPBox_ParaDelete(TMwpCntrl& cntrl, TInt number) {
 }
 
 namespace {
-TInt LengthOf(const TMwpCntrl& cntrl, TInt i) {
-  return i >= 0 && i < static_cast<TInt>(cntrl.Paragraphs.size()) ? cntrl.Paragraphs[i].Length : 0;
+TInt LengthOf(const std::vector<TMwpParagraph>& paragraphs, TInt i) {
+  return i >= 0 && i < static_cast<TInt>(paragraphs.size()) ? paragraphs[static_cast<std::size_t>(i)].Length : 0;
 }
+TInt LengthOf(const TMwpCntrl& cntrl, TInt i) { return LengthOf(cntrl.Paragraphs, i); }
 }  // namespace
 
-TInt MWPBox_MGetParNo(const TMwpCntrl& cntrl) {
-  TInt p = cntrl.CaretPos;
-  for (TInt i = 0; i < cntrl.HighParagraph; ++i) {
-    if (p < LengthOf(cntrl, i)) return i;
-    p -= LengthOf(cntrl, i);
+TInt MwpParagraphNumber(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret) {
+  TInt p = caret;
+  for (TInt i = 0; i < high; ++i) {
+    if (p < LengthOf(paragraphs, i)) return i;
+    p -= LengthOf(paragraphs, i);
   }
-  return cntrl.HighParagraph - 1;
+  return high - 1;
 }
 
-TInt MWPBox_MGetColNo(const TMwpCntrl& cntrl) {
-  TInt p = cntrl.CaretPos;
-  for (TInt i = 1; i <= cntrl.HighParagraph; ++i) {
-    if (p < LengthOf(cntrl, i)) return p + 1;
-    p -= LengthOf(cntrl, i);
+TInt MwpColumnNumber(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret) {
+  TInt p = caret;
+  for (TInt i = 1; i <= high; ++i) {
+    if (p < LengthOf(paragraphs, i)) return p + 1;
+    p -= LengthOf(paragraphs, i);
   }
   return 0;
 }
 
-void MWPBox_MGetPar(const TMwpCntrl& cntrl, TInt relative, std::string& text, TInt& position) {
-  const TInt n = MWPBox_MGetParNo(cntrl) + relative;
-  if (n < 0 || n >= static_cast<TInt>(cntrl.Paragraphs.size())) {
+void MwpParagraphAt(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret, TInt relative,
+                    std::string& text, TInt& position) {
+  const TInt n = MwpParagraphNumber(paragraphs, high, caret) + relative;
+  if (n < 0 || n >= static_cast<TInt>(paragraphs.size())) {
     text.clear();
     position = 0;
     return;
   }
-  text = cntrl.Paragraphs[n].Text;
-  position = MWPBox_MStrRTFSize(false, text, MWPBox_MGetColNo(cntrl));
+  text = paragraphs[static_cast<std::size_t>(n)].Text;
+  position = MWPBox_MStrRTFSize(false, text, MwpColumnNumber(paragraphs, high, caret));
+}
+
+TInt MWPBox_MGetParNo(const TMwpCntrl& cntrl) {
+  return MwpParagraphNumber(cntrl.Paragraphs, cntrl.HighParagraph, cntrl.CaretPos);
+}
+
+TInt MWPBox_MGetColNo(const TMwpCntrl& cntrl) {
+  return MwpColumnNumber(cntrl.Paragraphs, cntrl.HighParagraph, cntrl.CaretPos);
+}
+
+void MWPBox_MGetPar(const TMwpCntrl& cntrl, TInt relative, std::string& text, TInt& position) {
+  MwpParagraphAt(cntrl.Paragraphs, cntrl.HighParagraph, cntrl.CaretPos, relative, text, position);
 }
 
 TInt MWPBox_MGetPosn(const TMwpCntrl& cntrl) { return cntrl.CaretPos; }

@@ -109,6 +109,12 @@ void MWPBox_ParaInsert(TMwpCntrl& cntrl, bool plainText, TInt number, std::strin
 void MWPBox_ParaDelete(TMwpCntrl& cntrl, TInt number);
 
 TInt MWPBox_MGetParNo(const TMwpCntrl& cntrl);
+// The same over a paragraph list held elsewhere (a floating window reads its source's list
+// with a caret of its own).
+TInt MwpParagraphNumber(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret);
+TInt MwpColumnNumber(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret);
+void MwpParagraphAt(const std::vector<TMwpParagraph>& paragraphs, TInt high, TInt caret, TInt relative,
+                    std::string& text, TInt& position);
 TInt MWPBox_MGetColNo(const TMwpCntrl& cntrl);
 // The paragraph at the caret plus `relative` and the text position of the caret's column.
 void MWPBox_MGetPar(const TMwpCntrl& cntrl, TInt relative, std::string& text, TInt& position);

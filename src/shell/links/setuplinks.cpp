@@ -1,10 +1,28 @@
 #include "shell/links/setuplinks.h"
 
+#include <algorithm>
+
+#include "engine/links/mediahooks.h"
+#include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
+#include "platform/files.h"
+#include "setup/maintenancehooks.h"
 #include "setup/restore.h"
 #include "shell/desktops/fontarchive.h"
+#include "shell/documents/lineprint.h"
+#include "shell/documents/mwpcntrl.h"
+#include "shell/documents/poprtns.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/startup/leastforms.h"
 #include "shell/startup/upkeep.h"
 
 namespace {
+
+// A text file the viewer shows whole is a page or two; a larger one is shown cut.
+constexpr std::int64_t kViewerBytes = 1024 * 1024;
 
 class TShellRestoreServices final : public restore::TRestoreServices {
  public:
@@ -14,9 +32,58 @@ class TShellRestoreServices final : public restore::TRestoreServices {
   }
 };
 
+class TShellMaintenanceHost final : public TMaintenanceHost {
+ public:
+  std::vector<std::string> History(int kind) override { return KeyEntries(kind); }
+  void PushHistory(const std::string& text, int kind) override { KeyPush(text, kind); }
+  bool StartupComplete() override { return MdiForm && MdiForm->f.StartupComplete; }
+  void AddNewModule(const std::string& abbreviation) override {
+    if (!MdiForm) return;
+    TStringList& list = MdiForm->f.NewModules;
+    if (std::none_of(list.begin(), list.end(), [&](const std::string& m) { return CompareFileName(m, abbreviation) == 0; }))
+      list.push_back(abbreviation);
+  }
+  std::string BibleLandPath() override { return gBibleLandPath; }
+  void SetBibleLandPath() override { ::SetBibleLandPath(); }
+  void SetCopyCDItemEnabled(bool enabled) override {
+    if (MdiForm && MdiForm->Menu() && MdiForm->Menu()->HasItem(miToolsCopyCDFilesToDisk))
+      MdiForm->Menu()->SetEnabled(miToolsCopyCDFilesToDisk, enabled);
+  }
+  void LibrarySelectionPreferences() override {
+    if (MdiForm && MdiForm->Menu() && MdiForm->Menu()->HasItem(miLibrarySelectionPreferences))
+      MdiForm->Menu()->Click(miLibrarySelectionPreferences, nullptr);
+  }
+  bool PopNoteName(const std::string& text, std::string& abbreviation) override {
+    return ::PopNoteName(text, abbreviation);
+  }
+  std::string RtfHeader() override {
+    TFixedFontMetrics fixed;
+    TFontMetricsProvider* metrics = LinePrintMetrics() ? LinePrintMetrics()() : nullptr;
+    std::string text;
+    MWPBox_BuildRTFHeader(metrics ? *metrics : fixed, true, gOpt.FontName, text, 0, {}, std::max(gMainVersion, 0),
+                          gOpt.FontStyle, gOpt.FontSize, gOpt.FixedFontCharSet, gOpt.FontCharSet, gOpt.FixedFontName);
+    return text;
+  }
+  // The editor is not built: each file is shown in the text viewer.
+  void EditFiles(const std::vector<std::string>& files) override {
+    for (const std::string& file : files) {
+      TStringList lines;
+      if (FileLength(file) > kViewerBytes || !LoadFromFile(lines, file, true)) continue;
+      TTextViewerRequest request;
+      request.Caption = plat::Utf8ToCodePageForDisplay(file);
+      for (std::size_t i = 0; i < lines.size(); ++i) request.Text += (i ? "\r\n" : "") + lines[i];
+      request.FontName = gOpt.FixedFontName;
+      request.FontSize = gOpt.FixedFontSize;
+      MediaHooks().ShowText(request);
+    }
+  }
+};
+
 }  // namespace
 
 void InstallSetupLinks() {
   static TShellRestoreServices services;
   restore::SetRestoreServices(&services);
+  static TShellMaintenanceHost host;
+  SetMaintenanceHost(&host);
 }

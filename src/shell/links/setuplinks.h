@@ -1,6 +1,8 @@
-// What the setup's restore needs of the shell: the font archive installer and the move of a
-// restored text module into the user data folder.
+// What the setup's restore and the CD and folder maintenance tools need of the shell: the
+// font archive installer, the move of a restored text module into the user data folder, and
+// the maintenance host (histories, main-window state, stories path, menu item, rich-text
+// header, the text viewer for the editor).
 #pragma once
 
-// Installs the shell's services for the restore (restore::SetRestoreServices).
+// Installs the shell's services for the restore and the maintenance tools.
 void InstallSetupLinks();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/links/mediahooks.h"
 #include "foundation/startuplog.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/documents/mdictl.h"
@@ -147,7 +148,7 @@ void TileWindow() {
     Apply(live, after, {});
   }
   MinimisedToFront(live);
-  // The multimedia player is not in this build; the editor comes to the front when open.
+  MediaHooks().MultiMediaToFront();
   MdiWindows().EditorToFront();
 }
 

@@ -19,6 +19,7 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/mainwindow/status.h"
+#include "shell/mainwindow/toolbar.h"
 
 namespace {
 
@@ -175,6 +176,15 @@ void ViewVerseList() {
 }
 
 void ViewMaps(TMainWindowHost& w) {
+  // The maps entry lives in a topic module; without it the user is told, never shown an
+  // empty window.
+  const bool installed = gBibleCtl && gBibleCtl->FindModuleType(2, w.f.MapsNotePtr);
+  if (gBibleCtl) gBibleCtl->EndAccess();
+  if (!installed) {
+    TMenuModel* menu = w.Menu();
+    ErrModuleNotInstalled(MenuCaptionText(menu && menu->HasItem(miViewMaps) ? menu->Caption(miViewMaps) : ""));
+    return;
+  }
   ChildWindows().TB_Note("", 2, w.f.MapsNotePtr, w.f.MapsImageNumber, "", false);
 }
 

@@ -72,7 +72,7 @@ struct TMdiFormFields {
   TNotePtr QSDictionaryNotePtr = -1, QSLibraryNotePtr = -1;
   TInt QSDictionaryNoteIndex = -1, QSLibraryNoteIndex = -1;
   // Modules.
-  TStringList NewModules, CDDirectories, LoadedDictionaries, SearchModules, PrinterModules, BookMarks,
+  TStringList NewModules, LoadedDictionaries, SearchModules, PrinterModules, BookMarks,
       CustomCascade, MissingAssociations, WindowTabModules;
   bool ListsCreated = false;
   TInt MapsImageNumber = 0;
@@ -116,6 +116,8 @@ class TMainWindowHost {
   virtual void RefreshButtons() {}
   virtual TToolBarView* ToolBar() { return nullptr; }
   virtual TQuickStudyView* QuickStudy() { return nullptr; }
+  // Frees every floating look-up window (shutdown).
+  virtual void DeleteFloatingWindows() {}
 };
 
 // The one main window; null before it is created and after the shutdown let it go.

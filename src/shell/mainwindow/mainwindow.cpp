@@ -1,5 +1,9 @@
 #include "shell/mainwindow/mainwindow.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "foundation/iolib.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -31,15 +35,20 @@ std::optional<TFormBounds> WindowMaximizeStep(TMdiFormFields& f, const TFormBoun
 
 bool ScaleDesktopSizes(TMdiFormFields& f, int newWidth, int newHeight) {
   if (!f.DeskTopLoaded || (newWidth == f.LastWidth && newHeight == f.LastHeight)) return false;
-  // A first size (or a zero one) has nothing to scale from.
+  // A first size (or a zero one) has nothing to scale from. The products are taken in 64 bits
+  // (a size times a window size passes 32 bits) and the results kept to the 32-bit range.
+  auto scale = [](TInt v, int now, int last) {
+    const std::int64_t r = static_cast<std::int64_t>(v) * now / last;
+    return static_cast<TInt>(std::clamp<std::int64_t>(r, INT32_MIN, INT32_MAX));
+  };
   if (f.LastWidth > 0) {
-    f.EditorWidth = f.EditorWidth * newWidth / f.LastWidth;
-    f.VrnStyleWidth = f.VrnStyleWidth * newWidth / f.LastWidth;
-    f.VrnStyleNoteWidth = f.VrnStyleNoteWidth * newWidth / f.LastWidth;
+    f.EditorWidth = scale(f.EditorWidth, newWidth, f.LastWidth);
+    f.VrnStyleWidth = scale(f.VrnStyleWidth, newWidth, f.LastWidth);
+    f.VrnStyleNoteWidth = scale(f.VrnStyleNoteWidth, newWidth, f.LastWidth);
   }
   if (f.LastHeight > 0) {
-    f.EditorHeight = f.EditorHeight * newHeight / f.LastHeight;
-    f.VrnStyleHeight = f.VrnStyleHeight * newHeight / f.LastHeight;
+    f.EditorHeight = scale(f.EditorHeight, newHeight, f.LastHeight);
+    f.VrnStyleHeight = scale(f.VrnStyleHeight, newHeight, f.LastHeight);
   }
   f.LastWidth = newWidth;
   f.LastHeight = newHeight;

@@ -35,6 +35,16 @@ TQuickStudyView* Panel() { return MdiForm ? MdiForm->QuickStudy() : nullptr; }
 
 bool DictionaryChosen() { return MdiForm && MdiForm->f.QSDictionaryNotePtr != -1; }
 
+// A dictionary the panel could list: a selected topic module of module code 8.
+bool DictionaryInstalled() {
+  if (!gBibleCtl) return false;
+  bool found = false;
+  for (TNotePtr p = 0; !found && gBibleCtl->FindModuleType(2, p); ++p)
+    found = gBibleCtl->GetModuleSelected() && gBibleCtl->GetModuleCode() == 8;
+  gBibleCtl->EndAccess();
+  return found;
+}
+
 // The routines may put a see-also target into the entry box: the box then takes it.
 void ShowDictionaryState(TQuickStudyView& view) {
   view.ShowDictionaryView(gDictionary);
@@ -388,7 +398,11 @@ bool QSDictionaryEntryKeyDown(std::uint16_t key) {
   const std::string text = VBTrim(entry);
   KeyPush(entry, kQuickStudyHistory);
   if (text.rfind('#', 0) != 0 && IsSingleWord(text)) {
-    QSDictionaryItemsDblClick();
+    // A word is looked up in the panel's dictionary; without any the user is told.
+    if (!DictionaryChosen() && !DictionaryInstalled())
+      ErrModuleNotInstalled(mkDictionary);
+    else
+      QSDictionaryItemsDblClick();
     return true;
   }
   const TInt verse = RefToVrs(5, gMainVersion, text);

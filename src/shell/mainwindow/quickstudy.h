@@ -136,7 +136,7 @@ void QuickStudyUpdateDictionaries();
 void QuickStudyUpdateLibraries();
 int QuickStudyHeight();
 void TrackParentForm();
-// Window > Show Quick Study Menu: toggles the item's tick and shows or hides the panel. The
+// Window > Quick Study Panel: toggles the item's tick and shows or hides the panel. The
 // tick is toggled here, so the item must not toggle itself on its own trigger.
 void WindowQuickStudyMenuClick();
 

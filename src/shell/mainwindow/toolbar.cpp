@@ -192,6 +192,19 @@ void FormButtonShortCutDelete(int index) {
 
 void FormButtonShortCutsClick(int tag) { FXClick(tag); }
 
+std::string MenuCaptionText(const std::string& caption) {
+  // The menu's part before "$" (the button's caption follows it), its access keys removed.
+  const std::string menuPart = caption.substr(0, caption.find('$'));
+  std::string out;
+  for (std::size_t i = 0; i < menuPart.size(); ++i) {
+    if (menuPart[i] == '&' && i + 1 < menuPart.size() && menuPart[i + 1] != '&') continue;
+    if (menuPart[i] == '&') ++i;
+    out += menuPart[i];
+  }
+  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 // ---- clicks, mouse and keys ----
 
 void FXClick(int index) {
@@ -206,7 +219,11 @@ void FXClick(int index) {
   } else if (kind == miHypertext) {
     ButtonExec(index);
   } else if (kind >= 1 && kind <= 106) {
-    if (menu && menu->HasItem(kind) && menu->Enabled(kind)) menu->Click(kind, b.Control);
+    if (menu && menu->HasItem(kind) && menu->Enabled(kind))
+      menu->Click(kind, b.Control);
+    else if (menu && kind == miViewMaps && menu->HasItem(kind))
+      // The maps item is off because no map module is installed: the button says so.
+      ErrModuleNotInstalled(MenuCaptionText(menu->Caption(kind)));
   }
 }
 
@@ -311,6 +328,15 @@ bool ToolBarKeyDown(std::uint16_t key) {
     FXClick(0);
     return true;
   }
+  // A function key reaches its command through the menu item's short cut; the maps item,
+  // off for want of a map module, leaves the key here, and its button says why.
+  TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+  for (std::size_t i = 1; i < kFunctionKeyButtons && i < buttons->size(); ++i)
+    if (key == FunctionKeyShortCut(static_cast<int>(i)) && (*buttons)[i].Action == miViewMaps && menu &&
+        menu->HasItem(miViewMaps) && !menu->Enabled(miViewMaps)) {
+      FXClick(static_cast<int>(i));
+      return true;
+    }
   for (std::size_t i = kFunctionKeyButtons; i < buttons->size(); ++i) {
     const TButtons& b = (*buttons)[i];
     if (b.ShortCut == 0 || b.ShortCut != key) continue;

@@ -92,6 +92,8 @@ void FormButtonShortCutsClick(int tag);
 
 // ---- clicks, mouse and keys ----
 void FXClick(int index);
+// A menu caption as words: "&Maps && Charts$Maps" gives "Maps & Charts".
+std::string MenuCaptionText(const std::string& caption);
 // mouseButton: 1 left, 2 right, 3 middle; doubleClick: the press is a double click's second.
 void FXMouseDown(int index, int mouseButton, bool doubleClick);
 void ButtonConfig(int mouseButton, bool doubleClick, int index);

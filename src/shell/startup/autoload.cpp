@@ -1,11 +1,10 @@
 #include "shell/startup/autoload.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <set>
 
 #include "engine/catalogue/biblectl.h"
@@ -13,11 +12,14 @@
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "foundation/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "setup/archive.h"
+#include "foundation/installplace.h"
 #include "setup/restore.h"
 #include "setup/restorefind.h"
 #include "shell/startup/upkeep.h"
@@ -41,11 +43,6 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 std::string TempFolder() {
   const char* t = std::getenv("TMPDIR");
   std::string folder = t && *t ? t : "/tmp";
@@ -60,29 +57,40 @@ std::string ListText(const TStringList& lines) {
 }
 
 // Deletes the volumes of one archive (folder + abbr + ".1??" ... ".8??") and the named file,
-// each only when it is a regular file.
+// each only when it is a regular file, and only in the folders the program keeps archives in:
+// an install source, a CD or a download folder keeps its archives.
 void DeleteArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+  bool own = false;
+  for (const std::string& f : {gUserDataPath, gProgramPath, TempFolder(), WindowsTempDirectory()})
+    own = own || (!f.empty() && CompareFileName(folder, f) == 0);
+  if (!own) return;
   for (const std::string& v : arc::ExistingVolumes(folder, abbr)) FileDelete(v);
   FileDelete(named);
 }
 
-// "VrnSetup.Exe" of the install source, removed only when it is a plain file there.
-void DeleteSetupLauncher(const std::string& folder) {
-  const std::string path = plat::ResolvePath(folder + "VrnSetup.Exe");
-  struct stat st;
-  if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) FileDelete(path);
-}
-
-// Moves every entry the restore made in staging into the install folder, each replacing the
-// entry of its name whole, and points the module's catalogue path at its final place.
-bool MoveStagedInstall(const std::string& staging, const std::string& installTo, const std::string& abbr) {
-  bool ok = true;
-  for (const plat::DirEntry& e : plat::ListFolder(staging + "/")) {
-    const std::string from = staging + "/" + e.name, to = installTo + e.name;
-    if (e.isDir)
-      ok = ReplaceFolderFromStaging(from, to) && ok;
-    else
-      ok = FileRename(from, to) && ok;
+// Puts every entry the restore made in staging into the install folder in one journaled swap
+// (each replacing the entry of its name whole), and points the module's catalogue path at its
+// final place; `moved` gets every file and folder put in place.
+bool MoveStagedInstall(swapj::TSwap& swap, const std::string& staging, const std::string& installTo,
+                       const std::string& abbr, std::vector<std::string>& moved) {
+  std::vector<std::string> targets;
+  for (const plat::DirEntry& e : plat::ListFolder(staging + "/"))
+    if (!e.name.empty() && e.name[0] != '.') {
+      targets.push_back(plat::ResolvePath(installTo + e.name));
+      swap.Replace(staging + "/" + e.name, targets.back());
+    }
+  std::string failed;
+  if (!swap.Commit(failed)) {
+    StartupLog("AutoLoad: unable to replace " + failed);
+    return false;
+  }
+  for (const std::string& to : targets) {
+    std::error_code ec;
+    const bool dir = std::filesystem::is_directory(to, ec);
+    moved.push_back(dir ? to + "/" : to);
+    if (dir)
+      for (const auto& f : std::filesystem::recursive_directory_iterator(to, ec))
+        moved.push_back(f.path().string() + (f.is_directory() ? "/" : ""));
   }
   if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
     const std::string path = gBibleCtl->GetModulePath();
@@ -90,7 +98,16 @@ bool MoveStagedInstall(const std::string& staging, const std::string& installTo,
     if (path.compare(0, prefix.size(), prefix) == 0) gBibleCtl->SetModulePath(installTo + path.substr(prefix.size()));
     gBibleCtl->EndAccess();
   }
-  return ok;
+  return true;
+}
+
+// An install medium: the program CD, or a folder that holds an install set's language list.
+// A module archive lying anywhere else (a backup the user saved) is restored only by the
+// Restore dialog.
+bool IsInstallMedium(const std::string& folder) {
+  if (folder.empty()) return false;
+  if (!gCDPath.empty() && CompareFileName(folder, gCDPath) == 0) return true;
+  return File_Exists(folder + "Install.Msg");
 }
 
 // The archive restore of the setup: the archive's abbreviation from its folder into target.
@@ -130,7 +147,8 @@ TInt AutoLoadModule() {
   // installed only where no module of their name is installed.
   std::set<std::string> foundOnly;
   for (const std::string& folder : {TempFolder(), gProgramPath, gUserDataPath})
-    for (const std::string& line : FindRestoreArchiveFiles(folder, true)) foundOnly.insert(Folded(line));
+    for (const std::string& line : FindRestoreArchiveFiles(IsInstallMedium(folder) ? folder : std::string(), true))
+      foundOnly.insert(Folded(line));
 
   const std::string installTo = ReadWriteAccess(gProgramPath) ? gProgramPath : gUserDataPath;
   const std::string list = AutoLoadListPath();
@@ -173,24 +191,22 @@ TInt AutoLoadModule() {
       StartupLog("AutoLoad Skipped (Module Installed) for: " + folder + abbr);
       continue;
     }
-    // The archive is restored into a hidden folder beside the install folder; only a whole
+    // The archive is restored into a hidden folder in the install folder; only a whole
     // restore replaces what is installed.
-    const std::string staging = StagingFolderFor(installTo + abbr, ".autoload");
     StartupLog("AutoLoading: " + folder + abbr);
     bool installed = false;
+    std::vector<std::string> moved;
     try {
-      DirectoryDeleteTree(staging);
-      installed = MakeDir(staging + "/") && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
-                  MoveStagedInstall(staging, installTo, abbr);
-      DirectoryDeleteTree(staging);
+      swapj::TSwap swap;
+      const std::string staging = swap.Area(installTo, "." + abbr + ".autoload.");
+      installed = !staging.empty() && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
+                  MoveStagedInstall(swap, staging, installTo, abbr, moved);
     } catch (const std::exception&) {
-      DirectoryDeleteTree(staging);
       StartupLog("AutoLoad Failed for: " + folder + abbr);
       if (listed) keep.push_back(line);
       continue;
     }
     if (!installed) {
-      DirectoryDeleteTree(staging);
       StartupLog("AutoLoad Failed for: " + folder + abbr + " (module and archive kept)");
       break;
     }
@@ -207,6 +223,9 @@ TInt AutoLoadModule() {
       announced += (announced.empty() ? "" : " ") + name;
     ++count;
     StartupLog("AutoLoad Complete for " + name);
+    // What the setup's own install source brings into the program folder is the setup's, for
+    // the uninstaller to remove.
+    if (installTo == gProgramPath) setup::AppendToManifest(gProgramPath, folder, moved);
     DeleteArchiveVolumes(folder, abbr, line);
   }
   // A failed install ends the loop: it and the listed lines after it wait for the next start.
@@ -218,7 +237,6 @@ TInt AutoLoadModule() {
     std::string shown;
     ErrMsgRtn(kMsgModulesAdded, announced, shown);
   }
-  if (!gSetupPath.empty()) DeleteSetupLauncher(gSetupPath);
   h.progress->End(kProgressInstall);
   return count;
 }

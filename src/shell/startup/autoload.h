@@ -22,7 +22,10 @@ extern std::string gAutoLoadListWritten;
 
 // Installs the archives of "AutoLoad.Lst" (after collecting those lying in the temporary,
 // program and user data folders) into the program folder when it is writable, else into the
-// user data folder, each through a staging folder. Answers the number installed.
+// user data folder, each through a staging folder. An installed archive's volumes are deleted
+// only from those three folders (an install source keeps its own); what an archive of the
+// setup's install source brings into the program folder joins the setup's manifest. Answers
+// the number installed.
 TInt AutoLoadModule();
 
 // True when "AutoLoad.Lst" waits in the user data folder and is not the list this run wrote

@@ -17,13 +17,16 @@
 #include "foundation/msgs.h"
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
+#include "setup/cdopt.h"
 #include "shell/startup/leastforms.h"
 #include "shell/startup/modulefolders.h"
+#include "shell/startup/startup.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/upkeep.h"
 
@@ -177,20 +180,25 @@ bool UpdateModule(const std::string& abbr, const std::string& source, const std:
   for (const TBasicModule& row : BasicModuleTable)
     if (EqualNoCase(sName, row.name)) return false;
   Status(source + " --> " + target);
-  // The new copy is made whole beside the module; the module is replaced only after it.
-  const std::string staging = StagingFolderFor(t, ".update");
-  DirectoryDeleteTree(staging);
+  // The new copy is made whole beside the module; the module is replaced only after it, in a
+  // journaled swap that the next start finishes or undoes after a kill.
+  const std::string onDisk = NoSlash(plat::ResolvePath(t));
+  swapj::TSwap swap;
+  const std::string area = swap.Area(onDisk.substr(0, onDisk.rfind('/') + 1));
+  if (area.empty()) return false;
+  const std::string staging = area + "/" + tName;
   if (!MakeDir(staging + "/")) return false;
   for (const plat::DirEntry& e : plat::ListFolder(s + "/")) {
     if (e.isDir) continue;
     if (!FileCopy(s + "/" + e.name, staging + "/" + e.name)) {
       StartupLog("Module update on hard disk failed for " + e.name);
-      DirectoryDeleteTree(staging);
       return false;
     }
     StartupLog("Module updated on hard disk for " + e.name);
   }
-  if (!ReplaceFolderFromStaging(staging, t)) {
+  swap.Replace(staging, onDisk);
+  std::string failed;
+  if (!swap.Commit(failed)) {
     StartupLog("Module update on hard disk failed for " + t);
     return false;
   }
@@ -438,6 +446,9 @@ bool GetModuleInfo() {
              " <<<<");
   StartupLog("");
   if (CdPresent()) {
+    const cdopt::TCDOptionForm options = cdopt::RunCDOptions();
+    gCDDirectories = options.ordered;
+    gCDOption = options.count;
     bool any = false;
     for (const char* f : {"3tpeng", "4tpeng", "3tpeng00", "4tpeng00", "3topic00", "4topic00"})
       any = any || IsFolder(gCDPath + "bible/" + f);
@@ -557,5 +568,6 @@ bool GetModuleInfo() {
   DeleteDummyModule("2Greek", 3, 5);
   DeleteDummyModule("2Hebrew", 3, 8);
   h.progress->End(kProgressSetup);
+  if (gSetupReadMeRunner) gSetupReadMeRunner();
   return true;
 }

@@ -38,5 +38,6 @@ void GetDirectoryContents(TStringList& folders, bool first);
 bool GetModuleInfo();
 // The folders the last GetModuleInfo scanned, each ending in "/".
 extern TStringList gScannedFolders;
-// The CD folder choices of the CD options dialog (none without a CD).
+// The CD set folders the CD options chose, the user language's first (none without a CD);
+// gCDOption of them are scanned.
 extern TStringList gCDDirectories;

@@ -1,7 +1,5 @@
 #include "shell/startup/leastforms.h"
 
-#include <cstdio>
-
 #include "compiler/maintenance/migrate2.h"
 #include "compiler/maintenance/modulestatus_core.h"
 #include "engine/catalogue/biblectl.h"
@@ -19,25 +17,11 @@
 std::string gBibleLandPath;
 bool gBibleLandIndex = false;
 
-void InitialClpBrd() {}
-void FinalClpBrd() {}
-void InitialFloater() {}
-void FinalFloater() {}
-void HideAllFloatingWindows() {}
-void CreateFloatingWindow() {}
-void DeleteFloatingWindows() {}
-void InitialAudio(bool) {}
-
-void AudioBibleStartupLog() {
-  StartupLog("Audio: Audio Not Enabled");
-  StartupLog("Audio: Audio Lexicons Disabled");
-}
-
-bool IsAudioActive() { return false; }
-bool IsAudioBibleEnabled() { return false; }
-
+QWidget* gEditorForm = nullptr;
 void EditorBringToFront() {}
 bool IsEditorActive() { return false; }
+bool IsEditorForm(const QWidget* form) { return form != nullptr && form == gEditorForm; }
+bool IsEditorClipboardTarget() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
 
@@ -45,16 +29,6 @@ void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
-bool DoSetup() {
-  if (gSetupPath.empty()) return false;
-  // Said on stderr too: the install source run has no log folder yet.
-  const std::string line = "Setup: this build has no setup phase; install source " + gSetupPath + " not used";
-  StartupLog(line);
-  std::fprintf(stderr, "Vrn: %s\n", line.c_str());
-  return true;
-}
-
-void InitialDirectoryBackup() { FileDelete(gUserDataPath + "Backup.Bat"); }
 bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
 bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
 

@@ -10,22 +10,18 @@
 #include "foundation/basetypes.h"
 
 // Study tools.
-void InitialClpBrd();
-void FinalClpBrd();
-void InitialFloater();
-void FinalFloater();
-void CreateFloatingWindow();
-void HideAllFloatingWindows();  // no floating window is shown in this build
-void DeleteFloatingWindows();
-void InitialAudio(bool scan);   // no audio Bible in this build
-void AudioBibleStartupLog();    // "Audio: Audio Not Enabled", "Audio: Audio Lexicons Disabled"
-bool IsAudioActive();           // false
-bool IsAudioBibleEnabled();     // false
+// InitialAudio, AudioBibleStartupLog, IsAudioActive, IsAudioBibleEnabled.
+#include "study/audio.h"
 // CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
 #include "study/annotate.h"
 
 // Editor.
+class QWidget;
+// The one editor window; none in this build (a test may stand one in).
+extern QWidget* gEditorForm;
 bool IsEditorActive();          // false
+bool IsEditorForm(const QWidget* form);  // the form is gEditorForm
+bool IsEditorClipboardTarget(); // false: copied verses go to the clipboard
 void EditorBringToFront();      // nothing: no editor window
 int UpdateSystemDictionaries(); // 0
 
@@ -35,9 +31,6 @@ void MigrateModulesToVersionTwo();
 bool IsModuleListFile();        // "Internet.Lst" in the program folder
 
 // Installation and maintenance.
-// With an install source it logs that this build has no setup phase and answers true.
-bool DoSetup();
-void InitialDirectoryBackup();  // deletes "Backup.Bat" in the user data folder
 bool IsPDAInterfaceActive();    // the folder "PDA" in the user data folder
 bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
 bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/links/mediahooks.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/categories.h"
 #include "engine/links/dictionary.h"
@@ -13,6 +14,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
+#include "setup/archiveforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
@@ -20,6 +22,9 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/strtstat.h"
+#include "shell/documents/floater.h"
+#include "study/clpbrd.h"
+#include "study/latinparser.h"
 
 std::function<void(const std::string&)> gShutdownProbe;
 
@@ -41,6 +46,7 @@ void DeleteCatalogueFiles() {
 
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
+      {"LockSynchronize", false, [] { LockSynchronize(); }},
       {"MigrateModulesToVersionTwo", true, [] { MigrateModulesToVersionTwo(); }},
       {"DesktopSave", true,
        [] {
@@ -71,12 +77,16 @@ const std::vector<Step>& Steps() {
          f.ListsCreated = false;
        }},
       {"QSFormDestroy", true, [] { QSFormDestroy(); }},
-      {"DeleteFloatingWindows", true, [] { DeleteFloatingWindows(); }},
-      {"MultiMediaClose", true, [] {}},
+      {"DeleteFloatingWindows", true, [] { MdiForm->DeleteFloatingWindows(); }},
+      {"MultiMediaClose", true, [] { MediaHooks().MultiMediaClose(); }},
       {"NewModules", true, [] { MdiForm->f.NewModules.clear(); }},
       {"CloseServerTransportLayer", true, [] { CloseServerTransportLayer(); }},
       {"SaveStartupLogFile", true, [] { SaveStartupLogFile(); }},
-      {"ReleaseMainWindow", true, [] { MdiForm = nullptr; }},
+      {"ReleaseMainWindow", true,
+       [] {
+         archiveforms::BindBackupCompression(nullptr);
+         MdiForm = nullptr;
+       }},
       {"KeyEnd", false, [] { KeyEnd(); }},
       {"VerseLists", false,
        [] {

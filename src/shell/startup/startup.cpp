@@ -1,8 +1,10 @@
 #include "shell/startup/startup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "engine/catalogue/biblectl.h"
@@ -10,6 +12,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/codecs/cipher.h"
 #include "engine/data/mds.h"
+#include "foundation/installplace.h"
 #include "engine/enginestate.h"
 #include "engine/links/modresources.h"
 #include "engine/links/sysdict.h"
@@ -36,26 +39,39 @@
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
 #include "platform/screenfacts.h"
+#include "setup/addcd.h"
+#include "setup/copy2hd.h"
+#include "setup/dirbkup.h"
+#include "setup/maintenancehooks.h"
+#include "setup/archiveforms.h"
 #include "setup/language.h"
+#include "setup/setup.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/debug.h"
 #include "shell/startup/discovery.h"
 #include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/menumodel.h"
 #include "shell/startup/leastforms.h"
+#include "study/clpbrd.h"
+#include "study/latinparser.h"
+#include "study/parsing.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/startup/modulefolders.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/status.h"
+#include "shell/startup/shutdown.h"
 #include "shell/startup/strtstat.h"
 #include "shell/startup/upkeep.h"
 
 TMainWindowHost* MdiForm = nullptr;
 std::string gMenuAccessKeys;
-TLanguagePageRunner gLanguagePageRunner;
 std::function<bool()> gConfigureUserSystemRunner;
+std::function<void()> gSetupReadMeRunner;
+std::function<void()> gVIFormRunner;
 
 namespace {
 
@@ -68,6 +84,17 @@ constexpr int kMsgScreenNarrow = 331;
 constexpr int kHelpStartupFailed = 52;
 
 void Box(const std::string& text, const std::string& caption) { MessageBox(text, kMsgError, kMsgStylePlain, caption); }
+
+// The maps picture 175 in the first note folder of the first picture module, as a crushed
+// ".vrn" file, a ".bmp" or a file without extension.
+bool MapsPictureInstalled() {
+  std::string stem;
+  if (!NotePth(ntIMG, 0, 175, stem) || stem.empty()) return false;
+  for (const char* extension : {".vrn", ".bmp", ""})
+    if (!plat::ResolvePath(stem + extension).empty() && plat::Attributes(plat::ResolvePath(stem + extension)) >= 0)
+      return true;
+  return false;
+}
 
 std::string CaptionError() {
   const std::string c = plat::hooksExt().mainFields->Caption(plat::kCaptionError);
@@ -148,7 +175,7 @@ bool InitialVRN() {
   gMenuAccessKeys = MenuAccessKeys();
   RunInitialisers(UnitInitialisers());
   if (!gSetupPath.empty()) SetupJawsClasses("Vrn");
-  if (DoSetup()) {
+  if (setup::DoSetup(PShutdown)) {
     StartupLog("Phase 1 Initialisation Completed");
     return false;
   }
@@ -237,10 +264,18 @@ void BldMsg() {
     TStringList lines;
     LoadFromFile(lines, list, false);
     for (std::size_t i = lines.size(); i-- > 0;) {
-      const std::string& name = lines[i];
+      const std::string name = lines[i];
       // A line is done only when nothing of that name is left (a folder is no file to delete).
       const bool done = name.find('*') == std::string::npos ? FileDelete(name) && !PathExists(name) : FilesDelete(name);
-      if (done) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!done) continue;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      // The launcher's private folder of an expanded setup program goes with its file.
+      const std::string temp = WindowsTempDirectory();
+      const std::size_t slash = name.rfind('/');
+      if (!temp.empty() && slash != std::string::npos && slash > temp.size() && name.compare(0, temp.size(), temp) == 0 &&
+          name.find('/', temp.size()) == slash && name.compare(temp.size(), std::strlen(setup::kLauncherFolderPrefix),
+                                                               setup::kLauncherFolderPrefix) == 0)
+        ::rmdir(name.substr(0, slash).c_str());
     }
     if (lines.empty())
       FileDelete(list);
@@ -270,7 +305,12 @@ bool SetupWinFirstRun() {
     IniRegistryWrite("RebuildSystemLibrary", "true");
     IniRegistryWrite("RebuildSystemDictionary", "true");
   }
-  if (gConfigScreenReader) StartupLog("Setup: support page for visually impaired users not shown (not built)");
+  if (gConfigScreenReader) {
+    if (gVIFormRunner)
+      gVIFormRunner();
+    else
+      StartupLog("Setup: support page for visually impaired users not shown (no forms)");
+  }
   BldDir();
   gBibleCtl->DeleteControlFile();
   if (plat::screenFacts()->WorkAreaWidth() < 1024) {
@@ -287,7 +327,7 @@ bool SetupWinFirstRun() {
   gBibleCtl->SetPgm(ProgramCatalogueStamp());
   gBibleCtl->SetSystemInfo("");
   if (gConfigInstallSupplementaryCD) {
-    StartupLog("Setup: supplementary material not added (not built)");
+    addcd::AddSupplementaryMaterial("");
     gConfigInstallSupplementaryCD = false;
   }
   GetModuleInfo();
@@ -329,7 +369,7 @@ bool SetupWin() {
     if (!SetupWinFirstRun()) return false;
   }
   if (IsVrnAdministrator() && f && f->CopyCDPending) {
-    StartupLog("Setup: Copy to Hard Disk not offered (not built)");
+    copy2hd::RunCopyCD(true);
     ZuvurEvuLog(gProgramPath + "Zuvur.Evu" + " After CD Copy");
   }
   MigrateModulesToVersionTwo();
@@ -392,6 +432,8 @@ void FormShow(TMainWindowHost& window) {
   }
   // 2-4. Run-time state to its defaults.
   MdiForm = &window;
+  // The Backup dialog's compression is the desktop's setting: saved and loaded with it.
+  archiveforms::BindBackupCompression(&f.BackupCompression);
   f.StartupAborted = false;
   FileDelete(gUserDataPath + "AutoEdit.Lst");
   f.BookMarks.clear();
@@ -478,8 +520,8 @@ void FormShow(TMainWindowHost& window) {
   LoadUserConfiguration();
   if (!MenuTitleLoad()) return;
   {
-    std::string line;
-    GetMessage(1, line);  // first line: the product; the third: maps image number and module
+    std::string first, line;
+    GetMessage(1, first);  // first line: the product; the third: maps image number and module
     GetMessage(0, line);
     GetMessage(0, line);
     const std::string maps = Tools::Token(line, 2);
@@ -497,7 +539,20 @@ void FormShow(TMainWindowHost& window) {
       }
       f.MapsImageNumber = number;
       f.MapsNotePtr = 0;
-      f.MapsEnabled = false;
+      f.MapsEnabled = MapsPictureInstalled();
+    }
+    // 10. The menu states that depend on what is installed.
+    if (TMenuModel* menu = window.Menu()) {
+      const bool shame = first.find(':') != std::string::npos;
+      menu->SetEnabled(miHelpHallOfShame, shame);
+      menu->SetVisible(miHelpHallOfShame, shame);
+      menu->SetEnabled(miToolsCopyCDFilesToDisk, plat::hooksExt().audio->AudioBibleOnCDDrive());
+      TNoteType testType = 12;
+      TNotePtr testPtr = -1;
+      TInt testNumber = 0;
+      GetTestImage(testType, testPtr, testNumber);
+      menu->SetEnabled(miToolsDiagnosticsTestVGA, testType != 12);
+      menu->SetEnabled(miViewMaps, f.MapsEnabled);
     }
   }
   // 11-13.
@@ -552,6 +607,8 @@ void FormShow(TMainWindowHost& window) {
     for (const TButtons& b : f.Buttons)
       if (b.Control) window.ToolBar()->SetButtonVisible(b.Control, true);
   CreateQuickStudyForm();
+  InitaliseGreekParsingsCodes();
+  AudioEnableMenu();
   StandardShortCuts();
   // 20-23.
   if (gFontsAdded) {
@@ -562,6 +619,12 @@ void FormShow(TMainWindowHost& window) {
   if (IsVrnAdministrator()) {
     if (f.Sockets) OpenServerTransportLayer();
     LoadUserConfiguration();
+    if (gConfigInstallAudioCD2HD) {
+      const std::string caption = window.Menu() ? window.Menu()->Caption(mimnuAudio) : std::string();
+      addcd::AddSupplementaryMaterial(caption);
+      gConfigInstallAudioCD2HD = false;
+      IniRegistryWrite("ScanForAudioCD", maintenanceHost().AudioBibleOnHardDrive() ? "false" : "true");
+    }
     SaveUserConfiguration();
   }
   FormResize();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/basetypes.h"
+#include "setup/language.h"
 
 class TMainWindowHost;
 class TLanguageTable;
@@ -36,10 +37,7 @@ void SetDefaultColours();
 // The catalogue stamp: the program version, a blank and its date.
 std::string ProgramCatalogueStamp();
 
-// Shows the language page modally when it holds more than one language; the form layer
-// installs the Qt page, the default takes the selection as it stands.
-using TLanguagePageRunner = std::function<void(TLanguageTable& table)>;
-extern TLanguagePageRunner gLanguagePageRunner;
+// The language page runner (gLanguagePageRunner) is the setup's.
 
 // The driver. FormShow runs on the main window's first show.
 void FormShow(TMainWindowHost& window);
@@ -60,6 +58,10 @@ extern std::function<std::string()> gToday;
 // The first-run branch of SetupWin (no catalogue files); false when the configuration
 // dialog was cancelled.
 bool SetupWinFirstRun();
+// The What's New viewer and the page for visually impaired users; the form layer installs
+// them, the default (no forms) shows nothing and logs that it did not.
+extern std::function<void()> gSetupReadMeRunner;
+extern std::function<void()> gVIFormRunner;
 // The Configure User System dialog of a program administrator's first run; answers false
 // when cancelled. The default (no form installed) accepts.
 extern std::function<bool()> gConfigureUserSystemRunner;

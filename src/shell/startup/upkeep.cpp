@@ -16,20 +16,11 @@
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 #include "shell/startup/leastforms.h"
+#include "study/latinparser.h"
 
 namespace {
 
 constexpr int kMsgCreateDirectory = 50;
-
-std::string NoSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool IsRealFolder(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool RemoveIfEmpty(const std::string& folder) {
   if (!Directory_Exists(folder)) return false;
@@ -44,37 +35,6 @@ std::string TwoDigits(int n) {
 }
 
 }  // namespace
-
-std::string StagingFolderFor(const std::string& target, const std::string& suffix) {
-  const std::string t = NoSlash(target);
-  const std::size_t slash = t.rfind('/');
-  const std::string parent = slash == std::string::npos ? std::string() : t.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? t : t.substr(slash + 1);
-  return parent + "." + name + suffix;
-}
-
-bool ReplaceFolderFromStaging(const std::string& staging, const std::string& target) {
-  const std::string s = NoSlash(staging), t = NoSlash(target);
-  if (!IsRealFolder(s)) return false;
-  const std::string aside = StagingFolderFor(t, ".old");
-  const std::string resolved = plat::ResolvePath(t);
-  const bool had = !resolved.empty() && IsRealFolder(resolved);
-  if (had) {
-    DirectoryDeleteTree(aside);
-    if (::rename(resolved.c_str(), aside.c_str()) != 0) {
-      DirectoryDeleteTree(s);
-      return false;
-    }
-  }
-  const std::string finalName = had ? resolved : t;
-  if (::rename(s.c_str(), finalName.c_str()) != 0) {
-    if (had) ::rename(aside.c_str(), resolved.c_str());
-    DirectoryDeleteTree(s);
-    return false;
-  }
-  if (had) DirectoryDeleteTree(aside);
-  return true;
-}
 
 void DeleteDummyModule(const std::string& name, int step, int last) {
   if (!gBibleCtl || !gBibleCtl->FindModule(name)) return;

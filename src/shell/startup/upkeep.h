@@ -8,13 +8,6 @@
 #include "engine/enginehooks.h"
 #include "foundation/basetypes.h"
 
-// A folder replaced whole: the new content was made in staging (beside target); target is
-// renamed aside, staging takes its name, and the old content goes. On a failure the old
-// target is back in place and staging is removed. Neither path may end in "/".
-bool ReplaceFolderFromStaging(const std::string& staging, const std::string& target);
-// The hidden folder beside target in which its replacement is made ("." + name + suffix).
-std::string StagingFolderFor(const std::string& target, const std::string& suffix);
-
 void DeleteDummyModule(const std::string& name, int step, int last);
 void InstallLatinParser();
 void CopyBibleLandStories();

@@ -22,32 +22,22 @@
 #include "foundation/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "study/shellhooks.h"
+#include "study/ui/formparts.h"
 #include "study/ui/setranges_ui.h"
 
 namespace {
 
+using StudyForms::Make;
+using StudyForms::SetText;
+
 // Input histories of the page title, the range and the file.
 constexpr int kTitleHistory = 25, kRangeHistory = 3, kFileHistory = 6;
-
-template <class T>
-T* Make(QWidget* parent, const char* name, QRect where) {
-  auto* w = new T(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(where);
-  return w;
-}
 
 QComboBox* Combo(QWidget* parent, const char* name, QRect where) {
   auto* c = Make<QComboBox>(parent, name, where);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
-}
-
-void SetText(QWidget* w, const std::string& text) {
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(PlainText(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(PlainText(text));
-  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(PlainText(text));
 }
 
 void LoadHistory(QComboBox* box, int type) {

@@ -279,7 +279,7 @@ void TShowPass::CMExecuteNoteEdit() {
 }
 
 void TShowPass::FormShow() {
-  CmdOK->setEnabled(!model.modules.empty() && model.okEnabled);
+  CmdOK->setEnabled(model.okEnabled);
   DLText->lineEdit()->selectAll();
   DLText->setFocus();
   if (model.FormShowEarlyOK()) {

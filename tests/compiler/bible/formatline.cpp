@@ -64,6 +64,13 @@ TEST_F(FormatLineTest, FormatsLinesByCodePageAndCharacterSet) {
       {"chained reference", "1:2:3", 0, 0, "#1" + J + ":" + J + "#2" + J + ":" + J + "#3"},
       {"marked reference gets no second mark", "#3:#16", 0, 0, "#3" + J + ":" + J + "#16"},
       {"reference inside text", "see 3.16 now", 0, 0, "see #3" + J + "." + J + "#16 now"},
+      // Decoding drops a mark only before two digits or a digit that ends its word: a lone
+      // digit a list or a letter follows stays unmarked, so it reads back as written.
+      {"verse list after a lone digit", "3:2,12;", 0, 0, "#3" + J + ":" + J + "2,12;"},
+      {"verse list and range", "2:1,4-6,8", 0, 0, "#2" + J + ":" + J + "1,4" + J + "-" + J + "6,8"},
+      {"lone digit with a small letter", "3:2a", 0, 0, "#3" + J + ":" + J + "2a"},
+      {"lone digit ending its word", "3:2, and", 0, 0, "#3" + J + ":" + J + "#2, and"},
+      {"two digits before a list", "3:12,13", 0, 0, "#3" + J + ":" + J + "#12,13"},
       {"lone digit before capital", "v 1A", 0, 0, "v #1" + J + "A"},
       {"sentence end not padded", "end. Next", 0, 0, "end. Next"},
       // each hyphen of the dash is padded on its own, the second then at a word edge

@@ -1,8 +1,9 @@
 // labels: integration compiler compilergaps
 // Whole texts through the compiler and back: every verse of the KJV and of a small module whose
-// own book holds references and decimal numbers ("Deuteronomy 17:17", "0.46 meters"), compiled
-// by vrn-tools and printed by vrn-verse, equals its source line after the changes the compiler
-// and verse decoding make by rule (listed in ShownForm). One KJV build for the file.
+// own book holds references, verse lists and decimal numbers ("Deuteronomy 17:17", "3:2,12",
+// "0.46 meters"), compiled by vrn-tools and printed by vrn-verse, equals its source line after
+// the changes the compiler and verse decoding make by rule (listed in ShownForm). One KJV
+// build for the file.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -175,7 +176,7 @@ TEST_F(RoundTrip, NumbersAndReferencesInVersesEqualTheirSource) {
   for (const auto& [book, file] : {std::pair<std::string, std::string>{"Ruth", kjv_->source + "Ru"},
                                    std::pair<std::string, std::string>{"Numbers", kFixture + "Nu"}})
     for (const auto& [reference, text] : SourceVerses(file)) want.push_back(book + " " + reference + "\t" + ShownForm(text));
-  ASSERT_EQ(want.size(), std::size_t(93));
+  ASSERT_EQ(want.size(), std::size_t(94));
   const std::vector<std::string> got = AllLines(box_->root() + "NUM/NUM/", "NUM");
   std::string report;
   const int failures = Differences(want, got, report);
@@ -188,6 +189,7 @@ TEST_F(RoundTrip, NumbersAndReferencesInVersesEqualTheirSource) {
       {87, "Numbers 1:3\tRead John 3:16A and 3John 2 at 12:30, and 1 Kings 8:1-3.\\&"},
       {89, "Numbers 1:5\tThe king's word--which is sure--stood.\\&"},
       {92, "Numbers 1:8\tAnd Mcdonald said unto the LORD, (Psalm 23:1) is (5) here.\\&"},
+      {93, "Numbers 1:9\tRead (1 Timothy 3:2,12; Titus 1:5-6), Acts 2:1,4-6,8 and John 3:2a.\\&"},
   };
   for (const auto& [line, text] : shown) EXPECT_EQ(got[line], text);
 }

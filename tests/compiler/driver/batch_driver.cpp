@@ -176,19 +176,29 @@ TEST_F(DriverTest, MissingDestinationAsksAndNoRunsNothing) {
     calls.clear();
     hooks.rec.questions.clear();
     hooks.rec.answers = {answer};
-    Record("BuildModule");
-    Ready(1, "KJV", box.root() + "nowhere");
+    Record("CreateConfigurationSummary");
+    Ready(3, "KJV", box.root() + "nowhere");
     ::Run();
     ASSERT_EQ(hooks.rec.questions.size(), 1u);
     EXPECT_EQ(hooks.rec.questions[0], "No Directory|Destination Directory not Found: " + box.root() + "nowhere/");
     EXPECT_EQ(calls.size(), answer == 6 ? 1u : 0u);
   }
+  // A module build makes its destination itself (beside it, then renamed into place): only
+  // the folders above it are made, without a question.
+  calls.clear();
+  hooks.rec.questions.clear();
+  Record("BuildModule");
+  Ready(1, "KJV", box.root() + "new/Modules/KJV");
+  ::Run();
+  EXPECT_TRUE(hooks.rec.questions.empty());
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(box.root() + "new/Modules"));
 }
 
 TEST_F(DriverTest, EmptySlotsReportNotBuiltAndCompileNotesStopsOnACriticalError) {
-  Ready(3, "KJV");
+  Ready(5, "KJV");
   ::Run();
-  EXPECT_TRUE(BoxHas("CD Summary - not built"));
+  EXPECT_TRUE(BoxHas("Compress Images - not built"));
   SetToolRoutine("BuildNotes", [] {
     gSystemTools->CriticalError = true;
     return true;

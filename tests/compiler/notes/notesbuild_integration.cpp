@@ -262,12 +262,6 @@ class NotesBuild : public reftest::RefTest {
     RefTest::TearDown();
   }
 
-  TNotePtr Pointer(TInt handle) {
-    ctl().SetModuleHandle(handle);
-    const TNotePtr p = ctl().GetModuleNotePtr();
-    ctl().EndAccess();
-    return p;
-  }
   // The module as the built catalogue has it, added to the test's catalogue and selected; its
   // note pointer.
   TNotePtr Use(const Built& b, const NoteSource& m) {

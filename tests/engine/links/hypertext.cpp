@@ -249,7 +249,7 @@ TEST_F(Hypertext, MediaKindsOfLinkTargets) {
     const char* name;
     int kind;
     int noteType;
-  } cases[] = {{"avi", 3, 6},   {".AVI", 3, 6},     {"jpg", 1, 3}, {"vrn", 1, 3},      {"wav", 2, 6},
+  } cases[] = {{"avi", 3, 6},   {".AVI", 3, 6},     {"jpg", 1, 3}, {"vrn", 1, 3},      {"wav", 2, 7},
                {".wav", 2, 7},  {"song.wav", 0, 12}, {"mp3", 2, 6}, {"mpg", 2, 6},     {"doc", 0, 12},
                {"", 0, 12},     {"jpeg", 0, 12}};
   for (const auto& c : cases) {

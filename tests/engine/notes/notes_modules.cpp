@@ -50,12 +50,6 @@ class NoteModules : public RefTest {
     m.header.VersionExt.BookIndex = {23146, 31103};
     return Pointer(AddVersion("NTV", m));
   }
-  TNotePtr Pointer(TInt handle) {
-    ctl().SetModuleHandle(handle);
-    const TNotePtr p = ctl().GetModuleNotePtr();
-    ctl().EndAccess();
-    return p;
-  }
   // A text module of that code at ud/<name>/<name>; its note folders are ud/<name>/<name>NN.
   TNotePtr AddText(const std::string& name, std::uint8_t code, const std::string& association = "",
                    const std::string& title = "") {
@@ -354,8 +348,8 @@ TEST_F(NoteModules, TextModulesReadThroughTheNoteTextBuffer) {
   EXPECT_FALSE(NoteRead(1, 99, 7, list));
   EXPECT_FALSE(NoteRead(2, 99, 7, list));
   ASSERT_EQ(hooks.messages.shown.size(), 3u);
-  EXPECT_NE(hooks.messages.shown[0].text.find("Verse Unknown NoteType: ntNTS"), std::string::npos)
-      << hooks.messages.shown[0].text;
+  // The box says it in words; the log keeps the coordinates.
+  EXPECT_EQ(hooks.messages.shown[0].text, "Verse entry 2: its module is not installed");
   EXPECT_NE(hooks.messages.shown[1].text.find("Lexicon"), std::string::npos);
   EXPECT_NE(hooks.messages.shown[2].text.find("Topic"), std::string::npos);
 }

@@ -415,6 +415,12 @@ TEST_F(Links, RangesByModuleType) {
       {5, "Gen-Deu", 0, 1, V(5, 1, 1) - 1},
       {5, "Gen 3-4", 0, g3, V(kGen, 5, 1) - 1},
       {5, "Gen 1:2-1:5", 0, 2, 5},
+      // A number after a verse is a verse of the same chapter; the book's own number stays.
+      {5, "Gen 1:1-3", 0, 1, 3},
+      {5, "Gen 3:14-24", 0, g3 + 13, g3 + 23},
+      {5, "Gen 3:24-4:2", 0, g3 + 23, V(kGen, 4, 2)},
+      {5, "Gen 3:14-99", 2, -1, -2},
+      {5, "1 Jo 4:9-10", 0, V(k1John, 4, 9), V(k1John, 4, 10)},
       {5, "Gen 1.2-5:3", 0, 2, V(kGen, 5, 3)},
       {5, "Gen 50-Exo 2", 0, V(kGen, 50, 1), V(kExo, 3, 1) - 1},
       {5, "Rev 22", 0, V(kRev, 22, 1), kBibleVerseCount},

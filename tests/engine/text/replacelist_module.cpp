@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/references_support.h"
+#include "support/fillerwords.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -42,23 +43,13 @@ const char kDefinition[] =
     "CodePage English\r\nNumberOfBooks 2 NumberOfChapters 3 NumberOfVerses 9\r\nDefineContents\r\n"
     "First Fst 2 6\r\n4 2\r\nSecond Snd 1 3\r\n3\r\n";
 
-// Four-letter words of consonant, vowel, consonant, vowel: none of them is in a sentence.
-std::vector<std::string> Filler() {
-  std::vector<std::string> words;
-  for (char a : std::string("bcdfghjk"))
-    for (char b : std::string("aeiou"))
-      for (char c : std::string("klmnprst"))
-        for (char d : std::string("ao")) words.push_back({a, b, c, d});
-  words.resize(600);
-  return words;
-}
 
 // The module compiled once for the test program; failure holds what went wrong.
 struct Compiled {
   vrntest::Sandbox box;
   std::string folder, failure;
   Compiled() {
-    const std::vector<std::string> filler = Filler();
+    const std::vector<std::string> filler = vrntest::FillerWords();
     const std::size_t per = (filler.size() + kSentences.size() - 1) / kSentences.size();
     std::string first, second;
     for (std::size_t v = 0; v < kSentences.size(); ++v) {

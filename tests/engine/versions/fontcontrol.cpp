@@ -562,11 +562,11 @@ TEST_F(AssociatedVersion, MissingOneIsReportedOncePerRun) {
   EXPECT_EQ(GetAssociatedBibleVersion(4, 2, substituted), 7);
   EXPECT_EQ(hooks.messages.shown.size(), 1u);
 
-  // A module the catalogue does not know.
+  // A module the catalogue does not know names no version: the main version, no report.
   EXPECT_EQ(GetAssociatedBibleVersion(2, 5, substituted), 7);
-  ASSERT_EQ(hooks.messages.shown.size(), 2u);
-  EXPECT_EQ(hooks.messages.shown[1].text, "The associated Bible version [] /  is not installed.");
-  EXPECT_EQ(gStartupLogList.back(), "Misc:GetAssociatedBibleVersion - [] /  ntTPC -1 5");
+  EXPECT_TRUE(substituted);
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(gStartupLogList.size(), 1u);
 }
 
 }  // namespace

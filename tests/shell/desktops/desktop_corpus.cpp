@@ -17,14 +17,8 @@ TEST(DesktopCorpus, SeedsLoadAndStayInsideTheirFolders) {
   vrntest::RecordingHooks hooks;
   vrntest::RecordingHooksExt ext;
   const std::string corpus = std::string(VRN_TEST_DATA_DIR) + "/desktop-corpus";
-  int seeds = 0;
-  for (const auto& e : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    EXPECT_TRUE(desktopfuzz::LoadDesktop(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                         box.root()))
-        << e.path();
-    ++seeds;
-  }
+  const int seeds = desktopfuzz::ReplaySeeds(corpus, [&](const std::string& path, const std::uint8_t* data, std::size_t size) {
+    EXPECT_TRUE(desktopfuzz::LoadDesktop(data, size, box.root())) << path;
+  });
   EXPECT_GE(seeds, 15);
 }

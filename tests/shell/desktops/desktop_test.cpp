@@ -512,9 +512,11 @@ TEST_F(DesktopFileTest, ConversionFaultsEndTheLoad) {
     EXPECT_FALSE(EnvDeskTopLoad(path, false)) << fault[0];
     EXPECT_FALSE(std::filesystem::exists(path)) << fault[0];
   }
-  // A thirteenth DefaultNotes= line is one too.
+  // A thirteenth DefaultNotes= line is one too; twelve are note types 0 to 11.
   TStringList notes;
-  for (int i = 0; i < 14; ++i) notes.push_back("DefaultNotes=-1");
+  for (int i = 0; i < 12; ++i) notes.push_back("DefaultNotes=-1");
+  EXPECT_TRUE(EnvDeskTopLoad(WriteDesk("Twelve.Usr", Desktop(notes)), false));
+  notes.push_back("DefaultNotes=-1");
   EXPECT_FALSE(EnvDeskTopLoad(WriteDesk("Notes.Usr", Desktop(notes)), false));
   // A path naming DebugDesktop gets the error and keeps its file.
   const std::string debug = WriteDesk("DebugDesktop.Usr", Desktop({"IconSize=big"}));

@@ -97,6 +97,8 @@ class FakeEngine : public TDisplayEngine {
     static const char* versions[] = {"KJV", "ASV", "WEB", "YLT"};
     return t == 5 && p >= 0 && p < 4 ? versions[p] : "Mod";
   }
+  // The four Bible versions above are installed; a marker of any other is dropped.
+  bool ModuleInstalled(TNoteType t, TNotePtr p) override { return t != 5 || (p >= 0 && p < 4); }
   std::uint8_t ModuleCode(TNoteType t, TNotePtr p) override {
     auto it = moduleCodes.find({t, p});
     return it == moduleCodes.end() ? 0 : it->second;

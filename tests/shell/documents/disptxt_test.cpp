@@ -265,11 +265,11 @@ TEST_F(DispTxtTest, AFailingVerseLeavesTheCaptionAndCurrentVerseRightAfterIt) {
   bible.failing = {john316};
   bible.failure = 999;
   Open(V(43, 3, 14));
-  // The Windows error text and message 94, once.
+  // The Windows error text and the message of a verse that cannot be read, naming it, once.
   ASSERT_EQ(hooks.messages.shown.size(), 2u);
   EXPECT_NE(hooks.messages.shown[0].text.find("Passage Reference Display"), std::string::npos);
-  EXPECT_NE(hooks.messages.shown[1].caption.find("[ErrorInvalidVerseReference]"), std::string::npos);
-  EXPECT_NE(hooks.messages.shown[1].text.find(std::to_string(john316)), std::string::npos);
+  EXPECT_NE(hooks.messages.shown[1].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
+  EXPECT_NE(hooks.messages.shown[1].text.find("3:16"), std::string::npos) << hooks.messages.shown[1].text;
   for (TInt v = V(43, 3, 15); v <= V(43, 3, 20); ++v) {
     w.ScrollMoveTo(v);
     EXPECT_EQ(w.CurrentVerse(), v);
@@ -284,7 +284,7 @@ TEST_F(DispTxtTest, AFillingInWhichEveryVerseFailsShowsOneMessage) {
   bible.failure = 1;
   Open(V(19, 1, 1));
   ASSERT_EQ(hooks.messages.shown.size(), 1u);
-  EXPECT_NE(hooks.messages.shown[0].caption.find("[ErrorInvalidVerseReference]"), std::string::npos);
+  EXPECT_NE(hooks.messages.shown[0].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
   EXPECT_EQ(w.CurrentVerse(), V(19, 1, 1));
   EXPECT_EQ(w.caption, "M:<Ps 1:1> (KJV)");
   // A rebuild elsewhere is a new filling: one more.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/catalogue/biblectl.h"
 #include "foundation/configur.h"
 #include "foundation/inifile.h"
 #include "foundation/msgs.h"
@@ -354,11 +355,21 @@ TEST_F(CommandsTest, FloatingWindowLookupTicksWordLookupWhenTurnedOn) {
   EXPECT_FALSE(host.tree.Checked(miOptionsFloatingWindowWordLookup)) << "turning it off leaves word look-up";
 }
 
-TEST_F(CommandsTest, MapsOpenTheMapsEntry) {
-  host.f.MapsNotePtr = 4;
+TEST_F(CommandsTest, MapsOpenTheMapsEntryOfAnInstalledModuleOnly) {
+  host.f.MapsNotePtr = 0;
   host.f.MapsImageNumber = 12;
+  // No maps module: the user is told, and no empty window opens.
   ViewMaps(host);
-  EXPECT_EQ(windows.calls, (std::vector<std::string>{"note [] 2 4 12 []"}));
+  EXPECT_TRUE(windows.calls.empty());
+  gBibleCtl = new TBibleCtl;
+  gBibleCtl->AddModuleWithModuleCode("Maps", 4);
+  gBibleCtl->SetModuleCode(4);
+  gBibleCtl->SetModuleHeader(1);
+  gBibleCtl->EndAccess();
+  ViewMaps(host);
+  delete gBibleCtl;
+  gBibleCtl = nullptr;
+  EXPECT_EQ(windows.calls, (std::vector<std::string>{"note [] 2 0 12 []"}));
 }
 
 TEST_F(CommandsTest, BibleStoriesPageAndLanguageCode) {

@@ -447,6 +447,8 @@ TEST_F(QuickStudyRoutines, EnterWithASingleWordOpensTheDictionaryEntry) {
 
 TEST_F(QuickStudyRoutines, PanelKeysEnterAndCtrlF6) {
   Create();
+  host.f.QSDictionaryNoteType = 2;
+  host.f.QSDictionaryNotePtr = 3;
   host.view.entry = "";
   EXPECT_FALSE(QSFormKeyDown(kQSKeyEnter));  // an empty box leaves Enter to others
   host.view.entry = "grace";

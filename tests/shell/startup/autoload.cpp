@@ -9,6 +9,7 @@
 #include "engine/notes/notes.h"
 #include "foundation/iolib.h"
 #include "foundation/winsys_files.h"
+#include "platform/files.h"
 #include "setup/archive.h"
 #include "setup/restore.h"
 #include "setup/setup_support.h"
@@ -63,6 +64,13 @@ class AutoLoadTest : public cattest::CatalogueTest {
   bool Logged(const std::string& line) const {
     return std::find(gStartupLogList.begin(), gStartupLogList.end(), line) != gStartupLogList.end();
   }
+  // The hidden entries of a folder: what a staging folder would leave.
+  static TStringList Hidden(const std::string& folder) {
+    TStringList names;
+    for (const plat::DirEntry& e : plat::ListFolder(folder))
+      if (!e.name.empty() && e.name[0] == '.') names.push_back(e.name);
+    return names;
+  }
   TStringList ListNow() const {
     TStringList l;
     if (File_Exists(user + "AutoLoad.Lst")) LoadFromFile(l, user + "AutoLoad.Lst", false);
@@ -80,13 +88,15 @@ TEST_F(AutoLoadTest, ListedArchivesInstallThroughStagingAndAreAnnounced) {
   List({kjv, spell, "Setup 2.0"});
   EXPECT_EQ(AutoLoadModule(), 2);
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].destination, pgm + ".KJV.autoload/KJV/");
+  EXPECT_EQ(calls[0].destination.rfind(pgm + ".KJV.autoload.", 0), 0u) << calls[0].destination;
+  EXPECT_EQ(calls[0].destination.substr(calls[0].destination.size() - 5), "/KJV/");
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "KJV/Version.Dat"), "new");
-  EXPECT_FALSE(Directory_Exists(pgm + ".KJV.autoload/"));
-  EXPECT_FALSE(File_Exists(kjv));
-  EXPECT_FALSE(File_Exists(drop + "KJV.802"));
+  EXPECT_TRUE(Hidden(pgm).empty());
+  // The install medium keeps its archives and its launcher.
+  EXPECT_TRUE(File_Exists(kjv));
+  EXPECT_TRUE(File_Exists(drop + "KJV.802"));
   EXPECT_TRUE(File_Exists(drop + "KJV.txt"));
-  EXPECT_FALSE(File_Exists(drop + "VrnSetup.Exe"));
+  EXPECT_TRUE(File_Exists(drop + "VrnSetup.Exe"));
   EXPECT_FALSE(File_Exists(user + "AutoLoad.Lst"));
   EXPECT_EQ(gAutoLoadedModules, (TStringList{"KJV", "SpellSys"}));
   // Message 316 names KJV only: the spelling archive is counted, not announced.
@@ -112,8 +122,13 @@ TEST_F(AutoLoadTest, LinesThatNameNoArchiveOrNoValidNameAreSkipped) {
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(File_Exists(plain));      // no archive: left alone
   EXPECT_TRUE(File_Exists(longTitle));  // a title record longer than 48: not an archive
-  EXPECT_FALSE(File_Exists(bad));       // invalid name: its volumes go
+  EXPECT_TRUE(File_Exists(bad));        // invalid name: skipped; a medium keeps its archives
   EXPECT_TRUE(Logged("AutoLoad Skipped (Invalid Name) for: " + drop + "K-J"));
+  // In the user data folder the volumes of an invalid name go.
+  const std::string badHere = Archive("user/", "K-J.101", "Bad name");
+  List({badHere});
+  EXPECT_EQ(AutoLoadModule(), 0);
+  EXPECT_FALSE(File_Exists(badHere));
 }
 
 TEST_F(AutoLoadTest, FailedInstallKeepsModuleArchiveAndTheRestOfTheList) {
@@ -126,7 +141,7 @@ TEST_F(AutoLoadTest, FailedInstallKeepsModuleArchiveAndTheRestOfTheList) {
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Bbb/Version.Dat"), "old");
   EXPECT_TRUE(File_Exists(b));
   EXPECT_TRUE(File_Exists(c));
-  EXPECT_FALSE(Directory_Exists(pgm + ".Bbb.autoload/"));
+  EXPECT_TRUE(Hidden(pgm).empty());
   EXPECT_EQ(ListNow(), (TStringList{b, c}));
   // The list this run wrote back does not count as waiting, a new one does.
   EXPECT_FALSE(AutoLoadListWaiting());
@@ -151,10 +166,14 @@ TEST_F(AutoLoadTest, ExceptionDuringAnInstallIsLoggedAndTheLoopGoesOn) {
 TEST_F(AutoLoadTest, BackupLyingBesideAnInstalledModuleIsLeftAlone) {
   Add("KJV", 0, pgm + "KJV");
   const std::string backup = Archive("user/", "KJV.101", "My KJV backup");
-  const std::string fresh = Archive("user/", "Web.101", "Web");
+  // An install medium's archive goes in where no module of its name is installed.
+  sandbox.Write("pgm/Install.Msg", "ENG English");
+  const std::string medium = Archive("pgm/", "KJV.801", "KJV from the medium");
+  const std::string fresh = Archive("pgm/", "Web.101", "Web");
   EXPECT_EQ(AutoLoadModule(), 1);
   EXPECT_TRUE(File_Exists(backup));
-  EXPECT_TRUE(Logged("AutoLoad Skipped (Module Installed) for: " + user + "KJV"));
+  EXPECT_TRUE(File_Exists(medium));
+  EXPECT_TRUE(Logged("AutoLoad Skipped (Module Installed) for: " + pgm + "KJV"));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].archive, fresh);
   EXPECT_FALSE(File_Exists(user + "AutoLoad.Lst"));
@@ -181,8 +200,8 @@ TEST_F(AutoLoadTest, RealArchiveIsRestoredBesideAndMovedIntoPlace) {
   List({drop + "Lex.801"});
   EXPECT_EQ(AutoLoadModule(), 1);
   EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Lex00/g00001"), "00001 alpha");
-  EXPECT_FALSE(Directory_Exists(pgm + ".Lex.autoload/"));
-  EXPECT_FALSE(File_Exists(drop + "Lex.801"));
+  EXPECT_TRUE(Hidden(pgm).empty());
+  EXPECT_TRUE(File_Exists(drop + "Lex.801"));  // the medium's archive stays
   ASSERT_TRUE(ctl().FindActiveModule("Lex"));
   EXPECT_EQ(ctl().GetModulePath().find(".autoload"), std::string::npos) << ctl().GetModulePath();
   ctl().EndAccess();

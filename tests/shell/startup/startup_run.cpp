@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using vrntest::ProgramBuildFolder;
 using Process = vrntest::ProgramProcess;
 using vrntest::Reap;
+using vrntest::Descendant;
 using vrntest::SignalChild;
 
 std::string BuildFolder() { return ProgramBuildFolder(); }
@@ -31,17 +32,6 @@ const std::string& CompiledKjv() {
     if (!failure.empty()) ADD_FAILURE() << failure;
   }
   return folder;
-}
-
-// The first process below pid whose program file is exe.
-pid_t Descendant(pid_t pid, const std::string& exe) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  for (pid_t child; children >> child;) {
-    std::error_code ec;
-    if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec).string() == exe) return child;
-    if (const pid_t below = Descendant(child, exe); below > 0) return below;
-  }
-  return -1;
 }
 
 class StartupRunTest : public ::testing::Test {
@@ -179,15 +169,14 @@ TEST_F(StartupRunTest, TwoUserDataFoldersRunSideBySide) {
 TEST_F(StartupRunTest, StartWithAnInstallSourceEndsAfterTheSetupPhase) {
   const std::string source = box.Dir("cd");
   box.Write("cd/Common.801", "x");  // what makes a folder an install source
-  Process r = Start({}, {}, "", {source});
+  Process r = Start({"VRN_TEST_SANDBOX=" + box.root()}, {}, "", {source});
   EXPECT_EQ(Wait(r, 120), 0) << vrntest::Sandbox::Read(r.err);
   EXPECT_FALSE(fs::exists(ready));
+  // The source lacks its other install files: their boxes, and no main window.
   const std::string err = vrntest::Sandbox::Read(r.err);
-  EXPECT_NE(err.find("Vrn: Setup: this build has no setup phase; install source " + source + " not used"),
-            std::string::npos)
-      << err;
-  EXPECT_EQ(err.find("VRN_TEST_MODAL"), std::string::npos);  // no window, no form
-  EXPECT_TRUE(fs::is_empty(box.root() + "run/"));            // no instance guard either
+  EXPECT_EQ(Count(err, "VRN_TEST_MODAL: MessageBox | Setup <>\n"), 3) << err;
+  EXPECT_EQ(Count(err, "VRN_TEST_MODAL: "), 3) << err;
+  EXPECT_TRUE(fs::is_empty(box.root() + "run/"));  // no instance guard either
 }
 
 TEST_F(StartupRunTest, FirstStartOnAnXServer) {

@@ -1,4 +1,4 @@
-// labels: gui study printing popups
+// labels: gui study printing popups wholeprogram
 // main: own
 // The Printer Options dialog on the real main window offscreen, over the whole KJV (built once
 // by our tools) catalogued as KJV and KJV2, with the shipped messages: a passage window's Print
@@ -48,6 +48,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/mainwindowkjv.h"
+#include "support/printtopdf.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 
@@ -79,30 +80,13 @@ int Count(const std::string& text, const std::string& word) {
   return n;
 }
 
-// Shows each dialog, runs the script given for its objectName (else cancels it) and records
-// it; nothing is left waiting.
-class ScriptedRunner : public plat::ModalRunner {
- public:
-  std::vector<std::string> shown;
-  std::map<std::string, std::function<void(QDialog&)>> scripts;
-  int Run(QDialog& d) override {
-    const std::string name = d.objectName().toStdString();
-    shown.push_back(name);
-    d.show();
-    Pump(30);
-    if (auto it = scripts.find(name); it != scripts.end()) it->second(d);
-    if (d.isVisible()) d.reject();
-    return d.result();
-  }
-};
-
 class PrinterKjv : public reftest::RefTest {
  protected:
   static void SetUpTestSuite() { vrntest::PlainKjv(); }
 
   vrntest::MainWindowKjv window;
   std::unique_ptr<TMdiForm>& form = window.form;
-  ScriptedRunner runner;
+  vrntest::ScriptedFormRunner runner;
   TInt john316 = 0;
   std::string pdf;
 
@@ -117,34 +101,12 @@ class PrinterKjv : public reftest::RefTest {
       ctl().SetModuleSelected(true);
       ctl().EndAccess();
     }
-    ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
-    InitialDLLTypes();
-    gUserDataPath = sandbox.Dir("ud");
-    pdf = sandbox.root() + "printed.pdf";
-    plat::modalRunner() = &runner;
-    gOpt.PrinterFontName = "DejaVu Sans";
-    gOpt.PrinterFontSize = 10;
-    window.Open({.popMenus = true,
-                 .powerUser = true,
-                 .install =
-                     [this] {
-                       InstallPrintForms();
-                       Print::PrinterState() = {};
-                       PrntRTF::PrintRTFPrinterFactory() = [this](int) {
-                         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                         printer->setOutputFormat(QPrinter::PdfFormat);
-                         printer->setOutputFileName(QString::fromStdString(pdf));
-                         return printer;
-                       };
-                     }});
+    pdf = vrntest::StartPrinting(window, sandbox, runner);
     john316 = RefToVrs(5, 0, "John 3:16");
     ASSERT_GT(john316, 0);
   }
   void TearDown() override {
-    window.Close();
-    Print::ResetPrintHooks();
-    Print::PrinterState() = {};
-    PrntRTF::ResetPrintRTFPrinterFactory();
+    vrntest::ClosePrintingWindow(window);
     gUserDataPath.clear();
     RefTest::TearDown();
   }
@@ -192,10 +154,13 @@ TEST_F(PrinterKjv, PrintWindowOfAPassagePrintsTheVerseIntoAPdf) {
   Pump(20);
   ASSERT_EQ(runner.shown, (std::vector<std::string>{"Printer"}));
   EXPECT_FALSE(stayed);
-  std::string lines;
-  for (const std::string& l : written) lines += l + "\n";
-  EXPECT_NE(lines.find("For God so loved the world"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("John 3"), std::string::npos) << "the book-and-chapter heading";
+  // After the header: the book-and-chapter heading and the verse, as rich text.
+  ASSERT_GE(written.size(), 3u);
+  EXPECT_EQ(TStringList(written.end() - 3, written.end()),
+            (TStringList{"\\li0\\fi0 \\par \\b1 John 3\\b0 \\par \\par ",
+                         "\\f1 \\b0 \\fs20 \\par \\fs14 16 \\fs20  For God so loved the world, that he gave his only "
+                         "begotten Son, that whosoever believeth in him should not perish, but have everlasting life.\\par \\par ",
+                         "}"}));
   const std::string file = ReadAll(pdf);
   ASSERT_EQ(file.rfind("%PDF", 0), 0u) << "no PDF at " << pdf;
   EXPECT_GE(Count(file, "/Type /Page\n") + Count(file, "/Type /Page\r") + Count(file, "/Type /Page "), 1) << file.size();
@@ -243,8 +208,14 @@ TEST_F(PrinterKjv, FilePrintOpensTheModulePagesAndWritesAnRtfFile) {
   const std::string text = ReadAll(rtf);
   ASSERT_FALSE(text.empty()) << rtf;
   EXPECT_EQ(text.rfind("{\\rtf", 0), 0u) << text.substr(0, 80);
-  EXPECT_NE(text.find("For God so loved the world"), std::string::npos);
-  EXPECT_NE(text.find("only begotten Son"), std::string::npos);
+  const std::string verses =
+      "\\li0\\fi0 \\par \\b1 John 3\\b0 \\par \\par \r\n"
+      "\\f1 \\b0 \\fs20 \\par \\fs14 16 \\fs20  For God so loved the world, that he gave his only begotten Son, that "
+      "whosoever believeth in him should not perish, but have everlasting life.\\par \\par \r\n"
+      "\\f1 \\b0 \\fs20 \\par \\fs14 17 \\fs20  For God sent not his Son into the world to condemn the world; but "
+      "that the world through him might be saved.\\par \\par \r\n}\r\n";
+  ASSERT_GT(text.size(), verses.size());
+  EXPECT_EQ(text.substr(text.size() - verses.size()), verses) << "the file ends in the heading and the two verses";
   EXPECT_NE(text.find("\\margl"), std::string::npos) << "the margin codes follow the header";
   // The main window keeps the destination, the file written and the modules.
   EXPECT_EQ(form->f.PrinterOutput, 2);

@@ -29,25 +29,7 @@
 
 namespace {
 
-class Script : public plat::ModalRunner {
- public:
-  std::map<std::string, std::function<void(QDialog&)>> steps;
-  std::vector<std::string> shown;
-  bool leftOpen = false;
-  int Run(QDialog& dialog) override {
-    shown.push_back(dialog.objectName().toStdString());
-    dialog.show();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    auto it = steps.find(dialog.objectName().toStdString());
-    if (it != steps.end()) it->second(dialog);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    if (dialog.isVisible()) {
-      leftOpen = true;
-      dialog.reject();
-    }
-    return dialog.result();
-  }
-};
+using Script = vrntest::ScriptedRunner;
 
 class ShowPassForm : public vrntest::LibrarySandbox {
  protected:

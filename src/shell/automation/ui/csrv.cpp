@@ -13,11 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/startuplog.h"
 #include "foundation/ui/uitext.h"
 #include "platform/files.h"
 #include "platform/hooks_shell.h"
+#include "platform/inistore.h"
+#include "platform/testsandbox.h"
+#include "foundation/installplace.h"
 #include "shell/automation/fserver.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -74,12 +78,6 @@ bool SenderUid(const QDBusConnection& connection, const QString& sender, uint& u
   return ok;
 }
 
-std::string DataHome() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return x;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share";
-}
-
 }  // namespace
 
 QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
@@ -90,8 +88,16 @@ QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
     sendErrorReply(QDBusError::AccessDenied, "VorlanBible serves its own user only");
     return QString();
   }
+  // Calls wait their turn on the GUI thread; a client that floods the bus is told to wait
+  // instead of queueing without end.
+  if (queue_.size() >= kMaxQueuedCalls) {
+    sendErrorReply(QDBusError::LimitsExceeded, "VorlanBible is busy with earlier requests");
+    return QString();
+  }
   setDelayedReply(true);
-  queue_.push_back({connection(), call, Command});
+  // A request over the protocol's bound is refused by the interpreter as it is; only one
+  // character past the bound is kept, so a huge one costs no conversion.
+  queue_.push_back({connection(), call, Command.left(static_cast<qsizetype>(kMaxRequestBytes) + 1)});
   // A call that arrives inside another call's nested event loop only waits in the queue.
   if (!running_) Drain();
   return QString();
@@ -159,7 +165,7 @@ void FinalCSrv() {
   SetServerWindow(nullptr);
 }
 
-std::string CSrvServiceFile() { return DataHome() + "/dbus-1/services/" + kCSrvService + ".service"; }
+std::string CSrvServiceFile() { return setup::PlaceOfProgramFolder(plat::ProgramFolder()).serviceFile; }
 
 std::string CSrvExecLine(const std::string& programFile) {
   // Single quotes take everything literally; a quote inside ends them, is escaped and
@@ -171,6 +177,7 @@ std::string CSrvExecLine(const std::string& programFile) {
 
 bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
   const std::string file = CSrvServiceFile();
+  plat::GuardChange(file);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
   if (ec) {
@@ -187,8 +194,17 @@ bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
   return true;
 }
 
-bool UnregisterCSrvServer(std::string& error) {
+bool UnregisterCSrvServer(const std::string& programFile, std::string& error) {
   const std::string file = CSrvServiceFile();
+  // Another program's activation file (an installation elsewhere) stays.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  const std::string exec = "Exec=" + CSrvExecLine(programFile);
+  bool ours = false;
+  for (std::string line; std::getline(in, line);) ours = ours || line == exec;
+  in.close();
+  if (!ours) return true;
+  plat::GuardChange(file);
   std::error_code ec;
   std::filesystem::remove(file, ec);
   if (ec) {
@@ -198,12 +214,16 @@ bool UnregisterCSrvServer(std::string& error) {
   return true;
 }
 
-int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile) {
+int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile,
+                          const std::string& namedProgram) {
   std::string lower;
   for (char c : firstArgument) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (lower != "/regserver" && lower != "/unregserver") return -1;
   std::string error;
-  const bool ok = lower == "/regserver" ? RegisterCSrvServer(programFile, error) : UnregisterCSrvServer(error);
+  std::error_code ec;
+  const std::string named =
+      namedProgram.empty() ? programFile : std::filesystem::weakly_canonical(namedProgram, ec).string();
+  const bool ok = lower == "/regserver" ? RegisterCSrvServer(programFile, error) : UnregisterCSrvServer(named, error);
   if (!ok) {
     std::fprintf(stderr, "Vrn %s: %s\n", firstArgument.c_str(), error.c_str());
     return 1;

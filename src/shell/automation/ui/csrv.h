@@ -59,6 +59,9 @@ class TProcessVRNRequest : public QObject, protected QDBusContext {
   void Drain();
   void Answer(const Pending& call);
 
+  // Calls that arrive while one is answered (from inside its nested event loop); a client
+  // waits for its reply, so more than a few means one floods the bus.
+  static constexpr std::size_t kMaxQueuedCalls = 64;
   std::deque<Pending> queue_;
   bool running_ = false;
 };
@@ -70,15 +73,21 @@ bool InitialCSrv();
 // Lets the name and the object go (after the main loop).
 void FinalCSrv();
 
-// The bus-activation file $XDG_DATA_HOME/dbus-1/services/org.vorlan.VorlanBible.service
-// (or ~/.local/share/...), naming the program file given.
+// The bus-activation file of the installation the program folder belongs to:
+// $XDG_DATA_HOME/dbus-1/services/org.vorlan.VorlanBible.service (or ~/.local/share/...) for a
+// per-user one, P/share/dbus-1/services/... for one of the whole system.
 std::string CSrvServiceFile();
-// Writes it, replaced atomically; false with the reason when it could not be written.
+// Writes it, naming the program file given, replaced atomically; false with the reason when it
+// could not be written.
 bool RegisterCSrvServer(const std::string& programFile, std::string& error);
-// Removes that file only; a missing file is no error.
-bool UnregisterCSrvServer(std::string& error);
+// Removes that file only when it starts the program file given (another installation's stays);
+// a missing file is no error.
+bool UnregisterCSrvServer(const std::string& programFile, std::string& error);
 // "/regserver" or "/unregserver" as the first argument: does it and answers the exit code
-// (0 done, 1 failed with one line on stderr); -1 for any other command line.
-int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile);
+// (0 done, 1 failed with one line on stderr); -1 for any other command line. "/unregserver"
+// may name the program whose activation file goes (the setup names a program folder's Vrn
+// that is gone); by default it is this program.
+int HandleCSrvCommandLine(const std::string& firstArgument, const std::string& programFile,
+                          const std::string& namedProgram = "");
 // The Exec= value: the path quoted by the service-file rules.
 std::string CSrvExecLine(const std::string& programFile);

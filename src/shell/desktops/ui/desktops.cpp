@@ -31,13 +31,19 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int lef
   return b;
 }
 
-// Line n (from 1) of a message section.
-std::string Line(int section, int n) {
-  std::string line;
-  GetMessage(section, line);
-  for (int i = 1; i < n; ++i) GetMessage(0, line);
-  return line;
+// The first n lines of a message section, read once: a section with lines to spare, or one
+// short of lines, is reported.
+TStringList Lines(int section, int n) {
+  TStringList lines(1);
+  GetMessage(section, lines[0]);
+  for (int i = 1; i < n; ++i) GetMessage(0, lines.emplace_back());
+  CheckExcessMessageLines();
+  return lines;
 }
+
+// The pages whose section holds a second line: the Load Default caption, the name label or
+// the lock marker.
+bool PageHasSecondLine(int page) { return page == dpLoad || page == dpCreate || page == dpRename || page == dpLock; }
 
 std::string CurrentTitle() { return MdiForm ? MdiForm->f.DeskTopName : ""; }
 
@@ -82,7 +88,8 @@ void TDeskTops::FormInit(int page) {
   // The captions are in place before the dialog shows, so it can be looked at unshown too.
   listTop_ = DeskTopList->y();
   nameTop_ = NewDeskTopName->y();
-  for (int i = 0; i < kDeskTopsPages; ++i) TabControl->setTabText(i, PlainText(Line(kDeskTopsTabSection, i + 2)));
+  const TStringList tabs = Lines(kDeskTopsTabSection, kDeskTopsPages + 1);
+  for (int i = 0; i < kDeskTopsPages; ++i) TabControl->setTabText(i, PlainText(tabs[static_cast<std::size_t>(i) + 1]));
   const QSignalBlocker block(TabControl);
   TabControl->setCurrentIndex(page_);
   FormInitial();
@@ -99,8 +106,9 @@ void TDeskTops::FormInitial() {
   DeskTopList->move(DeskTopList->x(), listTop_);
   NewDeskTopName->move(NewDeskTopName->x(), nameTop_);
   const int section = kDeskTopsCaptionSection[page_];
-  setWindowTitle(PlainText(Line(section, 1)));
-  const std::string second = Line(section, 2);
+  const TStringList lines = Lines(section, PageHasSecondLine(page_) ? 2 : 1);
+  setWindowTitle(PlainText(lines[0]));
+  const std::string second = lines.size() > 1 ? lines[1] : std::string();
   lockMarker_ = page_ == dpLock ? second : lockMarker_;
   if (page_ == dpLoad) CmdDefault->setText(PlainText(second));
   if (page_ == dpCreate || page_ == dpRename) NewDesktopNameLab->setText(PlainText(second));
@@ -110,7 +118,7 @@ void TDeskTops::FormInitial() {
     std::string date;
     ReadDailyDesktop(dailyTitle_, date);
   }
-  if (page_ == dpLock && lockMarker_.empty()) lockMarker_ = Line(kDeskTopsCaptionSection[dpLock], 2);
+  if (page_ == dpLock && lockMarker_.empty()) lockMarker_ = Lines(kDeskTopsCaptionSection[dpLock], 2)[1];
   // 3, 4.
   layout_ = DeskTopsLayout(page_, CurrentTitle(), dailyTitle_, lockMarker_);
   NewDeskTopName->clear();

@@ -334,6 +334,10 @@ void TViewDictionary::FormShow() {
       DictionariesClick(false);
     }
   } else {
+    // Nothing to show: the user is told which kind of module is missing.
+    QApplication::restoreOverrideCursor();
+    ErrModuleNotInstalled(LibraryMode ? mkLibraryIndex : mkDictionary);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseForm();
   }
   Dictionary.ScrollBusy = false;

@@ -142,14 +142,34 @@ void DecodeJpeg(const unsigned char* data, unsigned long size, const TJpegOption
 }
 
 // The Image component holds the picture; left and top edges move for the pan.
-QImage PictureOf(const TMdiChild& c) { return c.Image->property("picture").value<QImage>(); }
+QImage PictureOf(const QLabel* image) { return image->property("picture").value<QImage>(); }
+QImage PictureOf(const TMdiChild& c) { return PictureOf(c.Image); }
 
-void SetPicture(TMdiChild& c, const QImage& picture) {
-  c.Image->setProperty("picture", QVariant::fromValue(picture));
-  c.Image->setPixmap(QPixmap::fromImage(picture));
-  c.Image->setScaledContents(false);
-  c.Image->setGeometry(0, 0, picture.width(), picture.height());
+void SetPicture(QLabel* image, const QImage& picture) {
+  image->setProperty("picture", QVariant::fromValue(picture));
+  image->setPixmap(QPixmap::fromImage(picture));
+  image->setScaledContents(false);
+  image->setGeometry(0, 0, picture.width(), picture.height());
 }
+
+// A picture window as a picture host.
+class TChildPictureHost final : public TPictureHost {
+ public:
+  explicit TChildPictureHost(TMdiChild& c) : c_(c) {}
+  TImage* PictureControl() override { return c_.Image; }
+  TNotePtr PictureModule() const override { return c_.f.NotePtr; }
+  TInt PictureNumber() const override { return c_.f.NoteNmbr; }
+  TNoteType HolderType() const override { return c_.f.NoteTypeImage; }
+  TNotePtr HolderPtr() const override { return c_.f.NotePtrImage; }
+  void SetCaption(const std::string& caption) override { c_.FormCaptionSet(caption); }
+  QWidget* Frame() override { return c_.SubWindow() ? static_cast<QWidget*>(c_.SubWindow()) : static_cast<QWidget*>(&c_); }
+  QWidget* Client() override { return &c_; }
+  void Centre() override { CentreChild(c_); }
+  void CloseLater() override;
+
+ private:
+  TMdiChild& c_;
+};
 
 class TPanFilter : public QObject {
  public:
@@ -183,6 +203,8 @@ void CloseLater(TMdiChild& c) {
       guard->close();
   });
 }
+
+void TChildPictureHost::CloseLater() { ::CloseLater(c_); }
 
 }  // namespace
 
@@ -229,36 +251,35 @@ bool LoadPictureFile(const std::string& path, const TJpegOptions& options, QImag
 void DispImg_SetJPEGOptions(TJpegOptions& options) { options = TJpegOptions(); }
 
 QImage DispImg_Picture(const TMdiChild& child) { return PictureOf(child); }
+QImage DispImg_Picture(TPictureHost& host) { return PictureOf(host.PictureControl()); }
 
-void DispImg_FormInit(TMdiChild& c) {
-  TMdiChildFields& f = c.f;
+void DispImg_FormInit(TPictureHost& host) {
+  TImage* control = host.PictureControl();
   // 1. An empty caption, the picture control in front.
-  c.FormCaptionSet("");
-  c.Image->show();
-  c.Image->raise();
-  c.Image->setEnabled(true);
-  if (!c.property("panFilter").toBool()) {
-    c.setProperty("panFilter", true);
-    c.Image->installEventFilter(new TPanFilter(c));
-  }
-  const TInt number = f.NoteNmbr;
+  host.SetCaption("");
+  control->show();
+  control->raise();
+  control->setEnabled(true);
+  const TInt number = host.PictureNumber();
+  const TNoteType holderType = host.HolderType();
+  const TNotePtr holderPtr = host.HolderPtr(), module = host.PictureModule();
   // 2. A picture kept beside another module's notes.
   std::string fileName;
-  if (f.NoteTypeImage != kUnassigned) GetImagePath(f.NoteTypeImage, f.NotePtrImage, number, fileName);
+  if (holderType != kUnassigned) GetImagePath(holderType, holderPtr, number, fileName);
   // 3. The image module's own picture.
   std::string imagePath;
-  if (!NotePath(kImages, f.NotePtr, number, imagePath)) imagePath.clear();
+  if (!NotePath(kImages, module, number, imagePath)) imagePath.clear();
   // 4. Nowhere to look.
   if (imagePath.empty() && fileName.empty()) {
-    ErrorRtn("3", f.NotePtr, number, fileName, imagePath, f.NotePtrImage, f.NoteTypeImage);
+    ErrorRtn("3", module, number, fileName, imagePath, holderPtr, holderType);
     QApplication::restoreOverrideCursor();
     return;
   }
   // 5. The caption.
-  const std::string name = gBibleCtl ? (fileName.empty() ? gBibleCtl->Name(kImages, f.NotePtr)
-                                                         : gBibleCtl->Name(f.NoteTypeImage, f.NotePtrImage))
+  const std::string name = gBibleCtl ? (fileName.empty() ? gBibleCtl->Name(kImages, module)
+                                                         : gBibleCtl->Name(holderType, holderPtr))
                                      : std::string();
-  c.FormCaptionSet(std::to_string(number) + " (" + name + ")");
+  host.SetCaption(std::to_string(number) + " (" + name + ")");
   // 6. The file, through the temporary bitmap where it must.
   const std::string temp = gUserDataPath + kTempBitmap;
   FileDelete(temp);
@@ -279,52 +300,72 @@ void DispImg_FormInit(TMdiChild& c) {
     if (!warning.empty()) StartupLog("DispImg: " + warning + " <" + resolved + ">");
     if (usedTemp) FileDelete(temp);
     if (!loaded) {
-      ErrorRtn("1", f.NotePtr, number, fileName, imagePath, f.NotePtrImage, f.NoteTypeImage);
-      CloseLater(c);
+      ErrorRtn("1", module, number, fileName, imagePath, holderPtr, holderType);
+      host.CloseLater();
     } else {
-      SetPicture(c, picture);
-      DispImg_Resize(c);
-      CentreChild(c);
-      c.Image->show();
+      SetPicture(control, picture);
+      DispImg_Resize(host);
+      host.Centre();
+      control->show();
     }
   } else {
     if (usedTemp) FileDelete(temp);
-    ErrorRtn("2", f.NotePtr, number, fileName, imagePath, f.NotePtrImage, f.NoteTypeImage);
-    CloseLater(c);
+    ErrorRtn("2", module, number, fileName, imagePath, holderPtr, holderType);
+    host.CloseLater();
   }
   // 8.
   QApplication::restoreOverrideCursor();
 }
 
-void DispImg_Resize(TMdiChild& c) {
-  const QImage image = PictureOf(c);
+void DispImg_FormInit(TMdiChild& c) {
+  if (!c.property("panFilter").toBool()) {
+    c.setProperty("panFilter", true);
+    c.Image->installEventFilter(new TPanFilter(c));
+  }
+  TChildPictureHost host(c);
+  DispImg_FormInit(host);
+}
+
+void DispImg_Resize(TPictureHost& host) {
+  const QImage image = PictureOf(host.PictureControl());
   if (image.isNull()) return;
-  const QImage* picture = &image;
-  QWidget* frame = c.SubWindow() ? static_cast<QWidget*>(c.SubWindow()) : static_cast<QWidget*>(&c);
+  QWidget* frame = host.Frame();
+  QWidget* client = host.Client();
   const TWinRect usable = GetWindowChildSize();
   TImgFacts facts;
-  facts.pictureWidth = picture->width();
-  facts.pictureHeight = picture->height();
+  facts.pictureWidth = image.width();
+  facts.pictureHeight = image.height();
   facts.usableWidth = usable.width;
   facts.usableHeight = usable.height;
-  facts.frameWidth = frame == &c ? 0 : frame->width() - c.width();
-  facts.frameHeight = frame == &c ? 0 : frame->height() - c.height();
-  facts.clientWidth = c.width();
-  facts.clientHeight = c.height();
-  facts.scrollBarWidth = c.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  facts.frameWidth = frame == client ? 0 : frame->width() - client->width();
+  facts.frameHeight = frame == client ? 0 : frame->height() - client->height();
+  facts.clientWidth = client->width();
+  facts.clientHeight = client->height();
+  facts.scrollBarWidth = client->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const TImgSize s = DispImg_ResizeRule(facts);
   frame->resize(s.clientWidth + facts.frameWidth, s.clientHeight + facts.frameHeight);
-  c.setProperty("horizontalRange", s.horizontalRange);
-  c.setProperty("verticalRange", s.verticalRange);
+  client->setProperty("horizontalRange", s.horizontalRange);
+  client->setProperty("verticalRange", s.verticalRange);
+}
+
+void DispImg_Resize(TMdiChild& c) {
+  TChildPictureHost host(c);
+  DispImg_Resize(host);
+}
+
+void DispImg_FormMouseDown(TPictureHost& host, Qt::MouseButton button, int x, int y) {
+  const QImage image = PictureOf(host.PictureControl());
+  TImage* control = host.PictureControl();
+  QWidget* client = host.Client();
+  if (button != Qt::LeftButton || image.isNull() || !control->isVisible()) return;
+  const TImgPan p = DispImg_PanRule(image.width(), image.height(), client->width(), client->height(), control->x(),
+                                    control->y(), control->x(), control->y(), x, y);
+  if (p.pan) control->move(p.left, p.top);
 }
 
 void DispImg_FormMouseDown(TMdiChild& c, Qt::MouseButton button, int x, int y) {
-  const QImage image = PictureOf(c);
-  const QImage* picture = image.isNull() ? nullptr : &image;
-  if (button != Qt::LeftButton || !picture || !c.Image->isVisible()) return;
-  const TImgPan p = DispImg_PanRule(picture->width(), picture->height(), c.width(), c.height(), c.Image->x(),
-                                    c.Image->y(), c.Image->x(), c.Image->y(), x, y);
-  if (p.pan) c.Image->move(p.left, p.top);
+  TChildPictureHost host(c);
+  DispImg_FormMouseDown(host, button, x, y);
 }
 
 void DispImg_Copy(TMdiChild& c) {

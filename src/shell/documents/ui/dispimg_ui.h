@@ -9,10 +9,35 @@
 
 #include <string>
 
+#include "foundation/basetypes.h"
+
 class QPainter;
 class QPrinter;
 class QWidget;
+class TImage;
 class TMdiChild;
+using TNoteType = std::uint8_t;
+
+// The window a picture is shown in: a picture window (TMdiChild) or a floating look-up window.
+class TPictureHost {
+ public:
+  virtual ~TPictureHost() = default;
+  virtual TImage* PictureControl() = 0;
+  // The picture module's pointer and the entry; a picture kept beside another module's notes
+  // names that module (type 12 when none).
+  virtual TNotePtr PictureModule() const = 0;
+  virtual TInt PictureNumber() const = 0;
+  virtual TNoteType HolderType() const = 0;
+  virtual TNotePtr HolderPtr() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The widget whose outer size follows the picture, and the client inside it.
+  virtual QWidget* Frame() = 0;
+  virtual QWidget* Client() = 0;
+  // After a load: placed in the child area; a failed load closes the window (once the caller
+  // has finished with it) where the window is one of its own.
+  virtual void Centre() {}
+  virtual void CloseLater() {}
+};
 
 // The decoding options DispImg_SetJPEGOptions gives: full size, the accurate integer
 // transform with fancy upsampling, colour kept, true-colour output.
@@ -30,9 +55,13 @@ bool LoadPictureFile(const std::string& path, const TJpegOptions& options, QImag
 
 void DispImg_SetJPEGOptions(TJpegOptions& options);
 // Steps of the first filling; errors 1 and 2 close the window, error 3 leaves it empty.
+void DispImg_FormInit(TPictureHost& host);
+void DispImg_Resize(TPictureHost& host);
+// Left button at (x, y) of the picture control.
+void DispImg_FormMouseDown(TPictureHost& host, Qt::MouseButton button, int x, int y);
+// The same for a picture window (which pans its picture on a press).
 void DispImg_FormInit(TMdiChild& child);
 void DispImg_Resize(TMdiChild& child);
-// Left button at (x, y) of the picture control.
 void DispImg_FormMouseDown(TMdiChild& child, Qt::MouseButton button, int x, int y);
 void DispImg_Copy(TMdiChild& child);
 
@@ -57,6 +86,7 @@ bool DispImg_PrintAsIS(TMdiChild& child, QWidget* owner);
 
 // The picture a window shows (null when none).
 QImage DispImg_Picture(const TMdiChild& child);
+QImage DispImg_Picture(TPictureHost& host);
 
 void InstallDispImg();
 void RemoveDispImg();

@@ -36,6 +36,7 @@
 #include "platform/qt/winsys_qt.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/startup/leastforms.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/documents/poprtns.h"
 #include "shell/mainwindow/ui/mdiform.h"

@@ -27,11 +27,11 @@
 #include "platform/qt/richbox.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/documents/childlayout.h"
-#include "shell/documents/floaterhooks.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/winsize.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/mwpbox_ui.h"
@@ -159,6 +159,8 @@ void TMdiChild::ConnectBehaviour() {
   for (QWidget* w : std::initializer_list<QWidget*>{MWPBox, VScrollBar, Image, TabControlPanel, TabControl})
     w->installEventFilter(this);
   MWPBox->viewport()->installEventFilter(this);
+  // Moves without a button reach the floating window.
+  MWPBox->viewport()->setMouseTracking(true);
   QPointer<TMdiChild> guard(this);
   connect(MWPBox, &plat::RichBox::mousePressed, this, [this](Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers) {
     // The caret goes where the press puts it; the box moves it after this signal.
@@ -649,7 +651,7 @@ void TMdiChild::KindKeyDown(int& key, TShift shift) {
 
 void TMdiChild::FormKeyDown(int& key, TShift shift) {
   // 1.
-  FloaterDelay();
+  if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
   SetCaret();
   if (!f.MwpCntrl.Ready) return;
   HintsOff();
@@ -792,7 +794,7 @@ void TMdiChild::FormDeactivate() {
 void TMdiChild::MWPBoxMouseDown(Qt::MouseButton button, bool doubleClick) {
   if (!f.MwpCntrl.Ready) return;
   HintsOff();
-  FloaterDelay();
+  if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
   QPointer<TMdiChild> guard(this);
   if (button == Qt::LeftButton) {
     SetAudioInterruptFlg();
@@ -813,7 +815,9 @@ void TMdiChild::MWPBoxMouseDown(Qt::MouseButton button, bool doubleClick) {
 
 void TMdiChild::MWPBoxMouseMove(QPoint point) {
   if (!f.MwpCntrl.Ready) return;
-  FloaterMouseMove(*this, point.x(), point.y(), f.NoteNmbr, f.NotePtr, f.VersionId, f.NoteType);
+  if (TFloatingWindow* floating = CurrentFloatingWindow())
+    floating->MouseMoveRtn(this, MWPBox, &f.MwpCntrl, point.y(), point.x(), false, f.NoteNmbr, f.NotePtr, f.VersionId,
+                           f.NoteType);
 }
 
 void TMdiChild::MWPBoxMouseUp(Qt::MouseButton) {
@@ -824,11 +828,15 @@ void TMdiChild::MWPBoxMouseUp(Qt::MouseButton) {
 void TMdiChild::MWPBoxChange() { SetCaret(); }
 
 void TMdiChild::MWPBoxEnter() {
-  HideAllFloatingWindows();
+  // The floating window's own move of the focus here is no entry of the user's.
+  if (!FloatingWindowFocusing()) HideAllFloatingWindows();
   SetCaret();
 }
 
-void TMdiChild::MWPBoxExit() { HideAllFloatingWindows(); }
+void TMdiChild::MWPBoxExit() {
+  // The focus going into a pop-up is the pop-up showing.
+  if (!InFloatingWindow(QApplication::focusWidget())) HideAllFloatingWindows();
+}
 
 void TMdiChild::TxtBoxClick() {
   SetAudioInterruptFlg();

@@ -1,7 +1,9 @@
 #include "shell/documents/ui/mdictl_ui.h"
 
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
@@ -366,8 +368,35 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   a.NoteChar = s.NoteChar;
   a.ParagraphMode = s.ParagraphMode;
   QPointer<TMdiChild> guard(c);
-  if (!c->FormInit(a) || !guard) return nullptr;
+  bool made = false;
+  try {
+    made = c->FormInit(a);
+  } catch (const std::exception&) {
+    // The half-made window goes; the reader of the desktop logs why and goes on.
+    if (guard) guard->close();
+    throw;
+  }
+  if (!made || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
+  // A note window comes back at its scroll position: the line that held the saved first
+  // visible character is the first visible line again (as far as the text reaches). Its
+  // lines are known once the window has its size and its text is laid out, so after the
+  // events the making posted.
+  if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
+    const TInt position = s.VertPosn;
+    QTimer::singleShot(0, c, [guard, position] {
+      plat::RichBox* box = guard ? guard->MWPBox : nullptr;
+      if (!box) return;
+      const int line = box->lineFromChar(position);
+      // Stops where the box no longer moves (a window not laid out yet scrolls nowhere).
+      for (int top = box->firstVisibleLine(); top < line;) {
+        if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
+        const int next = box->firstVisibleLine();
+        if (next <= top) break;
+        top = next;
+      }
+    });
+  }
   return c;
 }
 

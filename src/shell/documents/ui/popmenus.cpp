@@ -52,7 +52,7 @@
 #include "shell/documents/srchxref.h"
 #include "shell/documents/ui/annotatebox_ui.h"
 #include "shell/desktops/ui/bookmarksform.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -774,8 +774,8 @@ void PopMenuStartReadingFromCurrentVerseClick(TMdiChild& child, QAction* sender)
       c->VScrollBar->setValue(index);
       QCoreApplication::processEvents();
       if (!c) break;
-      gAudio->ReadVerse(c->f.VersionId, VerseAt(*c, index), c->f.AudioPos);
-      if (!c) break;
+      const bool read = gAudio->ReadVerse(c->f.VersionId, VerseAt(*c, index), c->f.AudioPos);
+      if (!c || !read) break;
       if (c->f.FormId == ctVSN && c->f.TotalVerses > 0 && index >= c->f.TotalVerses) break;
       QCoreApplication::processEvents();
       ++index;
@@ -1154,12 +1154,9 @@ void RemovePopMenus() {
 }
 
 bool TPopAudio::AudioBibleEnabled() { return IsAudioBibleEnabled(); }
-void TPopAudio::ReadVerse(TNotePtr version, TInt verse, TInt&) {
-  StartupLog("ReadVerse: no audio Bible in this build (" + std::to_string(version) + " " + std::to_string(verse) + ")");
-}
-void TPopAudio::PronounceWord(unsigned char noteType, TInt entry) {
-  StartupLog("PronounceWord: no audio lexicon in this build (" + std::to_string(noteType) + " " +
-             std::to_string(entry) + ")");
-}
+bool TPopAudio::AudioLexiconEnabled() { return IsAudioLexiconEnabled(); }
+// The window's verse numbers are the standard versification's, as the audio Bible's are.
+bool TPopAudio::ReadVerse(TNotePtr, TInt verse, TInt& audioPos) { return ::ReadVerse(verse, audioPos); }
+bool TPopAudio::PronounceWord(unsigned char noteType, TInt entry) { return ::PronounceWord(noteType, entry); }
 TPopAudio*& PopAudio() { return gAudio; }
 void ResetPopAudio() { gAudio = &gDefaultAudio; }

@@ -17,15 +17,15 @@ class TMdiChild;
 // The window's item arrays, as TMdiChild::ItemArrays holds them.
 enum TPopArray : int { paBookMarks = 0, paNotes = 1, paVersions = 2, paWindowList = 3, paAltVersions = 4 };
 
-// The audio Bible and lexicon the reading items use. The default says neither is enabled
-// and logs what it was asked to read; tests install their own.
+// The audio Bible and lexicon the reading items use: the default is unit Audio; tests
+// install their own. A false ReadVerse ends Start Reading.
 class TPopAudio {
  public:
   virtual ~TPopAudio() = default;
   virtual bool AudioBibleEnabled();
-  virtual bool AudioLexiconEnabled() { return false; }
-  virtual void ReadVerse(TNotePtr version, TInt verse, TInt& audioPos);
-  virtual void PronounceWord(unsigned char noteType, TInt entry);
+  virtual bool AudioLexiconEnabled();
+  virtual bool ReadVerse(TNotePtr version, TInt verse, TInt& audioPos);
+  virtual bool PronounceWord(unsigned char noteType, TInt entry);
 };
 TPopAudio*& PopAudio();
 void ResetPopAudio();

@@ -7,7 +7,7 @@
 #include "shell/mainwindow/menutable.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/mainwindow/status.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/mainwindow/ui/metrics_qt.h"
 #include "study/printjob.h"
 #include "study/ui/printer_ui.h"

@@ -19,6 +19,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/leastforms.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/mdictl.h"
 #include "foundation/ui/mbcntrl_box.h"
 #include "shell/documents/ui/mdichild.h"

@@ -3,15 +3,35 @@
 #include <QObject>
 
 #include "shell/documents/childwin.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/poprtns.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/startup/leastforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mdisync.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/startup/startup.h"
 #include "platform/qt/richbox.h"
+#include "study/clpbrd.h"
 #include "study/shellhooks.h"
+#include "study/ui/calclock_ui.h"
 
 namespace {
+
+// The word-processor transfer, in this one place (tests put their own in).
+TStudyWordProcessor gWordProcessor{ClipWPUsesRTF, ClipPasteIntoWordProcessor};
+
+bool MenuChecked(int item) {
+  TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+  return menu && menu->HasItem(item) && menu->Checked(item);
+}
 
 class TShellSide : public StudyShell::TShell {
  public:
@@ -55,6 +75,12 @@ class TShellSide : public StudyShell::TShell {
   }
   void MdiSync(TMdiChild* child, TInt entry) override {
     if (child) ::MdiSync(*child, entry);
+  }
+
+  TVerseListArray VerseList(TMdiChild* child) override {
+    if (child == nullptr || ChildWindows().MdiCheck(child) == nullptr || child->f.VerseList.empty())
+      return {0};
+    return child->f.VerseList;
   }
 
   void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t flags) override {
@@ -106,6 +132,92 @@ class TShellSide : public StudyShell::TShell {
     else
       StudyShell::TShell::SetWindowMode(mode);
   }
+  std::string AstroCalendarSettings() override {
+    return MdiForm ? MdiForm->f.AstroCalendarSettings : StudyShell::TShell::AstroCalendarSettings();
+  }
+  void SetAstroCalendarSettings(const std::string& settings) override {
+    if (MdiForm)
+      MdiForm->f.AstroCalendarSettings = settings;
+    else
+      StudyShell::TShell::SetAstroCalendarSettings(settings);
+  }
+
+  int ShortBookNames() override { return MdiForm ? MdiForm->f.ShortBookNames : StudyShell::TShell::ShortBookNames(); }
+  bool WordWrap() override { return MdiForm ? MdiForm->f.WordWrap : StudyShell::TShell::WordWrap(); }
+  int EditorRightMargin() override {
+    return MdiForm ? MdiForm->f.EditorRightMargin : StudyShell::TShell::EditorRightMargin();
+  }
+  StudyShell::TViewOptions ViewOptions() override {
+    return {MenuChecked(miOptionsStrongs), MenuChecked(miOptionsFootnotes), MenuChecked(miOptionsVariants),
+            MenuChecked(miOptionsParagraphMode)};
+  }
+  // Verse numbers and the formatted mode are desktop lines; the user-list and alternate-version
+  // choices last for the run.
+  StudyShell::TCopySettings CopySettings() override {
+    StudyShell::TCopySettings s = StudyShell::TShell::CopySettings();
+    if (MdiForm) {
+      s.IncludeVerseNumbers = MdiForm->f.CopyIncludeVerseNumbers;
+      s.RTFMode = MdiForm->f.CopyRTFMode;
+    }
+    return s;
+  }
+  void SetCopySettings(const StudyShell::TCopySettings& s) override {
+    StudyShell::TShell::SetCopySettings(s);
+    if (MdiForm) {
+      MdiForm->f.CopyIncludeVerseNumbers = s.IncludeVerseNumbers;
+      MdiForm->f.CopyRTFMode = s.RTFMode;
+    }
+  }
+  void ViewVerseList() override { ::ViewVerseList(); }
+  bool PopAltVrsnCheck(TNotePtr alternate, TNotePtr version) override { return ::PopAltVrsnCheck(alternate, version); }
+  void GetFont(TInt codePage, std::string& name, int& size, int& charSet, bool& bold) override {
+    TFontCharSet set = 0;
+    ::GetFont(codePage, name, size, set, bold);
+    charSet = set;
+  }
+
+  void ClipClr() override { ::ClipClr(); }
+  void ClipPutText(const std::string& text) override { ::ClipPutText(text); }
+  void ClipAppend(const std::string& text) override { ::ClipAppend(text); }
+  void ClipAppendRTF(const std::string& rtf) override { ::ClipAppendRTF(rtf); }
+  std::string ClipGetText() override {
+    std::string text;
+    ::ClipGetText(text);
+    return text;
+  }
+  bool ClipWPUsesRTF() override { return gWordProcessor.UsesRTF && gWordProcessor.UsesRTF(); }
+  bool ClipPasteIntoWordProcessor() override { return gWordProcessor.Paste && gWordProcessor.Paste(); }
+
+  // The editor is not in this build: it is never open and never the paste target.
+  bool IsEditorActive() override { return ::IsEditorActive(); }
+  bool IsEditorClipboardTarget() override { return ::IsEditorClipboardTarget(); }
+
+  bool AutomaticPasteIntoWordProcessor() override {
+    return MdiForm ? MdiForm->f.AutomaticPasteIntoWordProcessor : StudyShell::TShell::AutomaticPasteIntoWordProcessor();
+  }
+  void SetAutomaticPasteIntoWordProcessor(bool on) override {
+    if (MdiForm)
+      MdiForm->f.AutomaticPasteIntoWordProcessor = on;
+    else
+      StudyShell::TShell::SetAutomaticPasteIntoWordProcessor(on);
+  }
+  void SetMenuItemEnabled(const std::string& itemName, bool on) override {
+    if (MdiForm && MdiForm->Menu())
+      MdiForm->Menu()->SetEnabledByName(itemName, on);
+    else
+      StudyShell::TShell::SetMenuItemEnabled(itemName, on);
+  }
+  bool MenuItemEnabled(const std::string& itemName) override {
+    if (!MdiForm || !MdiForm->Menu()) return StudyShell::TShell::MenuItemEnabled(itemName);
+    const TMenuCommand* row = FindMenuCommandByItem(itemName);
+    return !row || MdiForm->Menu()->Enabled(row->value);
+  }
+  void MdiUpdateChildren() override { ::MdiUpdateChildren(); }
+  void OptSave() override { ::OptSave(); }
+  void CreateNewDesktop() override { ::CreateNewDesktop(); }
+  void QuickStudyUpdateLibraries() override { ::QuickStudyUpdateLibraries(); }
+  void QuickStudyUpdateDictionaries() override { ::QuickStudyUpdateDictionaries(); }
+  bool ShowTabs() override { return MdiForm != nullptr && MdiForm->f.ShowTabs; }
 
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyInit() override { ::KeyInit(); }
@@ -118,5 +230,13 @@ TShellSide gShellSide;
 
 }  // namespace
 
-void InstallStudyShell() { StudyShell::SetShell(&gShellSide); }
-void RemoveStudyShell() { StudyShell::SetShell(nullptr); }
+void InstallStudyShell() {
+  StudyShell::SetShell(&gShellSide);
+  InstallCalendarClock();
+}
+void RemoveStudyShell() {
+  StudyShell::SetShell(nullptr);
+  RemoveCalendarClock();
+}
+TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }
+void ResetStudyWordProcessor() { gWordProcessor = {ClipWPUsesRTF, ClipPasteIntoWordProcessor}; }

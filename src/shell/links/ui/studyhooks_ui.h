@@ -1,6 +1,17 @@
 // The shell's side of the study dialogs' interface (study/shellhooks.h): the document
-// windows, the openers, the main window's flags and the input histories.
+// windows, the openers, the main window's flags and settings, the input histories, the
+// clipboard and the editor.
 #pragma once
+
+#include <functional>
 
 void InstallStudyShell();
 void RemoveStudyShell();
+
+// The word processor behind the clipboard: by default the running one the clipboard layer
+// finds (study/clpbrd.h); tests put their own answers in.
+struct TStudyWordProcessor {
+  std::function<bool()> UsesRTF, Paste;
+};
+TStudyWordProcessor& StudyWordProcessor();
+void ResetStudyWordProcessor();

@@ -17,6 +17,7 @@ TMainMenu::TMainMenu(QMainWindow& window) : QObject(&window) {
   bar_->setObjectName("MainMenu");
   bar_->installEventFilter(this);
   actions_.assign(static_cast<std::size_t>(Count()), nullptr);
+  keys_.assign(static_cast<std::size_t>(Count()), nullptr);
   menus_.assign(static_cast<std::size_t>(Count()), nullptr);
   for (int i = 0; i < Count(); ++i) {
     const TMenuItemState& s = Item(i);
@@ -41,7 +42,15 @@ TMainMenu::TMainMenu(QMainWindow& window) : QObject(&window) {
         parentMenu->addAction(action);
       else
         bar_->addAction(action);
-      if (!s.separator) connect(action, &QAction::triggered, this, [this, i] { Triggered(i); });
+      if (!s.separator) {
+        connect(action, &QAction::triggered, this, [this, i] { Triggered(i); });
+        QAction* key = new QAction(&window);
+        key->setObjectName(name + "Key");
+        key->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(key);
+        connect(key, &QAction::triggered, this, [this, i] { Triggered(i); });
+        keys_[static_cast<std::size_t>(i)] = key;
+      }
     }
     action->setObjectName(name);
     if (s.radio) {
@@ -77,7 +86,27 @@ int TMainMenu::IndexOfAction(const QAction* action) const {
   return -1;
 }
 
-void TMainMenu::Changed(int index) { Apply(index); }
+void TMainMenu::Changed(int index) {
+  Apply(index);
+  // A menu shown or hidden takes its items' short cuts along.
+  if (Item(index).subMenu)
+    for (int i = 0; i < Count(); ++i) ApplyKey(i);
+}
+
+bool TMainMenu::Shown(int index) const {
+  for (int i = index; i >= 0; i = Item(i).parent.empty() ? -1 : Find(Item(i).parent))
+    if (!Item(i).visible) return false;
+  return true;
+}
+
+void TMainMenu::ApplyKey(int index) {
+  QAction* key = keys_[static_cast<std::size_t>(index)];
+  if (!key) return;
+  const TMenuItemState& s = Item(index);
+  key->setEnabled(s.enabled);
+  key->setShortcut(Shown(index) ? QKeySequence()
+                                : QKeySequence::fromString(QString::fromStdString(s.shortCut), QKeySequence::PortableText));
+}
 
 void TMainMenu::Apply(int index) {
   QAction* a = actions_[static_cast<std::size_t>(index)];
@@ -90,6 +119,7 @@ void TMainMenu::Apply(int index) {
   a->setCheckable(s.checkable);
   if (s.checkable) a->setChecked(s.checked);
   a->setShortcut(QKeySequence::fromString(QString::fromStdString(s.shortCut), QKeySequence::PortableText));
+  ApplyKey(index);
 }
 
 void TMainMenu::Triggered(int index) {

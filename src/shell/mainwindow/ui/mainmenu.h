@@ -55,10 +55,16 @@ class TMainMenu : public QObject, public TMenuTree {
 
  private:
   void Apply(int index);
+  // The short cut of an item that is enabled but not shown (it, or a menu above it, hidden)
+  // still acts, as the design's hidden items rely on: Qt ignores the short cuts of hidden
+  // actions, so a twin in no menu carries it while the item is hidden.
+  void ApplyKey(int index);
+  bool Shown(int index) const;
   void Triggered(int index);
   bool HelpKey(QAction* active);
   QMenuBar* bar_ = nullptr;
   QActionGroup* tiling_ = nullptr;
   std::vector<QAction*> actions_;  // by item index
+  std::vector<QAction*> keys_;     // by item index: the hidden item's short-cut twin
   std::vector<QMenu*> menus_;      // by item index; null for a plain item
 };

@@ -26,6 +26,7 @@
 #include "engine/links/sysdict.h"
 #include "engine/search/search.h"
 #include "platform/qt/winsys_qt.h"
+#include "setup/archiveforms.h"
 #include "shell/startup/autoload.h"
 #include "shell/mainwindow/arrange.h"
 #include "foundation/ui/setbuttons.h"
@@ -38,6 +39,7 @@
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/leastforms.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/shutdown.h"
 #include "shell/startup/startup.h"
@@ -76,6 +78,10 @@ class TWindowFormHost final : public FormHost {
   QWidget* DictionaryView() override { return ViewDictionaryForm(); }
   bool ProcessMessagesFlag() const override { return w_.f.ProcessMessagesFlag; }
   void HideFloatingWindows() override { HideAllFloatingWindows(); }
+  // After a dialog the floating window waits before it shows again.
+  void RestartFloatingDisplay() override {
+    if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
+  }
   int ToolBarMode() const override { return w_.f.IconToolBar; }
 
  private:
@@ -190,7 +196,10 @@ TMdiForm::~TMdiForm() {
   if (winSizeHost() == this) winSizeHost() = nullptr;
   RemoveEngineQueries();
   qApp->removeEventFilter(this);
-  if (MdiForm == this) MdiForm = nullptr;
+  if (MdiForm == this) {
+    archiveforms::BindBackupCompression(nullptr);
+    MdiForm = nullptr;
+  }
 }
 
 void TMdiForm::FormCreate() {
@@ -202,7 +211,7 @@ void TMdiForm::FormCreate() {
   });
   qApp->installEventFilter(this);
   gMenuAccessKeys = MenuAccessKeys();
-  CreateFloatingWindow();
+  CreateFloatingWindow(this);
   f.WheelMessage = QEvent::Wheel;
   InstallEngineQueries();
   formHost_ = std::make_unique<TWindowFormHost>(*this);
@@ -382,10 +391,13 @@ bool TMdiForm::OwnsWidget(QObject* object) const {
 }
 
 bool TMdiForm::InDocumentWindow(const QWidget* w) const {
+  // A floating look-up window's keys are its own too.
   for (; w && w != this; w = w->parentWidget())
-    if (qobject_cast<const QMdiSubWindow*>(w)) return true;
+    if (qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const TFloatingWindow*>(w)) return true;
   return false;
 }
+
+void TMdiForm::DeleteFloatingWindows() { ::DeleteFloatingWindows(nullptr); }
 
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
@@ -425,6 +437,8 @@ bool TMdiForm::MessageHandler(QObject* watched, QEvent* event) {
   unroutedWheel_ = nullptr;
   unroutedTarget_ = nullptr;
   bool handled = false;
+  // A floating look-up window scrolls itself.
+  if (InFloatingWindow(w)) return false;
   if (quickStudy_ && (w == quickStudy_ || quickStudy_->isAncestorOf(w)))
     handled = quickStudyWheel_ && quickStudyWheel_(delta);
   else if (TMdiChild* child = ChildWindows().GetActiveChild())

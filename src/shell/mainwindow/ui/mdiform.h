@@ -65,6 +65,7 @@ class TMdiForm : public QMainWindow,
   void RefreshButtons() override;
   TToolBarView* ToolBar() override;
   TQuickStudyView* QuickStudy() override;
+  void DeleteFloatingWindows() override;
   // TWinSizeHost: the client, tool bar, status area and Quick Study panel as tiling sees them.
   TWinSizeFacts WinSizeFacts() const override;
   TMainMenu* MainMenu() const { return menu_; }

@@ -18,7 +18,10 @@
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/vrntypes.h"
+#include "setup/addcd.h"
 #include "setup/ui/archivedialogs.h"
+#include "shell/documents/childwin.h"
+#include "setup/ui/maintenancedialogs.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menumodel.h"
@@ -27,18 +30,28 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/status.h"
 #include "shell/mainwindow/toolbar.h"
+#include "shell/startup/leastforms.h"
+#include "study/ui/tstsound_ui.h"
 #include "shell/desktops/ui/bookmarksform.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/mainwindow/ui/customise.h"
 #include "shell/desktops/ui/desktops.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "shell/startup/ui/setupreadme.h"
 #include "shell/documents/ui/printforms.h"
 #include "shell/mainwindow/ui/reconfigure.h"
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/dialogs/ui/viewerforms.h"
+#include "study/ui/astrocal_ui.h"
+#include "study/ui/calendar_ui.h"
+#include "study/ui/in_notes_ui.h"
 #include "study/ui/search_ui.h"
+#include "study/ui/setnotes_ui.h"
 #include "study/ui/showpass_ui.h"
+#include "study/ui/vlform_ui.h"
+#include "study/ui/vrs2cpbd_ui.h"
+#include "study/ui/vrslst_ui.h"
 
 namespace {
 
@@ -243,12 +256,11 @@ void TMdiForm::ViewDictionaryClick(const void*) {
   TViewDictionary& form = CreateViewDictionaryForm(this);
   TMdiFormFields::TPendingDictionary& p = f.PendingDictionaryBlock;
   if (p.NoteType == 12) {
-    if (gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary)) {
-      gBibleCtl->EndAccess();
-      form.FormInit(12, gBibleCtl->DefaultDictionary, 0, 0, 0, false, -1);
-    } else if (gBibleCtl) {
-      gBibleCtl->EndAccess();
-    }
+    // Without a default dictionary the window still opens as a dictionary (the list of all
+    // dictionaries), never in the library mode a library command left it in.
+    const bool found = gBibleCtl && gBibleCtl->FindModuleType(2, gBibleCtl->DefaultDictionary);
+    if (gBibleCtl) gBibleCtl->EndAccess();
+    form.FormInit(12, found ? gBibleCtl->DefaultDictionary : -1, 0, 0, 0, false, -1);
   } else {
     form.FormInit(p.NoteType, p.NotePtr, p.Index, p.Line, p.Extra, p.Library != 0, p.Entry);
     p.NoteType = 12;
@@ -257,8 +269,8 @@ void TMdiForm::ViewDictionaryClick(const void*) {
 }
 void TMdiForm::ViewDefinitionClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsDefinition); }
 void TMdiForm::ViewMapsClick(const void*) { ViewMaps(*this); }
-void TMdiForm::ToolsCalendarClick(const void*) { DeferredCommand("ToolsCalendarClick"); }
-void TMdiForm::ToolsAstroCalendarClick(const void*) { DeferredCommand("ToolsAstroCalendarClick"); }
+void TMdiForm::ToolsCalendarClick(const void*) { ShowCalendarCalculator(); }
+void TMdiForm::ToolsAstroCalendarClick(const void*) { ShowAstroCalculator(); }
 
 void TMdiForm::ViewBibleStoriesClick(const void*) {
   if (!f.BibleLandIndex) {
@@ -272,7 +284,7 @@ void TMdiForm::ViewBibleStoriesClick(const void*) {
 void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kEditNote, nullptr); }
 void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
 void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
-void TMdiForm::EditVerseListClick(const void*) { DeferredCommand("EditVerseListClick"); }
+void TMdiForm::EditVerseListClick(const void*) { ShowVerseLst(); }
 void TMdiForm::PrintClick(const void*) {
   RunPrinterDialog(0, 5, gAltVersions, gDisplayOptions, gVerseList, "", "", -1);
 }
@@ -289,7 +301,11 @@ void TMdiForm::EditAnnotateVerseClick(const void*) { ActiveChildCommand(TChildCo
 void TMdiForm::SearchForPhraseClick(const void*) { ShowSearchDialog(false); }
 void TMdiForm::SearchForWordClick(const void*) { ShowSearchDialog(true); }
 void TMdiForm::SearchBookMarkClick(const void*) { ShowBookMarks(this, "", 0, 0, -1, kNoBookMarkPlace); }
-void TMdiForm::ExportVersesClick(const void*) { DeferredCommand("ExportVersesClick"); }
+void TMdiForm::ExportVersesClick(const void*) {
+  TMdiChild* child = ChildWindows().GetActiveChild();
+  const TInt verse = child ? ChildWindows().CurrentVerse(child) : -1;
+  ShowExport2ClipBoard(gMainVersion, verse, false, IsEditorActive());
+}
 
 // ---- View ---------------------------------------------------------------------------------
 
@@ -318,7 +334,7 @@ void TMdiForm::LibraryIndiciesClick(const void*) {
   form.FormInit(12, -1, 0, 0, 0, true, -1);
   ShowViewDictionary(form);
 }
-void TMdiForm::LibrarySelectionPreferencesClick(const void*) { DeferredCommand("LibrarySelectionPreferencesClick"); }
+void TMdiForm::LibrarySelectionPreferencesClick(const void*) { RunSelectNotes(); }
 void TMdiForm::AudioReadCurrentVerseClick(const void*) { AudioCommand(TChildCommand::ReadCurrentVerse); }
 void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
   AudioCommand(TChildCommand::StartReadingFromCurrentVerse);
@@ -327,10 +343,10 @@ void TMdiForm::AudioStartReadingFromCurrentVerseClick(const void*) {
 // ---- Tools --------------------------------------------------------------------------------
 
 void TMdiForm::ToolsCustomiseClick(const void*) { ShowCustomise(this, 1); }
-void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { DeferredCommand("ToolsCopyCDFilestoDiskClick"); }
-void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { DeferredCommand("ToolsDeleteFilesFromDiskClick"); }
+void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { ShowModal<TCopyCD>(*this); }
+void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { ShowModal<TDeleteHDFiles>(*this); }
 void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
-void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { DeferredCommand("ToolsAddSupplementaryMaterialClick"); }
+void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { addcd::AddSupplementaryMaterial(""); }
 void TMdiForm::ToolsPDASyncClick(const void*) { DeferredCommand("ToolsPDASyncClick"); }
 void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
 void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
@@ -344,18 +360,18 @@ void TMdiForm::EditNotesCheckClick(const void*) {
 void TMdiForm::ToolsSystemToolsClick(const void*) { ShowSelectTool(this); }
 void TMdiForm::ToolsBackupClick(const void*) { ShowModal<TBackup>(*this); }
 void TMdiForm::ToolsRestoreClick(const void*) { ShowModal<TRestr>(*this); }
-void TMdiForm::ImportModuleClick(const void*) { DeferredCommand("ImportModuleClick"); }
-void TMdiForm::ExportModuleClick(const void*) { DeferredCommand("ExportModuleClick"); }
-void TMdiForm::ImportVerseListClick(const void*) { DeferredCommand("ImportVerseListClick"); }
-void TMdiForm::ExportVerseListClick(const void*) { DeferredCommand("ExportVerseListClick"); }
-void TMdiForm::ToolsDirectoryBackupClick(const void*) { DeferredCommand("ToolsDirectoryBackupClick"); }
+void TMdiForm::ImportModuleClick(const void*) { RunImportNotes(true); }
+void TMdiForm::ExportModuleClick(const void*) { RunImportNotes(false); }
+void TMdiForm::ImportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, false); }
+void TMdiForm::ExportVerseListClick(const void* sender) { RunVerseListFileDialog(sender, true); }
+void TMdiForm::ToolsDirectoryBackupClick(const void*) { ShowModal<TDirectoryBackup>(*this); }
 void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
 void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
 void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
 void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
-void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { DeferredCommand("ToolsDiagnosticsTestAudioClick"); }
+void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { RunTstAudio(); }
 void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { DeferredCommand("ToolsDiagnosticsTestVGAClick"); }
-void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { DeferredCommand("ToolsDiagnosticsTestCDRomClick"); }
+void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { ShowModal<TVerifyCD>(*this); }
 void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) {
   DeferredCommand("ToolsDiagnosticsWindowsResourcesClick");
 }
@@ -411,7 +427,7 @@ void TMdiForm::WindowCloseAllWindowsClick(const void*) { WindowCloseAllWindows(*
 // ---- Help ---------------------------------------------------------------------------------
 
 void TMdiForm::HelpGettingStartedTutorialClick(const void*) { DeferredCommand("HelpGettingStartedTutorialClick"); }
-void TMdiForm::HelpWhatIsNewClick(const void*) { DeferredCommand("HelpWhatIsNewClick"); }
+void TMdiForm::HelpWhatIsNewClick(const void*) { ShowSetupReadMe(this); }
 void TMdiForm::HelpTableOfContentsClick(const void*) { TB_Help(0, ""); }
 
 void TMdiForm::HelpTechSupportClick(const void*) {

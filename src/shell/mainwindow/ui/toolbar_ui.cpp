@@ -1,5 +1,6 @@
 #include "shell/mainwindow/ui/toolbar_ui.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/ui/formdefaults.h"
@@ -22,6 +24,32 @@
 namespace {
 
 constexpr const char* kTag = "tag";
+// A button's whole caption and its hint, kept while the text shown may be elided.
+constexpr const char* kCaption = "vrnCaption";
+constexpr const char* kHint = "vrnHint";
+
+// The caption as the button's width allows: whole, or elided with the whole caption in the
+// tool tip (after the hint, when there is one).
+void FitCaption(QToolButton* b) {
+  if (!b) return;
+  const QString caption = b->property(kCaption).toString();
+  const QString hint = b->property(kHint).toString();
+  const auto escaped = [](QString t) { return t.replace('&', QStringLiteral("&&")); };
+  b->setText(escaped(caption));
+  QString shown = caption;
+  const int over = b->sizeHint().width() - b->width();
+  if (over > 0 && b->width() > 0 && !caption.isEmpty()) {
+    const QFontMetrics metrics(b->font());
+    const int room = std::max(0, metrics.horizontalAdvance(caption) - over);
+    shown = metrics.elidedText(caption, Qt::ElideRight, room);
+    b->setText(escaped(shown));
+  }
+  // Shown as plain text in either case (the tool tip would guess rich text otherwise).
+  QStringList lines;
+  if (!hint.isEmpty()) lines << hint.toHtmlEscaped();
+  if (shown != caption) lines << caption.toHtmlEscaped();
+  b->setToolTip(lines.isEmpty() ? QString() : "<qt>" + lines.join(QStringLiteral("<br>")) + "</qt>");
+}
 
 int MouseButtonNumber(Qt::MouseButton b) {
   switch (b) {
@@ -115,7 +143,10 @@ void TToolBarUi::SetButtonIndex(TControlHandle control, int index) {
 }
 
 void TToolBarUi::SetButtonBounds(TControlHandle control, int left, int top, int width, int height) {
-  if (QToolButton* b = ButtonOf(control)) b->setGeometry(left, top, width, height);
+  if (QToolButton* b = ButtonOf(control)) {
+    b->setGeometry(left, top, width, height);
+    FitCaption(b);
+  }
 }
 
 void TToolBarUi::SetButtonLeft(TControlHandle control, int left) {
@@ -138,6 +169,7 @@ void TToolBarUi::SetButtonFontSize(TControlHandle control, int pointSize) {
   QFont font = b->font();
   font.setPointSize(pointSize);
   b->setFont(font);
+  FitCaption(b);
 }
 
 void TToolBarUi::SetButtonVisible(TControlHandle control, bool on) {
@@ -215,11 +247,17 @@ QToolButton* TToolBarUi::ButtonAt(std::size_t index) const {
 }
 
 void TToolBarUi::SetButtonCaption(std::size_t index, const std::string& caption) {
-  if (QToolButton* b = ButtonAt(index)) b->setText(PlainText(caption).replace('&', QStringLiteral("&&")));
+  if (QToolButton* b = ButtonAt(index)) {
+    b->setProperty(kCaption, PlainText(caption));
+    FitCaption(b);
+  }
 }
 
 void TToolBarUi::SetButtonHint(std::size_t index, const std::string& hint) {
-  if (QToolButton* b = ButtonAt(index)) b->setToolTip(PlainToolTip(hint));
+  if (QToolButton* b = ButtonAt(index)) {
+    b->setProperty(kHint, PlainText(hint));
+    FitCaption(b);
+  }
 }
 
 void TToolBarUi::SetToolBarHint(const std::string& hint) {
@@ -238,10 +276,14 @@ void TToolBarUi::DrawGlyph(std::size_t index, HANDLE picture, int glyphWidth, in
                                                    Qt::SmoothTransformation))));
   b->setIconSize(QSize(glyphWidth, glyphHeight));
   b->resize(buttonSize, buttonSize);
+  FitCaption(b);
 }
 
 void TToolBarUi::ClearGlyph(std::size_t index) {
-  if (QToolButton* b = ButtonAt(index)) b->setIcon(QIcon());
+  if (QToolButton* b = ButtonAt(index)) {
+    b->setIcon(QIcon());
+    FitCaption(b);
+  }
 }
 
 bool TToolBarUi::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include "shell/startup/ui/startupstatus.h"
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/documents/ui/verselistview_ui.h"
+#include "study/ui/selwp_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
   plat::InstallQtScreen(std::move(mainWindow));
@@ -24,4 +25,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallDispNote();
   InstallDispImg();
   InstallPrintForms();
+  InstallSelectWordProcessor();
 }

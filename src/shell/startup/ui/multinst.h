@@ -11,7 +11,8 @@
 
 class QLocalServer;
 
-enum class InstanceRole { First, Second, Unguarded };
+// Unreachable: another process holds the lock and does not answer.
+enum class InstanceRole { First, Second, Unguarded, Unreachable };
 
 class SingleInstance {
  public:
@@ -20,18 +21,25 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // First: the lock is held and the signal handler listens (onSignal runs on the GUI thread
-  // for each signal from a process of the same user). Second: the running instance was sent
-  // the signal. Unguarded: the runtime folder or the lock could not be had (error bits set).
+  // First: the lock is held (the lock file names this process) and the signal handler
+  // listens (onSignal runs on the GUI thread for each signal from a process of the same
+  // user). Second: the running instance was sent the signal. Unguarded: the runtime folder or
+  // the lock could not be had, or the listener could not be set up (the lock is then given
+  // up, so that a later start can guard); error bits set. Unreachable: the lock is held by a
+  // running process that does not answer. A lock whose holder is gone is taken over.
   InstanceRole Start(const std::string& instanceName, std::function<void()> onSignal);
+  // Why the last Start did not guard, for the log; empty when it did.
+  const std::string& Problem() const { return problem_; }
   void Stop();
   int ErrorBits() const { return errors_; }
   const std::string& LockPath() const { return lockPath_; }
   const std::string& SocketPath() const { return socketPath_; }
 
  private:
+  InstanceRole Guard(const std::function<void()>& onSignal, bool takeOver);
   int lockFd_ = -1;
   int errors_ = 0;
+  std::string problem_;
   std::string lockPath_, socketPath_;
   std::unique_ptr<QLocalServer> server_;
 };
@@ -48,6 +56,7 @@ extern const char kInstanceSignal[];
 
 // The program's guard: InitialMultInst after InitialVRN, FinalizeMultInst after the loop.
 // The first instance restores, raises and activates the window found by activate, then runs
-// signal (the main window's SignalMultiInstance).
+// signal (the main window's SignalMultiInstance). A start that cannot reach the running
+// instance says so in a box and the start-up log; one that cannot guard logs why.
 InstanceRole InitialMultInst(std::function<void()> onSignal);
 void FinalizeMultInst();

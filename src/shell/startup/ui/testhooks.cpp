@@ -1,75 +1,669 @@
 #include "shell/startup/ui/testhooks.h"
 
+#include <sys/stat.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <vector>
 
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"
-#include "shell/documents/childwin.h"
+#include "platform/qt/testmodal.h"
 #include "shell/desktops/desktop.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/documents/childwin.h"
+#include "platform/qt/richbox.h"
+#include "shell/documents/ui/mdichild.h"
+#include "shell/documents/ui/popmenus.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/ui/mainmenu.h"
 #include "shell/mainwindow/ui/mdiform.h"
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
+std::string Env(const char* name) { return plat::TestVariable(name); }
+void Settle(int ms) { plat::SettleEvents(ms); }
+
+void Say(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
-void Settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  while (t.elapsed() < ms);
-}
-
-int gShotNumber = 0;
 // Modals still to answer with Esc instead of Enter (VRN_TEST_COMMAND's ":no").
 int gEscapeModals = 0;
+// The answer of every modal of the running step: Enter, or Esc when set.
+bool gStepEscape = false;
+// Text typed into the first form of the running step before it is answered.
+std::string gStepTyped;
+// The running step: its name for the pictures, its modals, whether its first form was saved.
+std::string gStepName;
+std::vector<std::string> gStepOpened;
+int gStepModals = 0;
+bool gStepShot = false;
+int gSettleMs = 150;
+
+// A step that opens form after form is stopped: from this many on, each gets Esc.
+constexpr int kRunawayModals = 25;
+
+std::string ShotName(const std::string& text) {
+  std::string out;
+  for (char c : text) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
+  return out;
+}
+
+// A text of a form's own (title, label, button, group, tab) a user should never read: a
+// message insert left unexpanded ("%1") or an empty bracket pair.
+bool Unexpanded(const QString& text) {
+  for (qsizetype i = text.indexOf('%'); i >= 0 && i + 1 < text.size(); i = text.indexOf('%', i + 1))
+    if (text[i + 1].isDigit()) return true;
+  return text.contains("[]");
+}
+
+// Reports each such text of a form or window shown to the user.
+void CheckFormTexts(const QWidget& form, const std::string& name) {
+  std::vector<QString> texts = {form.windowTitle()};
+  for (const QLabel* l : form.findChildren<QLabel*>())
+    if (l->isVisible()) texts.push_back(l->text());
+  for (const QAbstractButton* b : form.findChildren<QAbstractButton*>())
+    if (b->isVisible()) texts.push_back(b->text());
+  for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+    if (g->isVisible()) texts.push_back(g->title());
+  for (const QTabWidget* t : form.findChildren<QTabWidget*>())
+    for (int i = 0; t->isVisible() && i < t->count(); ++i) texts.push_back(t->tabText(i));
+  for (const QString& t : texts)
+    if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
+}
+
+// Types text into a form's focused text box, or its first visible one, as a user would.
+void TypeInto(QWidget& form, const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  auto typeIn = [&](QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w); line && !line->isReadOnly()) {
+      line->setFocus();
+      line->selectAll();
+      line->insert(t);
+      return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() && combo->lineEdit()) {
+      combo->setFocus();
+      combo->lineEdit()->selectAll();
+      combo->lineEdit()->insert(t);
+      return true;
+    }
+    return false;
+  };
+  if (QWidget* focus = form.focusWidget(); focus && (typeIn(focus) || (focus->parentWidget() && typeIn(focus->parentWidget()))))
+    return;
+  for (QWidget* w : form.findChildren<QWidget*>())
+    if (w->isVisible() && w->isEnabled() && typeIn(w)) return;
+}
 
 class EnterModalRunner final : public plat::ModalRunner {
  public:
   int Run(QDialog& dialog) override {
+    // A form that closes by itself (the setup's copy page) runs its own loop, only logged.
+    if (dialog.property("vrnSelfClosing").toBool()) {
+      Say("VRN_TEST_MODAL: " + dialog.objectName().toStdString() + " | " + dialog.windowTitle().toStdString());
+      return dialog.exec();
+    }
     dialog.setResult(0);
     dialog.show();
     dialog.raise();
-    Settle(150);
-    std::fprintf(stderr, "VRN_TEST_MODAL: %s | %s\n", dialog.objectName().toUtf8().constData(),
-                 dialog.windowTitle().toUtf8().constData());
-    std::fflush(stderr);
-    SaveTestShot(dialog, (dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString()));
-    QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-    const Qt::Key key = gEscapeModals > 0 ? Qt::Key_Escape : Qt::Key_Return;
+    Settle(gSettleMs);
+    const std::string name = dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString();
+    Say("VRN_TEST_MODAL: " + name + " | " + dialog.windowTitle().toStdString());
+    if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
+      Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
+    CheckFormTexts(dialog, name);
+    ++gStepModals;
+    gStepOpened.push_back(name);
+    if (gStepName.empty())
+      ::SaveTestShot(dialog, name);
+    else if (!gStepShot) {
+      gStepShot = true;
+      ::SaveTestShot(dialog, ShotName(gStepName) + "-" + name);
+    }
+    if (!gStepTyped.empty()) {
+      TypeInto(dialog, gStepTyped);
+      gStepTyped.clear();
+    }
+    QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+    const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;
+    const Qt::Key key = escape ? Qt::Key_Escape : Qt::Key_Return;
     if (gEscapeModals > 0) --gEscapeModals;
+    // A form may delete itself once answered, as exec() allows.
+    QPointer<QDialog> guard(&dialog);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
+    if (target) QCoreApplication::sendEvent(target, &release);
     Settle(20);
+    if (!guard) return QDialog::Rejected;
     if (dialog.isVisible()) dialog.done(QDialog::Rejected);
     return dialog.result();
   }
 };
 
+// ---- Steps ------------------------------------------------------------------------------
+
+struct TStep {
+  std::string text;    // as given, for the report
+  std::string target;  // without the answer word
+  bool escape = false;
+  std::string typed;   // " type=<text>": typed into its first form
+  bool keep = false;   // " keep": the windows it leaves are the ones later steps come back to
+};
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  std::size_t a = 0;
+  while (a < s.size() && (s[a] == ' ' || s[a] == '\t')) ++a;
+  return s.substr(a);
+}
+
+std::vector<TStep> ParseSteps(const std::string& spec) {
+  std::string text = spec;
+  if (!text.empty() && text[0] == '@') {
+    std::ifstream in(text.substr(1), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    if (!in) Say("Vrn: cannot read the command file " + spec.substr(1));
+  }
+  std::vector<TStep> steps;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item)) {
+    std::istringstream parts(item);
+    for (std::string piece; std::getline(parts, piece, ';');) {
+      piece = Trimmed(piece);
+      if (piece.empty() || piece[0] == '#') continue;
+      TStep s;
+      s.text = piece;
+      if (piece.size() > 5 && piece.compare(piece.size() - 5, 5, " keep") == 0) {
+        s.keep = true;
+        piece = Trimmed(piece.substr(0, piece.size() - 5));
+      }
+      if (const std::size_t typed = piece.find(" type="); typed != std::string::npos) {
+        s.typed = piece.substr(typed + 6);
+        piece = Trimmed(piece.substr(0, typed));
+      }
+      s.target = piece;
+      for (const char* word : {" escape", " enter"}) {
+        const std::string w = word;
+        if (piece.size() > w.size() && piece.compare(piece.size() - w.size(), w.size(), w) == 0) {
+          s.target = Trimmed(piece.substr(0, piece.size() - w.size()));
+          s.escape = w == " escape";
+        }
+      }
+      steps.push_back(s);
+    }
+  }
+  return steps;
+}
+
+// The first document window of a kind (ctVSN, ...), or null.
+TMdiChild* FirstOfKind(const std::string& kind) {
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child))
+    if (child && FormIdToStr(windows.ChildKind(child)) == kind) return child;
+  return nullptr;
+}
+
+// The document windows: kind and module of each, in order.
+std::string WindowSignature() {
+  std::string out;
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child)) {
+    if (!child) continue;
+    TDesktopWindow w;
+    const bool saved = windows.ChildDesktopState(child, w);
+    out += FormIdToStr(windows.ChildKind(child)) + "/" + (saved ? NotePtrToStr(w.NoteType, w.NotePtr) : "?") + " ";
+  }
+  return out;
+}
+
+std::string StateReport(TMdiForm& form);
+
+// What a command may change in place: the windows and their places, the ticks of the menu,
+// the bars, the desktop's name and the clipboard.
+std::string MainState(TMdiForm& form) {
+  std::string out = StateReport(form);
+  if (TMainMenu* menu = form.MainMenu())
+    for (const TMenuNode& node : MenuTreeNodes())
+      if (QAction* a = menu->Action(node.item); a && a->isCheckable() && a->isChecked()) out += std::string(node.item) + " ";
+  out += "\ntoolbar=" + std::to_string(form.ToolBarArea && form.ToolBarArea->isVisible()) +
+         " status=" + std::to_string(form.StatusArea && form.StatusArea->isVisible()) +
+         " quickstudy=" + std::to_string(form.QuickStudyPanel() && form.QuickStudyPanel()->isVisible()) +
+         " desktop=" + form.f.DeskTopName + " display=" + std::to_string(gDisplayOptions) +
+         " newwindow=" + std::to_string(form.f.NewWindowFlg) + " debug=" + std::to_string(form.f.DebugFlag);
+  if (const QClipboard* clip = QGuiApplication::clipboard()) out += " clipboard=" + clip->text().toStdString();
+  out += " userverselist=" + std::to_string(gUserVerseList.empty() ? 0 : gUserVerseList[0]);
+  // Each document window as its user sees it: caption, text and the ticks of its menu.
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child)) {
+    if (!child) continue;
+    out += "\n" + child->windowTitle().toStdString() + " text=" +
+           std::to_string(qHash(child->MWPBox ? child->MWPBox->toPlainText() : QString())) + " ticks=";
+    for (QMenu* menu : {child->Popup, child->PopImg})
+      if (menu)
+        for (QAction* a : menu->actions())
+          if (a->isCheckable() && a->isChecked()) out += a->objectName().toStdString() + ",";
+    if (child->SubWindow()) {
+      const QRect g = child->SubWindow()->geometry();
+      out += " at=" + std::to_string(g.x()) + "," + std::to_string(g.y()) + "," + std::to_string(g.width()) + "," +
+             std::to_string(g.height()) + " state=" + std::to_string(static_cast<int>(child->SubWindow()->windowState()));
+    }
+  }
+  for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible()) out += " " + w->objectName().toStdString();
+  return out;
+}
+
+// The visible top-level windows other than the main window, its menus and tool tips.
+std::vector<QWidget*> OtherWindows(TMdiForm& form) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &form || !w->isVisible() || qobject_cast<QMenu*>(w)) continue;
+    if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
+    out.push_back(w);
+  }
+  // Windows the main window owns (non-modal forms parented to it) are top-level too.
+  for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w) && w->windowType() != Qt::ToolTip &&
+        w->windowType() != Qt::Popup && std::find(out.begin(), out.end(), w) == out.end())
+      out.push_back(w);
+  return out;
+}
+
+void PressKeys(QWidget& target, int key, Qt::KeyboardModifiers modifiers) {
+  // What the key does may delete the widget that had the focus.
+  QPointer<QWidget> guard(&target);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  if (guard) QCoreApplication::sendEvent(guard, &release);
+}
+
+// Every window the step left open gets Esc, and is closed when that did not close it.
+void BackToMainWindow(TMdiForm& form) {
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<QWidget*> open = OtherWindows(form);
+    if (open.empty()) return;
+    for (QWidget* w : open) {
+      QPointer<QWidget> guard(w);
+      QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+      PressKeys(*target, Qt::Key_Escape, Qt::NoModifier);
+      Settle(10);
+      if (guard && guard->isVisible()) guard->close();
+    }
+    Settle(20);
+  }
+}
+
+// The pop-up items a user can click in a window, by name; a sub-menu by its first entry
+// ("<name>/1").
+std::vector<std::string> PopupItems(TMdiChild& child) {
+  std::vector<std::string> out;
+  PopupPopup(child);
+  QMenu* menu = child.f.FormId == ctIMG ? child.PopImg : child.Popup;
+  if (!menu) return out;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->objectName().isEmpty()) continue;
+    if (QMenu* sub = a->menu()) {
+      for (QAction* entry : sub->actions())
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+          out.push_back(a->objectName().toStdString() + "/1");
+          break;
+        }
+      continue;
+    }
+    out.push_back(a->objectName().toStdString());
+  }
+  return out;
+}
+
+// Triggers a pop-up item as its click would; false when the window or item is not there.
+bool RunPopupItem(TMdiChild& child, const std::string& item) {
+  PopupPopup(child);
+  QMenu* menu = child.f.FormId == ctIMG ? child.PopImg : child.Popup;
+  if (!menu) return false;
+  const std::size_t slash = item.find('/');
+  const std::string name = item.substr(0, slash);
+  for (QAction* a : menu->actions()) {
+    if (a->objectName().toStdString() != name) continue;
+    if (!a->isVisible() || !a->isEnabled()) return false;
+    if (slash == std::string::npos) {
+      a->trigger();
+      return true;
+    }
+    const int n = std::atoi(item.c_str() + slash + 1);
+    int seen = 0;
+    if (QMenu* sub = a->menu())
+      for (QAction* entry : sub->actions())
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() && ++seen == n) {
+          entry->trigger();
+          return true;
+        }
+    return false;
+  }
+  return false;
+}
+
+// The steps of one run: each framed, reported, and followed by the way back to the main
+// window with the document windows of the ready point.
+class TStepRunner {
+ public:
+  TStepRunner(TMdiForm& form, std::vector<TStep> steps) : form_(form), steps_(std::move(steps)) {}
+
+  void Start() {
+    Baseline();
+    Activate();
+    TMdiForm::CommandProbe() = [](const std::string& handler, const void*) {
+      Say("VRN_TEST_HANDLER: " + handler);
+      return false;
+    };
+    Next();
+  }
+
+ private:
+  void Next() {
+    if (index_ >= steps_.size()) {
+      TMdiForm::CommandProbe() = nullptr;
+      Say("VRN_TEST_STEPS: done");
+      return;
+    }
+    const TStep step = steps_[index_++];
+    // Later steps run from the event loop, so that what a step posted is handled first.
+    RunStep(step);
+    if (MdiForm != &form_) return;
+    QTimer::singleShot(0, &form_, [this] { Next(); });
+  }
+
+  void RunStep(const TStep& step) {
+    const std::string number = std::to_string(index_);
+    const std::string begin = "VRN_TEST_STEP: begin " + number + " " + step.text;
+    Say(begin);
+    StartupLog(begin);
+    const std::string stateBefore = MainState(form_);
+    const std::string windowsBefore = WindowSignature();
+    std::set<QWidget*> before;
+    for (QWidget* w : OtherWindows(form_)) before.insert(w);
+    gStepName = number + "-" + step.target;
+    gStepOpened.clear();
+    gStepModals = 0;
+    gStepShot = false;
+    gStepEscape = step.escape;
+    gStepTyped = step.typed;
+    QPointer<TMdiForm> form(&form_);
+    const std::size_t logged = gStartupLogList.size();
+    const std::string note = Run(step);
+    // The step's lines of the start-up log, which a command may also delete or move.
+    for (std::size_t i = logged <= gStartupLogList.size() ? logged : 0; i < gStartupLogList.size(); ++i)
+      Say("VRN_TEST_LOG: " + gStartupLogList[i]);
+    if (!form || MdiForm != form.data()) return;  // the command closed the program
+    Settle(30);
+    std::string opened;
+    for (const std::string& n : gStepOpened) opened += n + " ";
+    for (QWidget* w : OtherWindows(form_))
+      if (!before.count(w)) {
+        const std::string name = w->objectName().isEmpty() ? std::string("window") : w->objectName().toStdString();
+        opened += name + " ";
+        CheckFormTexts(*w, name);
+        if (!gStepShot) {
+          gStepShot = true;
+          ::SaveTestShot(*w, ShotName(gStepName) + "-" + name);
+        }
+      }
+    const std::string windowsAfter = WindowSignature();
+    if (windowsAfter != windowsBefore)
+      for (const char* kind : {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"})
+        if (CountOf(windowsAfter, kind) > CountOf(windowsBefore, kind)) opened += "child:" + std::string(kind) + " ";
+    if (!gStepShot) ::SaveTestShot(form_, ShotName(gStepName));
+    const std::string stateAfter = MainState(form_);
+    const QMdiSubWindow* activeSub = form_.mdiArea() ? form_.mdiArea()->activeSubWindow() : nullptr;
+    const auto* active = activeSub ? qobject_cast<const TMdiChild*>(activeSub->widget()) : nullptr;
+    Say("VRN_TEST_STEP: end " + number + " " + step.text + " | active=" + (active ? FormIdToStr(active->f.FormId) : "none") +
+        " | opened=" + Trimmed(opened) +
+        " | state=" + (stateAfter == stateBefore ? "same" : "changed") + " | windows=" + Trimmed(windowsBefore) +
+        "->" + Trimmed(windowsAfter) + (note.empty() ? "" : " | " + note));
+    gStepName.clear();
+    gStepEscape = false;
+    gStepTyped.clear();
+    BackToMainWindow(form_);
+    if (step.keep) {
+      const std::string file = GetDeskTopPath(form_.f.DeskTopName);
+      if (!file.empty()) EnvDeskTopSave(file);
+      Baseline();
+    } else if (WindowSignature() != baselineWindows_) {
+      RestoreBaseline();
+    }
+    Activate();
+  }
+
+  // The user works in the main window: it is active, and so is one of its document windows.
+  void Activate() {
+    form_.activateWindow();
+    // Offscreen nothing activates a window once a dialog has closed; a desktop would.
+    if (QApplication::activeWindow() != &form_) QApplication::setActiveWindow(&form_);
+    if (form_.mdiArea() && !form_.mdiArea()->activeSubWindow()) {
+      const QList<QMdiSubWindow*> subs = form_.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+      if (!subs.isEmpty()) form_.mdiArea()->setActiveSubWindow(subs.back());
+    }
+    // The focus where a click into the active window puts it, when it is nowhere in the window.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == &form_) return;
+    if (QMdiSubWindow* sub = form_.mdiArea() ? form_.mdiArea()->activeSubWindow() : nullptr)
+      if (auto* child = qobject_cast<TMdiChild*>(sub->widget()); child && child->MWPBox) child->MWPBox->setFocus();
+  }
+
+  static int CountOf(const std::string& signature, const std::string& kind) {
+    int n = 0;
+    for (std::size_t p = signature.find(kind + "/"); p != std::string::npos; p = signature.find(kind + "/", p + 1)) ++n;
+    return n;
+  }
+
+  // The document windows later steps come back to: the current desktop's file as it is now.
+  void Baseline() {
+    baselineWindows_ = WindowSignature();
+    baselineTitle_ = form_.f.DeskTopName;
+    baselineBytes_.clear();
+    const std::string file = GetDeskTopPath(baselineTitle_);
+    if (!file.empty()) {
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      baselineBytes_ = bytes.str();
+    }
+  }
+
+  // The desktop of the ready point loaded again from its bytes.
+  void RestoreBaseline() {
+    const std::string file = GetDeskTopPath(baselineTitle_);
+    if (file.empty() || baselineBytes_.empty()) return;
+    ::chmod(file.c_str(), 0644);
+    plat::AtomicWriter out;
+    if (!(out.Open(file) && out.Write(baselineBytes_) && out.Commit())) {
+      Say("Vrn: cannot restore the desktop " + file);
+      return;
+    }
+    form_.f.DeskTopName = baselineTitle_;
+    LoadDesktop(baselineTitle_, false);
+    Settle(20);
+  }
+
+  // Runs one step; answers a note for the report ("" when none).
+  std::string Run(const TStep& step) {
+    const std::string& t = step.target;
+    if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) {
+      if (t.find(":no") != std::string::npos) gEscapeModals = 1;
+      if (!form_.RunCommand(std::atoi(t.c_str()), &form_)) return "no handler";
+      return "";
+    }
+    const std::size_t colon = t.find(':');
+    const std::string kind = t.substr(0, colon), rest = colon == std::string::npos ? "" : t.substr(colon + 1);
+    if (kind == "menu") return RunMenu(std::atoi(rest.c_str()));
+    if (kind == "named") return form_.RunNamedCommand(rest, &form_) ? "" : "no handler";
+    if (kind == "button") {
+      if (!form_.ToolBarArea) return "no tool bar";
+      QAbstractButton* b = form_.ToolBarArea->findChild<QAbstractButton*>(QString::fromStdString(rest));
+      if (!b) return "no button";
+      if (!b->isVisible()) return "button hidden";
+      b->click();
+      return "";
+    }
+    if (kind == "key") {
+      const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(rest));
+      if (keys.isEmpty()) return "no such key";
+      // Where the focus is; offscreen a window may hold a focus widget without being active.
+      QWidget* target = QApplication::focusWidget();
+      if (!target || target->window() != &form_) target = form_.focusWidget();
+      if (!target) target = &form_;
+      const std::string to = target->objectName().toStdString();
+      const QKeyCombination k = keys[0];
+      // As the window system delivers a key: the focus widget may claim it first; otherwise
+      // an enabled, shown item of the window with that short cut takes it.
+      QKeyEvent claim(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+      claim.ignore();
+      QCoreApplication::sendEvent(target, &claim);
+      if (!claim.isAccepted())
+        for (QAction* a : form_.findChildren<QAction*>())
+          if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(QKeySequence(k))) {
+            a->trigger();
+            return "short cut of " + a->objectName().toStdString();
+          }
+      PressKeys(*target, k.key(), k.keyboardModifiers());
+      return "pressed in " + (to.empty() ? std::string("a widget") : to);
+    }
+    if (kind == "desktop") {
+      const bool loaded = LoadDesktop(rest, false);
+      // The loaded desktop is where later steps start from.
+      Baseline();
+      return loaded ? "" : "not loaded";
+    }
+    if (kind == "toolbar") {
+      // Each shown button: whether its text fits, the text, its whole caption, its tool tip.
+      if (!form_.ToolBarArea) return "no tool bar";
+      for (QToolButton* b : form_.ToolBarArea->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (b->isHidden()) continue;
+        Say("VRN_TEST_BUTTON: " + b->objectName().toStdString() + " | fits=" +
+            std::to_string(b->sizeHint().width() <= b->width()) + " | " + b->text().toStdString() + " | " +
+            b->property("vrnCaption").toString().toStdString() + " | " + b->toolTip().toStdString());
+      }
+      return "";
+    }
+    if (kind == "baseline") {
+      // The windows as they are now become the ones later steps come back to.
+      const std::string file = GetDeskTopPath(form_.f.DeskTopName);
+      if (file.empty() || !EnvDeskTopSave(file)) return "not saved";
+      Baseline();
+      return "";
+    }
+    if (kind == "state") {
+      std::istringstream lines(StateReport(form_));
+      for (std::string line; std::getline(lines, line);) Say("VRN_TEST_STATE: " + line);
+      return "";
+    }
+    if (kind == "quickstudy") {
+      TQuickStudyView* view = form_.QuickStudy();
+      if (!view) return "no Quick Study panel";
+      if (!view->PanelVisible()) form_.RunCommand(miWindowQuickStudyMenu, &form_);
+      QWidget* entry = form_.findChild<QWidget*>("QSDictionaryEntry");
+      if (!entry || !entry->isVisible()) return "no Quick Study entry box";
+      view->SetEntryText(rest);
+      view->FocusEntry();
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : entry;
+      PressKeys(*target, Qt::Key_Return, Qt::NoModifier);
+      return "";
+    }
+    if (kind == "popup") {
+      const std::size_t second = rest.find(':');
+      const std::string windowKind = rest.substr(0, second);
+      const std::string item = second == std::string::npos ? "" : rest.substr(second + 1);
+      TMdiChild* child = FirstOfKind(windowKind);
+      if (!child) return "no " + windowKind + " window";
+      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+      if (item.rfind("*", 0) == 0) {
+        // Every item the menu shows enabled becomes a step of its own, after this one;
+        // "*><item>" only those after that item.
+        const std::string after = item.size() > 2 && item[1] == '>' ? item.substr(2) : "";
+        bool take = after.empty();
+        std::vector<TStep> more;
+        for (const std::string& name : PopupItems(*child)) {
+          if (take)
+            more.push_back({"popup:" + windowKind + ":" + name + (step.escape ? " escape" : ""),
+                            "popup:" + windowKind + ":" + name, step.escape, ""});
+          take = take || name == after;
+        }
+        steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(index_), more.begin(), more.end());
+        return "items=" + std::to_string(more.size());
+      }
+      return RunPopupItem(*child, item) ? "" : "item not shown";
+    }
+    return "unknown step";
+  }
+
+  std::string RunMenu(int value) {
+    const TMenuCommand* row = FindMenuCommand(value);
+    QAction* item = row && form_.MainMenu() ? form_.MainMenu()->Action(row->item) : nullptr;
+    if (item && item->isEnabled() && !item->menu()) {
+      item->trigger();
+      return "";
+    }
+    if (!form_.RunCommand(value, item ? static_cast<const void*>(item) : &form_)) return "no handler";
+    return item ? "item disabled; handler run" : "no item; handler run";
+  }
+
+  TMdiForm& form_;
+  std::vector<TStep> steps_;
+  std::size_t index_ = 0;
+  std::string baselineWindows_, baselineTitle_, baselineBytes_;
+};
+
 }  // namespace
 
-void SaveTestShot(QWidget& widget, const std::string& name) {
-  const std::string folder = Env("VRN_TEST_SHOTS");
-  if (folder.empty()) return;
-  QDir().mkpath(QString::fromStdString(folder));
-  char number[8];
-  std::snprintf(number, sizeof number, "%02d-", ++gShotNumber);
-  widget.grab().save(QString::fromStdString(folder + "/" + number + name + ".png"), "PNG");
-}
+void SaveTestShot(QWidget& widget, const std::string& name) { plat::SaveTestShot(widget, name); }
+
+namespace {
 
 // One line for the main window's settings, then one per document window: kind, module,
 // current verse, verse-list length, rectangle and tab state, as the desktop would save them.
@@ -96,18 +690,22 @@ std::string StateReport(TMdiForm& form) {
   return out;
 }
 
+}  // namespace
+
 void InstallTestHooks() {
   if (Env("VRN_TEST_MODAL") == "enter") {
     static EnterModalRunner runner;
     plat::modalRunner() = &runner;
   }
+  if (const std::string settle = Env("VRN_TEST_SETTLE"); !settle.empty())
+    gSettleMs = std::max(0, std::min(5000, std::atoi(settle.c_str())));
   const std::string ready = Env("VRN_TEST_READY_FILE");
   const std::string state = Env("VRN_TEST_STATE_FILE");
   if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty()) return;
   const std::string command = Env("VRN_TEST_COMMAND");
   TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
     Settle(200);
-    SaveTestShot(form, "MdiForm");
+    ::SaveTestShot(form, "MdiForm");
     if (!state.empty()) {
       plat::AtomicWriter out;
       if (!(out.Open(state) && out.Write(StateReport(form)) && out.Commit()))
@@ -117,16 +715,22 @@ void InstallTestHooks() {
     plat::AtomicWriter out;
     if (!(out.Open(ready) && out.Write("ready\n") && out.Commit()))
       std::fprintf(stderr, "Vrn: cannot write the ready file %s\n", ready.c_str());
-    // A menu command run as if from its item, once the window is ready.
     if (command.empty()) return;
-    const int value = std::atoi(command.c_str());
-    const bool no = command.find(":no") != std::string::npos;
-    QTimer::singleShot(0, &form, [&form, value, no] {
-      if (no) gEscapeModals = 1;
-      if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
-      // The window as the command left it, if it is still open.
-      Settle(300);
-      if (MdiForm == &form) SaveTestShot(form, "MdiForm-command");
-    });
+    // One plain command value keeps its old road: run once, the window saved after it.
+    if (command.find_first_not_of("0123456789:no") == std::string::npos) {
+      const int value = std::atoi(command.c_str());
+      const bool no = command.find(":no") != std::string::npos;
+      QTimer::singleShot(0, &form, [&form, value, no] {
+        if (no) gEscapeModals = 1;
+        if (!form.RunCommand(value, &form)) std::fprintf(stderr, "Vrn: no handler for command %d\n", value);
+        Settle(300);
+        if (MdiForm == &form) ::SaveTestShot(form, "MdiForm-command");
+      });
+      return;
+    }
+    static TStepRunner* runner = nullptr;
+    delete runner;
+    runner = new TStepRunner(form, ParseSteps(command));
+    QTimer::singleShot(0, &form, [] { runner->Start(); });
   };
 }

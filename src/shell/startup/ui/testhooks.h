@@ -1,11 +1,47 @@
 // Hooks for the program's own integration tests, inert unless their variables are set:
 //   VRN_TEST_READY_FILE  written (atomically) once the deferred start-up steps ran
 //   VRN_TEST_MODAL=enter every modal form or box gets Enter, is closed if still open, and is
-//                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption
+//                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption;
+//                        a message box also as "VRN_TEST_BOX: " + caption + " | " + its text;
+//                        the setup's self-closing copy page is only logged
+//   VRN_TEST_SETTLE      milliseconds a modal is shown before it is answered (150)
 //   VRN_TEST_SHOTS       each such form, and the ready main window, saved there as PNG
-//   VRN_TEST_COMMAND     a menu command value run once the window is ready, as from its item;
-//                        "<value>:no" answers the first modal after it with Esc; the window
-//                        is then saved as "MdiForm-command" in VRN_TEST_SHOTS
+//   VRN_TEST_COMMAND     steps run once the window is ready, as a user would: separated by
+//                        ";" or line ends, or "@<file>" for a file of them, one a line
+//                        ("#" starts a comment line):
+//                          <value>[:no]        menu command value as from its item (":no"
+//                                              answers the first modal after it with Esc)
+//                          menu:<value>        the same through its menu item (the handler
+//                                              itself when the item is disabled)
+//                          named:<item>        the handler of a menu item without a value
+//                          button:<index>      a tool-bar button clicked
+//                          key:<keys>          keys pressed where the focus is ("F6", "Ctrl+F1")
+//                          popup:<kind>:<item> a pop-up item of the first document window of
+//                                              the kind (ctVSN, ctSCH, ctXRF, ctNTS, ctIMG);
+//                                              "<item>/<n>" the n-th entry of a sub-menu,
+//                                              "*" every item the menu shows enabled,
+//                                              "*><item>" those after the item
+//                          desktop:<title>     that desktop loaded, as the Desktops dialog does
+//                          quickstudy:<text>   the text typed into the Quick Study panel (shown
+//                                              first when hidden) and Enter pressed
+//                          baseline            the current desktop saved: its windows are the
+//                                              ones later steps come back to
+//                          toolbar             each shown tool-bar button as "VRN_TEST_BUTTON: <n>
+//                                              | fits=<0|1> | <text> | <caption> | <tool tip>"
+//                          state               the state report (below) as "VRN_TEST_STATE:"
+//                                              lines
+//                        A step ending in " escape" answers its modals with Esc, " enter"
+//                        with Enter; " type=<text>" at its end types the text into its first
+//                        form's text box before that form is answered; " keep" (last)
+//                        makes the windows it leaves the ones later steps come back to. Each step is framed on stderr and in the start-up log
+//                        by "VRN_TEST_STEP: begin <n> <step>" and, on stderr,
+//                        "VRN_TEST_STEP: end <n> <step> | active=<kind> | opened=<names> | state=<same|
+//                        changed> | windows=<before>-><after>", its start-up log lines
+//                        as "VRN_TEST_LOG: <line>" before that; after it the windows it left
+//                        open are sent Esc (closed when still open) and the document windows
+//                        of the ready point are loaded again when they changed. The main
+//                        window (or the step's first form) is saved per step in
+//                        VRN_TEST_SHOTS; "VRN_TEST_STEPS: done" ends the run.
 //   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
 //                        the main window's mode, tabs, Quick Study width and bounds, then one
 //                        line per document window (kind, module, current verse, verse-list

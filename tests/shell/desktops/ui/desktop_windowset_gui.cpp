@@ -1,12 +1,12 @@
-// labels: gui shell desktops
+// labels: gui shell desktops hardening
 // main: own
 // A desktop of the full window set saved from the real main window offscreen, every window
 // closed and the desktop loaded back: a passage window of the Strong's KJV with the plain
 // KJV as its alternate and Strong's numbers on, a search-result window of a real search (its
 // list carrying the search's second run), a cross-reference window and a note window with a
-// two-entry topic stack, beside the main window's mode, Quick Study width, window tabs, input
+// two-entry topic stack scrolled down its long entry, beside the main window's mode, Quick Study width, window tabs, input
 // histories, bookmarks and colours. The windows come back with their kinds, modules, current
-// verses, verse lists, rectangles and histories, and a second save equals the first but for
+// verses, verse lists, rectangles, histories and scroll positions, and a second save equals the first but for
 // its run number.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_gui.h"
 #include "platform/qt/modalrunner.h"
+#include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktopfiles.h"
@@ -103,8 +104,11 @@ class DesktopWindowSet : public vrntest::LibrarySandbox {
     LoadSandboxMessages(bodies);
     TStringList lines;
     for (int i = 1; i <= 6; ++i) lines.push_back("line " + std::to_string(i));
+    // An entry far longer than its window shows: the window is scrolled down it.
+    TStringList longEntry;
+    for (int i = 1; i <= 80; ++i) longEntry.push_back("after " + std::to_string(i));
     greek = AddTextModule({"Greek", 2, "Greek Lexicon", "Strong", {200}, 0, 0,
-                           {{4014, {"before"}}, {4015, lines}, {4016, {"after"}}, {4017, {"last"}}}});
+                           {{4014, {"before"}}, {4015, lines}, {4016, longEntry}, {4017, {"last"}}}});
     InitialKeyRtns();
     ResetWindowTabModules();
     ResetMdiCtl();
@@ -251,6 +255,11 @@ TEST_F(DesktopWindowSet, TheFullWindowSetComesBackAsItWas) {
   gOpt.BackgroundColour[2] = 0x123456;
   gOpt.TextColour[1] = 0x008000;
   Pump(100);
+  // The note window scrolled down its entry: it comes back at the same first line.
+  ASSERT_NE(note->MWPBox, nullptr);
+  for (int i = 0; i < 8; ++i) note->MWPBox->vscroll(plat::richmsg::SB_LINEDOWN);
+  Pump(20);
+  ASSERT_EQ(note->MWPBox->firstVisibleLine(), 8);
   const TInt quickStudy = form->f.DictionaryWidth;
   const std::map<int, Seen> before = Snapshot();
   ASSERT_EQ(before.size(), 4u);
@@ -302,6 +311,12 @@ TEST_F(DesktopWindowSet, TheFullWindowSetComesBackAsItWas) {
     EXPECT_EQ(now.stackNumbers, was.stackNumbers);
     EXPECT_EQ(now.state.TopicStack.size(), was.state.TopicStack.size());
   }
+  // The loaded note window's first line is the one holding the first character it showed.
+  ASSERT_NE(Last(ctNTS), nullptr);
+  const plat::RichBox& noteBox = *Last(ctNTS)->MWPBox;
+  EXPECT_GT(before.at(ctNTS).state.VertPosn, 0);
+  EXPECT_GT(noteBox.firstVisibleLine(), 0);
+  EXPECT_EQ(noteBox.firstVisibleLine(), noteBox.lineFromChar(before.at(ctNTS).state.VertPosn));
   EXPECT_EQ(form->f.WindowMode, 7);
   EXPECT_TRUE(form->Menu()->Checked(miWindowTileCustomCascade));
   EXPECT_EQ(form->f.DictionaryWidth, quickStudy);

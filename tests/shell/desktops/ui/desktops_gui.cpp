@@ -145,6 +145,9 @@ TEST_F(DeskTopsForm, EveryPageListsCaptionsAndEnablesAsItsRulesSay) {
     });
   }
   EXPECT_EQ(runner.runs, 8);
+  // The pages read single lines of their sections and end each read: no section is reported
+  // as having too many lines.
+  EXPECT_TRUE(hooks.messages.shown.empty()) << hooks.messages.shown.front().text;
   // Changing the tab lays the new page out.
   Run(dpLoad, [&](TDeskTops& f) {
     f.TabControl->setCurrentIndex(dpDelete);

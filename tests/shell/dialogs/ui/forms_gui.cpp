@@ -202,6 +202,30 @@ TEST_F(Forms, SetFormDefaultsOnAFixtureForm) {
   EXPECT_EQ(astro.edit->palette().color(QPalette::Base), QColor(0, 0, 255));
 }
 
+// The projector colours (white on blue for passages, the editor's pair left black on white):
+// a box's text takes the colour of its own background's kind, a caption on the dialog's face
+// keeps the face's text colour, so nothing is white on white or white on grey.
+TEST_F(Forms, BoxTextPairsWithItsBackgroundAndCaptionsKeepTheFace) {
+  const auto backgrounds = gOpt.BackgroundColour;
+  const auto texts = gOpt.TextColour;
+  gOpt.BackgroundColour[0] = 0xFF0000;
+  gOpt.TextColour[0] = 0xFFFFFF;
+  gOpt.BackgroundColour[4] = 0xFFFFFF;
+  gOpt.TextColour[4] = 0x000000;
+  FixtureForm f("FixtureForm");
+  const QPalette face = f.form.palette();
+  SetFormDefaults(f.form);
+  EXPECT_EQ(f.list->palette().color(QPalette::Base), QColor(0, 0, 255));
+  EXPECT_EQ(f.list->palette().color(QPalette::Text), QColor(255, 255, 255));
+  EXPECT_EQ(f.edit->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(f.edit->palette().color(QPalette::Text), QColor(0, 0, 0));
+  EXPECT_EQ(f.label->palette().color(QPalette::WindowText), face.color(QPalette::WindowText));
+  EXPECT_EQ(f.ok->palette().color(QPalette::ButtonText), face.color(QPalette::ButtonText));
+  EXPECT_EQ(f.check->palette().color(QPalette::WindowText), face.color(QPalette::WindowText));
+  gOpt.BackgroundColour = backgrounds;
+  gOpt.TextColour = texts;
+}
+
 TEST_F(Forms, ABareLabelRaisesAndNothingIsCaptionedWithoutAMainWindow) {
   FixtureForm f("Study");
   auto* bare = new QLabel("x", &f.form);

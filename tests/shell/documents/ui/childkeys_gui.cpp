@@ -25,13 +25,14 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/poprtns.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/popmenus.h"
@@ -229,6 +230,7 @@ TEST_F(ChildKeys, AppendRtfInATopicSearchWindowCopiesTheModulesOwnHit) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

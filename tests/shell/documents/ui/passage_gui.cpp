@@ -74,6 +74,7 @@ class PassageKjv : public reftest::RefTest {
     TMessageBodies bodies = vrntest::StandardMessageBodies();
     bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
     bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
+    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
     ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.PAS", vrntest::MessageFileLines(bodies))),
               0);
     previousDialog = plat::hooks().messageDialog;
@@ -97,7 +98,7 @@ class PassageKjv : public reftest::RefTest {
   std::vector<vrntest::ShownMessage> Reports() const {
     std::vector<vrntest::ShownMessage> found;
     for (const auto& m : messages.shown)
-      if (m.caption.find("[ErrorInvalidVerseReference]") != std::string::npos ||
+      if (m.caption.find("[ErrorInvalidVerseCrossReference]") != std::string::npos ||
           m.text.find("Passage Reference Display") != std::string::npos)
         found.push_back(m);
     return found;
@@ -139,12 +140,13 @@ TEST_F(PassageKjv, AnUnreadableVerseKeepsItsLineAndIsReportedOnce) {
   SetDisplayEngine(&engine);
   TMdiChild* c = Open(john316);
   ASSERT_NE(c, nullptr);
-  // The Windows error text and message 94, once for the filling.
+  // The Windows error text and the message of a verse that cannot be read, naming it, once
+  // for the filling.
   const auto reports = Reports();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].text.find("Passage Reference Display"), std::string::npos);
-  EXPECT_NE(reports[1].caption.find("[ErrorInvalidVerseReference]"), std::string::npos);
-  EXPECT_NE(reports[1].text.find(std::to_string(john316 + 1)), std::string::npos);
+  EXPECT_NE(reports[1].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
+  EXPECT_NE(reports[1].text.find(" 3:17 cannot be read"), std::string::npos) << reports[1].text;
   // Entry e is still paragraph e: the verses after the gaps are where the caret finds them.
   const TMwpCntrl& m = c->f.MwpCntrl;
   ASSERT_GT(m.HighParagraph, 6);

@@ -34,6 +34,7 @@
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"
 #include "foundation/windowtabs.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "platform/rtfreader.h"
@@ -41,7 +42,7 @@
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/poprtns.h"
-#include "shell/documents/ui/clipboard.h"
+#include "study/clpbrd.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/dialogs/ui/smalldialogs.h"
@@ -374,6 +375,7 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -301,14 +301,15 @@ class FakeAudio : public TPopAudio {
   QPointer<TMdiChild> window;
   std::size_t interruptAfter = 100, closeAfter = 100;
   bool AudioBibleEnabled() override { return true; }
-  void ReadVerse(TNotePtr, TInt verse, TInt&) override {
+  bool ReadVerse(TNotePtr, TInt verse, TInt&) override {
     read.push_back(verse);
-    if (!window) return;
+    if (!window) return true;
     if (read.size() >= interruptAfter) window->f.AudioInterrupt = true;
     if (read.size() >= closeAfter) {
       window->SubWindow()->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    return true;
   }
 };
 

@@ -23,6 +23,8 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "platform/qt/clipboard_qt.h"
+#include "platform/drives.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/menus.h"
@@ -210,15 +212,11 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
 
 TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
   const std::vector<int> deferred = {
-      miToolsCalendar,
-      miToolsAstroCalendar, miViewBibleStories, miEditTextFile, miEditVerseList,
-      miExportVerses,
-      miLibrarySelectionPreferences, miToolsCopyCDFilesToDisk,
-      miToolsDeleteFilesFromDisk, miToolsAddSupplementaryMaterial, miToolsPDASync, miEditConversionTools, miImportModule,
-      miExportModule, miImportVerseList, miExportVerseList, miToolsDirectoryBackup,
+      miViewBibleStories, miEditTextFile,
+      miToolsPDASync, miEditConversionTools,
       miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom, miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial, miHelpWhatisNew};
+      miToolsDiagnosticsWindowsResources,
+      miHelpGettingStartedTutorial};
   for (const int v : deferred) {
     gStartupLogList.clear();
     ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
@@ -241,7 +239,10 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                       miEditModuleCheck, miEditCompileModule, miSearchBookMark, miToolsReconfigureSystem,
                       miSearchForPhrase, miSearchForWord, miViewTopic, miViewDefinition, miEditModule,
                       miDeskTopLoad, miToolsCustomise, miPrintSetPrinterOptions, miViewPassage, miViewNote,
-                      miEditNote, miPrint})
+                      miEditNote, miPrint, miExportVerses, miImportVerseList, miExportVerseList, miEditVerseList,
+                      miToolsCalendar, miToolsAstroCalendar, miToolsDiagnosticsTestAudio,
+                      miToolsDirectoryBackup, miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk,
+                      miToolsDiagnosticsTestCDRom, miImportModule, miExportModule, miLibrarySelectionPreferences})
     ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
   for (const char* item : {"ToolsSystemTools", "EditNotesCheck"}) ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
   Pump(20);
@@ -249,7 +250,31 @@ TEST_F(MdiFormCommands, TheFormsOnThisBuildShowModally) {
                                                    "CompileModule", "BookMarks", "Reconfigure", "Search", "Search",
                                                    "ShowTopics", "ShowTopics", "ShowTopics", "DeskTops", "Customise",
                                                    "Customise", "ShowPass", "ShowPass", "ShowPass", "Printer",
-                                                   "SelectTool", "SystemTools"}));
+                                                   "Export2ClipBoard", "VL", "VL", "VerseLst",
+                                                   "CalendarCalculator", "AstroCalculator", "TstAudio",
+                                                   "DirectoryBackup", "CopyCD", "DeleteHDFiles", "VerifyCD",
+                                                   "ImportNotes", "ImportNotes", "SelectNotes", "SelectTool",
+                                                   "SystemTools"}));
+  EXPECT_TRUE(OtherTopLevels().empty());
+  // Without a supplementary CD in any drive the command asks whether to look again, and No
+  // ends it without a form.
+  modal.shown.clear();
+  hooks.messages.shown.clear();
+  plat::SetMountsFile(box.Write("mounts", "/dev/root / ext4 rw 0 0\n"));
+  ASSERT_TRUE(form->RunCommand(miToolsAddSupplementaryMaterial, nullptr));
+  plat::ResetMountsFile();
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_TRUE(modal.shown.empty());
+}
+
+TEST_F(MdiFormCommands, WhatIsNewShowsTheViewerOnlyWithItsFile) {
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_TRUE(modal.shown.empty());  // no file of the language: the viewer closes unseen
+  box.Write("pgm/WhatsNew." + gOpt.Language, "What is new\r\n");
+  ASSERT_TRUE(form->RunCommand(miHelpWhatisNew, nullptr));
+  Pump(5);
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"SetupReadMe"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
@@ -354,6 +379,7 @@ TEST_F(MdiFormCommands, WindowCommandsSetTheModeAndTheFlags) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallQtClipboard();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -269,6 +269,9 @@ TEST_F(QuickStudyKjv, EnterOpensTheReferenceOrTheWordAndNothingElse) {
   EXPECT_FALSE(panel.QSCmdSearch->isEnabled());
   EXPECT_TRUE(p.routines.opened.empty());
 
+  // A word is looked up in the panel's dictionary.
+  p.window.f.QSDictionaryNoteType = 2;
+  p.window.f.QSDictionaryNotePtr = 0;
   p.Type("grace");
   EXPECT_EQ(p.routines.opened, std::vector<std::string>{"grace"});
   EXPECT_EQ(p.windows.texts.size(), 1u);

@@ -1,0 +1,397 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "foundation/installplace.h"
+#include "foundation/iolib.h"
+#include "foundation/shelllnk.h"
+#include "foundation/tools.h"
+#include "foundation/winsys_files.h"
+#include "foundation/winsys_system.h"
+#include "platform/files.h"
+#include "platform/fontregistry.h"
+#include "platform/inistore.h"
+#include "platform/testsandbox.h"
+#include "uninstall/vrndel.h"
+
+namespace vrndel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using setup::NoSlash;
+using setup::Slashed;
+bool Exists(const std::string& path) { return setup::EntryExists(path); }
+bool IsFolder(const std::string& path) { return setup::IsFolderEntry(path); }
+
+// The real path of an existing entry, "" when it cannot be found.
+std::string Real(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::canonical(NoSlash(path), ec);
+  return ec ? "" : p.string();
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder) {
+  const std::string p = Real(path), f = Real(folder);
+  return !p.empty() && !f.empty() && p.size() > f.size() && p.compare(0, f.size() + 1, f + "/") == 0;
+}
+
+long long FileCount(const std::string& folder) {
+  long long n = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(NoSlash(folder), fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (!it->is_directory(ec)) ++n;
+  return n;
+}
+
+// The service file starts this program folder's Vrn.
+bool ServiceNamesProgram(const std::string& file, const std::string& hd) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string program = Real(hd + "Vrn");
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, 5, "Exec=") != 0) continue;
+    std::string value = line.substr(5);
+    // The file names the program in single quotes; a quote inside is '\''.
+    std::string unquoted;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (value.compare(i, 4, "'\\''") == 0) {
+        unquoted += '\'';
+        i += 3;
+      } else if (value[i] != '\'') {
+        unquoted += value[i];
+      }
+    }
+    return !program.empty() && Real(unquoted) == program;
+  }
+  return false;
+}
+
+struct TFontLine {
+  std::string value, file, line;
+  bool ours = false;  // the file lies in the program folder's font folder
+};
+
+std::vector<TFontLine> FontLines(const std::string& fonts, TStringList& lines) {
+  std::vector<TFontLine> out;
+  lines.clear();
+  if (!LoadFromFile(lines, fonts + "Fonts.Reg", false)) return out;
+  for (const std::string& l : lines) {
+    TFontLine f{Tools::Token(l, 1), Tools::Token(l, 2), l, false};
+    f.ours = !f.file.empty() && InsideFolder(f.file, fonts);
+    out.push_back(f);
+  }
+  return out;
+}
+
+// Everything the run needs, made once for the plan and the removal alike.
+struct TWork {
+  std::string hd, ud, sd;
+  setup::TManifest manifest;
+  setup::TInstallPlace place;
+  std::vector<std::string> entries;   // manifest entries present, in removal order (last made first)
+  std::vector<std::string> outside;   // of those, the absolute ones
+  std::vector<std::string> kept;      // entries of the program folder not listed
+  std::vector<std::string> whole;     // listed folders of the program folder holding only listed entries
+  bool administrator = false;         // may change the program folder: else only the user's own go
+  std::string refusal;
+};
+
+std::string FolderRefusal(const std::string& folder, const std::string& id, const char* role) {
+  const std::string f = NoSlash(folder);
+  if (setup::IsRefusedFolder(f) || !IsFolder(f)) return "The folder <" + folder + "> cannot be removed by the uninstaller.";
+  std::string markedRole, markedId;
+  if (!setup::ReadMarker(f, markedRole, markedId) || markedId != id || markedRole != role)
+    return "The folder <" + folder + "> does not belong to this installation; nothing was removed.";
+  return "";
+}
+
+TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
+  TWork w;
+  w.hd = Slashed(programFolder);
+  w.ud = Slashed(args.userData);
+  w.sd = Slashed(args.shared);
+  const std::string hd = NoSlash(w.hd);
+  if (w.hd.empty() || setup::IsRefusedFolder(hd) || !IsFolder(hd)) {
+    w.refusal = "The program folder <" + w.hd + "> cannot be removed by the uninstaller.";
+    return w;
+  }
+  std::string role, id;
+  if (!setup::ReadMarker(hd, role, id) || role != setup::kRoleProgram || !w.manifest.Load(hd) || w.manifest.id != id) {
+    w.refusal = "The folder <" + w.hd + "> holds no installation of this program; nothing was removed.";
+    return w;
+  }
+  for (const auto& [folder, which] : {std::pair<std::string, const char*>{w.ud, setup::kRoleUserData},
+                                      std::pair<std::string, const char*>{w.sd, setup::kRoleShared}}) {
+    if (folder.empty()) continue;
+    if (std::string r = FolderRefusal(folder, id, which); !r.empty()) {
+      w.refusal = r;
+      return w;
+    }
+  }
+  w.place = setup::PlaceOf(w.manifest.scope, w.hd);
+  w.administrator = ::access(hd.c_str(), W_OK) == 0;
+  std::set<std::string> listed;
+  for (auto it = w.manifest.entries.rbegin(); it != w.manifest.entries.rend(); ++it) {
+    const std::string path = setup::ManifestEntryPath(w.hd, *it);
+    if (path.empty() || !Exists(path)) continue;
+    if (path[0] == '/' && (*it)[0] == '/') {
+      if (!setup::IsAcceptedOutsideEntry(w.place, path)) continue;
+      if (path.size() > 8 && path.compare(path.size() - 8, 8, ".desktop") == 0 && setup::DesktopEntryInstallId(path) != id)
+        continue;
+      if (path == w.place.serviceFile && !ServiceNamesProgram(path, w.hd)) continue;
+      w.outside.push_back(path);
+    } else if (!InsideFolder(path, w.hd)) {
+      continue;  // a listed entry that leads out of the program folder
+    }
+    w.entries.push_back(path);
+    listed.insert(NoSlash(path));
+  }
+  // What the setup did not make stays.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(hd, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string p = it->path().string();
+    const std::string name = it->path().filename().string();
+    if (it.depth() == 0 && (name == setup::kMarkerName || name == setup::kManifestName)) continue;
+    if (it.depth() == 0 && name == "Fonts" && it->is_directory()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (listed.count(p)) continue;
+    if (it->is_directory() && !it->is_symlink()) continue;  // a folder stays only for what it holds
+    w.kept.push_back(p);
+  }
+  // A listed folder with nothing unlisted in it goes to the trash in one piece.
+  for (auto it = w.entries.rbegin(); it != w.entries.rend(); ++it) {
+    const std::string& e = *it;  // outer folders first
+    if (e[0] != '/' || e.back() != '/' || !InsideFolder(e, w.hd)) continue;
+    const std::string folder = NoSlash(e);
+    const bool clean = std::none_of(w.kept.begin(), w.kept.end(), [&](const std::string& k) {
+      return k.compare(0, folder.size() + 1, folder + "/") == 0;
+    });
+    const bool inner = std::any_of(w.whole.begin(), w.whole.end(), [&](const std::string& o) {
+      return folder.compare(0, o.size() + 1, o + "/") == 0;
+    });
+    if (clean && !inner && folder != NoSlash(w.hd) + "/Fonts") w.whole.push_back(folder);
+  }
+  return w;
+}
+
+// Trashes files and folders, counting and showing each one that stays.
+struct TRemover {
+  TVrnDelServices& s;
+  int failures = 0;
+  bool File(const std::string& file) {
+    if (!Exists(file) || s.Trash(file)) return true;
+    ++failures;
+    s.Box("File not deleted: " + file, "File Delete", true);
+    return false;
+  }
+  bool Folder(const std::string& folder) {
+    if (!IsFolder(folder)) return true;
+    if (s.Trash(NoSlash(folder))) return true;
+    plat::GuardChange(folder);
+    if (::rmdir(NoSlash(folder).c_str()) == 0) return true;
+    ++failures;
+    s.Box("Directory not deleted: " + folder, "Directory Delete", true);
+    return false;
+  }
+};
+
+// What the administrator's uninstall removes: the automation server's registration, the
+// shortcuts, the program's fonts, the entries the setup made and, when nothing failed, the
+// uninstall entry and the installation's own files. Answers the closing text.
+std::string RemoveInstallation(const TWork& w, TRemover& r) {
+  TVrnDelServices& s = r.s;
+  int& failures = r.failures;
+  const auto trashFile = [&](const std::string& f) { return r.File(f); };
+  const auto trashFolder = [&](const std::string& f) { return r.Folder(f); };
+  std::string closing;
+  // The automation server's registration goes with its program.
+  if (File_Exists(w.hd + "Vrn")) s.RunAndWait(w.hd + "Vrn", {"/unregserver"});
+  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd)) trashFile(w.place.serviceFile);
+  // The shortcuts: only menu entries that carry this installation's id.
+  bool shortcuts = true;
+  for (const std::string& o : w.outside)
+    if (o.size() > 8 && o.compare(o.size() - 8, 8, ".desktop") == 0) shortcuts = (!Exists(o) || s.Trash(o)) && shortcuts;
+  if (!shortcuts) {
+    ++failures;
+    s.Box("Unable to remove program shortcuts. Remove manually.", "ShortCuts", true);
+  }
+  // The fonts the program installed, from the program folder's own font folder only.
+  const std::string fonts = w.hd + "Fonts/";
+  TStringList lines;
+  std::vector<TFontLine> fontLines = FontLines(fonts, lines);
+  if (!fontLines.empty()) {
+    bool fontFailed = false;
+    TStringList remaining;
+    for (auto it = fontLines.rbegin(); it != fontLines.rend(); ++it) {
+      if (!it->ours) continue;
+      // The value and the link go with the file, so a font that stays stays registered.
+      if (!Exists(it->file) || s.Trash(it->file)) {
+        plat::GuardChange(plat::RegistryFile(plat::StoreRoot::Machine));
+        plat::DeleteFontValue(GetFontRegistryKey(), it->value);
+        plat::UnlinkFontFile(it->file);
+        continue;
+      }
+      remaining.insert(remaining.begin(), it->line);
+      fontFailed = true;
+      ++failures;
+      s.Box("Font not deleted: " + it->value, "Font Delete", true);
+    }
+    if (fontFailed) {
+      s.Box("Some fonts not deleted.", "Font Delete", true);
+      plat::GuardChange(fonts + "Fonts.Reg");
+      SaveToFile(remaining, fonts + "Fonts.Reg", false);
+    } else {
+      trashFile(fonts + "Fonts.Reg");
+      if (IsFolder(fonts) && fs::is_empty(NoSlash(fonts))) trashFolder(fonts);
+    }
+  } else if (IsFolder(fonts) && fs::is_empty(NoSlash(fonts))) {
+    trashFolder(fonts);
+  }
+  // The entries the setup made, the last made first; a folder goes once it is empty. The
+  // machine root of the registry (in the program folder) waits for the end.
+  const std::string machineRoot = plat::RegistryFile(plat::StoreRoot::Machine);
+  for (const std::string& folder : w.whole) trashFolder(folder);
+  for (const std::string& e : w.entries) {
+    if (Real(e) == Real(machineRoot) || (e.size() > 8 && e.compare(e.size() - 8, 8, ".desktop") == 0)) continue;
+    if (IsFolder(e)) {
+      std::error_code ec;
+      if (fs::is_empty(NoSlash(e), ec)) trashFolder(e);
+    } else {
+      trashFile(e);
+    }
+  }
+  if (failures > 0) {
+    closing = "Program Partially Deleted. Reboot computer and try to remove program again.";
+  } else {
+    // The uninstall entry, then the program folder's own files of the installation.
+    plat::GuardChange(plat::RegistryFile(plat::StoreRoot::User));
+    plat::RegDeleteKey(plat::StoreRoot::User, RegistryVRNPath);
+    if (std::find_if(w.entries.begin(), w.entries.end(), [&](const std::string& e) { return Real(e) == Real(machineRoot); }) !=
+        w.entries.end())
+      trashFile(machineRoot);
+    else if (plat::RegKeyExists(plat::StoreRoot::Machine, RegistryVRNPath) && plat::RegOpenForWrite(plat::StoreRoot::Machine)) {
+      plat::GuardChange(machineRoot);
+      plat::RegDeleteKey(plat::StoreRoot::Machine, RegistryVRNPath);
+    }
+    trashFile(w.hd + setup::kManifestName);
+    trashFile(w.hd + setup::kMarkerName);
+    std::error_code ec;
+    if (fs::is_empty(NoSlash(w.hd), ec)) trashFolder(w.hd);
+    closing = IsFolder(w.hd) ? "Files not installed by the setup were kept in " + w.hd + "." : "Program uninstall completed.";
+  }
+  return closing;
+}
+
+}  // namespace
+
+std::string TUninstallPlan::Text() const {
+  std::string text;
+  for (const TPlanLine& l : lines) text += l.path + "\t" + l.action + "\n";
+  return text;
+}
+
+bool ArgsFromUninstallEntry(TUninstallArgs& args) {
+  const std::string uninstall = RegistryRead("UninstallString");
+  const std::string folder = GetInstallPath();
+  if (uninstall.empty() || folder.empty() || uninstall.compare(0, folder.size(), folder) != 0) return false;
+  const std::string rest = uninstall.substr(folder.size());
+  if (!Tools::Token(rest, 2).empty()) args.key = Tools::Token(rest, 2);
+  if (!Tools::Token(rest, 3).empty()) args.displayName = Tools::Token(rest, 3);
+  args.userData = Slashed(Tools::Token(rest, 4));
+  args.shared = Slashed(Tools::Token(rest, 5));
+  return true;
+}
+
+TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninstallArgs& args) {
+  TUninstallPlan plan;
+  const TWork w = Prepare(programFolder, args);
+  plan.refusal = w.refusal;
+  if (!w.refusal.empty()) return plan;
+  for (const std::string& e : w.entries) plan.lines.push_back({e, w.administrator ? "remove" : "keep"});
+  for (const std::string& k : w.kept) plan.lines.push_back({k, "keep"});
+  if (!w.administrator) {
+    // Another user of an installation for everybody: the program stays; only the user's entry
+    // and, on its own Yes, the user's data go.
+    if (plat::RegKeyExists(plat::StoreRoot::User, RegistryVRNPath))
+      plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::User) + RegistryVRNPath, "remove"});
+    if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
+    return plan;
+  }
+  TStringList lines;
+  const std::string fonts = w.hd + "Fonts/";
+  for (const TFontLine& f : FontLines(fonts, lines)) {
+    if (!f.ours) {
+      plan.lines.push_back({f.file, "ignore"});
+      continue;
+    }
+    plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::Machine) + GetFontRegistryKey() + "\\" + f.value, "remove"});
+    plan.lines.push_back({f.file, "remove"});
+    if (const std::string link = plat::FontLinkFolder(); !link.empty()) {
+      const std::string l = link + f.file.substr(f.file.find_last_of('/') + 1);
+      if (Exists(l)) plan.lines.push_back({l, "remove"});
+    }
+  }
+  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd) &&
+      std::find(w.outside.begin(), w.outside.end(), w.place.serviceFile) == w.outside.end())
+    plan.lines.push_back({w.place.serviceFile, "remove"});
+  for (plat::StoreRoot root : {plat::StoreRoot::User, plat::StoreRoot::Machine})
+    if (plat::RegKeyExists(root, RegistryVRNPath))
+      plan.lines.push_back({plat::RegistryFile(root) + RegistryVRNPath, "remove"});
+  if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
+  if (!w.sd.empty()) plan.lines.push_back({w.sd, "ask"});
+  return plan;
+}
+
+int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args, bool dryRun, std::string* out) {
+  TVrnDelServices& s = services();
+  const TUninstallPlan plan = MakeUninstallPlan(programFolder, args);
+  if (!plan.refusal.empty()) {
+    if (!dryRun) s.Box(plan.refusal, "Uninstall", true);
+    if (out) *out = plan.refusal + "\n";
+    return 1;
+  }
+  if (dryRun) {
+    if (out) *out = plan.Text();
+    return 0;
+  }
+  if (!s.Ask("You do not have to uninstall the Vorlan Bible program to install a new version. Uninstalling the "
+             "program moves all the program files/folders to your recycle bin. REBOOT COMPUTER BEFORE UNISTALLING. "
+             "Do you wish to uninstall the program?",
+             "Uninstall", plan.Text(), true, true))
+    return 0;
+  const TWork w = Prepare(programFolder, args);
+  TRemover r{s};
+  std::string closing;
+  if (w.administrator) {
+    closing = RemoveInstallation(w, r);
+  } else {
+    // Another user of an installation for everybody: the program stays for the others.
+    plat::GuardChange(plat::RegistryFile(plat::StoreRoot::User));
+    plat::RegDeleteKey(plat::StoreRoot::User, RegistryVRNPath);
+    closing = "The program in " + w.hd + " stays for the other users of this computer.";
+  }
+  // The user's own data and the shared folder go only on their own Yes.
+  const auto askFolder = [&](const std::string& folder, const std::string& what) {
+    if (folder.empty() || !IsFolder(folder)) return;
+    const long long n = FileCount(folder);
+    if (s.Ask("Move the " + what + " <" + folder + "> with its " + std::to_string(n) + (n == 1 ? " file" : " files") +
+                  " to the trash?",
+              "Uninstall", "", false, false))
+      r.Folder(folder);
+  };
+  if (w.administrator) askFolder(w.sd, "shared folder");
+  askFolder(w.ud, "user data folder (your notes, desktops and settings)");
+  s.Box(closing, "Uninstall", false);
+  return r.failures > 0 ? 1 : 0;
+}
+
+}  // namespace vrndel

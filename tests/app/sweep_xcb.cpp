@@ -1,0 +1,39 @@
+// labels: integration wholeprogram
+// The command sweep on an X server with a window manager, as a desktop user runs the program:
+// Xvfb at 1024 x 768 with openbox, started by the test, the real Vrn on the xcb platform.
+// Every menu command answered by Enter, and the desktop files loaded by the real manager.
+// Skipped when xvfb-run, openbox or xprop is missing. Pictures in
+// <build>/screenshots/commands/xcb/.
+#include <cstdlib>
+
+#include "support/sweepdesktops.h"
+#include "support/sweepmenu.h"
+
+namespace {
+
+bool Have(const char* program) {
+  return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+class SweepOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"xvfb-run", "Xvfb", "openbox", "xprop"})
+      if (!Have(p)) GTEST_SKIP() << p << " is not installed (scripts/install-deps.sh installs it)";
+  }
+};
+
+TEST_F(SweepOnX, EveryMenuCommandAnsweredByEnter) {
+  vrntest::TSweepOptions o;
+  o.xcb = true;
+  o.shots = vrntest::ScreenshotFolder("commands/xcb");
+  vrntest::RunMenuSweep("xcb-menu", " enter", o);
+}
+
+TEST_F(SweepOnX, DesktopsLoadedByTheRealManager) {
+  vrntest::TSweepOptions o;
+  o.xcb = true;
+  vrntest::RunDesktopLoads("xcb-desktops", o);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// labels: unit shell desktops hardening
+// Desktop files the user edited or got from elsewhere: every number is kept within its bounds
+// (logged once per key, the desktop still loads), scaling never overflows, a value with a line
+// break is not saved as two lines, and a save that fails counts no run and says why.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "shell/desktops/desktop.h"
+#include "shell/desktops/desktop_support.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/mainwindow.h"
+
+namespace {
+
+TStringList Join(std::initializer_list<TStringList> parts) {
+  TStringList out;
+  for (const TStringList& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+class DesktopHardening : public vrntest::DesktopBed {
+ protected:
+  void SetUp() override {
+    DesktopBed::SetUp();
+    SetStartupLogPath(gUserDataPath, false);
+  }
+  void TearDown() override {
+    SetStartupLogPath("", false);
+    DesktopBed::TearDown();
+  }
+  static TStringList Desktop(const TStringList& body) {
+    TStringList lines = {"RunNumber=3", "DeskTop=Hostile", "ProgramVersion=2.00.04 June 21, 2006", "",
+                         "[KeyBoard Stack]", "", "KeyEntry=$$KeyStackType$$", ""};
+    lines.insert(lines.end(), body.begin(), body.end());
+    return lines;
+  }
+  static TStringList Block(const TStringList& extra) {
+    TStringList b = {"[MdiChild Form]", "", "FormId=ctVSN", "NoteType=ntVSN", "NotePtr=KJV", "VersionId=KJV"};
+    b.insert(b.end(), extra.begin(), extra.end());
+    b.push_back("[MdiChild End]");
+    return b;
+  }
+  static int Logged(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : gStartupLogList) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
+  struct Case {
+    std::string line;
+    std::function<TInt()> field;
+    TInt expected;
+  };
+  const std::vector<Case> cases = {
+      {"FontSize=100000", [] { return gOpt.FontSize; }, 144},
+      {"FontSize=0", [] { return gOpt.FontSize; }, 4},
+      {"EditorFontSize=-12", [] { return gOpt.EditorFontSize; }, 4},
+      {"IconSize=30000", [this] { return host.f.IconSize; }, 64},
+      {"IconSize=1", [this] { return host.f.IconSize; }, 16},
+      {"DictionaryWidth=-40", [this] { return host.f.DictionaryWidth; }, 0},
+      {"EditorTop=-7", [this] { return host.f.EditorTop; }, 1},
+      {"PrinterPageSize=0", [] { return gOpt.PrinterPageSize; }, 1},
+      {"PrinterLineSize=99999999", [] { return gOpt.PrinterLineSize; }, 1000},
+      {"EditorTabSize=0", [] { return gOpt.EditorTabSize; }, 1},
+      {"EditorRightMargin=100000", [this] { return host.f.EditorRightMargin; }, 1000},
+      {"FloatingTextColour=-5", [] { return static_cast<TInt>(gOpt.TextColour[5]); }, 0},
+      {"FloatingBackgroundColour=2147483647", [] { return static_cast<TInt>(gOpt.BackgroundColour[5]); }, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    gStartupLogList.clear();
+    const std::string key = c.line.substr(0, c.line.find('=') + 1);
+    // The same key twice out of range: one log line.
+    ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Hostile.Usr", Desktop({c.line, c.line, "ShowTabs=F"})), false));
+    EXPECT_EQ(c.field(), c.expected);
+    EXPECT_EQ(Logged("ENV: " + key), 1);
+    EXPECT_FALSE(host.f.ShowTabs);  // the lines after it were read
+  }
+}
+
+TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
+  // A saved screen half the present one doubles every size read after it.
+  const std::string path = WriteDesk(
+      "Big.Usr", Desktop(Join({{"ScreenHeight=492", "ScreenLeft=0", "ScreenTop=0", "ScreenWidth=640",
+                                "EditorWidth=2147483647", "EditorHeight=100"},
+                               Block({"Top=-99999999", "Left=5", "Height=30000000", "Width=300", "NormalHeight=-3"})})));
+  ASSERT_TRUE(EnvDeskTopLoad(path, false));
+  ASSERT_EQ(windows.wins.size(), 1u);
+  const TDesktopWindow& w = windows.wins[0];
+  EXPECT_EQ(w.Rect.Top, -4 * 7680);
+  EXPECT_EQ(w.Rect.Height, 4 * 7680);
+  EXPECT_EQ(w.Rect.Width, 600);
+  EXPECT_GE(w.Normal.Height, -4 * 7680);
+  EXPECT_EQ(host.f.EditorWidth, 4 * 7680);
+  EXPECT_EQ(host.f.EditorHeight, 200);
+
+  // The main window's own rescaling multiplies in 64 bits.
+  TMdiFormFields f;
+  f.DeskTopLoaded = true;
+  f.LastWidth = 100;
+  f.LastHeight = 100;
+  f.EditorWidth = 30000000;
+  f.VrnStyleHeight = -30000000;
+  ASSERT_TRUE(ScaleDesktopSizes(f, 7680, 7680));
+  EXPECT_EQ(f.EditorWidth, INT32_MAX);
+  EXPECT_EQ(f.VrnStyleHeight, INT32_MIN);
+}
+
+TEST_F(DesktopHardening, CountsBeyondTheirLimitsAreDropped) {
+  TStringList body;
+  // More tool-bar buttons than fit across any screen, each with its five lines.
+  for (int i = 0; i < 400; ++i)
+    for (const std::string& l :
+         TStringList{"FunctionKey=0", "FunctionShortCut=", "FunctionIcon=", "FunctionHypertext=[KJV John 3:16]",
+                     "FunctionHint=h"})
+      body.push_back(l);
+  // A topic stack that claims a billion entries and brings sixty.
+  TStringList block = {"NoteStack=1000000000", "[Mdi Topic Stack]"};
+  for (int i = 0; i < 60; ++i)
+    for (const std::string& l :
+         TStringList{"TopicLang=", "TopicType=ntVSN", "TopicPtr=KJV", "TopicNmbr=" + std::to_string(i + 1)})
+      block.push_back(l);
+  body = Join({body, Block(block)});
+  for (int i = 0; i < 100005; ++i) body.push_back("UL=5");
+  gStartupLogList.clear();
+  ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Many.Usr", Desktop(body)), false));
+  EXPECT_EQ(host.f.Buttons.size(), 320u);
+  EXPECT_EQ(host.f.Buttons.back().Hypertext, "[KJV John 3:16]");
+  ASSERT_EQ(windows.wins.size(), 1u);
+  EXPECT_EQ(windows.wins[0].TopicStack.size(), 50u);
+  EXPECT_EQ(gUserVerseList.size(), 100001u);
+  EXPECT_EQ(gUserVerseList[0], 100000);
+  EXPECT_EQ(Logged("ENV: more than 320 FunctionKey= lines"), 1);
+  EXPECT_EQ(Logged("ENV: NoteStack=1000000000 out of range"), 1);
+  EXPECT_EQ(Logged("ENV: more than 100000 UL= lines"), 1);
+}
+
+TEST_F(DesktopHardening, AFileLargerThanAnyDesktopIsPutAside) {
+  const std::string path = Desk("Huge.Usr");
+  std::filesystem::create_directories(gUserDataPath + "Desktops");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "RunNumber=1\r\nDeskTop=Huge\r\n";
+    out.seekp((16 << 20) + 10);
+    out << "\r\n";
+  }
+  EXPECT_FALSE(EnvDeskTopLoad(path, false));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DesktopHardening, AValueWithALineBreakIsNotSavedAsTwoLines) {
+  host.f.SourcePath = "/home/u/odd\r\nPowerUser=Y";
+  host.f.BookMarks = {"John 3:16\nSockets=Y"};
+  host.f.SearchText = "plain";
+  const std::string path = Desk("Odd.Usr");
+  ASSERT_TRUE(EnvDeskTopSave(path));
+  const TStringList lines = Lines(vrntest::Sandbox::Read(path));
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.rfind("SourcePath=", 0), std::string::npos) << l;
+    EXPECT_NE(l, "PowerUser=Y");
+    EXPECT_NE(l, "Sockets=Y");
+    EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos);
+  }
+  EXPECT_EQ(Logged("ENV: SourcePath= not saved: its value holds a line break"), 1);
+}
+
+TEST_F(DesktopHardening, AFailedSaveCountsNoRunAndAFullDiskSaysSo) {
+  host.f.RunNumber = 7;
+  const std::string path = Desk("Study.Usr");
+  plat::SetWriteFaultHook([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write ? ENOSPC : 0; });
+  EXPECT_FALSE(EnvDeskTopSave(path));
+  plat::SetWriteFaultHook(nullptr);
+  EXPECT_EQ(host.f.RunNumber, 7);
+  EXPECT_TRUE(Shown(129));
+  EXPECT_FALSE(Shown(61));
+  ASSERT_TRUE(EnvDeskTopSave(path));
+  EXPECT_EQ(host.f.RunNumber, 8);
+  EXPECT_EQ(Lines(vrntest::Sandbox::Read(path))[0], "RunNumber=8");
+}
+
+}  // namespace
