@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "compiler/bible/passes.h"
-#include "editor/window/editmsgcheck.h"
+#include "editor/editor.h"
 #include "engine/catalogue/biblectl_queries.h"
 #include "engine/data/mds.h"
 #include "engine/text/callayer.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     if (const std::string media = plat::InstallMediaBackend(); !media.empty()) StartupLog("Media: " + media);
     InstallAudioServices();
     InstallMultiMedia();
-    InstallEditorMessageFileCheck();
+    InstallEditorServices();
     InstallEngineModuleTextServices();
     InstallDataSetSelector();
     InstallCatalogueQueries();

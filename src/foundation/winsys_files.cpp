@@ -19,6 +19,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "foundation/textlines.h"
 #include "foundation/tools.h"
 #include "foundation/vb.h"
 #include "foundation/winsys_system.h"
@@ -89,18 +90,6 @@ std::size_t NamePartStart(const std::string& path) {
     start = std::max({start, std::size_t{2}, back == std::string::npos ? 0 : back + 1});
   }
   return start;
-}
-
-// Lines of a text file: CR LF, LF and CR each end a line; a last line without an end counts.
-void SplitLines(const std::string& text, TStringList& list) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    list.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) list.push_back(text.substr(start));
 }
 
 std::string ErrnoText(int e) {
@@ -202,6 +191,17 @@ int WinExecCode(int error) {
 }
 
 }  // namespace
+
+void SplitLines(const std::string& text, TStringList& list) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    list.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) list.push_back(text.substr(start));
+}
 
 // ---- Files --------------------------------------------------------------------------------
 

@@ -13,7 +13,6 @@ inline const std::set<std::string>& NotYetBuilt() {
   static const std::set<std::string> handlers = {
       // Menu commands.
       "ViewBibleStoriesClick",
-      "EditTextFileClick",
       "ToolsPDASyncClick",
       "EditConversionToolsClick",
       "ToolsDiagnosticsTestPrinterClick",

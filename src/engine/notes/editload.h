@@ -1,9 +1,6 @@
 // The editor's loading of a module entry as editable text, which the engine also needs (the
 // system dictionary reads every dictionary's word list through it). The editor subsystem
 // reaches it from here.
-//
-// Only the reading of a note is served: with the from-file flag set the editor reads a file
-// of its own, which is not built here, and the answer is false.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +23,9 @@ TEditTableBlocks& EditTableBlocksHook();
 // character map (mode 3) to Windows characters, every control character but CR and LF shown
 // as "%", "***Possible Missing Codes" lines and extra blank lines removed, a dictionary word
 // list ("$Index" first) in its edited form. True when the note was read or a control
-// character was replaced.
+// character was replaced. With the from-file flag the text file is read as it stands (message
+// 88 names a file that cannot be read or is larger than 1 GB), a word list also in its edited
+// form. Both end with the tables in the editor's form.
 bool Edit_FormLoadTextFile(TVerseStringList& lines, const std::string& fileName, bool fromFile, TNoteType noteType,
                            TNotePtr notePtr, TInt noteNumber, std::uint8_t fontTranslate);
 

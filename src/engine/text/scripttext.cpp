@@ -6,17 +6,6 @@ namespace {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 127; }
 
-// Line ends and the punctuation ranges are valid in every script.
-bool IsNonAlphaCharacter(unsigned char c) {
-  return c == '\n' || c == '\r' || (c >= 32 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
-}
-
-// A word ends at any non-letter but the apostrophe (an end of the text included).
-bool IsWordBoundary(char c) { return c != '\'' && !IsLetter(static_cast<unsigned char>(c)); }
-
-// The letter stands alone between two toggles of its script.
-bool OnlyOneLetter(char next, char previous, char scriptChar) { return next == '\\' && previous == scriptChar; }
-
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
@@ -35,6 +24,16 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 }
 
 }  // namespace
+
+bool IsNonAlphaCharacter(unsigned char c) {
+  return c == '\n' || c == '\r' || (c >= 32 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+
+bool IsLastLetter(char c) { return c != '\'' && IsNonAlphaCharacter(static_cast<unsigned char>(c)); }
+
+bool IsWordBoundary(char c) { return c != '\'' && !IsLetter(static_cast<unsigned char>(c)); }
+
+bool OnlyOneLetter(char next, char previous, char scriptChar) { return next == '\\' && previous == scriptChar; }
 
 bool IsGreekCharacter(char c, char next, char previous) {
   const auto u = static_cast<unsigned char>(c);

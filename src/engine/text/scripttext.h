@@ -7,6 +7,15 @@
 #include <cstdint>
 #include <string>
 
+// Line ends, the blank to "@", "[" to the grave accent and "{" to "~": valid in every script.
+bool IsNonAlphaCharacter(unsigned char c);
+// A word end: a non-alpha character other than the apostrophe.
+bool IsLastLetter(char c);
+// A word boundary: any non-letter (letters are A-Z, a-z and bytes 127 and above) other than the
+// apostrophe; '\0' stands for an end of the text.
+bool IsWordBoundary(char c);
+// The letter stands alone between two toggles of its script ('~' Greek, '^' Hebrew).
+bool OnlyOneLetter(char next, char previous, char scriptChar);
 // A character valid in a Greek run, with the characters after and before it ('\0' at an end).
 bool IsGreekCharacter(char c, char next, char previous);
 // A character valid in a Hebrew run, with the characters before and after it.

@@ -25,7 +25,7 @@ bool TChildWindows::TB_Note(const std::string&, TNoteType, TNotePtr, TInt, const
 void TChildWindows::TB_Image(const std::string&, TNotePtr, TInt, TNoteType, TNotePtr, bool) {
   NothingOpened("TB_Image");
 }
-void TChildWindows::TB_Edit(int, TNoteType, TNotePtr, TInt, const std::string&) { NothingOpened("TB_Edit"); }
+void TChildWindows::TB_Edit(int, TNoteType, TNotePtr, TInt, const std::string&, int) { NothingOpened("TB_Edit"); }
 
 TChildWindows& ChildWindows() { return *gWindows; }
 void SetChildWindows(TChildWindows* windows) { gWindows = windows ? windows : &gNoWindows; }

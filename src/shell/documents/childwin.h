@@ -97,7 +97,8 @@ class TChildWindows {
   virtual void TB_Image(const std::string& noteLang, TNotePtr notePtr, TInt imageNumber, TNoteType noteTypeImage,
                         TNotePtr notePtrImage, bool createdFromDictionary);
   // The editor with one file (kind 0 a module entry, 1 a text file).
-  virtual void TB_Edit(int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string& fileName);
+  virtual void TB_Edit(int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string& fileName,
+                       int openMode = 0);
 };
 
 // The manager in use; never null.

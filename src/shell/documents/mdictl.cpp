@@ -1,5 +1,9 @@
 #include "shell/documents/mdictl.h"
 
+#include "editor/editor.h"
+#include "editor/window/editorwindow.h"
+#include "editor/window/operations.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -573,17 +577,30 @@ void TB_Image(const std::string& noteLang, TNotePtr notePtr, TInt imageNumber, T
   if (child && createdFromDictionary) MdiWindows().CloseDictionaryView();
 }
 
-void TB_Edit(TMdiChild* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
+void TB_Edit(const void* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
              const std::string& fileName, const std::string& word, TInt line, TInt character, int openMode) {
   TB_EditMultiple(sender, editKind, noteType, notePtr, entry, TStringList{fileName}, word, line, character, openMode);
 }
 
-void TB_EditMultiple(TMdiChild*, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
-                     const TStringList& fileNames, const std::string&, TInt, TInt, int) {
+void TB_EditMultiple(const void* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
+                     const TStringList& fileNames, const std::string& word, TInt line, TInt character, int openMode) {
   MdiPrefixRoutine();
-  StartupLog("TB_Edit: no editor opened (the editor is not built): kind " + std::to_string(editKind) +
-             ", module " + std::to_string(noteType) + "/" + std::to_string(notePtr) + ", entry " +
-             std::to_string(entry) + (fileNames.empty() || fileNames[0].empty() ? "" : ", " + fileNames[0]));
+  TEditorWindow* editor = VrnEditorForm();
+  if (editor && IsEditorForm(sender)) {
+    editor->WorkSpaceSave();
+    EditorOperations().Edit_FormInsert(editor->WS, editKind, noteType, notePtr, entry,
+                                       fileNames.empty() ? std::string() : fileNames[0]);
+    editor->WS.ForceReload = 1;
+    editor->WorkSpaceRefresh();
+    return;
+  }
+  if (!editor && ChildDisplays().CreateEditor) editor = ChildDisplays().CreateEditor();
+  if (!editor) {
+    StartupLog("TB_Edit: no editor window without the main window: kind " + std::to_string(editKind) + ", module " +
+               std::to_string(noteType) + "/" + std::to_string(notePtr) + ", entry " + std::to_string(entry));
+    return;
+  }
+  editor->FormInit(sender, editKind, noteType, notePtr, entry, fileNames, word, line, character, openMode);
 }
 
 int NextChildSeqNo() { return ++gChildCounter; }

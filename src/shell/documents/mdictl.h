@@ -10,6 +10,8 @@
 // opener whose kind has no display makes no window and logs one line.
 #pragma once
 
+class TEditorWindow;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -133,6 +135,8 @@ struct TChildDisplays {
   std::function<bool(TNotePtr version, TNotePtr alternate)> PopAltVrsnCheck;
   // The editor's hypertext mode and playing audio; unset, false.
   std::function<bool()> EditorHyperTextMode, IsAudioActive;
+  // The editor's window made in the document area; unset (no main window), none.
+  std::function<TEditorWindow*()> CreateEditor;
 };
 TChildDisplays& ChildDisplays();
 void ResetChildDisplays();
@@ -224,10 +228,12 @@ bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, 
              const std::string& positionText, bool createdFromDictionary);
 void TB_Image(const std::string& noteLang, TNotePtr notePtr, TInt imageNumber, TNoteType noteTypeImage,
               TNotePtr notePtrImage, bool createdFromDictionary);
-// The editor; it is not built, so both log and open nothing.
-void TB_Edit(TMdiChild* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
+// The editor. The sender is the form that asks (a document window, the editor itself, or null);
+// the editor as sender inserts the first file into its workspace; otherwise the open editor
+// (or a new one) gets every argument (openMode: 1 a dictionary entry, 2 accounting, 3 backup).
+void TB_Edit(const void* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
              const std::string& fileName, const std::string& word, TInt line, TInt character, int openMode);
-void TB_EditMultiple(TMdiChild* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
+void TB_EditMultiple(const void* sender, int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry,
                      const TStringList& fileNames, const std::string& word, TInt line, TInt character, int openMode);
 
 // The child counter that gives SeqNo (FormCreate raises it).

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/commands.h"
 
+#include "editor/editor.h"
+
 #include <cstdio>
 
 #include "engine/catalogue/biblectl.h"
@@ -277,7 +279,8 @@ void EditBoxCommand(TBoxCommand command) {
     ChildWindows().BoxCommand(active, command);
     return;
   }
-  // Else the editor's text; the editor is not in this build, so it is never open.
+  // Else the editor's box (cut 0, copy 1, paste 2).
+  if (command != TBoxCommand::SetFocus) EditorBoxCommand(static_cast<int>(command));
 }
 
 void AudioCommand(TChildCommand command) {

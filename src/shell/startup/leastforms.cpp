@@ -17,11 +17,6 @@
 std::string gBibleLandPath;
 bool gBibleLandIndex = false;
 
-QWidget* gEditorForm = nullptr;
-void EditorBringToFront() {}
-bool IsEditorActive() { return false; }
-bool IsEditorForm(const QWidget* form) { return form != nullptr && form == gEditorForm; }
-bool IsEditorClipboardTarget() { return false; }
 int UpdateSystemDictionaries() { return 0; }
 
 

@@ -15,14 +15,8 @@
 // CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
 #include "study/annotate.h"
 
-// Editor.
-class QWidget;
-// The one editor window; none in this build (a test may stand one in).
-extern QWidget* gEditorForm;
-bool IsEditorActive();          // false
-bool IsEditorForm(const QWidget* form);  // the form is gEditorForm
-bool IsEditorClipboardTarget(); // false: copied verses go to the clipboard
-void EditorBringToFront();      // nothing: no editor window
+// Editor: IsEditorActive, IsEditorForm, IsEditorClipboardTarget, EditorBringToFront.
+#include "editor/editor.h"
 int UpdateSystemDictionaries(); // 0
 
 // Module compiler and maintenance.

@@ -397,7 +397,7 @@ TEST_F(SysDict, NoteLoadedAsEditableText) {
   ASSERT_TRUE(Edit_FormLoadTextFile(words, "", false, 2, Pointer("Dict1"), 0, 2));
   EXPECT_EQ(words.Strings(), (TStringList{"$Index", "\"Dict1-1\" Abraham", "\"Dict1-2\" Abraham, call of",
                                           "\"Dict1-3\" Abraham the friend", "\"Dict1-4\" grace", "\"Topics-5\" mercy"}));
-  // Reading a file of the editor's own is not served here.
+  // A text file that is not there: message 88, nothing read.
   TVerseStringList file;
   EXPECT_FALSE(Edit_FormLoadTextFile(file, "notes.txt", true, 2, topics, 8, 2));
   EXPECT_TRUE(file.Empty());

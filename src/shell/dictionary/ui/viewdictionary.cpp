@@ -457,7 +457,7 @@ void TViewDictionary::CmdEditClick() {
   Dictionary.ScrollBar = {};
   CmdOK->setEnabled(false);
   ShowView();
-  ChildWindows().TB_Edit(0, type, ptr, NoteNmbr, "");
+  ChildWindows().TB_Edit(0, type, ptr, NoteNmbr, "", 1);
 }
 
 void TViewDictionary::CmdHelpClick() {

@@ -30,7 +30,7 @@
 #include "shell/documents/mdictl.h"
 #include "shell/documents/notehistory.h"
 #include "shell/startup/strtstat.h"
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/mdisync.h"

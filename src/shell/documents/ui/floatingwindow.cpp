@@ -29,7 +29,7 @@
 #include "platform/qt/richbox.h"
 #include "platform/qt/windowservices_qt.h"
 #include "platform/qt/winsys_qt.h"
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 #include "shell/documents/dispnote.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/mdichild.h"

@@ -246,8 +246,9 @@ class TQtChildWindows final : public TChildWindows {
                 TNotePtr notePtrImage, bool fromDictionary) override {
     ::TB_Image(noteLang, notePtr, image, noteTypeImage, notePtrImage, fromDictionary);
   }
-  void TB_Edit(int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string& fileName) override {
-    ::TB_Edit(nullptr, editKind, noteType, notePtr, entry, fileName, "", 0, 0, 0);
+  void TB_Edit(int editKind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string& fileName,
+               int openMode) override {
+    ::TB_Edit(nullptr, editKind, noteType, notePtr, entry, fileName, "", 0, 0, openMode);
   }
 };
 

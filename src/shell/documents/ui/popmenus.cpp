@@ -1,5 +1,7 @@
 #include "shell/documents/ui/popmenus.h"
 
+#include "editor/editor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -1000,7 +1002,12 @@ void PopView(TMdiChild& c, int column) {
       Show(It(c, pmNote), false);
     }
   }
-  // 13. The editor as clipboard target is not built: the copies stay.
+  // 13. Copies go to the editor while it is open: the window and append copies are hidden.
+  if (IsEditorClipboardTarget()) {
+    Show(It(c, pmCopyWindow), false);
+    Show(It(c, pmCopyAppend), false);
+    Show(It(c, pmCopyAppendRTF), false);
+  }
 }
 
 void PopMenuSetup(TMdiChild& c) {

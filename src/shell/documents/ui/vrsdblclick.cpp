@@ -21,7 +21,7 @@
 #include "shell/startup/leastforms.h"
 #include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/mdictl.h"
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/mwpbox_ui.h"
 #include "shell/documents/ui/popmenus.h"

@@ -1,5 +1,6 @@
 #include "shell/links/ui/searchforms.h"
 
+#include "editor/editor.h"
 #include "engine/enginestate.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
@@ -53,6 +54,12 @@ class TShellSearch : public Srch::TSearchShell {
     s_.SearchRangeLast = gSearch.RangeEnd;
   }
 
+  Srch::TSearchBoxFacts EditorBox() override {
+    Srch::TSearchBoxFacts facts;
+    facts.present = EditorBoxText(facts.selected, facts.text, facts.caret, facts.noteType, facts.notePtr);
+    facts.leftButton = true;
+    return facts;
+  }
   TStringList History(int type) override { return KeyEntries(type); }
   void KeyPush(const std::string& text, int type) override { ::KeyPush(text, type); }
   std::string KeyPop(int type) override { return ::KeyPop(type); }

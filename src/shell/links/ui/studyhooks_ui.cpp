@@ -95,8 +95,11 @@ class TShellSide : public StudyShell::TShell {
     // The caller is the QObject the dialog was opened for; only a live document window is
     // handed on as the sender.
     auto* object = static_cast<QObject*>(const_cast<void*>(caller));
-    TMdiChild* sender = qobject_cast<TMdiChild*>(object);
-    if (sender && ChildWindows().MdiCheck(sender) == nullptr) sender = nullptr;
+    const void* sender = nullptr;
+    if (IsEditorForm(caller))
+      sender = caller;
+    else if (TMdiChild* child = qobject_cast<TMdiChild*>(object); child && ChildWindows().MdiCheck(child) != nullptr)
+      sender = child;
     ::TB_Edit(sender, editKind, noteType, notePtr, entry, fileName, "", line, 0, 0);
   }
 
@@ -188,7 +191,6 @@ class TShellSide : public StudyShell::TShell {
   bool ClipWPUsesRTF() override { return gWordProcessor.UsesRTF && gWordProcessor.UsesRTF(); }
   bool ClipPasteIntoWordProcessor() override { return gWordProcessor.Paste && gWordProcessor.Paste(); }
 
-  // The editor is not in this build: it is never open and never the paste target.
   bool IsEditorActive() override { return ::IsEditorActive(); }
   bool IsEditorClipboardTarget() override { return ::IsEditorClipboardTarget(); }
 

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 
+#include "editor/editor.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -370,14 +372,19 @@ void TMdiForm::OnFormResize(QWidget* control) {
 
 void TMdiForm::AppOnDeActivate() {
   f.DeactivatedForm = ChildWindows().GetActiveChild();
+  if (QMdiSubWindow* sub = area_ ? area_->activeSubWindow() : nullptr; !f.DeactivatedForm && sub && IsEditorForm(sub->widget()))
+    f.DeactivatedForm = sub->widget();
   HideAllFloatingWindows();
   GetWinColours();
 }
 
 void TMdiForm::AppOnActivate() {
-  // The editor and the video window are not built; a document window is checked first.
+  // The video window is not built; a document window, else the editor, gets the focus back.
   auto* child = static_cast<TMdiChild*>(const_cast<void*>(f.DeactivatedForm));
-  if (child && ChildWindows().MdiCheck(child)) ChildWindows().FocusChild(child, "AppOnActivate");
+  if (child && ChildWindows().MdiCheck(child))
+    ChildWindows().FocusChild(child, "AppOnActivate");
+  else if (IsEditorForm(f.DeactivatedForm))
+    EditorBringToFront();
   SetWinColours();
   f.DeactivatedForm = nullptr;
   AutoLoadModules();
@@ -439,14 +446,18 @@ bool TMdiForm::MessageHandler(QObject* watched, QEvent* event) {
   bool handled = false;
   // A floating look-up window scrolls itself.
   if (InFloatingWindow(w)) return false;
-  if (quickStudy_ && (w == quickStudy_ || quickStudy_->isAncestorOf(w)))
+  bool inEditor = false;
+  for (QWidget* p = w; p && !inEditor; p = p->parentWidget()) inEditor = IsEditorForm(p);
+  if (inEditor)
+    handled = EditorFormMouseWheel(delta);
+  else if (quickStudy_ && (w == quickStudy_ || quickStudy_->isAncestorOf(w)))
     handled = quickStudyWheel_ && quickStudyWheel_(delta);
   else if (TMdiChild* child = ChildWindows().GetActiveChild())
     handled = ChildWindows().FormMouseWheel(child, delta);
   if (handled) return true;
   unroutedWheel_ = event;
   unroutedTarget_ = w;
-  // The editor's and the View Dictionary window's wheel handlers come with those windows.
+  // The View Dictionary window's wheel handler comes with that window.
   return false;
 }
 

@@ -8,7 +8,15 @@
 
 #include <string_view>
 
+#include <QtWidgets/QFileDialog>
+
 #include "compiler/driver/ui/compilerforms.h"
+#include "foundation/msgs.h"
+#include "foundation/shellrtns.h"
+#include "foundation/ui/uitext.h"
+#include "foundation/vb.h"
+#include "platform/qt/modalrunner.h"
+#include "shell/documents/mdictl.h"
 #include "compiler/maintenance/ui/modulestatus.h"
 #include "compiler/driver/ui/systemtoolsdialog.h"
 #include "engine/catalogue/biblectl.h"
@@ -281,9 +289,44 @@ void TMdiForm::ViewBibleStoriesClick(const void*) {
   ViewBibleStoriesIndex(*this, ProgramLanguageCodes());
 }
 
-void TMdiForm::EditNoteClick(const void*) { ShowPassDialog(nullptr, ShowPass::kEditNote, nullptr); }
+// From the menu or a button while the editor is open: the editor comes forward. The editor as
+// sender asks for a note to insert into its workspace.
+void TMdiForm::EditNoteClick(const void* sender) {
+  if (IsEditorActive() && !IsEditorForm(sender)) {
+    EditorBringToFront();
+    return;
+  }
+  ShowPassDialog(IsEditorForm(sender) ? static_cast<QObject*>(const_cast<void*>(sender)) : nullptr, ShowPass::kEditNote,
+                 nullptr);
+}
 void TMdiForm::EditModuleClick(const void* sender) { ShowTopicChooser(this, sender, kTopicsEdit); }
-void TMdiForm::EditTextFileClick(const void*) { DeferredCommand("EditTextFileClick"); }
+namespace {
+constexpr int kMsgEditFile = 177;
+}  // namespace
+
+void TMdiForm::EditTextFileClick(const void* sender) {
+  std::string title;
+  GetMessage(kMsgEditFile, title);
+  std::string filter;
+  GetMessage(0, filter);
+  ClearExcessMessageLines();
+  QFileDialog dialog(this);
+  dialog.setObjectName("EditTextFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setWindowTitle(PlainText(title));
+  const std::size_t bar = filter.find('|');
+  const std::string label = VBTrim(bar == std::string::npos ? filter : filter.substr(0, bar));
+  const std::string pattern = bar == std::string::npos ? std::string("*.Txt") : VBTrim(filter.substr(bar + 1));
+  dialog.setNameFilters({FromCodePage(label) + " (" + FromCodePage(pattern) + " " + FromCodePage(pattern).toLower() + ")",
+                         "(*)"});
+  if (!defaultDirectory_.empty()) dialog.setDirectory(QString::fromStdString(defaultDirectory_));
+  if (plat::modalRunner()->Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string file = dialog.selectedFiles().front().toStdString();
+  const std::size_t slash = file.find_last_of('/');
+  if (slash != std::string::npos) SaveDefaultDirectory(file.substr(0, slash + 1));
+  ::TB_Edit(IsEditorForm(sender) ? sender : nullptr, 1, 12, 0, 0, file, "", 0, 0, 0);
+}
 void TMdiForm::EditVerseListClick(const void*) { ShowVerseLst(); }
 void TMdiForm::PrintClick(const void*) {
   RunPrinterDialog(0, 5, gAltVersions, gDisplayOptions, gVerseList, "", "", -1);

@@ -9,6 +9,7 @@
 #include "shell/links/ui/searchforms.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/startupstatus.h"
+#include "shell/links/ui/editorhooks_ui.h"
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/documents/ui/verselistview_ui.h"
 #include "study/ui/selwp_ui.h"
@@ -26,4 +27,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallDispImg();
   InstallPrintForms();
   InstallSelectWordProcessor();
+  InstallEditorShell();
 }

@@ -17,7 +17,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 #include "setup/ui/setupforms.h"
 #include "shell/documents/lineprint.h"
 #include "shell/mainwindow/ui/mdiform.h"

@@ -85,9 +85,9 @@ class Windows : public TChildWindows {
                     (fromDictionary ? " dict" : ""));
     return true;
   }
-  void TB_Edit(int kind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string&) override {
+  void TB_Edit(int kind, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string&, int mode) override {
     calls.push_back("edit " + std::to_string(kind) + " " + std::to_string(noteType) + " " + std::to_string(notePtr) +
-                    " " + std::to_string(entry));
+                    " " + std::to_string(entry) + " mode " + std::to_string(mode));
   }
 };
 
@@ -254,7 +254,7 @@ TEST_F(ViewDictionaryGui, OneDictionaryHidesItsListAndEditLetsGoOfTheWords) {
     EXPECT_GT(form.DictionaryItems->count(), 0);
   };
   ShowViewDictionary(form);
-  EXPECT_EQ(windows.calls, (std::vector<std::string>{"edit 0 2 " + std::to_string(Pointer("Dict1")) + " 0"}));
+  EXPECT_EQ(windows.calls, (std::vector<std::string>{"edit 0 2 " + std::to_string(Pointer("Dict1")) + " 0 mode 1"}));
 }
 
 TEST_F(ViewDictionaryGui, LibraryModeShowsTheContentsTree) {

@@ -42,6 +42,7 @@
 #include "study/clpbrd.h"
 #include "study/latinparser.h"
 #include "study/parsing.h"
+#include "support/editorfakes.h"
 #include "support/floatingmodule.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
@@ -341,7 +342,8 @@ TEST_F(FloatingWindowTest, AnEditorsCaretStays) {
   box.setText("See \\\\#Ge 1:1\\\\ here");
   editor.show();
   Pump(20);
-  gEditorForm = &editor;
+  vrntest::FakeEditorWindow open(&editor);
+  gEditorForm = &open;
   EXPECT_EQ(FormType(&editor), fsEditor);
   box.setSelStart(1);
   TMwpCntrl block;
@@ -356,6 +358,7 @@ TEST_F(FloatingWindowTest, AnEditorsCaretStays) {
   // A reading window's caret would have moved to the link; the editor's stays.
   EXPECT_EQ(box.selStart(), 1);
   EXPECT_EQ(box.selLength(), 0);
+  gEditorForm = nullptr;
 }
 
 }  // namespace

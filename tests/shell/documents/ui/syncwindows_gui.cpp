@@ -68,7 +68,7 @@ class RecordingOpeners : public TChildWindows {
     notes.push_back({noteType, notePtr, entry});
     return true;
   }
-  void TB_Edit(int, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string&) override {
+  void TB_Edit(int, TNoteType noteType, TNotePtr notePtr, TInt entry, const std::string&, int) override {
     edits.push_back({noteType, notePtr, entry});
   }
 };

@@ -1,4 +1,4 @@
-#include "shell/documents/mbcntrl.h"
+#include "foundation/mbcntrl.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // labels: unit forms
-#include "shell/documents/mbcntrl.h"
+#include "foundation/mbcntrl.h"
 
 #include <gtest/gtest.h>
 

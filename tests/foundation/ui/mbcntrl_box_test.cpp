@@ -1,6 +1,6 @@
 // labels: gui forms
 // main: own
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 
 #include <gtest/gtest.h>
 

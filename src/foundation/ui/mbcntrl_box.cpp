@@ -1,11 +1,11 @@
-#include "shell/dialogs/ui/mbcntrl_box.h"
+#include "foundation/ui/mbcntrl_box.h"
 
 #include <QColor>
 
 #include "foundation/vrntypes.h"
 #include "platform/msgtarget.h"
 #include "platform/qt/richbox.h"
-#include "shell/documents/mbcntrl.h"
+#include "foundation/mbcntrl.h"
 
 namespace {
 

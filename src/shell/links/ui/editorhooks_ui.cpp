@@ -1,0 +1,214 @@
+#include "shell/links/ui/editorhooks_ui.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "editor/editor.h"
+#include "editor/editorshell.h"
+#include "editor/window/ui/vrneditor.h"
+#include "foundation/shellrtns.h"
+#include "foundation/ui/uitext.h"
+#include "foundation/vrntypes.h"
+#include "platform/hooks_ext.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/dialogs/ui/smalldialogs.h"
+#include "shell/dictionary/dictview.h"
+#include "shell/documents/childwin.h"
+#include "shell/documents/mdictl.h"
+#include "shell/documents/lineprint.h"
+#include "shell/documents/mwpcntrl.h"
+#include "shell/documents/ui/floatingwindow.h"
+#include "shell/documents/ui/mdichild.h"
+#include "shell/documents/ui/mwpbox_ui.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menutable.h"
+#include "shell/mainwindow/quickstudy.h"
+#include "shell/mainwindow/ui/mdiform.h"
+#include "shell/startup/startup.h"
+#include "study/clpbrd.h"
+
+namespace {
+
+// The window id of the editor's entry in the Window menu.
+constexpr int kEditorWindowId = -2;
+// What the open editor disables in the main menu.
+constexpr int kLockedItems[] = {miToolsAddSupplementaryMaterial, miDeskTopLoad,   miEditTools,
+                                miFileExit,                      miImportModule,  miToolsReconfigureSystem,
+                                miToolsCopyCDFilesToDisk,        miToolsDeleteFilesFromDisk, miToolsRestore,
+                                miWindowQuickStudyMenu};
+constexpr const char* kTopMenus[] = {"mnuFile", "mnuEdit",    "mnuSearch", "mnuView",  "mnuLibrary",
+                                     "mnuAudio", "mnuMailing", "mnuTools", "mnuWindow", "mnuHelp"};
+
+TMenuModel* Menu() { return MdiForm ? MdiForm->Menu() : nullptr; }
+// The main window as a widget (a test may stand a host in without one).
+TMdiForm* Window() { return MdiForm ? dynamic_cast<TMdiForm*>(MdiForm) : nullptr; }
+
+class TEditorShellSide : public EditorShell::TShell {
+ public:
+  bool MainWindowExists() override { return MdiForm != nullptr; }
+  std::string SearchText() override { return MdiForm ? MdiForm->f.SearchText : TShell::SearchText(); }
+  void SetSearchText(const std::string& text) override {
+    if (MdiForm) MdiForm->f.SearchText = text;
+    TShell::SetSearchText(text);
+  }
+  int RightMargin() override { return MdiForm ? MdiForm->f.EditorRightMargin : TShell::RightMargin(); }
+  void SetRightMargin(int column) override {
+    if (MdiForm) MdiForm->f.EditorRightMargin = column;
+    TShell::SetRightMargin(column);
+  }
+  bool ShowRightMargin() override { return MdiForm ? MdiForm->f.EditorShowRightMargin : TShell::ShowRightMargin(); }
+  void SetShowRightMargin(bool on) override {
+    if (MdiForm) MdiForm->f.EditorShowRightMargin = on;
+    TShell::SetShowRightMargin(on);
+  }
+  bool WrapEditorText() override { return MdiForm ? MdiForm->f.EditorWrapEditorText : TShell::WrapEditorText(); }
+  void SetWrapEditorText(bool on) override {
+    if (MdiForm) MdiForm->f.EditorWrapEditorText = on;
+    TShell::SetWrapEditorText(on);
+  }
+  EditorShell::TBounds EditorBounds() override {
+    if (!MdiForm) return TShell::EditorBounds();
+    return {MdiForm->f.EditorLeft, MdiForm->f.EditorTop, MdiForm->f.EditorWidth, MdiForm->f.EditorHeight};
+  }
+  void SetEditorBounds(const EditorShell::TBounds& b) override {
+    TShell::SetEditorBounds(b);
+    if (!MdiForm) return;
+    MdiForm->f.EditorLeft = b.Left;
+    MdiForm->f.EditorTop = b.Top;
+    MdiForm->f.EditorWidth = b.Width;
+    MdiForm->f.EditorHeight = b.Height;
+  }
+  EditorShell::TBounds ChildArea() override {
+    TMdiForm* w = Window();
+    if (!w || !w->mdiArea()) return TShell::ChildArea();
+    const QRect r = w->mdiArea()->viewport()->rect();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+  int MenuCaptionStyle() override { return MdiForm ? MdiForm->f.StandardMenuCaptions : 1; }
+  bool NewWindowFlg() override { return MdiForm ? MdiForm->f.NewWindowFlg : TShell::NewWindowFlg(); }
+  void SetNewWindowFlg(bool on) override {
+    if (MdiForm)
+      MdiForm->SetNewWindowFlg(on);
+    else
+      TShell::SetNewWindowFlg(on);
+  }
+
+  bool QuickStudyVisible() override {
+    QWidget* panel = Window() ? Window()->QuickStudyPanel() : nullptr;
+    return panel && panel->isVisible();
+  }
+  void SetQuickStudyVisible(bool on) override {
+    if (QWidget* panel = Window() ? Window()->QuickStudyPanel() : nullptr) panel->setVisible(on);
+  }
+  void QSFormResize() override {
+    if (MdiForm) ::QSFormResize();
+  }
+  void EnableMainMenuItems(bool on) override {
+    if (TMenuModel* m = Menu())
+      for (int item : kLockedItems)
+        if (m->HasItem(item)) m->SetEnabled(item, on);
+  }
+  void EnableMnuItems(bool on) override {
+    if (TMenuModel* m = Menu())
+      for (const char* name : kTopMenus) m->SetEnabledByName(name, on);
+  }
+  void WindowListAdd(const std::string& caption) override {
+    if (TMdiForm* w = Window()) w->WindowListAdd(kEditorWindowId, caption);
+  }
+  void WindowListUpdate(const std::string& caption) override {
+    if (TMdiForm* w = Window()) w->WindowListUpdate(kEditorWindowId, caption);
+  }
+  void WindowListDelete() override {
+    if (TMdiForm* w = Window()) w->WindowListDelete(kEditorWindowId);
+  }
+  void CloseViewDictionary() override {
+    if (MdiForm) MdiWindows().CloseDictionaryView();
+  }
+  void EnvDeskTopSave() override {
+    if (MdiForm) ::EnvDeskTopSave("");
+  }
+  void ShutDownProgram() override { ::ShutDownProgram(); }
+  void FocusCaller(const void* caller) override {
+    auto* child = qobject_cast<TMdiChild*>(static_cast<QObject*>(const_cast<void*>(caller)));
+    if (child && ChildWindows().MdiCheck(child) != nullptr) ChildWindows().BringToFront(child);
+  }
+  void EditNoteClick(const void* sender) override {
+    if (TMdiForm* w = Window()) w->EditNoteClick(sender);
+  }
+  void EditModuleClick(const void* sender) override {
+    if (TMdiForm* w = Window()) w->EditModuleClick(sender);
+  }
+  void EditTextFileClick(const void* sender) override {
+    if (TMdiForm* w = Window()) w->EditTextFileClick(sender);
+  }
+  std::string DefaultDirectory() override {
+    return plat::hooksExt().mainFields ? plat::hooksExt().mainFields->DefaultDirectory() : TShell::DefaultDirectory();
+  }
+  void SaveDefaultDirectory(const std::string& folder) override { ::SaveDefaultDirectory(folder); }
+
+  TStringList History(int kind) override { return KeyEntries(kind); }
+  void KeyPush(const std::string& text, int kind) override { ::KeyPush(text, kind); }
+  std::string GetTextData(QComboBox* control, bool browse) override {
+    if (!control) return std::string(1, '\x1B');
+    GetTextDataFormInit(*control, browse);
+    return ToCodePage(control->currentText());
+  }
+
+  void DelayFloatingWindow() override {
+    if (TFloatingWindow* f = CurrentFloatingWindow()) f->DelayFloatingWindow();
+  }
+  void HideFloatingWindows() override { HideAllFloatingWindows(); }
+  void MouseMoveRtn(QWidget* form, plat::RichBox* box, int x, int y, TNoteType noteType, TNotePtr version,
+                    TNotePtr notePtr, TInt noteNumber) override {
+    if (TFloatingWindow* f = CurrentFloatingWindow())
+      f->MouseMoveRtn(form, box, &block_, y, x, false, noteNumber, notePtr, version, noteType);
+  }
+
+  void ClipGetText(std::string& text) override { ::ClipGetText(text); }
+  void ClipPutText(const std::string& text) override { ::ClipPutText(text); }
+  void ClipClr() override { ::ClipClr(); }
+
+  std::string BuildRTFHeader(TNotePtr version) override {
+    TFixedFontMetrics fixed;
+    std::string text;
+    MWPBox_BuildRTFHeader(fixed, true, gOpt.FontName, text, 0, {}, std::max(version, 0), gOpt.FontStyle,
+                          gOpt.FontSize, gOpt.FixedFontCharSet, gOpt.FontCharSet, gOpt.FixedFontName);
+    return text;
+  }
+  void ControlInit(plat::RichBox& box) override { MWPBox_ControlInit(box); }
+
+ private:
+  TMwpCntrl block_;
+};
+
+TEditorShellSide gEditorShellSide;
+
+// The editor as a sub-window of the document area.
+TEditorWindow* MakeEditor() {
+  TMdiForm* w = Window();
+  if (!w || !w->mdiArea()) return nullptr;
+  TVrnEditor* editor = CreateVrnEditor(nullptr);
+  const QRect bounds = editor->geometry();
+  QMdiSubWindow* frame = w->mdiArea()->addSubWindow(editor);
+  frame->setObjectName("VrnEditorFrame");
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setGeometry(bounds);
+  frame->show();
+  return editor;
+}
+
+}  // namespace
+
+void InstallEditorShell() {
+  EditorShell::SetShell(&gEditorShellSide);
+  ChildDisplays().CreateEditor = &MakeEditor;
+  ChildDisplays().EditorHyperTextMode = [] { return EditorHyperTextMode(); };
+}
+
+void RemoveEditorShell() {
+  EditorShell::SetShell(nullptr);
+  ChildDisplays().CreateEditor = nullptr;
+}

@@ -1,0 +1,273 @@
+// labels: gui editor
+// main: own
+// The editor window offscreen: workspaces and tabs, read-only files, the Ctrl timer and the
+// Cursor group, Alt entry, the wheel at the window's edge, maximising, the view window, and
+// Exit's question on a changed text (a refused save keeps the question for the next Exit).
+#include "editor/window/ui/vrneditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/editor.h"
+#include "editor/editorshell.h"
+#include "foundation/msgs.h"
+#include "foundation/ui/messagebox_qt.h"
+#include "foundation/vrntypes.h"
+#include "support/formtests.h"
+#include "support/msgfixture.h"
+#include "support/sandbox.h"
+
+namespace {
+
+constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
+
+// Answers each message box with the button scripted for it (Yes by default) and keeps its text.
+class BoxRunner : public plat::ModalRunner {
+ public:
+  std::vector<std::string> texts;
+  QMessageBox::StandardButton answer = QMessageBox::Yes;
+  int Run(QDialog& d) override {
+    auto* box = qobject_cast<QMessageBox*>(&d);
+    if (!box) {
+      d.reject();
+      return d.result();
+    }
+    texts.push_back(box->text().toStdString());
+    QAbstractButton* b = box->button(answer);
+    if (!b) b = box->button(QMessageBox::Ok);
+    if (b) b->click();
+    return 0;
+  }
+};
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMsgs();
+    gOpt.Language = "ENG";
+    TMessageBodies bodies = vrntest::StandardMessageBodies();
+    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
+    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST", vrntest::MessageFileLines(bodies))),
+              0);
+    gUserDataPath = sandbox.root();
+    InstallQtMessageBox();
+    plat::modalRunner() = &runner;
+    editor = CreateVrnEditor(nullptr);
+    editor->resize(900, 600);
+    editor->show();
+    vrntest::Pump(20);
+  }
+  void TearDown() override {
+    if (editor) {
+      editor->CloseQuietly = true;
+      delete editor.data();
+    }
+    EXPECT_FALSE(IsEditorActive());
+    plat::ResetModalRunner();
+    EditorShell::SetShell(nullptr);
+    ResetMsgs();
+    gOpt = TOpt();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = sandbox.root() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void Open(const TStringList& files) {
+    editor->FormInit(nullptr, 1, 12, 0, 0, files, "", 0, 0, 0);
+    vrntest::Pump(20);
+  }
+  void Key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    QKeyEvent e(type, key, mods, text);
+    QApplication::sendEvent(target, &e);
+  }
+  std::string Lines(int first, int count) {
+    std::string out;
+    for (int i = first; i < first + count && i < editor->LineCount(); ++i) out += editor->Lines()[static_cast<std::size_t>(i)] + "|";
+    return out;
+  }
+
+  vrntest::Sandbox sandbox;
+  BoxRunner runner;
+  QPointer<TVrnEditor> editor;
+};
+
+TEST_F(EditorWindow, ThreeFilesGiveThreeTabsTheFirstLast) {
+  const std::string a = Write("a.txt", "alpha one\r\nalpha two\r\n"), b = Write("b.txt", "beta\r\n"),
+                    c = Write("c.txt", "gamma\r\n");
+  Open({a, b, c});
+  ASSERT_TRUE(IsEditorActive());
+  ASSERT_EQ(editor->EditorFiles->count(), 3);
+  EXPECT_EQ(editor->TabIndex, 2);
+  EXPECT_EQ(editor->EditorFiles->currentIndex(), 2);
+  EXPECT_EQ(editor->MwpBox->text(), "alpha one\r\nalpha two\r\n");
+  EXPECT_EQ(editor->EditorFiles->tabText(2).toStdString(), "(" + a + ")");
+  EXPECT_EQ(editor->EditorFiles->tabText(0).toStdString(), "(" + c + ")");
+  // Each workspace keeps its own text.
+  editor->WorkSpaceChange(0);
+  EXPECT_EQ(editor->MwpBox->text(), "gamma\r\n");
+  editor->WorkSpaceChange(2);
+  EXPECT_TRUE(runner.texts.empty());
+  vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "window");
+}
+
+TEST_F(EditorWindow, AReadOnlyFileSaysSoAndCannotBeTyped) {
+  const std::string path = Write("locked.txt", "fixed text\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  Open({path});
+  ASSERT_EQ(runner.texts.size(), 1u);
+  EXPECT_NE(runner.texts[0].find("locked.txt"), std::string::npos) << runner.texts[0];
+  EXPECT_TRUE(editor->MwpBox->isReadOnly());
+  EXPECT_EQ(editor->WS.ReadOnly, 1);
+  editor->MwpBox->setFocus();
+  Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(editor->MwpBox->text(), "fixed text\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+TEST_F(EditorWindow, HeldCtrlOpensTheCursorGroupAndItsReleaseClosesIt) {
+  Open({Write("t.txt", "one two three\r\n")});
+  Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(editor->TimerMode, 3);
+  EXPECT_TRUE(editor->FormTimer->isActive());
+  EXPECT_FALSE(editor->CommandActive);
+  editor->FormTimerTimer();
+  ASSERT_TRUE(editor->CommandActive);
+  EXPECT_EQ(editor->CommandGroup, kGroupCursor);
+  EXPECT_TRUE(editor->Labels[1]->isVisible());
+  EXPECT_FALSE(editor->CmdButtons[0]->isVisible());
+  Key(editor->MwpBox, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_FALSE(editor->CommandActive);
+  EXPECT_TRUE(editor->CmdButtons[0]->isVisible());
+  // A short press never opens it.
+  Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  Key(editor->MwpBox, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_FALSE(editor->FormTimer->isActive());
+  EXPECT_EQ(editor->TimerMode, 0);
+  EXPECT_FALSE(editor->CommandActive);
+}
+
+TEST_F(EditorWindow, AltWithKeypadDigitsInsertsPrintableBytesOnly) {
+  Open({Write("t.txt", "xy\r\n")});
+  struct Row {
+    std::vector<int> digits;
+    std::string text;
+  };
+  const Row rows[] = {{{0, 6, 5}, "xAy\r\n"}, {{2, 5, 6}, "xAy\r\n"}, {{0, 1, 3}, "xAy\r\n"}, {{1, 2, 7}, "xAy\r\n"},
+                      {{0, 9, 7}, "xAay\r\n"}};
+  editor->MwpBox->setSelStart(1);
+  for (const Row& r : rows) {
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_Alt, alt);
+    EXPECT_EQ(editor->CommandGroup, kGroupDelete);
+    for (int d : r.digits) {
+      Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_0 + d, alt | Qt::KeypadModifier, QString::number(d));
+      Key(editor->MwpBox, QEvent::KeyRelease, Qt::Key_0 + d, alt | Qt::KeypadModifier, QString::number(d));
+    }
+    Key(editor->MwpBox, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_FALSE(editor->CommandActive);
+    EXPECT_EQ(editor->MwpBox->text(), r.text) << r.digits[0] << r.digits[1] << r.digits[2];
+  }
+}
+
+TEST_F(EditorWindow, AWheelStepAtTheWindowsEdgeReloadsIt) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Open({Write("long.txt", text)});
+  ASSERT_EQ(editor->LineCount(), 10000);
+  EXPECT_LE(editor->MwpBox->LineCount(), 201);
+  const int first = editor->WS.WindowFirstLine;
+  const int lastBoxRow = editor->MwpBox->LineCount() - 1;
+  // The caret on the window's last line: the next line down is outside it.
+  editor->MwpBox->setSelStart(editor->MwpBox->lineIndex(lastBoxRow));
+  editor->FormMemoBoxClick();
+  const int row = editor->WS.CaretRow;
+  editor->FormMouseWheel(-120);
+  EXPECT_EQ(editor->WS.CaretRow, row + 1);
+  EXPECT_GT(editor->WS.WindowFirstLine, first);
+  EXPECT_EQ(editor->MwpBox->Line(editor->WS.CaretRow - editor->WS.WindowFirstLine), "line " + std::to_string(row + 1));
+  // Typing there reaches the right line of the document.
+  editor->MwpBox->insertPlainText("X");
+  editor->WorkSpaceSave();
+  EXPECT_EQ(editor->Lines()[static_cast<std::size_t>(row + 1)], "Xline " + std::to_string(row + 1));
+  EXPECT_EQ(editor->Lines()[static_cast<std::size_t>(row)], "line " + std::to_string(row));
+  EXPECT_EQ(editor->LineCount(), 10000);
+}
+
+TEST_F(EditorWindow, MaximisingTwiceGivesTheBoundsBack) {
+  Open({Write("t.txt", "text\r\n")});
+  editor->move(30, 40);
+  editor->resize(500, 400);
+  const QRect before = editor->geometry();
+  editor->MaximiseToggle();
+  EXPECT_NE(editor->geometry(), before);
+  editor->MaximiseToggle();
+  EXPECT_EQ(editor->geometry(), before);
+}
+
+TEST_F(EditorWindow, TheFontStyleGroupShowsTwoRowsOfLabels) {
+  Open({Write("t.txt", "In the beginning God created the heaven and the earth.\r\n")});
+  editor->MwpBox->setSelection(7, 9);
+  editor->ActionFunctionKey(kGroupFontStyle);
+  ASSERT_TRUE(editor->CommandActive);
+  int firstRow = 0, secondRow = 0;
+  for (TCommandLabel* l : editor->Labels)
+    if (l->isVisible()) (l->y() < 20 ? firstRow : secondRow)++;
+  EXPECT_GT(firstRow, 3);
+  EXPECT_GT(secondRow, 3);
+  vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "fontstyle");
+  Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(editor->CommandActive);
+}
+
+TEST_F(EditorWindow, TheViewWindowShowsTheSelectionAndAKeyHidesIt) {
+  Open({Write("t.txt", "\\@In the beginning\\@ God created\r\n&&& a comment\r\n\r\nthe heaven.\r\n")});
+  editor->MwpBox->selectAllText();
+  editor->WorkSpaceView();
+  ASSERT_TRUE(editor->ViewWindow->isVisible());
+  const QString shown = editor->ViewWindow->modelText();
+  EXPECT_TRUE(shown.contains("In the beginning")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("a comment")) << shown.toStdString();
+  vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "view");
+  Key(editor->ViewWindow, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_FALSE(editor->ViewWindow->isVisible());
+}
+
+TEST_F(EditorWindow, ExitAsksAgainAfterARefusedSave) {
+  const std::string path = Write("t.txt", "text\r\n");
+  Open({path});
+  editor->MwpBox->setSelStart(0);
+  editor->MwpBox->insertPlainText("new ");
+  // Yes: the save fails (not built yet), 121 says so and the editor stays.
+  runner.answer = QMessageBox::Yes;
+  editor->RunQuit(0);
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(IsEditorActive());
+  ASSERT_EQ(runner.texts.size(), 2u);
+  // The next Exit asks again; No closes without saving.
+  runner.answer = QMessageBox::No;
+  editor->RunQuit(0);
+  EXPECT_EQ(runner.texts.size(), 3u);
+  vrntest::Pump(20);
+  EXPECT_FALSE(IsEditorActive());
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
