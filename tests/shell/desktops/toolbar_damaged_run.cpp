@@ -81,12 +81,13 @@ TEST(ToolBarDamagedRun, OneMessageForADamagedToolBar) {
     const char* what;
     std::vector<int> damaged;  // tool-bar lines (0-11) naming no function
     bool extraButton;          // a thirteenth button naming no function
+    bool namesTheFile;         // the message names the file (the tool bar reset), else the line
   };
   // Each time the tool bar saved is the default one again.
   const Case cases[] = {
-      {"one of the twelve", {1}, false},
-      {"three lines", {0, 5}, true},
-      {"a button past the twelve", {}, true},
+      {"one of the twelve", {1}, false, true},
+      {"three lines", {0, 5}, true, true},
+      {"a button past the twelve", {}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +109,10 @@ TEST(ToolBarDamagedRun, OneMessageForADamagedToolBar) {
 
     const std::string err = start();
     EXPECT_EQ(Count(err, kBox), 1) << err;
+    const std::size_t text = err.find("VRN_TEST_BOX: Obsolete Tool Bar [ErrorObsoleteToolBar] | ");
+    ASSERT_NE(text, std::string::npos) << err;
+    const std::string shown = err.substr(text, err.find('\n', text) - text);
+    EXPECT_NE(shown.find(c.namesTheFile ? desk : std::string("FunctionKey=UtilitiesGone")), std::string::npos) << shown;
     EXPECT_EQ(ToolBar(Lines(Sandbox::Read(desk))), defaults);
     EXPECT_EQ(Count(err, "Incorrect message type"), 0);
   }
