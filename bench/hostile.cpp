@@ -10,7 +10,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "fuzz/desktop_fuzz_real.h"
@@ -18,14 +17,14 @@
 
 namespace {
 
+// Made once and never ended: the windows' statics outlive main.
 void EnsureApplication() {
-  static std::unique_ptr<QApplication> app;
-  if (app) return;
+  if (QCoreApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "bench_hostile";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
+  new QApplication(argc, argv);
 }
 
 const std::string& Root() {
