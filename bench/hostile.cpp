@@ -4,9 +4,6 @@
 // same desktop sound; and automation requests at and far over their bounds (a 20 MB request,
 // a 100 KB separator), which are refused or cut.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <QtWidgets/QApplication>
 
 #include <fstream>
 #include <iterator>
@@ -16,29 +13,6 @@
 #include "shell/automation/fserver.h"
 
 namespace {
-
-// Made once and never ended: the windows' statics outlive main.
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "bench_hostile";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
-const std::string& Root() {
-  static const std::string root = [] {
-    std::string pattern = "/tmp/bench-hostile-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return std::string();
-    const std::string r = pattern + "/";
-    setenv("HOME", (r + "home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (r + "home/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (r + "home/.config").c_str(), 1);
-    return r;
-  }();
-  return root;
-}
 
 // The corpus desktop with every window kind, one key changed or lines added.
 std::string Desktop(int hostile) {
@@ -67,13 +41,13 @@ std::string Desktop(int hostile) {
 }
 
 void BM_DesktopLoad(benchmark::State& state) {
-  EnsureApplication();
+  desktopfuzz::EnsureApplication();
   const std::string desktop = Desktop(static_cast<int>(state.range(0)));
   static const char* names[] = {"sound", "FontSize=100000", "IconSize=30000", "20,000 buttons", "Height=30000000"};
   state.SetLabel(names[state.range(0)]);
   for (auto _ : state) {
     const bool ok = desktopfuzz::LoadDesktopReal(reinterpret_cast<const std::uint8_t*>(desktop.data()), desktop.size(),
-                                                 Root());
+                                                 desktopfuzz::PrivateRoot());
     if (!ok) state.SkipWithError("the load failed");
   }
 }

@@ -184,6 +184,16 @@ inline bool CacheTable(const std::uint8_t* data, std::size_t size) {
   });
 }
 
+// Getext for one verse; false when it refused the verse with the program's own error.
+inline bool Decoded(TInt verse) {
+  try {
+    Getext(verse);
+    return true;
+  } catch (const VrnError&) {
+    return false;
+  }
+}
+
 // ---- Text.Dat token stream -------------------------------------------------------------------
 
 // The verse reader over Text.Dat (Getext: the index entry, the bytes, every token read in its
@@ -232,11 +242,7 @@ inline bool TokenStream(const std::uint8_t* data, std::size_t size) {
   const bool ok = Guarded([&] {
     if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return false;
     for (TInt verse = 1; verse <= verses; ++verse) {
-      try {
-        Getext(verse);
-      } catch (const VrnError&) {
-        continue;
-      }
+      if (!Decoded(verse)) continue;
       const TVerseData& d = gTextArea.VerseData;
       const std::size_t read = (starts[static_cast<std::size_t>(verse)] - starts[static_cast<std::size_t>(verse - 1)]) * unit;
       if (d.empty() || d[0] < 0 || static_cast<std::size_t>(d[0]) >= d.size() || static_cast<std::size_t>(d[0]) > read)

@@ -102,11 +102,7 @@ inline bool DecodeEveryVerse(const std::uint8_t* data, std::size_t size) {
     if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return true;
     const TInt verses = v.NumberOfVerses;
     for (TInt verse = 1; verse <= verses; ++verse) {
-      try {
-        Getext(verse);
-      } catch (const VrnError&) {
-        continue;
-      }
+      if (!dsfuzz::Decoded(verse)) continue;
       const TVerseData& d = gTextArea.VerseData;
       if (d.empty() || d[0] < 0 || static_cast<std::size_t>(d[0]) >= d.size() ||
           gTextArea.VerseMarkers.size() != d.size())
