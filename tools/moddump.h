@@ -3,8 +3,10 @@
 // the entries asked for:
 //   (nothing)    every verse's entry and tokens, every word and its verse list
 //   verse N      verse N
-//   word W       word record W (a number) or the record whose text is W (without case)
+//   word W       word record W (a number) or the record whose text is W (without case); W is
+//                typed in the terminal's UTF-8 and looked up in the module's code page
 //   strongs S    the verse list of Strong's number S
+// Module text (words, hot tokens, titles) is printed in UTF-8.
 // A damaged module is no dump: what was printed up to the damage stays, the damage goes to
 // the error stream naming its file, and the result is 1.
 #pragma once
@@ -21,6 +23,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
 #include "foundation/winsys_files.h"
+#include "tooltext.h"
 
 namespace moddump {
 
@@ -37,9 +40,10 @@ inline bool ParseNumber(const std::string& text, long& value) {
   return true;
 }
 
+// Module text in UTF-8 and quotes, control bytes as \x escapes.
 inline std::string Quoted(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (unsigned char c : tooltext::FromModule(text, 5, 0)) {
     if (c < 0x20 || c == 0x7F) {
       static const char* hex = "0123456789abcdef";
       out += "\\x";
@@ -185,19 +189,27 @@ inline int Run(const std::vector<std::string>& args, std::ostream& out, std::ost
       } else if (args[1] == "word" && ParseNumber(args[2], n) && n < m.WordCount) {
         DumpWord(out, static_cast<TInt>(n));
       } else if (args[1] == "word") {
-        auto fold = [](std::string s) {
-          for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          return s;
-        };
-        TInt found = -1;
-        for (TInt w = 0; w < m.WordCount && found < 0; ++w) {
-          ReadFil(w);
-          if (fold(gCurrentMds->CurrentWord) == fold(args[2])) found = w;
+        std::string word, why;
+        if (!tooltext::ToModule(args[2], 5, 0, word, why)) {
+          err << "vrn-moddump: " << why << "\n";
+          rc = 2;
+        } else {
+          // Without case, by the module's own small letters.
+          const TCharTable& lower = GetTranslateTable(5, 0, 1)->LowerTable;
+          auto fold = [&lower](std::string s) {
+            for (char& c : s) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
+            return s;
+          };
+          TInt found = -1;
+          for (TInt w = 0; w < m.WordCount && found < 0; ++w) {
+            ReadFil(w);
+            if (fold(gCurrentMds->CurrentWord) == fold(word)) found = w;
+          }
+          if (found >= 0)
+            DumpWord(out, found);
+          else
+            out << "word " << Quoted(word) << ": not in the word list\n";
         }
-        if (found >= 0)
-          DumpWord(out, found);
-        else
-          out << "word " << Quoted(args[2]) << ": not in the word list\n";
       } else if (args[1] == "strongs" && ParseNumber(args[2], n)) {
         TInt offset = 0, length = 0;
         if (!StrongsNdx(static_cast<TInt>(n), offset, length))

@@ -18,8 +18,10 @@
 #include "catalogue_fuzz.h"
 #include "engine/data/datafiles.h"
 #include "engine/enginestate.h"
+#include "engine/text/versetext.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/errors.h"
+#include "../support/modulebytes.h"
 
 namespace dsfuzz {
 
@@ -182,23 +184,83 @@ inline bool CacheTable(const std::uint8_t* data, std::size_t size) {
   });
 }
 
+// Getext for one verse; false when it refused the verse with the program's own error.
+inline bool Decoded(TInt verse) {
+  try {
+    Getext(verse);
+    return true;
+  } catch (const VrnError&) {
+    return false;
+  }
+}
+
 // ---- Text.Dat token stream -------------------------------------------------------------------
 
-// Byte 0 picks the size class; the rest is a token stream read to its end. Each token moves
-// the position on by its own width and stays in its class's range.
+// The verse reader over Text.Dat (Getext: the index entry, the bytes, every token read in its
+// size class, checked against the module's ranges and filtered by segment, footnote, variant,
+// Strong's and join rules). Byte 0: the size class (value mod 3) and, in value / 3, the
+// options: bit 0 Strong's numbers, bit 1 Strong's shown, bit 2 footnotes shown, bit 3 the
+// second variant, bit 4 a notes module (no join), bits 5-6 one to four verses; the rest is
+// Text.Dat, shared out among the verses. The module has 64 words (tokens 257-320), the
+// separator 3 and the join token 5. A verse that is read keeps only tokens the module has,
+// never a marker, a hidden Strong's number or the join token, and never more than it read.
 inline bool TokenStream(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return true;
-  const TTokenCoding coding = data[0] % 3 == 0 ? TTokenCoding::Small : data[0] % 3 == 1 ? TTokenCoding::Large : TTokenCoding::Huge;
-  const TInt most = coding == TTokenCoding::Small ? 127 + 128 * 255 : coding == TTokenCoding::Large ? 127 + 128 * 65535 : 65535;
-  std::size_t at = 0;
-  const std::size_t length = size - 1;
-  TInt token = 0;
-  while (at < length) {
-    const std::size_t before = at;
-    if (!ReadToken(data + 1, length, at, coding, token)) return at == before && length - at < 3;
-    if (at <= before || at > length || at - before > 3 || token < 0 || token > most) return false;
-  }
-  return true;
+  const int sizeClass = data[0] % 3, options = data[0] / 3;
+  MemorySet set;
+  TMds& m = *set;
+  m.NoteType = 5;
+  m.NotePtr = 0;
+  m.SeparatorToken = 3;
+  m.JoinToken = 5;
+  m.WordCount = 64;
+  m.SegmentMask = 7;
+  m.DisplayOptions = static_cast<std::uint8_t>((options >> 1) & 7);
+  TVersionStd& v = m.DBControl->VersionStd;
+  v.VersionID = 8;
+  v.CompileToolsVersion = 800;
+  v.LargeDataBase = sizeClass == 1;
+  v.HugeDataBase = sizeClass == 2;
+  v.EncodingOffset = 5;
+  v.StrongsBase = 23900;
+  v.StrongsNumbers = options & 1;
+  v.NoteText = (options >> 4) & 1;
+  const TInt verses = 1 + ((options >> 5) & 3);
+  v.NumberOfVerses = verses;
+
+  // The index: equal shares, in 16-bit units for the medium class, in blocks of 16-bit lengths.
+  const std::size_t unit = sizeClass == 2 ? 2 : 1;
+  const std::size_t length = std::min<std::size_t>(size - 1, 65535) / unit * unit;
+  std::vector<std::uint32_t> starts;
+  for (TInt n = 0; n < verses; ++n)
+    starts.push_back(static_cast<std::uint32_t>(length / unit / static_cast<std::size_t>(verses) * static_cast<std::size_t>(n)));
+  starts.push_back(static_cast<std::uint32_t>(length / unit));
+  const std::string index = vrntest::modbytes::PackedIndex(67, starts, sizeClass == 2 ? 2 : 1);
+  set.Attach(kSlotTextNdx, reinterpret_cast<const std::uint8_t*>(index.data()), index.size());
+  set.Attach(kSlotText, data + 1, length);
+  const bool strongsShown = (m.DisplayOptions & 1) != 0;
+  const bool ok = Guarded([&] {
+    if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return false;
+    for (TInt verse = 1; verse <= verses; ++verse) {
+      if (!Decoded(verse)) continue;
+      const TVerseData& d = gTextArea.VerseData;
+      const std::size_t read = (starts[static_cast<std::size_t>(verse)] - starts[static_cast<std::size_t>(verse - 1)]) * unit;
+      if (d.empty() || d[0] < 0 || static_cast<std::size_t>(d[0]) >= d.size() || static_cast<std::size_t>(d[0]) > read)
+        return false;
+      for (TInt i = 1; i <= d[0]; ++i) {
+        const TInt t = d[static_cast<std::size_t>(i)];
+        const bool strongs = v.StrongsNumbers == 1 && t >= v.StrongsBase;
+        if (strongs ? !strongsShown || t - v.StrongsBase > kLastStrongsNumber
+                    : t < 0 || (t >= 128 && t <= 256) || t - 257 >= m.WordCount)
+          return false;
+        if (t == 0 || t == 4 || (v.NoteText == 0 && t == m.JoinToken)) return false;
+      }
+    }
+    return true;
+  });
+  ResetVerseText();
+  gTextArea = TTextArea{};
+  return ok;
 }
 
 // ---- A whole module folder through DoInit ----------------------------------------------------

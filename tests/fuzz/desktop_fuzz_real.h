@@ -5,10 +5,14 @@
 // and nothing outside the user data folder and the trash may change.
 #pragma once
 
+#include <stdlib.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
 
 #include <memory>
+#include <string>
 
 #include "desktop_fuzz.h"
 #include "shell/documents/htstrings.h"
@@ -16,6 +20,33 @@
 #include "shell/mainwindow/ui/mdiform.h"
 
 namespace desktopfuzz {
+
+// A private tree for the whole run ("" when it cannot be made); HOME and XDG point into it so
+// the trash and every file the load writes stay inside it.
+inline const std::string& PrivateRoot() {
+  static const std::string root = [] {
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/desktop-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return std::string();
+    const std::string r = pattern + "/";
+    setenv("HOME", (r + "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (r + "home/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (r + "home/.config").c_str(), 1);
+    return r;
+  }();
+  return root;
+}
+
+// The application the real manager's windows need, offscreen, made once for the run and never
+// ended (the windows' statics outlive main).
+inline void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "desktop_load";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
 
 inline void PumpEvents() {
   for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "catalogue_fuzz.h"
 #include "engine/catalogue/biblectl.h"
@@ -134,6 +135,42 @@ inline bool ParseArbitrary(const std::uint8_t* data, std::size_t size) {
   FreeFontControlList();
   ResetDictionaries();
   return fine;
+}
+
+// Link texts as the program writes them (the word look-up of a double click, a verse-list
+// entry, a cross-reference) and as module texts hold them, good and damaged.
+inline const std::vector<std::string>& LinkTexts() {
+  static const std::vector<std::string> texts = {
+      "see 305012", "see image 1000012 @@ avi", "(#Rom 8:28)", "#Gen 1:1-3 /KJV Exo 2", "see definition love",
+      "see definition apples", "see note Gen.1.1", "exec \"a b", "\\\\\\", "#", "#/", "see 1 @@",
+      "see _ @@ x", "\\*", "#Gen 1:1 $", "#Rev 22:21-Gen 1:1", "see definition 0999999999", "goto \"\"",
+      std::string("see\0 12", 8), "((([[[{{{", "#Gen 1:1\\#Exo 1:1\\", "see_ x", "#5-@ @ @"};
+  return texts;
+}
+
+// The target's inputs for a text in the callers' contexts: the heads of the Bible, note and
+// lexicon windows, with and without the default dictionary.
+inline std::string Input(std::uint8_t head, const std::string& text) {
+  std::string input;
+  input += static_cast<char>(head);
+  input += static_cast<char>(2);
+  input += static_cast<char>(0x20);
+  input += static_cast<char>(0x00);
+  return input + text;
+}
+
+inline std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds;
+  for (const std::string& text : LinkTexts())
+    for (std::uint8_t head : {0x00, 0x02, 0x05, 0x08, 0x8C, 0x84}) seeds.push_back(Input(head, text));
+  // The words of the served lists and index as a double click asks for them.
+  for (const auto& [key, lines] : Notes())
+    for (const std::string& line : lines) {
+      const std::size_t word = line.find_last_of(' ');
+      if (word != std::string::npos && word + 1 < line.size() && line[word + 1] != '\\')
+        seeds.push_back(Input(0x80, "see definition " + line.substr(word + 1)));
+    }
+  return seeds;
 }
 
 }  // namespace htfuzz

@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dataset_fuzz.h"
 #include "engine/search/search.h"
+#include "engine/text/versetext.h"
+#include "../support/modulebytes.h"
 
 namespace srchfuzz {
 
@@ -40,6 +44,54 @@ inline bool SrchLoadArbitrary(const std::uint8_t* data, std::size_t size) {
   });
   ResetSearch();
   return fine;
+}
+
+// The target's input for a saved result list.
+inline std::string Input(const TVerseListArray& list, std::uint16_t words, bool strongs) {
+  std::string b(3, '\0');
+  b[0] = static_cast<char>(words & 0xFF);
+  b[1] = static_cast<char>(words >> 8);
+  b[2] = strongs ? 1 : 0;
+  b.append(reinterpret_cast<const char*>(list.data()), list.size() * 4);
+  return b;
+}
+
+// Result lists as the search writes them: queries of every kind over the 40-verse fixture
+// module of the test writers (words, wild cards, Strong's numbers, phrases, proximity).
+inline std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds;
+  const std::string folder = catfuzz::Folder() + "search-seeds/";
+  ::mkdir(folder.c_str(), 0755);
+  vrntest::modbytes::WriteFolder(folder, vrntest::modbytes::FixtureModule().Files());
+  dsfuzz::Silence();
+  MDSDestroy(-1);
+  gCurrentMds = MDSCreate(-1);
+  gTextArea.VerseData.assign(kVerseSlots, 0);
+  gTextArea.VerseMarkers.assign(kVerseSlots, 0);
+  if (DoInit(5, 0, folder) == kDoInitOk) {
+    gCurrentMds->SegmentMask = 1;
+    const struct {
+      const char* query;
+      std::uint8_t phrase;
+    } queries[] = {{"God", 0},        {"grace", 0},        {"gra*", 0},       {"God grace", 0}, {"God | light", 0},
+                   {"God ! grace", 0}, {"light was", 1},    {"said grace", 1}, {"<430>", 0},      {"God /3 light", 0},
+                   {"g*", 0},         {"beginning God", 1}, {"x*", 0}};
+    for (const auto& q : queries) {
+      TVerseListArray list;
+      try {
+        if (DoSearch(q.query, list, q.phrase) != 0 || list.empty()) continue;
+      } catch (const VrnError&) {
+        continue;
+      }
+      const auto words = static_cast<std::uint16_t>(gCurrentMds->WordCount);
+      seeds.push_back(Input(list, words, false));
+      seeds.push_back(Input(list, words, true));
+    }
+  }
+  ResetSearch();
+  MDSDestroy(-1);
+  FreeFontControlList();
+  return seeds;
 }
 
 }  // namespace srchfuzz

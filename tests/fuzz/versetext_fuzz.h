@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/data/cachetable.h"
 #include "engine/text/versetext.h"
 #include "foundation/vrntypes.h"
+#include "../support/modulebytes.h"
 
 namespace vtfuzz {
 
@@ -100,11 +102,7 @@ inline bool DecodeEveryVerse(const std::uint8_t* data, std::size_t size) {
     if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return true;
     const TInt verses = v.NumberOfVerses;
     for (TInt verse = 1; verse <= verses; ++verse) {
-      try {
-        Getext(verse);
-      } catch (const VrnError&) {
-        continue;
-      }
+      if (!dsfuzz::Decoded(verse)) continue;
       const TVerseData& d = gTextArea.VerseData;
       if (d.empty() || d[0] < 0 || static_cast<std::size_t>(d[0]) >= d.size() ||
           gTextArea.VerseMarkers.size() != d.size())
@@ -119,6 +117,56 @@ inline bool DecodeEveryVerse(const std::uint8_t* data, std::size_t size) {
     }
     return true;
   });
+}
+
+// Inputs made by the module writers of the tests (token streams, packed indexes): random
+// token streams over every token range (valid and not) in the three size classes and the
+// three index block sizes, whole and then cut or with bytes changed. The same every run.
+inline std::vector<std::string> Seeds() {
+  using namespace vrntest::modbytes;
+  std::vector<std::string> out;
+  std::mt19937 random(20261215);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int words = static_cast<int>(Words().size());
+  for (int round = 0; round < 160; ++round) {
+    const int sizeClass = round % 3;
+    const Coding coding = sizeClass == 0 ? Coding::Small : sizeClass == 1 ? Coding::Large : Coding::Huge;
+    const int verses = 1 + pick(12);
+    std::string text;
+    std::vector<std::uint32_t> starts;
+    for (int v = 0; v < verses; ++v) {
+      std::vector<int> tokens;
+      for (int n = pick(14); n > 0; --n) {
+        switch (pick(10)) {
+          case 0: tokens.push_back(pick(5)); break;                                    // controls
+          case 1: tokens.push_back(5 + pick(10)); break;                               // hot tokens
+          case 2: tokens.push_back(23900 + pick(round % 7 == 0 ? 9000 : 8854)); break;  // Strong's
+          case 3: tokens.push_back(round % 5 == 0 ? 128 + pick(200) : 257); break;      // out of range
+          default: tokens.push_back(257 + pick(words)); break;
+        }
+      }
+      starts.push_back(static_cast<std::uint32_t>(text.size()));
+      text += Tokens(tokens, coding);
+      if (sizeClass == 2 && text.size() % 2) text += '\0';
+    }
+    starts.push_back(static_cast<std::uint32_t>(text.size()));
+    if (sizeClass == 2)
+      for (auto& s : starts) s /= 2;
+    const int blockSize = (round / 3) % 3 == 0 ? 35 : (round / 3) % 3 == 1 ? 51 : 67;
+    const std::string index = PackedIndex(blockSize, starts, sizeClass == 2 ? 2 : 1);
+    std::string head = Bytes({pick(256), sizeClass | (pick(64) << 2), verses - 1});
+    u16(head, static_cast<unsigned>(index.size()));
+    const std::string input = head + index + text;
+    out.push_back(input);
+    out.push_back(input.substr(0, input.size() - 1 - static_cast<std::size_t>(pick(4))));
+    out.push_back(input.substr(0, head.size() + index.size() / 2));
+    std::string changed = input;
+    for (int n = 0; n < 3; ++n)
+      changed[head.size() + static_cast<std::size_t>(pick(static_cast<int>(changed.size() - head.size())))] ^=
+          static_cast<char>(1 << pick(8));
+    out.push_back(changed);
+  }
+  return out;
 }
 
 // Ends the state the body leaves (the character tables and the decoding buffers).

@@ -465,9 +465,9 @@ int FunctionKeyNumber(std::string& line) {
     if (f && (f->ButtonFunctionItems.empty() || f->ButtonFunctionIndex[static_cast<std::size_t>(k)] >= 0)) return k;
     break;
   }
-  std::string shown;
-  ErrMsgRtn(kMsgObsoleteToolBar, original, shown);
-  StartupLog("ENV: Obsolete Tool Bar Item: " + original);
+  // The load that read the line shows the one message for the tool bar; the early pass of
+  // start-up leaves even the log line to the full load that follows it.
+  if (const TMdiFormFields* f = Fields(); !f || f->ReadyFlag) StartupLog("ENV: Obsolete Tool Bar Item: " + original);
   return miUnknown;
 }
 
@@ -1311,7 +1311,9 @@ void Reader::BuildTables() {
       return;
     }
     ++buttonIndex_;
+    const std::string original = l;
     const int kind = FunctionKeyNumber(l);
+    if (kind == miUnknown) result_.ObsoleteButtons.push_back(original);
     if (!MdiForm) return;
     FormButtonAdd(buttonIndex_);
     if (buttonIndex_ >= static_cast<int>(f_.Buttons.size())) return;

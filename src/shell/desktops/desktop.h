@@ -94,7 +94,8 @@ std::string ExportColour(std::int32_t colour);
 std::int32_t ImportColour(const std::string& text);
 std::string VerseListToStr(const TVerseListArray& list);
 void StrToVerseList(const std::string& text, TVerseListArray& list);
-// The menu-item name or legacy value of "FunctionKey=" to a TMenuItems kind.
+// The menu-item name or legacy value of "FunctionKey=" to a TMenuItems kind; miUnknown (logged)
+// for a function that no longer exists or is not offered. The desktop load reports those.
 int FunctionKeyNumber(std::string& line);
 void CopyState(const TDesktopTopic& source, TDesktopTopic& destination);
 // Module lists joined by "\".
@@ -132,6 +133,7 @@ TStringList EnvDeskTopText();
 struct TEnvLoadResult {
   bool Completed = false;  // every line read (false: the early pass stopped)
   int WindowsMade = 0, WindowsSkipped = 0;
+  std::vector<std::string> ObsoleteButtons;  // "FunctionKey=" lines naming no offered function
 };
 // Applies the lines of a desktop file. merge: keep the open windows, ignore "DeskTop=" and
 // the System Tools paths. Conversion errors raise (VrnError); invalid key words are shown.

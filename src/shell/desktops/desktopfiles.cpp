@@ -320,10 +320,14 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
       else
         damaged = true;
     }
+    // One message for the tool bar, however many of its lines are obsolete: the file's when the
+    // tool bar goes back to its defaults, else the first line that named no function.
     if (damaged || FileCreationDate(path) < "20000704") {
       ShowMessage(kMsgObsoleteToolBar, path);
       for (int i = static_cast<int>(buttons.size()) - 1; i >= kFunctionKeyButtons; --i) FormButtonDelete(i);
       SetButtonDefaults();
+    } else if (!result.ObsoleteButtons.empty()) {
+      ShowMessage(kMsgObsoleteToolBar, result.ObsoleteButtons.front());
     }
     EnvConfigDefaults();
     StatusUpDt();

@@ -150,6 +150,22 @@ TEST_F(ToolsHardening, QueriesAndReferencesAreReadInTheTerminalsEncoding) {
   EXPECT_EQ(out.substr(0, out.find(" baka")), "1\t0\tLos días de la canción del corazón.");
   EXPECT_EQ(Tool({kTools + "/vrn-verse", "verse", built_->bible, "Fstα 1:1"}, out), 1);
   EXPECT_EQ(out, "vrn-verse: the character α (U+03B1) of \"Fstα 1:1\" is not in the module's code page 1252\n");
+
+  // The module dump looks a typed word up without case and prints the record in UTF-8.
+  auto wordLine = [](const std::string& dump) {
+    const std::size_t at = dump.find("\nword ");
+    return at == std::string::npos ? dump : dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
+  };
+  ASSERT_EQ(Tool({kTools + "/vrn-moddump", built_->bible, "word", "CORAZÓN"}, out), 0) << out;
+  // The record as stored, capital and all, and its one verse (Fst 1:1).
+  const std::string line = wordLine(out);
+  EXPECT_EQ(line.substr(0, line.find(" length")), "word 144 (token 401): \"Corazón\"") << line;
+  EXPECT_EQ(line.substr(line.rfind(':')), ": 1") << line;
+  ASSERT_EQ(Tool({kTools + "/vrn-moddump", built_->bible, "word", "mañanas"}, out), 0) << out;
+  EXPECT_EQ(wordLine(out), "word \"mañanas\": not in the word list");
+  EXPECT_EQ(Tool({kTools + "/vrn-moddump", built_->bible, "word", "Ωmega"}, out), 2);
+  EXPECT_EQ(out.substr(out.find("vrn-moddump:")),
+            "vrn-moddump: the character Ω (U+03A9) of \"Ωmega\" is not in the module's code page 1252\n");
 }
 
 TEST_F(ToolsHardening, VerseNotesReadBackAsANoteWindowShowsThem) {

@@ -437,23 +437,9 @@ TEST_F(Hypertext, RenameTableOfOldModuleNames) {
 
 TEST_F(Hypertext, FuzzBodyOverItsSeeds) {
   catfuzz::UseFolder(sandbox.Dir("fuzz"));
-  const std::vector<std::string> texts = {
-      "see 305012", "see image 1000012 @@ avi", "(#Rom 8:28)", "#Gen 1:1-3 /KJV Exo 2", "see definition love",
-      "see definition apples", "see note Gen.1.1", "exec \"a b", "\\\\\\", "#", "#/", "see 1 @@",
-      "see _ @@ x", "\\*", "#Gen 1:1 $", "#Rev 22:21-Gen 1:1", "see definition 0999999999", "goto \"\"",
-      std::string("see\0 12", 8), "((([[[{{{", "#Gen 1:1\\#Exo 1:1\\", "see_ x", "#5-@ @ @"};
-  for (const std::string& text : texts) {
-    for (std::uint8_t head : {0x00, 0x02, 0x05, 0x08, 0x8C, 0x84}) {
-      std::string input;
-      input += static_cast<char>(head);
-      input += static_cast<char>(2);
-      input += static_cast<char>(0x20);
-      input += static_cast<char>(0x00);
-      input += text;
-      EXPECT_TRUE(htfuzz::ParseArbitrary(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()))
-          << int(head) << " " << text;
-    }
-  }
+  for (const std::string& input : htfuzz::Seeds())
+    EXPECT_TRUE(htfuzz::ParseArbitrary(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()))
+        << int(static_cast<std::uint8_t>(input[0])) << " " << input.substr(4);
   // The world it builds resolves links: a word of the word list and a topic-index word.
   const std::string word = std::string("\x80\x00\x00\x00") + "see definition gamma";
   EXPECT_TRUE(htfuzz::ParseArbitrary(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));

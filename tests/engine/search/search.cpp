@@ -432,6 +432,11 @@ TEST_F(Search, ArbitrarySavedStatesNeverLeaveTheList) {
     const std::string b = bytes(l, static_cast<std::uint16_t>(random()));
     ASSERT_TRUE(srchfuzz::SrchLoadArbitrary(reinterpret_cast<const std::uint8_t*>(b.data()), b.size())) << round;
   }
+  // The fuzz target's seeds: result lists the search wrote over the fixture module.
+  const std::vector<std::string> seeds = srchfuzz::Seeds();
+  EXPECT_GE(seeds.size(), 20u);
+  for (const std::string& s : seeds)
+    EXPECT_TRUE(srchfuzz::SrchLoadArbitrary(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
 }
 
 // ---- Work area ----------------------------------------------------------------------------------

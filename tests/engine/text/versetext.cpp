@@ -634,54 +634,15 @@ TEST_F(VerseText, LargestStrongsBaseDoesNotOverflow) {
 
 // ---- The fuzz target's body ----------------------------------------------------------------
 
-// Inputs for the fuzz body: random token streams over every token range (valid and not) in the
-// three size classes and the index forms, whole and then cut or with bytes changed.
+// The fuzz body over the inputs its target starts from (made in versetext_fuzz.h).
 TEST(VerseTextFuzzBody, DecodesEveryVerseOfGeneratedModules) {
   vrntest::RecordingHooks hooks;
-  std::mt19937 random(20261215);
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const int words = static_cast<int>(vtfuzz::Words().size());
   int inputs = 0, decoded = 0;
-  for (int round = 0; round < 160; ++round) {
-    const int sizeClass = round % 3;
-    const Coding coding = sizeClass == 0 ? Coding::Small : sizeClass == 1 ? Coding::Large : Coding::Huge;
-    const int verses = 1 + pick(12);
-    std::string text;
-    std::vector<std::uint32_t> starts;
-    for (int v = 0; v < verses; ++v) {
-      std::vector<int> tokens;
-      for (int n = pick(14); n > 0; --n) {
-        switch (pick(10)) {
-          case 0: tokens.push_back(pick(5)); break;                         // controls
-          case 1: tokens.push_back(5 + pick(10)); break;                    // hot tokens
-          case 2: tokens.push_back(23900 + pick(round % 7 == 0 ? 9000 : 8854)); break;  // Strong's
-          case 3: tokens.push_back(round % 5 == 0 ? 128 + pick(200) : 257); break;      // out of range
-          default: tokens.push_back(257 + pick(words)); break;
-        }
-      }
-      starts.push_back(static_cast<std::uint32_t>(text.size()));
-      text += Tokens(tokens, coding);
-      if (sizeClass == 2 && text.size() % 2) text += '\0';
-    }
-    starts.push_back(static_cast<std::uint32_t>(text.size()));
-    if (sizeClass == 2)
-      for (auto& s : starts) s /= 2;
-    const int blockSize = (round / 3) % 3 == 0 ? 35 : (round / 3) % 3 == 1 ? 51 : 67;
-    const std::string index = PackedIndex(blockSize, starts, sizeClass == 2 ? 2 : 1);
-    std::string head = Bytes({pick(256), sizeClass | (pick(64) << 2), verses - 1});
-    u16(head, static_cast<unsigned>(index.size()));
-    std::string input = head + index + text;
-    std::vector<std::string> variants = {input, input.substr(0, input.size() - 1 - pick(4)),
-                                         input.substr(0, head.size() + index.size() / 2)};
-    std::string changed = input;
-    for (int n = 0; n < 3; ++n) changed[head.size() + static_cast<std::size_t>(pick(static_cast<int>(changed.size() - head.size())))] ^= static_cast<char>(1 << pick(8));
-    variants.push_back(changed);
-    for (const std::string& bytes : variants) {
-      ++inputs;
-      EXPECT_TRUE(vtfuzz::DecodeEveryVerse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << round;
-      decoded += !gTextArea.VerseData.empty();  // Getext got past the index at least once
-      vtfuzz::Release();
-    }
+  for (const std::string& bytes : vtfuzz::Seeds()) {
+    ++inputs;
+    EXPECT_TRUE(vtfuzz::DecodeEveryVerse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << inputs;
+    decoded += !gTextArea.VerseData.empty();  // Getext got past the index at least once
+    vtfuzz::Release();
   }
   EXPECT_EQ(inputs, 640);
   EXPECT_GT(decoded, 320);

@@ -576,12 +576,25 @@ TEST_F(DesktopFileTest, TopicStackAndVerseListHoldOnlyWhatWasRead) {
 }
 
 TEST_F(DesktopFileTest, ObsoleteButtonsAndOldFilesGetTheDefaultToolBar) {
-  TStringList body = {"FunctionKey=ViewPassage", "FunctionKey=UtilitiesNoSuchThing"};
+  TStringList body = {"FunctionKey=ViewPassage", "FunctionKey=UtilitiesNoSuchThing", "FunctionKey=Gone"};
   const std::string path = WriteDesk("Old.Usr", Desktop(body));
   EXPECT_TRUE(EnvDeskTopLoad(path, false));
+  // One message for the tool bar, naming the file, however many of its lines are obsolete.
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
   EXPECT_TRUE(Shown(125));
+  EXPECT_NE(hooks.messages.shown[0].text.find(path), std::string::npos) << hooks.messages.shown[0].text;
   for (int i = 0; i < 12; ++i) EXPECT_EQ(host.f.Buttons[static_cast<std::size_t>(i)].Action, kDefaultButtonKinds[static_cast<std::size_t>(i)]) << i;
   EXPECT_EQ(host.f.Buttons[1].IconName, "F2");
+
+  // An obsolete button past the twelve is dropped; the message names its line, once.
+  hooks.messages.shown.clear();
+  TStringList thirteen(12, "FunctionKey=ViewNote");
+  thirteen.insert(thirteen.end(), {"FunctionKey=Gone", "FunctionKey=AlsoGone"});
+  EXPECT_TRUE(EnvDeskTopLoad(WriteDesk("Thirteen.Usr", Desktop(thirteen)), false));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].text.find("FunctionKey=Gone"), std::string::npos) << hooks.messages.shown[0].text;
+  EXPECT_EQ(host.f.Buttons.size(), 12u);
+  EXPECT_EQ(host.f.Buttons[1].Action, miViewNote);
 
   // An old file (before 4 July 2000) also gets them.
   hooks.messages.shown.clear();
@@ -604,14 +617,14 @@ TEST_F(DesktopFileTest, ObsoleteButtonsAndOldFilesGetTheDefaultToolBar) {
   line = "FunctionKey=ViewMaps";
   EXPECT_EQ(FunctionKeyNumber(line), miUnknown);
   // Before the menu captions give the function list (the early pass), a menu item's name is
-  // taken as it stands and nothing is reported.
+  // taken as it stands. The load that read a line reports it, never the look-up itself.
   host.f.ButtonFunctionItems.clear();
   hooks.messages.shown.clear();
   line = "FunctionKey=ViewMaps";
   EXPECT_EQ(FunctionKeyNumber(line), miViewMaps);
   line = "FunctionKey=NoSuchItem";
   EXPECT_EQ(FunctionKeyNumber(line), miUnknown);
-  EXPECT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_TRUE(hooks.messages.shown.empty());
 }
 
 TEST_F(DesktopFileTest, MergeKeepsTheOpenWindowsTheTitleAndTheToolPaths) {

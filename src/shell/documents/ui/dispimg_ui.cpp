@@ -93,6 +93,9 @@ void DecodeJpeg(const unsigned char* data, unsigned long size, const TJpegOption
     return;
   }
   jpeg_create_decompress(&info);
+  // The decoder's own working memory is bounded too: a progressive stream keeps every
+  // coefficient of the full-size frame, however small the scaled output.
+  info.mem->max_memory_to_use = limit;
   jpeg_mem_src(&info, const_cast<unsigned char*>(data), size);
   jpeg_read_header(&info, TRUE);
   info.scale_num = static_cast<unsigned>(options->scaleNum);

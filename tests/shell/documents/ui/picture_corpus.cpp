@@ -1,4 +1,4 @@
-// labels: unit popups
+// labels: unit popups hardening
 // Replays the seeds of the picture loader's fuzz target: every seed loads or is refused
 // without a crash; the sound ones load in true colour, text behind a JPEG mark, a truncated
 // stream's damage beyond the warning and pictures above the allocation limit are refused.
@@ -56,6 +56,26 @@ TEST(PictureCorpus, JpegDecodesToTrueColourAndGreyStaysThreeChannels) {
   std::string warning;
   const bool loaded = LoadPictureBytes(Read(corpus + "truncated.jpg"), options, picture, warning);
   if (loaded) EXPECT_FALSE(warning.empty());
+}
+
+// A progressive stream keeps the coefficients of its whole frame: one claiming 28845 x 28781
+// pixels, shown at a quarter (a 207 MB picture, under the limit), would make the decoder ask
+// gigabytes before a row came out (found by the fuzz target). It is refused within the limit.
+TEST(PictureCorpus, AProgressiveFrameTooLargeToDecodeIsRefused) {
+  picturefuzz::EnsureApplication();
+  std::string bytes = Read(std::string(VRN_TEST_DATA_DIR) + "/picture-corpus/small-progressive.jpg");
+  picturefuzz::ClaimJpegSize(bytes, 28845, 28781);
+  TJpegOptions options;
+  DispImg_SetJPEGOptions(options);
+  options.scaleDenom = 4;
+  QImage picture;
+  std::string warning;
+  EXPECT_FALSE(LoadPictureBytes(bytes, options, picture, warning));
+  EXPECT_TRUE(picture.isNull());
+  // The stream as it is still decodes at a quarter.
+  picture = QImage();
+  EXPECT_TRUE(LoadPictureBytes(Read(std::string(VRN_TEST_DATA_DIR) + "/picture-corpus/small-progressive.jpg"), options,
+                               picture, warning));
 }
 
 }  // namespace
