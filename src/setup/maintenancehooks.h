@@ -2,7 +2,8 @@
 // copy to and delete from the disk, CD verification) need of the shell: input histories, the
 // main window's start-up flag and lists, the Bible stories path, the Copy CD menu item, the
 // library selection preferences, the module name of a list line, the rich-text header of the
-// main version, free space, the editor and the audio Bible. Every default answers at once and
+// main version, free space, the editor, the picture window, saving the options and the
+// audio Bible. Every default answers at once and
 // never blocks; the shell installs its own (shell/links/setuplinks.cpp), tests a recorder.
 #pragma once
 
@@ -39,8 +40,12 @@ class TMaintenanceHost {
   virtual std::string RtfHeader();
   // Free kilobytes of the file system that holds the folder (FreeHardDriveSpace).
   virtual std::int64_t FreeKb(const std::string& folder);
-  // Opens text files in the editor (TB_EditMultiple).
+  // Opens text files in the editor (TB_EditMultiple); the files are read before it answers.
   virtual void EditFiles(const std::vector<std::string>& files) {}
+  // Opens a picture window on a picture entry of a module (TB_Image).
+  virtual void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) {}
+  // Saves the options record gOpt (OptSave).
+  virtual void OptSave() {}
 
   // The audio Bible: its folder, where it lies, and copying and removing it.
   virtual std::string AudioPath() { return ""; }

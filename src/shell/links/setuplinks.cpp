@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/catalogue/vocabulary.h"
 #include "engine/links/mediahooks.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -9,6 +10,7 @@
 #include "setup/maintenancehooks.h"
 #include "setup/restore.h"
 #include "shell/desktops/fontarchive.h"
+#include "shell/documents/childwin.h"
 #include "shell/documents/lineprint.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/documents/poprtns.h"
@@ -17,6 +19,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menutable.h"
 #include "shell/startup/leastforms.h"
+#include "shell/startup/startup.h"
 #include "shell/startup/upkeep.h"
 
 namespace {
@@ -64,6 +67,13 @@ class TShellMaintenanceHost final : public TMaintenanceHost {
                           gOpt.FontStyle, gOpt.FontSize, gOpt.FixedFontCharSet, gOpt.FontCharSet, gOpt.FixedFontName);
     return text;
   }
+  void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) override {
+    // A picture module holds its own pictures; a map module is the holder of its pictures.
+    const bool pictures = noteType == ntIMG;
+    ChildWindows().TB_Image("", std::max(0, notePtr), imageNumber, pictures ? ntUnassigned : noteType,
+                            pictures ? -1 : notePtr, false);
+  }
+  void OptSave() override { ::OptSave(); }
   // The editor is not built: each file is shown in the text viewer.
   void EditFiles(const std::vector<std::string>& files) override {
     for (const std::string& file : files) {

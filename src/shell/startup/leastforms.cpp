@@ -34,7 +34,6 @@ void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
-bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
 bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
 
 bool ShowTutorialMenu() {

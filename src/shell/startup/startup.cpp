@@ -41,6 +41,7 @@
 #include "platform/screenfacts.h"
 #include "setup/addcd.h"
 #include "setup/copy2hd.h"
+#include "setup/pdasync.h"
 #include "setup/dirbkup.h"
 #include "setup/maintenancehooks.h"
 #include "setup/archiveforms.h"
@@ -310,7 +311,7 @@ bool SetupWinFirstRun() {
   }
   BldDir();
   gBibleCtl->DeleteControlFile();
-  if (plat::screenFacts()->WorkAreaWidth() < 1024) {
+  if (plat::screenFacts()->ScreenWidth() < 1024) {
     std::string text, shown;
     GetScreenCharacteristicsValues(75, text);
     ErrMsgRtn(kMsgScreenNarrow, text, shown);
@@ -549,6 +550,12 @@ void FormShow(TMainWindowHost& window) {
       TInt testNumber = 0;
       GetTestImage(testType, testPtr, testNumber);
       menu->SetEnabled(miToolsDiagnosticsTestVGA, testType != 12);
+      // The PDA item while its folder exists; the CD and hardware tools for administrators.
+      menu->SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
+      for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
+                       miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
+                       miToolsDiagnosticsTestCDRom})
+        menu->SetVisible(item, IsAdministrator());
       menu->SetEnabled(miViewMaps, f.MapsEnabled);
     }
   }

@@ -25,6 +25,7 @@
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_gui.h"
 #include "platform/qt/richbox.h"
+#include "platform/qt/windowservices_qt.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/documents/childlayout.h"
 #include "shell/documents/floaterhooks.h"
@@ -48,33 +49,11 @@ TMdiForm* Main() { return dynamic_cast<TMdiForm*>(MdiForm); }
 
 void HintsOff() { QToolTip::hideText(); }
 
-// A Qt key as a Windows virtual-key code; 0 for keys the window does not act on.
+// A Qt key as a Windows virtual-key code; 0 for keys the window does not act on (the
+// modifier keys alone among them).
 int VirtualKey(const QKeyEvent& e) {
-  const int k = e.key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vk::VK_F1 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace: return vk::VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vk::VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::VK_RETURN;
-    case Qt::Key_Escape: return vk::VK_ESCAPE;
-    case Qt::Key_Space: return vk::VK_SPACE;
-    case Qt::Key_PageUp: return vk::VK_PRIOR;
-    case Qt::Key_PageDown: return vk::VK_NEXT;
-    case Qt::Key_End: return vk::VK_END;
-    case Qt::Key_Home: return vk::VK_HOME;
-    case Qt::Key_Left: return vk::VK_LEFT;
-    case Qt::Key_Up: return vk::VK_UP;
-    case Qt::Key_Right: return vk::VK_RIGHT;
-    case Qt::Key_Down: return vk::VK_DOWN;
-    case Qt::Key_Insert: return vk::VK_INSERT;
-    case Qt::Key_Delete: return vk::VK_DELETE;
-    case Qt::Key_Menu: return vk::VK_APPS;
-    default: return 0;
-  }
+  const int key = plat::VirtualKeyOfQtKey(e.key());
+  return key >= 16 && key <= 18 ? 0 : key;
 }
 
 TShift ShiftOf(const QKeyEvent& e) {
