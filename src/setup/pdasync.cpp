@@ -48,6 +48,8 @@ std::string ModuleFolder(const std::string& abbreviation) {
 
 // Copies the module's tree into staging beside PDA + abbreviation and renames it in.
 bool CopyModule(const std::string& from, const std::string& target) {
+  // A module whose folder is gone is not copied as an empty folder.
+  if (!Directory_Exists(from)) return false;
   const std::string staging = StagingFolderFor(target, ".copy");
   if (Directory_Exists(staging) && !DirectoryDeleteTree(staging)) return false;
   if (DirectoryCopyTree(from, staging, 1, "*.*") && !Directory_Exists(target) && DirectoryRename(staging, target))
