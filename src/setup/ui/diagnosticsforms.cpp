@@ -189,6 +189,7 @@ void TTestMouse::showEvent(QShowEvent* event) {
       Panels[i]->findChild<QLabel*>("Caption")->setText(FromCodePage(state.panelCaptions[i]));
     ShowCounts();
     SetFormDefaults(*this);
+    CmdOK->setText("Start Test");  // the form defaults name every OK button "OK"
     tstKeyBoard->setFocus();
   }
   QDialog::showEvent(event);

@@ -419,6 +419,14 @@ int PStartUp() {
   return r;
 }
 
+void SetMaintenanceMenuStates(TMenuModel& menu) {
+  menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
+  for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
+                   miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
+                   miToolsDiagnosticsTestCDRom})
+    menu.SetVisible(item, IsAdministrator());
+}
+
 void FormShow(TMainWindowHost& window) {
   TMdiFormFields& f = window.f;
   // 1. A program file dated after today means the clock is wrong.
@@ -550,12 +558,7 @@ void FormShow(TMainWindowHost& window) {
       TInt testNumber = 0;
       GetTestImage(testType, testPtr, testNumber);
       menu->SetEnabled(miToolsDiagnosticsTestVGA, testType != 12);
-      // The PDA item while its folder exists; the CD and hardware tools for administrators.
-      menu->SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
-      for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
-                       miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
-                       miToolsDiagnosticsTestCDRom})
-        menu->SetVisible(item, IsAdministrator());
+      SetMaintenanceMenuStates(*menu);
       menu->SetEnabled(miViewMaps, f.MapsEnabled);
     }
   }
