@@ -46,6 +46,10 @@ class TMaintenanceHost {
   virtual void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) {}
   // Saves the options record gOpt (OptSave).
   virtual void OptSave() {}
+  // The caption of a main-window menu by its component name ("mnuFile"); "" when none.
+  virtual std::string MenuCaption(const std::string& menuName) { return ""; }
+  // True once the main window has loaded its desktop (the start-up is past it).
+  virtual bool DeskTopLoaded() { return true; }
 
   // The audio Bible: its folder, where it lies, and copying and removing it.
   virtual std::string AudioPath() { return ""; }
@@ -78,6 +82,8 @@ struct TMaintenanceForms {
   std::function<void(bool copyAll)> CopyCD;
   // Shows the CD options over the state (FormShow and, when the user closes it, OK).
   std::function<void(cdopt::TCDOptionForm&)> CDOption;
+  // The getting-started tutorial menu.
+  std::function<void()> Tutorial;
 };
 TMaintenanceForms& maintenanceForms();
 void ResetMaintenanceForms();

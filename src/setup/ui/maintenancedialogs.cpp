@@ -18,6 +18,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
+#include "setup/ui/storyforms.h"
 
 namespace {
 
@@ -632,6 +633,10 @@ void InstallMaintenanceForms(std::function<QWidget*()> mainWindow) {
   };
   forms.CDOption = [mainWindow](cdopt::TCDOptionForm& state) {
     QPointer<QWidget> form = new TCDOption(state, mainWindow ? mainWindow() : nullptr);
+    ShowForm(form);
+  };
+  forms.Tutorial = [mainWindow] {
+    QPointer<QWidget> form = new TVrnTutorial(mainWindow ? mainWindow() : nullptr);
     ShowForm(form);
   };
 }

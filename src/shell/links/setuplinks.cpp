@@ -74,6 +74,17 @@ class TShellMaintenanceHost final : public TMaintenanceHost {
                             pictures ? -1 : notePtr, false);
   }
   void OptSave() override { ::OptSave(); }
+  std::string MenuCaption(const std::string& menuName) override {
+    static const std::pair<const char*, int> kMenus[] = {{"mnuFile", mimnuFile},       {"mnuEdit", mimnuEdit},
+                                                         {"mnuView", mimnuView},       {"mnuLibrary", mimnuLibrary},
+                                                         {"mnuAudio", mimnuAudio},     {"mnuTools", mimnuTools},
+                                                         {"mnuWindow", mimnuWindow}};
+    TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+    for (const auto& [name, value] : kMenus)
+      if (menu && menuName == name && menu->HasItem(value)) return menu->Caption(value);
+    return "";
+  }
+  bool DeskTopLoaded() override { return !MdiForm || MdiForm->f.DeskTopLoaded; }
   // The editor is not built: each file is shown in the text viewer.
   void EditFiles(const std::vector<std::string>& files) override {
     for (const std::string& file : files) {

@@ -34,12 +34,6 @@ void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
-bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
-
-bool ShowTutorialMenu() {
-  LoadUserConfiguration();
-  return !gConfigDoNotShowTutorialMenu;
-}
 
 void SetBibleLandPath() {
   TMdiFormFields local;

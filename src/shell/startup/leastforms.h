@@ -34,8 +34,6 @@ void MigrateModulesToVersionTwo();
 bool IsModuleListFile();        // "Internet.Lst" in the program folder
 
 // Installation and maintenance.
-bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
-bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set
 
 // Main window: the Bible stories folder (the CD's or the program folder's "BibleLnd").
 extern std::string gBibleLandPath;

@@ -42,6 +42,7 @@
 #include "setup/addcd.h"
 #include "setup/copy2hd.h"
 #include "setup/pdasync.h"
+#include "setup/tutorial.h"
 #include "setup/dirbkup.h"
 #include "setup/maintenancehooks.h"
 #include "setup/archiveforms.h"
@@ -280,7 +281,7 @@ void BldMsg() {
     else
       SaveToFile(lines, list, false);
     FilesDelete(gProgramPath + "Desktop_.90?");
-    DeletePowerPointTutorialFromHardDrive();
+    tutorial::DeletePowerPointTutorialFromHardDrive();
   }
   const std::string fonts = gProgramPath + "Fonts.Win";
   if (File_Exists(fonts) && gFontLoadRoutine(fonts)) FileDelete(fonts);
@@ -617,11 +618,22 @@ void FormShow(TMainWindowHost& window) {
   AudioEnableMenu();
   StandardShortCuts();
   // 20-23.
+  bool showTutorial = false;
   if (gFontsAdded) {
     std::string shown;
     ErrMsgRtn(kMsgFontsAdded, "", shown);
+    showTutorial = true;
+  } else {
+    showTutorial = tutorial::ShowTutorialMenu();
   }
-  ShowTutorialMenu();
+  if (showTutorial) {
+    if (tutorial::TutorialFile().empty())
+      StartupLog("Tutorial: no tutorial file in " + gProgramPath);
+    else if (maintenanceForms().Tutorial)
+      maintenanceForms().Tutorial();
+    else
+      StartupLog("Tutorial: not shown (no forms)");
+  }
   if (IsVrnAdministrator()) {
     if (f.Sockets) OpenServerTransportLayer();
     LoadUserConfiguration();

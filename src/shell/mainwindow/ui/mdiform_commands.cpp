@@ -21,6 +21,7 @@
 #include "setup/addcd.h"
 #include "setup/ui/archivedialogs.h"
 #include "setup/ui/diagnosticsforms.h"
+#include "setup/ui/storyforms.h"
 #include "shell/documents/childwin.h"
 #include "setup/ui/maintenancedialogs.h"
 #include "shell/mainwindow/arrange.h"
@@ -275,8 +276,7 @@ void TMdiForm::ToolsAstroCalendarClick(const void*) { ShowAstroCalculator(); }
 
 void TMdiForm::ViewBibleStoriesClick(const void*) {
   if (!f.BibleLandIndex) {
-    // The stories dialog of the installation tools.
-    DeferredCommand("ViewBibleStoriesClick");
+    ShowModal<TBibleLand>(*this);
     return;
   }
   ViewBibleStoriesIndex(*this, ProgramLanguageCodes());
@@ -425,7 +425,7 @@ void TMdiForm::WindowCloseAllWindowsClick(const void*) { WindowCloseAllWindows(*
 
 // ---- Help ---------------------------------------------------------------------------------
 
-void TMdiForm::HelpGettingStartedTutorialClick(const void*) { DeferredCommand("HelpGettingStartedTutorialClick"); }
+void TMdiForm::HelpGettingStartedTutorialClick(const void*) { ShowModal<TVrnTutorial>(*this); }
 void TMdiForm::HelpWhatIsNewClick(const void*) { ShowSetupReadMe(this); }
 void TMdiForm::HelpTableOfContentsClick(const void*) { TB_Help(0, ""); }
 
