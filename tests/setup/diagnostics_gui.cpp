@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QTextEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -21,7 +24,9 @@
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
+#include "engine/codecs/crushfile.h"
 #include "setup/ui/diagnosticsforms.h"
+#include "setup/ui/storyforms.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/startup/startup.h"
@@ -211,6 +216,66 @@ TEST_F(DiagnosticsGui, MenuStatesFollowTheAdministratorAndThePdaFolder) {
       for (int item : adminItems) EXPECT_EQ(menu.Visible(item), admin) << item << " " << admin;
     }
   }
+}
+
+TEST_F(DiagnosticsGui, TutorialOpensItsPagesAndTickingTheBoxSavesAndCloses) {
+  MakeFile(hd + "TutorENG.CHM", "3 three.html\r\n14 edit.html\r\n");
+  MakeFile(hd + "TutorENG/three.html", "<html><head><title>Three</title></head><body></body></html>");
+  MakeFile(hd + "TutorENG/edit.html", "<html><head><title>Edit</title></head><body></body></html>");
+  fs::create_directories(hd + "icons");
+  for (const auto& e : fs::directory_iterator(std::string(VRN_SOURCE_DIR) + "/data/icons"))
+    fs::copy(e.path(), hd + "icons/" + e.path().filename().string());
+  runner.scripts["VrnTutorial"] = [&](QDialog& d) {
+    auto& f = static_cast<TVrnTutorial&>(d);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Getting Started Tutorial");
+    EXPECT_EQ(f.width(), 12 * 44 + 10);
+    EXPECT_FALSE(f.F[0]->icon().isNull());
+    EXPECT_FALSE(f.DoNotShowTutorialMenu->isChecked());
+    f.F[2]->click();
+    f.Menus[1]->trigger();  // Edit: tag 14
+    vrntest::SaveFormPicture(d, kShots, "tutorial");
+    f.DoNotShowTutorialMenu->click();
+    EXPECT_FALSE(d.isVisible()) << "ticking the box closes the menu";
+  };
+  Run(miHelpGettingStartedTutorial, "VrnTutorial");
+  ASSERT_EQ(ext.helpViewer.shown.size(), 2u);
+  EXPECT_EQ(ext.helpViewer.shown[0].page, hd + "TutorENG/three.html");
+  EXPECT_EQ(ext.helpViewer.shown[1].title, "Edit");
+  EXPECT_NE(Read(ud + "User.Ini").find("DoNotShowTutorialMenu=1"), std::string::npos) << Read(ud + "User.Ini");
+}
+
+TEST_F(DiagnosticsGui, BibleStoriesOpenTheViewerFromTheList) {
+  const std::string land = sandbox.Dir("hd/BibleLnd");
+  host.bibleLandPath = land;
+  window.form->f.BibleLandIndex = false;  // no index page: the stories' own list
+  MakeFile(land + "BibleLnd.Eng", "0101 The Creation\r\n0102 God made the light.\r\n0201 Noah\r\n");
+  QImage picture(120, 90, QImage::Format_RGB32);
+  picture.fill(QColor(30, 90, 160));
+  ASSERT_TRUE(picture.save(QString::fromStdString(land + "i00101.bmp"), "BMP"));
+  ASSERT_TRUE(CrushFile(land + "i00101.bmp", land + "i00101.vrn"));
+  runner.scripts["BibleLand"] = [&](QDialog& d) {
+    auto& f = static_cast<TBibleLand&>(d);
+    EXPECT_EQ(vrntest::Rows(*f.BibleLandStoryList), (QStringList{"Noah", "The Creation"}));
+    vrntest::SaveFormPicture(d, kShots, "biblelandstories");
+    f.BibleLandStoryList->setCurrentRow(1);
+    f.CmdOK->click();
+    EXPECT_TRUE(d.isVisible()) << "the list comes back after the story";
+    f.CmdExit->click();
+  };
+  runner.scripts["ShowBibleStory"] = [&](QDialog& d) {
+    auto& f = static_cast<TShowBibleStory&>(d);
+    EXPECT_EQ(f.windowTitle().toStdString(), "The Creation");
+    EXPECT_EQ(f.StoryText->toPlainText().toStdString(), "The Creation");
+    EXPECT_FALSE(f.Image->pixmap().isNull());
+    vrntest::SaveFormPicture(d, kShots, "showbiblestory");
+    Key(f.StoryText, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(f.StoryText->toPlainText().toStdString(), "God made the light.");
+    Key(f.StoryText, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(d.isVisible()) << "Next on the last page closes";
+  };
+  ASSERT_TRUE(window.form->RunCommand(miViewBibleStories, nullptr));
+  EXPECT_EQ(runner.shown, (std::vector<std::string>{"BibleLand", "ShowBibleStory"}));
+  EXPECT_EQ(runner.leftOpen, std::vector<std::string>{});
 }
 
 }  // namespace

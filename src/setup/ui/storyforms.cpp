@@ -43,6 +43,8 @@ class IconSize32 final : public ButtonHost {
 
 const char* const kMenuNames[tutorial::kMenus] = {"mnuFile",  "mnuEdit",  "mnuView",  "mnuLibrary",
                                                   "mnuAudio", "mnuTools", "mnuWindow"};
+// The designed captions, until the main window's own replace them.
+const char* const kMenuCaptions[tutorial::kMenus] = {"&File", "&Edit", "&View", "&Library", "&Audio", "&Tools", "&Window"};
 constexpr int kButtonSize = 44;
 
 }  // namespace
@@ -58,7 +60,7 @@ TVrnTutorial::TVrnTutorial(QWidget* parent) : QDialog(parent) {
   MenuBar->setNativeMenuBar(false);
   MenuBar->setGeometry(0, 0, 540, 24);
   for (int i = 0; i < tutorial::kMenus; ++i) {
-    Menus[i] = MenuBar->addAction(kMenuNames[i]);
+    Menus[i] = MenuBar->addAction(kMenuCaptions[i]);
     Menus[i]->setObjectName(kMenuNames[i]);
     connect(Menus[i], &QAction::triggered, this, [this, i] { OnClick(13 + i); });
   }
