@@ -16,6 +16,14 @@ namespace cdopt {
 struct TCDOptionForm;
 }
 
+// One System Tools run the conversion tools start: the tool, its reference version, the
+// source, destination, control parameters and control path; auto-run, its boxes disabled.
+struct TSystemToolRun {
+  int tool = 0;
+  std::int32_t referenceVersion = -1;
+  std::string source, destination, parameters, controlPath;
+};
+
 class TMaintenanceHost {
  public:
   virtual ~TMaintenanceHost() = default;
@@ -50,6 +58,13 @@ class TMaintenanceHost {
   virtual std::string MenuCaption(const std::string& menuName) { return ""; }
   // True once the main window has loaded its desktop (the start-up is past it).
   virtual bool DeskTopLoaded() { return true; }
+  // Closes every document window of the main window (MdiCloseAll).
+  virtual void MdiCloseAll() {}
+  // The main Bible version (gMainVersion).
+  virtual std::int32_t MainVersion() { return -1; }
+  // Runs a System Tools tool in its dialog and answers when it has finished; the default
+  // runs nothing (logged).
+  virtual void RunSystemTool(const TSystemToolRun& run);
 
   // The audio Bible: its folder, where it lies, and copying and removing it.
   virtual std::string AudioPath() { return ""; }
@@ -84,6 +99,8 @@ struct TMaintenanceForms {
   std::function<void(cdopt::TCDOptionForm&)> CDOption;
   // The getting-started tutorial menu.
   std::function<void()> Tutorial;
+  // A System Tools run in its dialog (the shell's forms install it).
+  std::function<void(const TSystemToolRun&)> SystemTool;
 };
 TMaintenanceForms& maintenanceForms();
 void ResetMaintenanceForms();

@@ -11,6 +11,7 @@
 #include "setup/restore.h"
 #include "shell/desktops/fontarchive.h"
 #include "shell/documents/childwin.h"
+#include "shell/documents/mdictl.h"
 #include "shell/documents/lineprint.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/documents/poprtns.h"
@@ -85,6 +86,8 @@ class TShellMaintenanceHost final : public TMaintenanceHost {
     return "";
   }
   bool DeskTopLoaded() override { return !MdiForm || MdiForm->f.DeskTopLoaded; }
+  void MdiCloseAll() override { ::MdiCloseAll(); }
+  std::int32_t MainVersion() override { return gMainVersion; }
   // The editor is not built: each file is shown in the text viewer.
   void EditFiles(const std::vector<std::string>& files) override {
     for (const std::string& file : files) {

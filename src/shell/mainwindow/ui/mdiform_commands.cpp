@@ -20,6 +20,7 @@
 #include "foundation/vrntypes.h"
 #include "setup/addcd.h"
 #include "setup/ui/archivedialogs.h"
+#include "setup/ui/conversiontools.h"
 #include "setup/ui/diagnosticsforms.h"
 #include "setup/ui/storyforms.h"
 #include "shell/documents/childwin.h"
@@ -352,7 +353,7 @@ void TMdiForm::ToolsPDASyncClick(const void*) { ShowModal<TPDAHotsync>(*this); }
 void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
 void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
 void TMdiForm::EditCompileModuleClick(const void*) { ShowCompileModule(this, 1); }
-void TMdiForm::EditConversionToolsClick(const void*) { DeferredCommand("EditConversionToolsClick"); }
+void TMdiForm::EditConversionToolsClick(const void*) { ShowModal<TConversionTools>(*this); }
 // The notes check of the System Tools, run at once on the main version.
 void TMdiForm::EditNotesCheckClick(const void*) {
   QPointer<QWidget> form = new TSystemToolsDialog(9, gMainVersion, true, false, this);

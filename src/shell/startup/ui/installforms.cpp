@@ -10,6 +10,7 @@
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/startupstatus.h"
 #include "shell/links/ui/studyhooks_ui.h"
+#include "shell/links/ui/toolrunner_ui.h"
 #include "shell/documents/ui/verselistview_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
@@ -24,4 +25,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallDispNote();
   InstallDispImg();
   InstallPrintForms();
+  InstallSystemToolRunner();
 }
