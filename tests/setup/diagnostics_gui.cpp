@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QTextEdit>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
 #include "engine/codecs/crushfile.h"
+#include "setup/ui/conversiontools.h"
 #include "setup/ui/diagnosticsforms.h"
 #include "setup/ui/storyforms.h"
 #include "shell/mainwindow/menumodel.h"
@@ -276,6 +278,23 @@ TEST_F(DiagnosticsGui, BibleStoriesOpenTheViewerFromTheList) {
   ASSERT_TRUE(window.form->RunCommand(miViewBibleStories, nullptr));
   EXPECT_EQ(runner.shown, (std::vector<std::string>{"BibleLand", "ShowBibleStory"}));
   EXPECT_EQ(runner.leftOpen, std::vector<std::string>{});
+}
+
+TEST_F(DiagnosticsGui, ConversionToolsPrepareTheBoxesForTheChosenTool) {
+  runner.scripts["ConversionTools"] = [](QDialog& d) {
+    auto& f = static_cast<TConversionTools&>(d);
+    EXPECT_EQ(f.Tools->count(), 9);
+    EXPECT_FALSE(f.CmdOK->isEnabled());
+    f.Tools->setCurrentRow(2);  // the word list: the compiled KJV, an output file
+    EXPECT_TRUE(f.CmdOK->isEnabled());
+    EXPECT_EQ(f.InputFile->currentText().toStdString(), "KJV");
+    EXPECT_TRUE(f.CmdBrowseOutput->isEnabled());
+    EXPECT_FALSE(f.CmdBrowseInput->isEnabled());
+    EXPECT_FALSE(f.Parms->isEnabled());
+    vrntest::SaveFormPicture(d, kShots, "conversiontools");
+    f.CmdExit->click();
+  };
+  Run(miEditConversionTools, "ConversionTools");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TConversionTools::TConversionTools(QWidget* parent) : QDialog(parent) {
   InputFileLab->setBuddy(InputFile);
   OutFileLab->setBuddy(OutputFile);
   ParmsLab->setBuddy(Parms);
-  connect(Tools, &QListWidget::currentRowChanged, this, [this] { ToolsClick(); });
+  // The choice, not the current row a focus gives the list.
+  connect(Tools, &QListWidget::itemSelectionChanged, this, [this] { ToolsClick(); });
   connect(CmdBrowseInput, &QPushButton::clicked, this, &TConversionTools::CmdBrowseInputClick);
   connect(CmdBrowseOutput, &QPushButton::clicked, this, &TConversionTools::CmdBrowseOutputClick);
   connect(CmdOK, &QPushButton::clicked, this, &TConversionTools::CmdOKClick);
@@ -90,9 +91,9 @@ void TConversionTools::FromState() {
 }
 
 void TConversionTools::ToolsClick() {
-  const QListWidgetItem* item = Tools->currentItem();
-  if (!item) return;
-  toolform::ToolsClick(state, item->data(Qt::UserRole).toInt());
+  const QList<QListWidgetItem*> chosen = Tools->selectedItems();
+  if (chosen.isEmpty()) return;
+  toolform::ToolsClick(state, chosen.front()->data(Qt::UserRole).toInt());
   FromState();
 }
 
