@@ -12,16 +12,7 @@ namespace vrntest {
 inline const std::set<std::string>& NotYetBuilt() {
   static const std::set<std::string> handlers = {
       // Menu commands.
-      "ViewBibleStoriesClick",
       "EditTextFileClick",
-      "ToolsPDASyncClick",
-      "EditConversionToolsClick",
-      "ToolsDiagnosticsTestPrinterClick",
-      "ToolsDiagnosticsTestMouseClick",
-      "ToolsDiagnosticsTestVGAClick",
-      "ToolsDiagnosticsWindowsResourcesClick",
-      "ToolsDiagnosticsHelpTestClick",
-      "HelpGettingStartedTutorialClick",
       // Parts the commands reach (their log line makes no command pass).
       "Floating window",
   };
