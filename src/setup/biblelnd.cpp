@@ -16,11 +16,6 @@ namespace biblelnd {
 
 namespace {
 
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 std::string IndexFile(const std::string& folder) {
   for (const std::string& ext : {gOpt.Language, std::string("Eng")}) {
     if (ext.empty()) continue;
@@ -50,7 +45,7 @@ void FormShow(TBibleLandForm& form) {
   GetMessage(kSection, form.caption);
   GetMessage(0, form.title);
   CheckExcessMessageLines();
-  form.folder = WithSlash(maintenanceHost().BibleLandPath());
+  form.folder = MakePath(maintenanceHost().BibleLandPath());
   form.stories.clear();
   const std::string index = form.folder.size() > 1 ? IndexFile(form.folder) : "";
   const std::int64_t size = index.empty() ? -1 : FileLength(index);
@@ -89,7 +84,7 @@ int CmdOKClick(TBibleLandForm& form) {
 
 void FormInit(TShowBibleStoryForm& form, int firstLine, const TStringList& lines, const std::string& folder) {
   form.lines = &lines;
-  form.folder = WithSlash(folder);
+  form.folder = MakePath(folder);
   const int count = static_cast<int>(lines.size());
   form.first = form.last = form.current = std::clamp(firstLine, 0, std::max(0, count - 1));
   if (count == 0) return;

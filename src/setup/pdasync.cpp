@@ -33,11 +33,6 @@ class ScopedStatus final : public plat::StatusSink {
   plat::StatusSink* saved_;
 };
 
-std::string NoSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // The catalogue folder of a module by its abbreviation; "" when it has none.
 std::string ModuleFolder(const std::string& abbreviation) {
   if (!gBibleCtl || !gBibleCtl->FindModule(abbreviation)) return "";
@@ -119,7 +114,7 @@ bool CmdOKClick(TPDAHotsyncForm& form, const std::function<void(const std::strin
       StartupLog("PDA: " + abbreviation + " is no plain module name; left alone");
       continue;
     }
-    const std::string target = NoSlash(form.path + abbreviation);
+    const std::string target = UnMakePath(form.path + abbreviation);
     const int at = IsInList(abbreviation, form.onPDA);
     if (e.ticked && at < 0) {
       const std::string from = ModuleFolder(abbreviation);

@@ -95,11 +95,6 @@ std::vector<std::string> List(TSource source, bool& enabled) {
   return {};
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -108,11 +103,6 @@ std::string NameOf(const std::string& path) {
 std::string Extension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? "" : name.substr(dot);
-}
-
-std::string WithoutExtension(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // Shows a report in the host's viewer and removes it.
@@ -127,6 +117,11 @@ void HandOver(const std::vector<std::string>& files) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 std::vector<std::pair<std::string, std::string>> PatternPairs(const std::string& input, const std::string& output) {
   std::vector<std::pair<std::string, std::string>> pairs;
   const std::string folder = FolderOf(input), pattern = NameOf(input);
@@ -134,7 +129,7 @@ std::vector<std::pair<std::string, std::string>> PatternPairs(const std::string&
   const std::string outFolder = FolderOf(output), ext = Extension(NameOf(output));
   for (const plat::DirEntry& e : plat::ListFolder(folder.empty() ? "./" : folder, pattern)) {
     if (e.isDir) continue;
-    pairs.emplace_back(folder + e.name, outFolder + WithoutExtension(e.name) + ext);
+    pairs.emplace_back(folder + e.name, outFolder + ExtractFilePrefix(e.name) + ext);
   }
   return pairs;
 }

@@ -54,6 +54,9 @@ bool CmdOKClick(TConversionToolsForm& form, const std::function<void()>& pump = 
 // One run of a tool over the boxes; its errors and results are added to or shown from log.
 bool ExecCommand(TConversionToolsForm& form, int toolIndex, std::vector<std::string>& log);
 
+// The folder part of a path, with its "/" ("" for a bare name).
+std::string FolderOf(const std::string& path);
+
 // Tool 0's pairs: each file of the input's folder matching its name part gives the input and
 // the output's folder + the file's name without extension + the output's extension.
 std::vector<std::pair<std::string, std::string>> PatternPairs(const std::string& input, const std::string& output);

@@ -54,7 +54,7 @@ TEST(SweepChecks, WhatMakesAStepFail) {
       {"the program ended", [](TSweepStep& s) { s.closed = true, s.exitCode = 139; }},
       {"no way back", [](TSweepStep& s) { s.ended = false; }},
       {"a command not built and not listed", [](TSweepStep& s) { s.log = "ToolsFooClick: not available in this build\n"; }},
-      {"a listed command that is built now", [](TSweepStep& s) { s.handlers = {"ViewBibleStoriesClick"}; }},
+      {"a listed command that is built now", [](TSweepStep& s) { s.handlers = {"EditTextFileClick"}; }},
       {"nothing a user can see", [](TSweepStep& s) { s.opened.clear(); }},
   };
   for (const auto& f : faults) {
@@ -64,8 +64,8 @@ TEST(SweepChecks, WhatMakesAStepFail) {
   }
   // A listed command that still says so passes, and so does a step a rule says shows nothing.
   TSweepStep deferred = Step("menu:89 enter");
-  deferred.handlers = {"ViewBibleStoriesClick"};
-  deferred.log = "ViewBibleStoriesClick: not available in this build\n";
+  deferred.handlers = {"EditTextFileClick"};
+  deferred.log = "EditTextFileClick: not available in this build\n";
   EXPECT_TRUE(vrntest::StepFaults(deferred, {}).empty());
   vrntest::TSweepRules rules;
   rules.inPlace["quickstudy:Jhn 3:16"] = "no reference";

@@ -16,28 +16,7 @@
 #include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "platform/qt/modalrunner.h"
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const QRect& where) {
-  QPushButton* b = PlacedButton(parent, name, text, where);
-  b->setAutoDefault(false);
-  return b;
-}
-
-void SetItems(QComboBox* box, const std::vector<std::string>& items, const std::string& current) {
-  const QSignalBlocker block(box);
-  box->clear();
-  for (const std::string& s : items) box->addItem(FromCodePage(s));
-  box->setEditText(FromCodePage(current));
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-}  // namespace
+#include "setup/ui/formparts.h"
 
 TConversionTools::TConversionTools(QWidget* parent) : QDialog(parent) {
   setObjectName("ConversionTools");
@@ -46,15 +25,15 @@ TConversionTools::TConversionTools(QWidget* parent) : QDialog(parent) {
   Tools = Placed<QListWidget>(this, "Tools", QRect(12, 28, 496, 130));
   InputFileLab = Placed<TStaticText>(this, "InputFileLab", QRect(12, 166, 300, 18));
   InputFile = Placed<QComboBox>(this, "InputFile", QRect(12, 186, 404, 26));
-  CmdBrowseInput = Button(this, "CmdBrowseInput", "Browse", QRect(424, 186, 84, 26));
+  CmdBrowseInput = FormButton(this, "CmdBrowseInput", "Browse", QRect(424, 186, 84, 26));
   OutFileLab = Placed<TStaticText>(this, "OutFileLab", QRect(12, 218, 300, 18));
   OutputFile = Placed<QComboBox>(this, "OutputFile", QRect(12, 238, 404, 26));
-  CmdBrowseOutput = Button(this, "CmdBrowseOutput", "Browse", QRect(424, 238, 84, 26));
+  CmdBrowseOutput = FormButton(this, "CmdBrowseOutput", "Browse", QRect(424, 238, 84, 26));
   ParmsLab = Placed<TStaticText>(this, "ParmsLab", QRect(12, 270, 120, 18));
   Parms = Placed<QComboBox>(this, "Parms", QRect(12, 290, 220, 26));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(248, 290, 84, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(336, 290, 84, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(424, 290, 84, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(248, 290, 84, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(336, 290, 84, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(424, 290, 84, 28));
   for (QComboBox* b : {InputFile, OutputFile, Parms}) b->setEditable(true);
   ToolsLab->setBuddy(Tools);
   InputFileLab->setBuddy(InputFile);
@@ -76,9 +55,9 @@ void TConversionTools::ToState() {
 }
 
 void TConversionTools::FromState() {
-  SetItems(InputFile, state.inputs, state.input);
-  SetItems(OutputFile, state.outputs, state.output);
-  SetItems(Parms, state.parmsList, state.parms);
+  SetComboItems(InputFile, state.inputs, state.input);
+  SetComboItems(OutputFile, state.outputs, state.output);
+  SetComboItems(Parms, state.parmsList, state.parms);
   CmdOK->setEnabled(state.okEnabled);
   CmdBrowseInput->setEnabled(state.browseInputEnabled);
   CmdBrowseOutput->setEnabled(state.browseOutputEnabled);
@@ -114,7 +93,7 @@ void TConversionTools::CmdBrowseInputClick() {
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
   }
   OpenDialog->setNameFilter(state.tool == 0 ? toolform::kHtmlFilter : "");
-  const std::string folder = FolderOf(state.input);
+  const std::string folder = toolform::FolderOf(state.input);
   OpenDialog->setDirectory(FromCodePage(folder.empty() ? CurDir() : folder));
   if (plat::modalRunner()->Run(*OpenDialog) != QDialog::Accepted) return;
   const QStringList files = OpenDialog->selectedFiles();

@@ -27,14 +27,9 @@
 #include "platform/qt/windowservices_qt.h"
 #include "platform/screenfacts.h"
 #include "setup/maintenancehooks.h"
+#include "setup/ui/formparts.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const QRect& where) {
-  QPushButton* b = PlacedButton(parent, name, text, where);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QLabel* Text(QWidget* parent, const char* name, const QRect& where) {
   QLabel* l = Placed<TStaticText>(parent, name, where);
@@ -50,9 +45,9 @@ TTstVideo::TTstVideo(QWidget* parent) : QDialog(parent) {
   setFixedSize(360, 150);
   Instruction = Text(this, "Instruction", QRect(12, 12, 336, 76));
   Instruction->setWordWrap(true);
-  CmdOK = Button(this, "CmdOK", "OK", QRect(60, 106, 76, 28));
-  CmdExit = Button(this, "CmdExit", "Cancel", QRect(142, 106, 76, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(224, 106, 76, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(60, 106, 76, 28));
+  CmdExit = FormButton(this, "CmdExit", "Cancel", QRect(142, 106, 76, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(224, 106, 76, 28));
   connect(CmdOK, &QPushButton::clicked, this, &TTstVideo::CmdOKClick);
   connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(120, ""); });
@@ -119,9 +114,9 @@ TTestMouse::TTestMouse(QWidget* parent) : QDialog(parent) {
   tstKeyBoard->setFrameShadow(QFrame::Sunken);
   tstKeyBoard->setFocusPolicy(Qt::StrongFocus);
   tstKeyBoard->installEventFilter(this);
-  CmdOK = Button(MainPanel, "CmdOK", "Start Test", QRect(126, 286, 76, 28));
-  CmdExit = Button(MainPanel, "CmdExit", "Exit", QRect(208, 286, 76, 28));
-  CmdHelp = Button(MainPanel, "CmdHelp", "Help", QRect(290, 286, 76, 28));
+  CmdOK = FormButton(MainPanel, "CmdOK", "Start Test", QRect(126, 286, 76, 28));
+  CmdExit = FormButton(MainPanel, "CmdExit", "Exit", QRect(208, 286, 76, 28));
+  CmdHelp = FormButton(MainPanel, "CmdHelp", "Help", QRect(290, 286, 76, 28));
   connect(CmdOK, &QPushButton::clicked, this, &TTestMouse::CmdOKClick);
   connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(tstmouse::kHelpTopic, ""); });
@@ -237,10 +232,10 @@ TTstPrinter::TTstPrinter(QWidget* parent, std::unique_ptr<tstprint::TPrintQueues
   PrintHelpLbl->setWordWrap(true);
   PrintStatusLbl = Text(this, "PrintStatusLbl", QRect(12, 84, 376, 44));
   PrintStatusLbl->setWordWrap(true);
-  CmdOK = Button(this, "CmdOK", "OK", QRect(12, 146, 84, 28));
-  CmdPrinter = Button(this, "CmdPrinter", "", QRect(104, 146, 100, 28));
-  CmdExit = Button(this, "CmdExit", "Cancel", QRect(212, 146, 84, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(304, 146, 84, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(12, 146, 84, 28));
+  CmdPrinter = FormButton(this, "CmdPrinter", "", QRect(104, 146, 100, 28));
+  CmdExit = FormButton(this, "CmdExit", "Cancel", QRect(212, 146, 84, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(304, 146, 84, 28));
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setSingleShot(true);
@@ -322,7 +317,7 @@ TResources::TResources(QWidget* parent) : QDialog(parent) {
   }
   Labels[0]->setText("Operating System:");
   ScreenSizeInfo = Text(this, "ScreenSizeInfo", QRect(12, 376, 616, 20));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(282, 406, 76, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(282, 406, 76, 28));
   connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -389,15 +384,18 @@ TTestVorlanHelps::TTestVorlanHelps(QWidget* parent) : QDialog(parent) {
   DefectiveHelpsLab = Text(this, "DefectiveHelpsLab", QRect(254, 8, 220, 18));
   DefectiveHelps = Placed<QListWidget>(this, "DefectiveHelps", QRect(254, 28, 230, 276));
   ProgressIndicator = Text(this, "ProgressIndicator", QRect(12, 314, 230, 20));
-  CmdTest = Button(this, "CmdTest", "", QRect(496, 28, 92, 28));
-  CmdPass = Button(this, "CmdPass", "", QRect(496, 62, 92, 28));
-  CmdFail = Button(this, "CmdFail", "", QRect(496, 96, 92, 28));
-  CmdObsolete = Button(this, "CmdObsolete", "", QRect(496, 130, 92, 28));
-  CmdHjp = Button(this, "CmdHjp", "", QRect(496, 164, 92, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(496, 242, 92, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(496, 276, 92, 28));
+  CmdTest = FormButton(this, "CmdTest", "", QRect(496, 28, 92, 28));
+  CmdPass = FormButton(this, "CmdPass", "", QRect(496, 62, 92, 28));
+  CmdFail = FormButton(this, "CmdFail", "", QRect(496, 96, 92, 28));
+  CmdObsolete = FormButton(this, "CmdObsolete", "", QRect(496, 130, 92, 28));
+  CmdHjp = FormButton(this, "CmdHjp", "", QRect(496, 164, 92, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(496, 242, 92, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(496, 276, 92, 28));
   ProgressIndicator->setText("0/0");
-  connect(CmdTest, &QPushButton::clicked, this, [this] { TB_Help(helptest::CmdTestTopic(state), ""); });
+  connect(CmdTest, &QPushButton::clicked, this, [this] {
+    const int topic = helptest::CmdTestTopic(state);  // any topic of the table
+    TB_Help(topic, "");
+  });
   connect(CmdPass, &QPushButton::clicked, this, &TTestVorlanHelps::CmdPassClick);
   connect(CmdFail, &QPushButton::clicked, this, &TTestVorlanHelps::CmdFailClick);
   connect(CmdObsolete, &QPushButton::clicked, this, &TTestVorlanHelps::CmdObsoleteClick);
@@ -476,9 +474,9 @@ TPDAHotsync::TPDAHotsync(QWidget* parent) : QDialog(parent) {
   SelectModuleLab = Text(this, "SelectModuleLab", QRect(12, 8, 396, 18));
   SelectModules = Placed<TCheckListBox>(this, "SelectModules", QRect(12, 28, 396, 262));
   FileCopyStatus = Text(this, "FileCopyStatus", QRect(12, 298, 396, 20));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(84, 330, 76, 28));
-  CmdCancel = Button(this, "CmdCancel", "Cancel", QRect(172, 330, 76, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(260, 330, 76, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(84, 330, 76, 28));
+  CmdCancel = FormButton(this, "CmdCancel", "Cancel", QRect(172, 330, 76, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(260, 330, 76, 28));
   connect(CmdOK, &QPushButton::clicked, this, &TPDAHotsync::CmdOKClick);
   connect(CmdCancel, &QPushButton::clicked, this, &TPDAHotsync::CmdCancelClick);
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(pdasync::kHelpTopic, ""); });

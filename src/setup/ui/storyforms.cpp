@@ -21,14 +21,9 @@
 #include "foundation/vrntypes.h"
 #include "platform/screenfacts.h"
 #include "setup/maintenancehooks.h"
+#include "setup/ui/formparts.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const QRect& where) {
-  QPushButton* b = PlacedButton(parent, name, text, where);
-  b->setAutoDefault(false);
-  return b;
-}
 
 // The main window's icon size is 32 while the tutorial's pictures are found.
 class IconSize32 final : public ButtonHost {
@@ -67,7 +62,7 @@ TVrnTutorial::TVrnTutorial(QWidget* parent) : QDialog(parent) {
   Panel = Placed<TPanel>(this, "Panel", QRect(4, 28, 530, kButtonSize + 40));
   for (int i = 0; i < tutorial::kButtons; ++i) {
     const std::string name = "F" + std::to_string(i + 1);
-    F[i] = Button(Panel, name.c_str(), name.c_str(), QRect(1 + i * kButtonSize, 1, kButtonSize, kButtonSize));
+    F[i] = FormButton(Panel, name.c_str(), name.c_str(), QRect(1 + i * kButtonSize, 1, kButtonSize, kButtonSize));
     connect(F[i], &QPushButton::clicked, this, [this, i] { OnClick(i + 1); });
   }
   MenuItemHelp = Placed<TStaticText>(Panel, "MenuItemHelp", QRect(1, kButtonSize + 6, 528, 30));
@@ -75,11 +70,11 @@ TVrnTutorial::TVrnTutorial(QWidget* parent) : QDialog(parent) {
   const char* names[] = {"CmdSetup", "CmdTutorial", "CmdQuestions", "CmdHowTo", "CmdTips", "CmdToolBar"};
   QPushButton** buttons[] = {&CmdSetup, &CmdTutorial, &CmdQuestions, &CmdHowTo, &CmdTips, &CmdToolBar};
   for (int i = 0; i < 6; ++i) {
-    *buttons[i] = Button(this, names[i], "", QRect(4 + i * 89, 120, 85, 28));
+    *buttons[i] = FormButton(this, names[i], "", QRect(4 + i * 89, 120, 85, 28));
     connect(*buttons[i], &QPushButton::clicked, this, [this, i] { OnClick(20 + i); });
   }
   DoNotShowTutorialMenu = Placed<QCheckBox>(this, "DoNotShowTutorialMenu", QRect(8, 160, 420, 22));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(450, 156, 84, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(450, 156, 84, 28));
   connect(DoNotShowTutorialMenu, &QCheckBox::clicked, this, &TVrnTutorial::DoNotShowTutorialMenuClick);
   connect(CmdExit, &QPushButton::clicked, this, &TVrnTutorial::CmdExitClick);
   resize(540, 194);
@@ -152,9 +147,9 @@ TBibleLand::TBibleLand(QWidget* parent) : QDialog(parent) {
   setFixedSize(360, 330);
   BibleLandTitle = Placed<TStaticText>(this, "BibleLandTitle", QRect(12, 8, 336, 18));
   BibleLandStoryList = Placed<QListWidget>(this, "BibleLandStoryList", QRect(12, 28, 336, 248));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(48, 290, 80, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(140, 290, 80, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(232, 290, 80, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(48, 290, 80, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(140, 290, 80, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(232, 290, 80, 28));
   connect(CmdOK, &QPushButton::clicked, this, &TBibleLand::CmdOKClick);
   connect(BibleLandStoryList, &QListWidget::itemDoubleClicked, this, [this] { CmdOK->click(); });
   connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -210,10 +205,10 @@ TShowBibleStory::TShowBibleStory(QWidget* parent) : QDialog(parent) {
   StoryText->setAcceptRichText(false);
   StoryText->installEventFilter(this);
   const int y = 346 + extra;
-  CmdPrevious = Button(this, "CmdPrevious", "", QRect(120, y, 84, 28));
-  CmdNext = Button(this, "CmdNext", "", QRect(212, y, 84, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(304, y, 84, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(396, y, 84, 28));
+  CmdPrevious = FormButton(this, "CmdPrevious", "", QRect(120, y, 84, 28));
+  CmdNext = FormButton(this, "CmdNext", "", QRect(212, y, 84, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(304, y, 84, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(396, y, 84, 28));
   connect(CmdPrevious, &QPushButton::clicked, this, &TShowBibleStory::CmdPreviousClick);
   connect(CmdNext, &QPushButton::clicked, this, &TShowBibleStory::CmdNextClick);
   connect(CmdExit, &QPushButton::clicked, this, &QDialog::reject);
