@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QTextEdit>
+
+#include <regex>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -122,10 +124,15 @@ TEST_F(DiagnosticsGui, SystemResourcesShowTheSandboxFolders) {
     EXPECT_EQ(f.size(), QSize(640, 445));
     EXPECT_EQ(f.windowTitle().toStdString(), "System Resources");
     const auto value = [&](int i) { return f.Folders[i]->findChild<QLabel*>("Value")->text().toStdString(); };
-    EXPECT_EQ(value(0), " " + hd + FormatFreeDriveSpace(hd));
-    EXPECT_EQ(value(1), " " + ud + " <Startup.Log>" + FormatFreeDriveSpace(ud));
-    EXPECT_EQ(value(2), " " + gSharedPath + FormatFreeDriveSpace(gSharedPath));
-    EXPECT_EQ(value(3), " " + gCDPath + FormatFreeDriveSpace(gCDPath));
+    // The free space moves while other programs write; the rest of each line is fixed.
+    const auto freeSpace = [](const std::string& text) {
+      return std::regex_replace(text, std::regex(R"(\(\d+ MB Free\))"), "(N MB Free)");
+    };
+    EXPECT_EQ(freeSpace(value(0)), " " + hd + "  (N MB Free)");
+    EXPECT_EQ(freeSpace(value(1)), " " + ud + " <Startup.Log>  (N MB Free)");
+    EXPECT_EQ(freeSpace(value(2)), " " + gSharedPath + "  (N MB Free)");
+    EXPECT_EQ(freeSpace(value(3)), " " + gCDPath + "  (N MB Free)");
+    EXPECT_EQ(freeSpace(value(4)), "   (N MB Free)");  // no audio Bible: the current drive
     EXPECT_EQ(f.Labels[9]->text().toStdString(), "User Data Folder:");
     std::string screen;
     GetScreenCharacteristicsValues(f.CmdOK->width(), screen);
