@@ -2,6 +2,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "foundation/shellrtns.h"
+#include "foundation/startuplog.h"
 #include "foundation/tools.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"
@@ -18,6 +19,14 @@ bool TMaintenanceHost::PopNoteName(const std::string& text, std::string& abbrevi
 std::string TMaintenanceHost::RtfHeader() {
   return "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fnil " + gOpt.FontName + ";}}\\pard\\plain\\f1\\fs" +
          std::to_string(2 * (gOpt.FontSize > 0 ? gOpt.FontSize : 10)) + " ";
+}
+
+void TMaintenanceHost::RunSystemTool(const TSystemToolRun& run) {
+  if (maintenanceForms().SystemTool) {
+    maintenanceForms().SystemTool(run);
+    return;
+  }
+  StartupLog("System Tools " + std::to_string(run.tool) + ": not run (no tools dialog)");
 }
 
 std::int64_t TMaintenanceHost::FreeKb(const std::string& folder) { return FreeHardDriveSpace(folder); }

@@ -2,7 +2,8 @@
 // copy to and delete from the disk, CD verification) need of the shell: input histories, the
 // main window's start-up flag and lists, the Bible stories path, the Copy CD menu item, the
 // library selection preferences, the module name of a list line, the rich-text header of the
-// main version, free space, the editor and the audio Bible. Every default answers at once and
+// main version, free space, the editor, the picture window, saving the options and the
+// audio Bible. Every default answers at once and
 // never blocks; the shell installs its own (shell/links/setuplinks.cpp), tests a recorder.
 #pragma once
 
@@ -14,6 +15,14 @@
 namespace cdopt {
 struct TCDOptionForm;
 }
+
+// One System Tools run the conversion tools start: the tool, its reference version, the
+// source, destination, control parameters and control path; auto-run, its boxes disabled.
+struct TSystemToolRun {
+  int tool = 0;
+  std::int32_t referenceVersion = -1;
+  std::string source, destination, parameters, controlPath;
+};
 
 class TMaintenanceHost {
  public:
@@ -39,8 +48,23 @@ class TMaintenanceHost {
   virtual std::string RtfHeader();
   // Free kilobytes of the file system that holds the folder (FreeHardDriveSpace).
   virtual std::int64_t FreeKb(const std::string& folder);
-  // Opens text files in the editor (TB_EditMultiple).
+  // Opens text files in the editor (TB_EditMultiple); the files are read before it answers.
   virtual void EditFiles(const std::vector<std::string>& files) {}
+  // Opens a picture window on a picture entry of a module (TB_Image).
+  virtual void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) {}
+  // Saves the options record gOpt (OptSave).
+  virtual void OptSave() {}
+  // The caption of a main-window menu by its component name ("mnuFile"); "" when none.
+  virtual std::string MenuCaption(const std::string& menuName) { return ""; }
+  // True once the main window has loaded its desktop (the start-up is past it).
+  virtual bool DeskTopLoaded() { return true; }
+  // Closes every document window of the main window (MdiCloseAll).
+  virtual void MdiCloseAll() {}
+  // The main Bible version (gMainVersion).
+  virtual std::int32_t MainVersion() { return -1; }
+  // Runs a System Tools tool in its dialog and answers when it has finished; the default
+  // runs nothing (logged).
+  virtual void RunSystemTool(const TSystemToolRun& run);
 
   // The audio Bible: its folder, where it lies, and copying and removing it.
   virtual std::string AudioPath() { return ""; }
@@ -73,6 +97,10 @@ struct TMaintenanceForms {
   std::function<void(bool copyAll)> CopyCD;
   // Shows the CD options over the state (FormShow and, when the user closes it, OK).
   std::function<void(cdopt::TCDOptionForm&)> CDOption;
+  // The getting-started tutorial menu.
+  std::function<void()> Tutorial;
+  // A System Tools run in its dialog (the shell's forms install it).
+  std::function<void(const TSystemToolRun&)> SystemTool;
 };
 TMaintenanceForms& maintenanceForms();
 void ResetMaintenanceForms();

@@ -54,19 +54,20 @@ TEST(SweepChecks, WhatMakesAStepFail) {
       {"the program ended", [](TSweepStep& s) { s.closed = true, s.exitCode = 139; }},
       {"no way back", [](TSweepStep& s) { s.ended = false; }},
       {"a command not built and not listed", [](TSweepStep& s) { s.log = "ToolsFooClick: not available in this build\n"; }},
-      {"a listed command that is built now", [](TSweepStep& s) { s.handlers = {"ViewBibleStoriesClick"}; }},
+      {"a listed command that is built now", [](TSweepStep& s) { s.handlers = {"ToolsExampleClick"}; }},
       {"nothing a user can see", [](TSweepStep& s) { s.opened.clear(); }},
   };
+  const std::set<std::string> listed = {"ToolsExampleClick"};
   for (const auto& f : faults) {
     TSweepStep s = ok;
     f.spoil(s);
-    EXPECT_FALSE(vrntest::StepFaults(s, {}).empty()) << f.name;
+    EXPECT_FALSE(vrntest::StepFaults(s, {}, listed).empty()) << f.name;
   }
   // A listed command that still says so passes, and so does a step a rule says shows nothing.
   TSweepStep deferred = Step("menu:89 enter");
-  deferred.handlers = {"ViewBibleStoriesClick"};
-  deferred.log = "ViewBibleStoriesClick: not available in this build\n";
-  EXPECT_TRUE(vrntest::StepFaults(deferred, {}).empty());
+  deferred.handlers = {"ToolsExampleClick"};
+  deferred.log = "ToolsExampleClick: not available in this build\n";
+  EXPECT_TRUE(vrntest::StepFaults(deferred, {}, listed).empty());
   vrntest::TSweepRules rules;
   rules.inPlace["quickstudy:Jhn 3:16"] = "no reference";
   EXPECT_TRUE(vrntest::StepFaults(Step("quickstudy:Jhn 3:16"), rules).empty());

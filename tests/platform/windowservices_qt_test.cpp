@@ -435,12 +435,12 @@ std::string WriteFile(const QTemporaryDir& dir, const char* name, const QByteArr
 TEST(VirtualKeys, QtKeysAndVirtualKeysMapBothWays) {
   for (int vk = 1; vk < 256; ++vk) {
     const int qt = plat::QtKeyOfVirtualKey(vk);
-    if (qt == 0 || vk == 16 || vk == 17 || vk == 18) continue;
+    if (qt == 0) continue;
     EXPECT_EQ(plat::VirtualKeyOfQtKey(qt), vk) << "virtual key " << vk;
   }
   struct Case { int qt; int vk; };
   for (const Case c : {Case{Qt::Key_Backtab, 9}, Case{Qt::Key_Enter, 13}, Case{Qt::Key_F24, 135},
-                       Case{Qt::Key_Shift, 0}, Case{Qt::Key_Control, 0}, Case{Qt::Key_Alt, 0},
+                       Case{Qt::Key_Shift, 16}, Case{Qt::Key_Control, 17}, Case{Qt::Key_Alt, 18},
                        Case{Qt::Key_Eacute, 0}, Case{Qt::Key_unknown, 0}})
     EXPECT_EQ(plat::VirtualKeyOfQtKey(c.qt), c.vk) << "Qt key " << c.qt;
 }

@@ -21,6 +21,8 @@ class RecordingMaintenanceHost : public TMaintenanceHost {
   bool copyCDItemEnabled = true;
   std::function<std::int64_t(const std::string&)> freeKb;  // unset: the file system's
   std::vector<std::string> freeKbAsked;
+  int optSaves = 0;
+  std::vector<std::string> images;  // "<note type>/<note pointer>/<picture>"
 
   RecordingMaintenanceHost() { SetMaintenanceHost(this); }
   ~RecordingMaintenanceHost() override { SetMaintenanceHost(nullptr); }
@@ -48,6 +50,10 @@ class RecordingMaintenanceHost : public TMaintenanceHost {
   void EditFiles(const std::vector<std::string>& files) override {
     edited.insert(edited.end(), files.begin(), files.end());
   }
+  void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t image) override {
+    images.push_back(std::to_string(noteType) + "/" + std::to_string(notePtr) + "/" + std::to_string(image));
+  }
+  void OptSave() override { ++optSaves; }
 };
 
 // Installs the modal forms for the scope and puts the none-installed state back after.

@@ -12,15 +12,6 @@ namespace vrntest {
 inline const std::set<std::string>& NotYetBuilt() {
   static const std::set<std::string> handlers = {
       // Menu commands.
-      "ViewBibleStoriesClick",
-      "ToolsPDASyncClick",
-      "EditConversionToolsClick",
-      "ToolsDiagnosticsTestPrinterClick",
-      "ToolsDiagnosticsTestMouseClick",
-      "ToolsDiagnosticsTestVGAClick",
-      "ToolsDiagnosticsWindowsResourcesClick",
-      "ToolsDiagnosticsHelpTestClick",
-      "HelpGettingStartedTutorialClick",
   };
   return handlers;
 }

@@ -46,7 +46,9 @@ inline std::vector<std::string> NotBuiltReported(const TSweepStep& s) {
 }
 
 // The step's faults; empty when it passed.
-inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRules& rules) {
+// `notYetBuilt` is the table of commands not built yet (its own checks pass one of their own).
+inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRules& rules,
+                                           const std::set<std::string>& notYetBuilt = NotYetBuilt()) {
   std::vector<std::string> faults;
   std::string target = StepTarget(s.text);
   if (target.size() > 5 && target.compare(target.size() - 5, 5, " keep") == 0) target.erase(target.size() - 5);
@@ -67,10 +69,10 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
   for (const std::string& h : NotBuiltReported(s)) {
     // A command handler that is not built makes its step pass; a part it reaches does not.
     notBuilt = notBuilt || (h.size() > 5 && h.compare(h.size() - 5, 5, "Click") == 0);
-    if (!NotYetBuilt().count(h)) faults.push_back(h + " is not built and not in notyetbuilt.h");
+    if (!notYetBuilt.count(h)) faults.push_back(h + " is not built and not in notyetbuilt.h");
   }
   for (const std::string& h : s.handlers)
-    if (NotYetBuilt().count(h) && !notBuilt) faults.push_back(h + " is built now: delete its line in notyetbuilt.h");
+    if (notYetBuilt.count(h) && !notBuilt) faults.push_back(h + " is built now: delete its line in notyetbuilt.h");
   if (closer && s.closed) return faults;
   // Steps that set the scene: a window's items taken as steps of their own, a desktop loaded.
   if (target.rfind("popup:", 0) == 0 && target.find(":*") != std::string::npos) {

@@ -18,6 +18,7 @@
 #include "compiler/maintenance/converters.h"
 #include "compiler/maintenance/moduletools.h"
 #include "compiler/driver/syslog.h"
+#include "foundation/screenchars.h"
 #include "compiler/driver/toolhooks.h"
 #include "compiler/maintenance/cdsummary.h"
 #include "engine/catalogue/biblectl.h"
@@ -492,7 +493,7 @@ void Exit() {
   // A run closed the files at its end: the memory line goes in before they close for good.
   if (Userlevel(1)) {
     if (!st->ToolsLog && !st->ToolsErr) SysLogOpen(false);
-    SysLog(MemoryStatusLine(), kSysHeader);
+    SysLog(GetMemoryStatus(), kSysHeader);
   }
   SysLogClose();
   h.engine->SelectMainVersion();

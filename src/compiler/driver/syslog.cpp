@@ -10,6 +10,7 @@
 #include "compiler/bible/bookwork.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
+#include "foundation/screenchars.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -50,27 +51,6 @@ std::FILE* OpenAppend(const std::string& path) {
 }
 
 }  // namespace
-
-std::string MemoryStatusLine() {
-  std::ifstream in("/proc/meminfo");
-  std::string key, unit;
-  long long value = 0, total = -1, available = -1, swapTotal = -1, swapFree = -1;
-  while (in >> key >> value) {
-    std::getline(in, unit);
-    if (key == "MemTotal:") total = value;
-    else if (key == "MemAvailable:") available = value;
-    else if (key == "SwapTotal:") swapTotal = value;
-    else if (key == "SwapFree:") swapFree = value;
-  }
-  if (total <= 0) return "Memory Status: not available";
-  std::string line = "Memory Status: " + std::to_string(total / 1024) + " MB physical, " +
-                     std::to_string(available < 0 ? 0 : available / 1024) + " MB available";
-  if (swapTotal >= 0)
-    line += ", swap " + std::to_string(swapFree < 0 ? 0 : swapFree / 1024) + " of " +
-            std::to_string(swapTotal / 1024) + " MB free";
-  int load = static_cast<int>(available < 0 ? 0 : 100 - available * 100 / total);
-  return line + ", " + std::to_string(load) + "% in use";
-}
 
 void SysLogWrite(const std::string& line, int severity) {
   TSystemTools* st = gSystemTools;
@@ -124,7 +104,7 @@ void SysLogOpen(bool headers) {
   if (st->FirstShow) {
     st->FirstShow = false;
     SysLog("*** Tools Program Date: June 21, 2006", kSysHeader);
-    if (Userlevel(1)) SysLog(MemoryStatusLine(), kSysHeader);
+    if (Userlevel(1)) SysLog(GetMemoryStatus(), kSysHeader);
   }
   if (!st->ModuleName.empty()) {
     SysLog(" ", kSysInfo);

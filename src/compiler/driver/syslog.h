@@ -20,5 +20,3 @@ void SysLogOpen(bool headers);
 void SysLogClose();
 // Status line: time of day, a blank and the text.
 void SysStatus(const std::string& text);
-// One-line summary of the machine's memory (header lines).
-std::string MemoryStatusLine();

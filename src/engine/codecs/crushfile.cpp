@@ -107,6 +107,19 @@ bool ExpandCrushedFile(const std::string& source, const std::string& target) {
   return writer.Commit();
 }
 
+bool ExpandCrushedBytes(const std::string& source, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return false;
+  const bool ok = ExpandRecords(in.fd, [&](const std::uint8_t* data, int n) {
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return false;
+    bytes.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(n));
+    return true;
+  });
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool CompressImages(const std::string& folder, TCrushLog& log) {
   log.Log("Compress Images Starting", false);
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";

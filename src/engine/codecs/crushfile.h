@@ -3,6 +3,7 @@
 // of the source), and the System Tools job that crushes the bitmaps of a folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 inline constexpr int kCrushFileBlock = 30720;   // source bytes per record
@@ -16,6 +17,10 @@ bool CrushFile(const std::string& source, const std::string& target);
 // Expands a crushed file into target (written atomically); the source stays. False for an
 // unreadable or damaged file.
 bool ExpandCrushedFile(const std::string& source, const std::string& target);
+
+// Expands a crushed file in memory; false for an unreadable or damaged file and for one that
+// expands to more than maxBytes.
+bool ExpandCrushedBytes(const std::string& source, std::string& bytes, std::size_t maxBytes);
 
 // Where CompressImages reports; the System Tools form supplies its log.
 class TCrushLog {

@@ -15,11 +15,23 @@ QRect WorkArea() {
   return s ? s->availableGeometry() : QRect(0, 0, 1280, 984);
 }
 
+// The primary screen in device pixels.
+QSize Device() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? (QSizeF(s->geometry().size()) * s->devicePixelRatio()).toSize() : QSize(1280, 1024);
+}
+
 class QtScreenFacts final : public ScreenFacts {
  public:
   std::function<QWidget*()> main;
   int WorkAreaWidth() const override { return WorkArea().width(); }
   int WorkAreaHeight() const override { return WorkArea().height(); }
+  int ScreenWidth() const override { return Device().width(); }
+  int ScreenHeight() const override { return Device().height(); }
+  int LogicalScreenWidth() const override {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1280;
+  }
   WindowFrame MainWindowFrame() const override {
     QWidget* w = main ? main() : nullptr;
     if (!w) {

@@ -25,8 +25,6 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/msgtarget.h"
-#include "platform/qt/clipboard_qt.h"
-#include "platform/qt/x11windows.h"
 #include "platform/windowservices.h"
 
 namespace plat {
@@ -149,12 +147,9 @@ std::intptr_t Deliver(std::intptr_t handle, unsigned message, std::intptr_t wPar
 
 class QtWindows final : public WindowServices {
  public:
-  bool IsWindow(std::intptr_t window) override {
-    return x11::IsForeign(window) ? x11::IsWindow(window) : WidgetOfHandle(window) != nullptr;
-  }
+  bool IsWindow(std::intptr_t window) override { return WidgetOfHandle(window) != nullptr; }
 
   bool BringToTop(std::intptr_t window) override {
-    if (x11::IsForeign(window)) return x11::BringToTop(window);
     QWidget* w = WidgetOfHandle(window);
     if (w == nullptr) {
       errno = EBADF;
@@ -198,38 +193,6 @@ class QtWindows final : public WindowServices {
     }
     if (target == nullptr) return false;
     QCoreApplication::postEvent(target, MakeKeyEvent(virtualKey, keyUp, gHeldModifiers));
-    errno = 0;
-    return true;
-  }
-
-  // One of ours: the keys go to its focus widget when the focus lies in its window; another
-  // program's window through X11 where it is reachable.
-  bool KeysInto(std::intptr_t window, const std::vector<KeyStroke>& keys) override {
-    if (x11::IsForeign(window)) {
-      if (x11::Available()) return x11::KeysInto(window, keys);
-      errno = ENOTSUP;
-      return false;
-    }
-    QWidget* w = WidgetOfHandle(window);
-    if (w == nullptr) {
-      errno = EBADF;
-      return false;
-    }
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || (focus != w && !w->isAncestorOf(focus))) {
-      errno = EAGAIN;
-      return false;
-    }
-    Qt::KeyboardModifiers held;
-    for (const KeyStroke& k : keys) {
-      if (const Qt::KeyboardModifier mod = ModifierOfVirtualKey(k.virtualKey); mod != Qt::NoModifier) {
-        if (k.keyUp)
-          held &= ~Qt::KeyboardModifiers(mod);
-        else
-          held |= mod;
-      }
-      QCoreApplication::postEvent(focus, MakeKeyEvent(k.virtualKey, k.keyUp, held));
-    }
     errno = 0;
     return true;
   }
@@ -644,18 +607,13 @@ class QtWindowList final : public WindowList {
   std::vector<WindowInfo> Windows() override {
     std::vector<WindowInfo> out;
     if (!HaveApplication()) return out;
-    std::vector<unsigned long> own;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->internalWinId() != 0) own.push_back(static_cast<unsigned long>(w->internalWinId()));
       if (!w->isVisible()) continue;
       out.push_back({w->metaObject()->className(), Utf8ToCodePageForDisplay(w->windowTitle().toStdString()),
                      HandleOfWidget(w)});
     }
-    if (x11::Available())
-      for (WindowInfo& other : x11::OtherWindows(own)) out.push_back(std::move(other));
     return out;
   }
-  bool OtherPrograms() const override { return x11::Available(); }
   void SetRedraw(std::intptr_t window, bool on) override {
     if (QWidget* w = WidgetOfHandle(window)) w->setUpdatesEnabled(on);
   }
@@ -672,11 +630,6 @@ QtWindowList gWindowList;
 void InstallQtWindowServices() {
   windowServices() = {&gWindows, &gCaret, &gDeviceContexts, &gImages};
   hooks().windowList = &gWindowList;
-  InstallQtClipboard();
-  // Other programs are reached only on a plain X11 display; under Wayland an X connection
-  // would see the compatibility server's clients alone.
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    x11::Open();
 }
 
 QWidget* WidgetOfHandle(std::intptr_t handle) {
@@ -747,15 +700,34 @@ int QtKeyOfVirtualKey(int vk) {
   }
 }
 
-int VirtualKeyOfQtKey(int qtKey) {
-  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
-  if (qtKey == Qt::Key_Backtab) return 9;
-  if (qtKey == Qt::Key_Enter) return 13;
-  if (qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt) return 0;
-  for (const int vk : {8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 93})
-    if (QtKeyOfVirtualKey(vk) == qtKey) return vk;
-  return 0;
+int VirtualKeyOfQtKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Menu: return 93;
+    default: return 0;
+  }
 }
 
 }  // namespace plat

@@ -37,9 +37,8 @@ QString MimeTypeOfClipboardFormat(unsigned format);
 
 // The Qt key code of a virtual-key code (0 when there is none).
 int QtKeyOfVirtualKey(int virtualKey);
-
-// The virtual-key code of a Qt key (0 when there is none). Shift, Control and Alt pressed alone
-// give 0: the windows act on keys, and read the modifiers from the event.
+// The Windows virtual-key code of a Qt key (0 when there is none): letters and digits as
+// their capitals, F1 112, Shift 16, Ctrl 17, Alt 18, Enter 13 and the cursor keys 33 to 46.
 int VirtualKeyOfQtKey(int qtKey);
 
 }  // namespace plat

@@ -18,14 +18,10 @@
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
+#include "setup/ui/storyforms.h"
+#include "setup/ui/formparts.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const QRect& where) {
-  QPushButton* b = PlacedButton(parent, name, text, where);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QLabel* Label(QWidget* parent, const char* name, const QRect& where) {
   return Placed<TStaticText>(parent, name, where);
@@ -35,13 +31,6 @@ QLabel* StatusLine(QWidget* parent, const QRect& where) {
   auto* panel = Placed<TPanel>(parent, "Panel1", where);
   QLabel* status = Placed<TStaticText>(panel, "Status", QRect(4, 2, where.width() - 8, where.height() - 4));
   return status;
-}
-
-void SetItems(QComboBox* box, const std::vector<std::string>& items, const std::string& current) {
-  const QSignalBlocker block(box);
-  box->clear();
-  for (const std::string& s : items) box->addItem(FromCodePage(s));
-  box->setEditText(FromCodePage(current));
 }
 
 void SetRows(QListWidget* list, const std::vector<std::string>& rows, int selected) {
@@ -86,17 +75,17 @@ TDirectoryBackup::TDirectoryBackup(QWidget* parent) : QDialog(parent) {
   setFixedSize(480, 226);
   SourceDirectoryLab = Label(this, "SourceDirectoryLab", QRect(12, 10, 360, 18));
   SourceDirectory = Placed<QComboBox>(this, "SourceDirectory", QRect(12, 30, 370, 26));
-  SetSource = Button(this, "SetSource", "", QRect(390, 30, 80, 26));
+  SetSource = FormButton(this, "SetSource", "", QRect(390, 30, 80, 26));
   TargetDirectoryLab = Label(this, "TargetDirectoryLab", QRect(12, 64, 360, 18));
   TargetDirectory = Placed<QComboBox>(this, "TargetDirectory", QRect(12, 84, 370, 26));
-  SetTarget = Button(this, "SetTarget", "", QRect(390, 84, 80, 26));
+  SetTarget = FormButton(this, "SetTarget", "", QRect(390, 84, 80, 26));
   QuickCheck = Placed<QCheckBox>(this, "QuickCheck", QRect(12, 118, 456, 22));
   Status = StatusLine(this, QRect(12, 148, 456, 24));
-  CmdStart = Button(this, "CmdStart", "", QRect(12, 186, 84, 28));
-  CmdEdit = Button(this, "CmdEdit", "", QRect(102, 186, 84, 28));
-  CmdExec = Button(this, "CmdExec", "", QRect(192, 186, 84, 28));
-  CmdCancel = Button(this, "CmdCancel", "Cancel", QRect(294, 186, 84, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(386, 186, 84, 28));
+  CmdStart = FormButton(this, "CmdStart", "", QRect(12, 186, 84, 28));
+  CmdEdit = FormButton(this, "CmdEdit", "", QRect(102, 186, 84, 28));
+  CmdExec = FormButton(this, "CmdExec", "", QRect(192, 186, 84, 28));
+  CmdCancel = FormButton(this, "CmdCancel", "Cancel", QRect(294, 186, 84, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(386, 186, 84, 28));
   for (QComboBox* box : {SourceDirectory, TargetDirectory}) box->setEditable(true);
   SourceDirectoryLab->setBuddy(SourceDirectory);
   TargetDirectoryLab->setBuddy(TargetDirectory);
@@ -135,8 +124,8 @@ void TDirectoryBackup::FromState() {
     else if (auto* b = qobject_cast<QAbstractButton*>(labelled[i]))
       b->setText(text);
   }
-  SetItems(SourceDirectory, state.sourceHistory, state.source);
-  SetItems(TargetDirectory, state.targetHistory, state.target);
+  SetComboItems(SourceDirectory, state.sourceHistory, state.source);
+  SetComboItems(TargetDirectory, state.targetHistory, state.target);
   QuickCheck->setChecked(state.quick);
   Status->setText(FromCodePage(state.status));
   CmdStart->setEnabled(state.startEnabled && !running_);
@@ -212,10 +201,10 @@ TAddCD::TAddCD(QWidget* parent) : QDialog(parent) {
   CmdCopyAll = Placed<QCheckBox>(this, "CmdCopyAll", QRect(12, 272, 270, 22));
   FreeSpace = Label(this, "FreeSpace", QRect(294, 274, 274, 18));
   Status = StatusLine(this, QRect(12, 302, 556, 24));
-  CmdCopy = Button(this, "CmdCopy", "", QRect(12, 340, 90, 28));
-  CmdBrowse = Button(this, "CmdBrowse", "Browse", QRect(110, 340, 90, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(386, 340, 88, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(480, 340, 88, 28));
+  CmdCopy = FormButton(this, "CmdCopy", "", QRect(12, 340, 90, 28));
+  CmdBrowse = FormButton(this, "CmdBrowse", "Browse", QRect(110, 340, 90, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(386, 340, 88, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(480, 340, 88, 28));
   SelectionLab->setBuddy(Selection);
   DescriptionLab->setBuddy(Description);
 
@@ -317,7 +306,7 @@ TCDOption::TCDOption(cdopt::TCDOptionForm& form, QWidget* parent) : QDialog(pare
   for (int i = 0; i < cdopt::kSets; ++i)
     Boxes[i] = Placed<QCheckBox>(this, cdopt::kCDOptionKeys[static_cast<std::size_t>(i)],
                                  QRect(24, 52 + 24 * i, 312, 22));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(136, 304, 88, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(136, 304, 88, 28));
   CmdOK->setDefault(true);
   connect(CmdOK, &QPushButton::clicked, this, &TCDOption::CmdOKClick);
 }
@@ -364,11 +353,11 @@ TCopyCD::TCopyCD(QWidget* parent) : QDialog(parent) {
   setFixedSize(600, 376);
   SelectionLab = Label(this, "SelectionLab", QRect(12, 10, 400, 18));
   Selection = Placed<QListWidget>(this, "Selection", QRect(12, 30, 400, 250));
-  CmdCopy = Button(this, "CmdCopy", "", QRect(424, 30, 164, 28));
-  CmdCopyCD = Button(this, "CmdCopyCD", "", QRect(424, 64, 164, 28));
-  CmdSelect = Button(this, "CmdSelect", "", QRect(424, 98, 164, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(424, 218, 164, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(424, 252, 164, 28));
+  CmdCopy = FormButton(this, "CmdCopy", "", QRect(424, 30, 164, 28));
+  CmdCopyCD = FormButton(this, "CmdCopyCD", "", QRect(424, 64, 164, 28));
+  CmdSelect = FormButton(this, "CmdSelect", "", QRect(424, 98, 164, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(424, 218, 164, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(424, 252, 164, 28));
   CmdCopyAll = Placed<QCheckBox>(this, "CmdCopyAll", QRect(12, 288, 400, 22));
   FreeSpace = Label(this, "FreeSpace", QRect(12, 314, 400, 18));
   Status = StatusLine(this, QRect(12, 338, 576, 26));
@@ -483,9 +472,9 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : QDialog(parent) {
   setFixedSize(540, 330);
   DeleteItemsLab = Label(this, "DeleteItemsLab", QRect(12, 10, 420, 18));
   DeleteItems = Placed<QListWidget>(this, "DeleteItems", QRect(12, 30, 420, 288));
-  CmdDelete = Button(this, "CmdDelete", "", QRect(444, 30, 84, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(444, 256, 84, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(444, 290, 84, 28));
+  CmdDelete = FormButton(this, "CmdDelete", "", QRect(444, 30, 84, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(444, 256, 84, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(444, 290, 84, 28));
   DeleteItemsLab->setBuddy(DeleteItems);
   connect(DeleteItems, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     deletehd::ItemClick(state, DeleteItems->row(item));
@@ -548,10 +537,10 @@ TVerifyCD::TVerifyCD(QWidget* parent) : QDialog(parent) {
   ErrorList->setReadOnly(true);
   ErrorList->setLineWrapMode(QPlainTextEdit::NoWrap);
   Status = StatusLine(this, QRect(12, 284, 516, 26));
-  CmdOK = Button(this, "CmdOK", "OK", QRect(12, 326, 88, 28));
-  CmdLockCD = Button(this, "CmdLockCD", "Build Check Files", QRect(106, 326, 140, 28));
-  CmdExit = Button(this, "CmdExit", "Exit", QRect(346, 326, 88, 28));
-  CmdHelp = Button(this, "CmdHelp", "Help", QRect(440, 326, 88, 28));
+  CmdOK = FormButton(this, "CmdOK", "OK", QRect(12, 326, 88, 28));
+  CmdLockCD = FormButton(this, "CmdLockCD", "Build Check Files", QRect(106, 326, 140, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(346, 326, 88, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(440, 326, 88, 28));
   ErrorListLab->setBuddy(ErrorList);
   connect(CmdOK, &QPushButton::clicked, this, &TVerifyCD::CmdOKClick);
   connect(CmdLockCD, &QPushButton::clicked, this, &TVerifyCD::CmdLockCDClick);
@@ -632,6 +621,10 @@ void InstallMaintenanceForms(std::function<QWidget*()> mainWindow) {
   };
   forms.CDOption = [mainWindow](cdopt::TCDOptionForm& state) {
     QPointer<QWidget> form = new TCDOption(state, mainWindow ? mainWindow() : nullptr);
+    ShowForm(form);
+  };
+  forms.Tutorial = [mainWindow] {
+    QPointer<QWidget> form = new TVrnTutorial(mainWindow ? mainWindow() : nullptr);
     ShowForm(form);
   };
 }

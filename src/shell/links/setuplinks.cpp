@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/catalogue/vocabulary.h"
 #include "engine/links/mediahooks.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -9,6 +10,8 @@
 #include "setup/maintenancehooks.h"
 #include "setup/restore.h"
 #include "shell/desktops/fontarchive.h"
+#include "shell/documents/childwin.h"
+#include "shell/documents/mdictl.h"
 #include "shell/documents/lineprint.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/documents/poprtns.h"
@@ -17,6 +20,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menutable.h"
 #include "shell/startup/leastforms.h"
+#include "shell/startup/startup.h"
 #include "shell/startup/upkeep.h"
 
 namespace {
@@ -64,6 +68,26 @@ class TShellMaintenanceHost final : public TMaintenanceHost {
                           gOpt.FontStyle, gOpt.FontSize, gOpt.FixedFontCharSet, gOpt.FontCharSet, gOpt.FixedFontName);
     return text;
   }
+  void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) override {
+    // A picture module holds its own pictures; a map module is the holder of its pictures.
+    const bool pictures = noteType == ntIMG;
+    ChildWindows().TB_Image("", std::max(0, notePtr), imageNumber, pictures ? ntUnassigned : noteType,
+                            pictures ? -1 : notePtr, false);
+  }
+  void OptSave() override { ::OptSave(); }
+  std::string MenuCaption(const std::string& menuName) override {
+    static const std::pair<const char*, int> kMenus[] = {{"mnuFile", mimnuFile},       {"mnuEdit", mimnuEdit},
+                                                         {"mnuView", mimnuView},       {"mnuLibrary", mimnuLibrary},
+                                                         {"mnuAudio", mimnuAudio},     {"mnuTools", mimnuTools},
+                                                         {"mnuWindow", mimnuWindow}};
+    TMenuModel* menu = MdiForm ? MdiForm->Menu() : nullptr;
+    for (const auto& [name, value] : kMenus)
+      if (menu && menuName == name && menu->HasItem(value)) return menu->Caption(value);
+    return "";
+  }
+  bool DeskTopLoaded() override { return !MdiForm || MdiForm->f.DeskTopLoaded; }
+  void MdiCloseAll() override { ::MdiCloseAll(); }
+  std::int32_t MainVersion() override { return gMainVersion; }
   // The editor is not built: each file is shown in the text viewer.
   void EditFiles(const std::vector<std::string>& files) override {
     for (const std::string& file : files) {

@@ -24,13 +24,6 @@ void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }
 
 bool IsModuleListFile() { return ModStat::IsModuleListFile(); }
 
-bool IsPDAInterfaceActive() { return Directory_Exists(gUserDataPath + "PDA/"); }
-bool DeletePowerPointTutorialFromHardDrive() { return DirectoryDeleteTree(gProgramPath + "Tutor" + "ENG"); }
-
-bool ShowTutorialMenu() {
-  LoadUserConfiguration();
-  return !gConfigDoNotShowTutorialMenu;
-}
 
 void SetBibleLandPath() {
   TMdiFormFields local;

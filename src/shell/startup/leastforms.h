@@ -25,9 +25,6 @@ void MigrateModulesToVersionTwo();
 bool IsModuleListFile();        // "Internet.Lst" in the program folder
 
 // Installation and maintenance.
-bool IsPDAInterfaceActive();    // the folder "PDA" in the user data folder
-bool DeletePowerPointTutorialFromHardDrive();  // the tree "Tutor" + "ENG" of the program folder
-bool ShowTutorialMenu();        // the configuration key DoNotShowTutorialMenu is not set
 
 // Main window: the Bible stories folder (the CD's or the program folder's "BibleLnd").
 extern std::string gBibleLandPath;

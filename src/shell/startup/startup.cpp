@@ -41,6 +41,8 @@
 #include "platform/screenfacts.h"
 #include "setup/addcd.h"
 #include "setup/copy2hd.h"
+#include "setup/pdasync.h"
+#include "setup/tutorial.h"
 #include "setup/dirbkup.h"
 #include "setup/maintenancehooks.h"
 #include "setup/archiveforms.h"
@@ -282,7 +284,7 @@ void BldMsg() {
     else
       SaveToFile(lines, list, false);
     FilesDelete(gProgramPath + "Desktop_.90?");
-    DeletePowerPointTutorialFromHardDrive();
+    tutorial::DeletePowerPointTutorialFromHardDrive();
   }
   const std::string fonts = gProgramPath + "Fonts.Win";
   if (File_Exists(fonts) && gFontLoadRoutine(fonts)) FileDelete(fonts);
@@ -313,7 +315,7 @@ bool SetupWinFirstRun() {
   }
   BldDir();
   gBibleCtl->DeleteControlFile();
-  if (plat::screenFacts()->WorkAreaWidth() < 1024) {
+  if (plat::screenFacts()->ScreenWidth() < 1024) {
     std::string text, shown;
     GetScreenCharacteristicsValues(75, text);
     ErrMsgRtn(kMsgScreenNarrow, text, shown);
@@ -419,6 +421,14 @@ int PStartUp() {
   if (r == 0 && MdiForm) MdiForm->f.SearchText.clear();
   NtsInit();
   return r;
+}
+
+void SetMaintenanceMenuStates(TMenuModel& menu) {
+  menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
+  for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
+                   miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
+                   miToolsDiagnosticsTestCDRom})
+    menu.SetVisible(item, IsAdministrator());
 }
 
 void FormShow(TMainWindowHost& window) {
@@ -552,6 +562,7 @@ void FormShow(TMainWindowHost& window) {
       TInt testNumber = 0;
       GetTestImage(testType, testPtr, testNumber);
       menu->SetEnabled(miToolsDiagnosticsTestVGA, testType != 12);
+      SetMaintenanceMenuStates(*menu);
       menu->SetEnabled(miViewMaps, f.MapsEnabled);
     }
   }
@@ -611,11 +622,22 @@ void FormShow(TMainWindowHost& window) {
   AudioEnableMenu();
   StandardShortCuts();
   // 20-23.
+  bool showTutorial = false;
   if (gFontsAdded) {
     std::string shown;
     ErrMsgRtn(kMsgFontsAdded, "", shown);
+    showTutorial = true;
+  } else {
+    showTutorial = tutorial::ShowTutorialMenu();
   }
-  ShowTutorialMenu();
+  if (showTutorial) {
+    if (tutorial::TutorialFile().empty())
+      StartupLog("Tutorial: no tutorial file in " + gProgramPath);
+    else if (maintenanceForms().Tutorial)
+      maintenanceForms().Tutorial();
+    else
+      StartupLog("Tutorial: not shown (no forms)");
+  }
   if (IsVrnAdministrator()) {
     if (f.Sockets) OpenServerTransportLayer();
     LoadUserConfiguration();

@@ -11,6 +11,7 @@
 #include "setup/language.h"
 
 class TMainWindowHost;
+class TMenuModel;
 class TLanguageTable;
 
 struct TInitialiser {
@@ -41,6 +42,9 @@ std::string ProgramCatalogueStamp();
 
 // The driver. FormShow runs on the main window's first show.
 void FormShow(TMainWindowHost& window);
+// Tools > PDA Hotsync Interface while the PDA folder exists; Copy CD Files to Disk, Add
+// Supplementary Material and the five hardware tests only for administrators.
+void SetMaintenanceMenuStates(TMenuModel& menu);
 int PStartUp();
 bool WinInit();
 bool Loadmsgs();

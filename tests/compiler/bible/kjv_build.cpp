@@ -152,8 +152,12 @@ class KjvBuild : public ::testing::Test {
     // error line may follow the run's heading in Tools.Err.
     std::vector<std::string> errors = Lines(Sandbox::Read(m.user + "Tools.Err"));
     while (!errors.empty() && errors.back().empty()) errors.pop_back();
-    // Closing the tools at the power-user level adds the memory-status line.
-    if (!errors.empty() && errors.back().find("Memory Status: ") != std::string::npos) errors.pop_back();
+    // Closing the tools at the power-user level adds the four lines of the memory report.
+    for (std::size_t i = errors.size(); i-- > 0;)
+      if (errors[i].rfind("Memory Load: ", 0) == 0) {
+        errors.resize(i);
+        break;
+      }
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("**** KJV "), std::string::npos) << ::testing::PrintToString(errors);
     reading = ReadSource(m.source, strongs);

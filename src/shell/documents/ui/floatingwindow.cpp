@@ -107,7 +107,11 @@ bool SameLink(const Tht& a, const Tht& b) {
          a.VerseList == b.VerseList && a.NoteLang == b.NoteLang;
 }
 
-int VirtualKey(const QKeyEvent& e) { return plat::VirtualKeyOfQtKey(e.key()); }
+// A Qt key as a virtual-key code; 0 for the modifier keys alone, which the pop-up reads from the event.
+int VirtualKey(const QKeyEvent& e) {
+  const int key = plat::VirtualKeyOfQtKey(e.key());
+  return key >= 16 && key <= 18 ? 0 : key;
+}
 
 std::string Message(int section, int line) {
   std::string text;

@@ -28,6 +28,9 @@
 #include "foundation/vrntypes.h"
 #include "setup/addcd.h"
 #include "setup/ui/archivedialogs.h"
+#include "setup/ui/conversiontools.h"
+#include "setup/ui/diagnosticsforms.h"
+#include "setup/ui/storyforms.h"
 #include "shell/documents/childwin.h"
 #include "setup/ui/maintenancedialogs.h"
 #include "shell/mainwindow/arrange.h"
@@ -282,8 +285,7 @@ void TMdiForm::ToolsAstroCalendarClick(const void*) { ShowAstroCalculator(); }
 
 void TMdiForm::ViewBibleStoriesClick(const void*) {
   if (!f.BibleLandIndex) {
-    // The stories dialog of the installation tools.
-    DeferredCommand("ViewBibleStoriesClick");
+    ShowModal<TBibleLand>(*this);
     return;
   }
   ViewBibleStoriesIndex(*this, ProgramLanguageCodes());
@@ -390,11 +392,11 @@ void TMdiForm::ToolsCopyCDFilestoDiskClick(const void*) { ShowModal<TCopyCD>(*th
 void TMdiForm::ToolsDeleteFilesFromDiskClick(const void*) { ShowModal<TDeleteHDFiles>(*this); }
 void TMdiForm::ToolsModuleStatusClick(const void*) { ShowModuleStatus(this); }
 void TMdiForm::ToolsAddSupplementaryMaterialClick(const void*) { addcd::AddSupplementaryMaterial(""); }
-void TMdiForm::ToolsPDASyncClick(const void*) { DeferredCommand("ToolsPDASyncClick"); }
+void TMdiForm::ToolsPDASyncClick(const void*) { ShowModal<TPDAHotsync>(*this); }
 void TMdiForm::ToolsCreateUserMaterialClick(const void*) { ShowCreateNotes(this); }
 void TMdiForm::EditModuleCheckClick(const void*) { ShowCompileModule(this, 0); }
 void TMdiForm::EditCompileModuleClick(const void*) { ShowCompileModule(this, 1); }
-void TMdiForm::EditConversionToolsClick(const void*) { DeferredCommand("EditConversionToolsClick"); }
+void TMdiForm::EditConversionToolsClick(const void*) { ShowModal<TConversionTools>(*this); }
 // The notes check of the System Tools, run at once on the main version.
 void TMdiForm::EditNotesCheckClick(const void*) {
   QPointer<QWidget> form = new TSystemToolsDialog(9, gMainVersion, true, false, this);
@@ -410,15 +412,13 @@ void TMdiForm::ExportVerseListClick(const void* sender) { RunVerseListFileDialog
 void TMdiForm::ToolsDirectoryBackupClick(const void*) { ShowModal<TDirectoryBackup>(*this); }
 void TMdiForm::ToolsResetProgramClick(const void* sender) { ToolsResetProgram(sender); }
 void TMdiForm::ToolsReconfigureSystemClick(const void*) { ShowReconfigure(this); }
-void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { DeferredCommand("ToolsDiagnosticsTestPrinterClick"); }
-void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { DeferredCommand("ToolsDiagnosticsTestMouseClick"); }
+void TMdiForm::ToolsDiagnosticsTestPrinterClick(const void*) { ShowModal<TTstPrinter>(*this); }
+void TMdiForm::ToolsDiagnosticsTestMouseClick(const void*) { ShowModal<TTestMouse>(*this); }
 void TMdiForm::ToolsDiagnosticsTestAudioClick(const void*) { RunTstAudio(); }
-void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { DeferredCommand("ToolsDiagnosticsTestVGAClick"); }
+void TMdiForm::ToolsDiagnosticsTestVGAClick(const void*) { ShowModal<TTstVideo>(*this); }
 void TMdiForm::ToolsDiagnosticsTestCDRomClick(const void*) { ShowModal<TVerifyCD>(*this); }
-void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) {
-  DeferredCommand("ToolsDiagnosticsWindowsResourcesClick");
-}
-void TMdiForm::ToolsDiagnosticsHelpTestClick(const void*) { DeferredCommand("ToolsDiagnosticsHelpTestClick"); }
+void TMdiForm::ToolsDiagnosticsWindowsResourcesClick(const void*) { ShowModal<TResources>(*this); }
+void TMdiForm::ToolsDiagnosticsHelpTestClick(const void*) { ShowModal<TTestVorlanHelps>(*this); }
 
 // ---- Window -------------------------------------------------------------------------------
 
@@ -469,7 +469,7 @@ void TMdiForm::WindowCloseAllWindowsClick(const void*) { WindowCloseAllWindows(*
 
 // ---- Help ---------------------------------------------------------------------------------
 
-void TMdiForm::HelpGettingStartedTutorialClick(const void*) { DeferredCommand("HelpGettingStartedTutorialClick"); }
+void TMdiForm::HelpGettingStartedTutorialClick(const void*) { ShowModal<TVrnTutorial>(*this); }
 void TMdiForm::HelpWhatIsNewClick(const void*) { ShowSetupReadMe(this); }
 void TMdiForm::HelpTableOfContentsClick(const void*) { TB_Help(0, ""); }
 

@@ -11,6 +11,7 @@
 #include "shell/startup/ui/startupstatus.h"
 #include "shell/links/ui/editorhooks_ui.h"
 #include "shell/links/ui/studyhooks_ui.h"
+#include "shell/links/ui/toolrunner_ui.h"
 #include "shell/documents/ui/verselistview_ui.h"
 #include "study/ui/selwp_ui.h"
 
@@ -28,4 +29,5 @@ void InstallShellForms(std::function<QWidget*()> mainWindow) {
   InstallPrintForms();
   InstallSelectWordProcessor();
   InstallEditorShell();
+  InstallSystemToolRunner();
 }

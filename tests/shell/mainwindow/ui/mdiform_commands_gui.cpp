@@ -210,27 +210,16 @@ TEST_F(MdiFormCommands, EveryValueWithAHandlerReachesItFromRunCommand) {
   EXPECT_FALSE(form->RunNamedCommand("FileExit", nullptr));
 }
 
-TEST_F(MdiFormCommands, DeferredHandlersOpenNoWindowAndLogTheirName) {
-  const std::vector<int> deferred = {
-      miViewBibleStories,
-      miToolsPDASync, miEditConversionTools,
-      miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-      miToolsDiagnosticsWindowsResources,
-      miHelpGettingStartedTutorial};
-  for (const int v : deferred) {
-    gStartupLogList.clear();
-    ASSERT_TRUE(form->RunCommand(v, &windows)) << v;
-    Pump(5);
-    const std::string handler = FindMenuCommand(v)->handler;
-    EXPECT_TRUE(Logged(handler + ": not available in this build")) << handler;
-    EXPECT_TRUE(OtherTopLevels().empty()) << handler;
-  }
-  for (const char* item : {"ToolsDiagnosticsHelpTest"}) {
-    gStartupLogList.clear();
-    ASSERT_TRUE(form->RunNamedCommand(item, nullptr));
-    EXPECT_TRUE(Logged(std::string(item) + "Click: not available in this build")) << item;
-  }
-  EXPECT_TRUE(modal.shown.empty());
+TEST_F(MdiFormCommands, TheDiagnosticsStoriesAndToolsShowModally) {
+  for (const int v : {miViewBibleStories, miToolsPDASync, miEditConversionTools, miToolsDiagnosticsTestPrinter,
+                      miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA, miToolsDiagnosticsWindowsResources,
+                      miHelpGettingStartedTutorial})
+    ASSERT_TRUE(form->RunCommand(v, nullptr)) << v;
+  ASSERT_TRUE(form->RunNamedCommand("ToolsDiagnosticsHelpTest", nullptr));
+  Pump(20);
+  EXPECT_EQ(modal.shown, (std::vector<std::string>{"BibleLand", "PDAHotsync", "ConversionTools", "TstPrinter",
+                                                   "TestMouse", "TstVideo", "Resources", "VrnTutorial",
+                                                   "TestVorlanHelps"}));
   EXPECT_TRUE(OtherTopLevels().empty());
 }
 
