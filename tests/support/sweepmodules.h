@@ -142,10 +142,16 @@ class SweepModules {
     easton[2] = {"grace: favour that is not earned."};
     easton[3] = {"love: see John 3:16."};
     // The library's contents: note 0 with its "$Library" header, titles two blanks a level.
-    const std::map<TInt, std::vector<std::string>> guide = {
+    // The dictionary's other entries under a third title, and chapters of prose of its own
+    // (notes 1 on), make it as large as the builder compiles.
+    std::map<TInt, std::vector<std::string>> guide = {
         {0,
          {"$Library", "Study Guide", "  People", "    Abraham \\\\==> Easton 1\\\\", "  Words",
-          "    grace \\\\==> Easton 2\\\\", "    love \\\\==> Easton 3\\\\"}}};
+          "    grace \\\\==> Easton 2\\\\", "    love \\\\==> Easton 3\\\\", "  More entries"}}};
+    for (TInt n = 4; n < 40; ++n)
+      guide[0].push_back("    Entry " + std::to_string(n) + " of the dictionary, a word of the Bible explained \\\\==> Easton " +
+                         std::to_string(n) + "\\\\");
+    for (TInt n = 1; n < 40; ++n) guide[n] = prose(6);
     const struct {
       const char *abr, *code;
       char letter;
@@ -155,7 +161,7 @@ class SweepModules {
     } sources[] = {{"MHC", "Notes", 'v', 31102, true, mhc},
                    {"Greek", "Greek", 'g', 5624, false, greek},
                    {"Easton", "Dictionary", 't', 40, false, easton},
-                   {"Guide", "LibraryIndex", 't', 1, false, guide}};
+                   {"Guide", "LibraryIndex", 't', 40, false, guide}};
     const std::string user = work + "notes-user/";
     fs::copy(kjv.user, user, fs::copy_options::recursive);
     for (const auto& m : sources) {

@@ -92,11 +92,13 @@ class TXSession {
     return out;
   }
 
-  // The shown top-level window whose title is exactly `title`, as the window manager framed
-  // it: the child of the root above the client.
-  TXFrame Frame(const std::string& title) const {
+  // The shown top-level window whose title begins with `title`, as the window manager framed
+  // it: the child of the root above the client. `tree` gets what xwininfo showed.
+  TXFrame Frame(const std::string& title, std::string* shown = nullptr) const {
     TXFrame f;
-    std::istringstream tree(Output("xwininfo -root -tree"));
+    const std::string output = Output("xwininfo -root -tree");
+    if (shown) *shown = output;
+    std::istringstream tree(output);
     TXFrame top;
     std::size_t rootIndent = std::string::npos;
     for (std::string line; std::getline(tree, line);) {
@@ -106,7 +108,7 @@ class TXSession {
       if (!ParseTreeGeometry(line, w, h, x, y, ax, ay)) continue;
       if (rootIndent == std::string::npos || indent < rootIndent) rootIndent = indent;
       if (indent == rootIndent) top = {false, ax, ay, w, h};
-      if (indent > rootIndent && line.find("\"" + title + "\"") != std::string::npos && w > 1 && h > 1) {
+      if (indent > rootIndent && line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
         f = top;
         f.found = true;
         f.clientX = ax;

@@ -274,6 +274,8 @@ bool TileCheckVrnStyleParms(TTileMain& m) {
 void TileVrnStyleInitial(TTileMain& m) {
   const TRect area = GetWindowChildSize(m);
   m.vrnStyleWidth = area.width / 2;
+  // The note pane as wide, as a desktop's width sets both: left at 0 it had no width at all.
+  m.vrnStyleNoteWidth = m.vrnStyleWidth;
   m.vrnStyleHeight = area.height / 3;
 }
 

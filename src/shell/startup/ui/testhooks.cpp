@@ -112,13 +112,20 @@ void CheckFormTexts(const QWidget& form, const std::string& name) {
     if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
 }
 
-// Reports what each shown list and tree of a form holds, a line per row the user can reach
-// (a tree's rows below a closed one are not), two blanks per level.
+// Reports what each shown list, tree and drop-down list of a form holds (and the lists of
+// pages not shown, such as another tab's), a line per row the user can reach (a tree's rows
+// below a closed one are not; a drop-down's first 100), two blanks per level.
 void ReportFormLists(const QWidget& form, const std::string& name) {
-  for (const QListWidget* l : form.findChildren<QListWidget*>())
-    if (l->isVisible())
-      for (int i = 0; i < l->count(); ++i)
-        Say("VRN_TEST_LIST: " + name + "/" + l->objectName().toStdString() + " | " + l->item(i)->text().toStdString());
+  // A list on a page not shown (another tab) is named so.
+  for (const QListWidget* l : form.findChildren<QListWidget*>()) {
+    const std::string list = name + "/" + l->objectName().toStdString() + (l->isVisible() ? "" : " (not shown)");
+    for (int i = 0; i < l->count() && (l->isVisible() || !l->isHidden()); ++i)
+      Say("VRN_TEST_LIST: " + list + " | " + l->item(i)->text().toStdString());
+  }
+  for (const QComboBox* c : form.findChildren<QComboBox*>())
+    if (c->isVisible() && !c->isEditable())
+      for (int i = 0; i < c->count() && i < 100; ++i)
+        Say("VRN_TEST_LIST: " + name + "/" + c->objectName().toStdString() + " | " + c->itemText(i).toStdString());
   for (const QTreeWidget* t : form.findChildren<QTreeWidget*>()) {
     if (!t->isVisible()) continue;
     const std::string list = name + "/" + t->objectName().toStdString() + " | ";
