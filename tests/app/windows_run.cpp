@@ -6,7 +6,9 @@
 // xwininfo is missing. Pictures in <build>/screenshots/windows/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -187,6 +189,34 @@ TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
     for (const std::string& l : done[i].lists) all += l + "\n";
     EXPECT_EQ(rows, lists[i].rows) << done[i].text << "\n" << all;
   }
+}
+
+// With no printer configured (this test's system has none) the printer list offers Qt's PDF
+// printer, and a print asks for the file: the passage window's verses are printed into it,
+// nothing refused.
+TEST_F(WindowsOnX, APrintWithoutAPrinterGoesToAPdfFile) {
+  if (!std::system("command -v lpstat > /dev/null 2>&1") && !std::system("lpstat -a > /dev/null 2>&1"))
+    GTEST_SKIP() << "this system has a printer; the PDF printer is chosen only where there is none";
+  if (std::system("command -v pdftotext > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftotext is not installed (scripts/install-deps.sh installs it)";
+  o.shots = vrntest::ScreenshotFolder("windows/print");
+  const std::vector<std::string> steps = {"menu:" + std::to_string(miPrintSetPrinterOptions) + " escape",
+                                          "popup:ctVSN:PopMenuPrintWindow"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  std::vector<std::string> printers;
+  for (const std::string& l : done[0].lists)
+    if (l.find("/WindowsPrinter") != std::string::npos) printers.push_back(l.substr(l.find(" | ") + 3));
+  EXPECT_EQ(printers, std::vector<std::string>{"Print to File (PDF)"});
+  EXPECT_EQ(done[1].boxes, std::vector<std::string>{});
+  EXPECT_NE(std::find(done[1].modals.begin(), done[1].modals.end(), "PrintToFile | Print to File (PDF)"),
+            done[1].modals.end());
+  const std::string pdf = run.root() + "home/Vorlan Bible.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << done[1].err;
+  const std::string text = run.root() + "printed.txt";
+  ASSERT_EQ(std::system(("pdftotext -raw '" + pdf + "' '" + text + "'").c_str()), 0);
+  const std::string printed = vrntest::Sandbox::Read(text);
+  EXPECT_NE(printed.find("In the beginning God created the heaven and the earth."), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -131,8 +131,13 @@ std::unique_ptr<QPrinter> PdfPrinter() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter("PDF (*.pdf)");
   dialog.setDefaultSuffix("pdf");
+  // A name not taken yet: the dialog's own overwrite question would be a box outside the
+  // program's modal road.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setDirectory(QDir::home());
-  dialog.selectFile("Vorlan Bible.pdf");
+  QString name = "Vorlan Bible.pdf";
+  for (int n = 2; QDir::home().exists(name) && n < 1000; ++n) name = QString("Vorlan Bible (%1).pdf").arg(n);
+  dialog.selectFile(name);
   if (plat::modalRunner()->Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     gPrinterCancelled = true;
     return nullptr;
