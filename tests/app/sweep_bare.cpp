@@ -17,7 +17,7 @@ TEST(SweepBare, CommandsWithOnlyABibleInstalledSayWhatIsMissing) {
   vrntest::TSweepRun run("bare");
   const std::string ready = run.Prepare();
   ASSERT_TRUE(ready.empty()) << ready;
-  for (const char* m : {"KJVS", "MHC", "Greek", "Easton", "Image00"}) run.RemoveModule(m);
+  for (const char* m : {"KJVS", "MHC", "Greek", "Easton", "Guide", "Image00"}) run.RemoveModule(m);
   const std::vector<std::string> steps = {
       Menu(miViewLibrary),    Menu(miLibraryIndicies),  "key:F3",           Menu(miViewDictionary),
       Menu(miViewDefinition), Menu(miViewNote, " type=John 3:16"),         Menu(miViewMaps),

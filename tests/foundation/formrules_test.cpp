@@ -1,4 +1,4 @@
-// labels: unit forms foundation
+// labels: unit forms foundation windows
 #include "foundation/ui/formrules.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,28 @@ TEST(CentreForm, NineTwentiethsOfTheArea) {
     EXPECT_EQ(r.top, c.top);
     EXPECT_EQ(r.width, c.w);
     EXPECT_EQ(r.height, c.h);
+  }
+}
+
+// A form centred over a main window near an edge stays on the screen, its corner first.
+TEST(FormRules, KeptInAreaMovesARectOntoTheScreenCornerFirst) {
+  const FormRect work{0, 24, 1024, 720};
+  struct Case {
+    FormRect r;
+    int left, top;
+  } cases[] = {
+      {{100, 100, 300, 200}, 100, 100},     // inside: unchanged
+      {{-50, -40, 300, 200}, 0, 24},        // above and left of the work area
+      {{900, 700, 300, 200}, 724, 544},     // past the right and bottom edges
+      {{-10, 10, 1200, 900}, 0, 24},        // larger than the work area: the corner inside
+      {{0, 24, 1024, 720}, 0, 24},          // exactly the work area
+  };
+  for (const Case& c : cases) {
+    const FormRect r = KeptInArea(c.r, work);
+    EXPECT_EQ(r.left, c.left) << c.r.left << "," << c.r.top;
+    EXPECT_EQ(r.top, c.top) << c.r.left << "," << c.r.top;
+    EXPECT_EQ(r.width, c.r.width);
+    EXPECT_EQ(r.height, c.r.height);
   }
 }
 

@@ -5,7 +5,8 @@
 //   MHC     verse notes on the KJV, Genesis 1:1 and John 3:16 with cross references
 //   Greek   a Greek lexicon keyed by Strong's numbers
 //   Easton  a dictionary with its "$Index" word list
-//           (the three from note sources of KJV prose, compiled by vrn-tools CompileNotes)
+//   Guide   a library index: a table of contents of two levels linking into Easton
+//           (the four from note sources of KJV prose, compiled by vrn-tools CompileNotes)
 //   Image00 the first note folder of the picture module "Image" the start-up makes: two
 //           pictures of our own bitmap writer, one of them crushed by vrntool
 // Tests running side by side wait for one another on a lock file; a failed build is
@@ -29,7 +30,7 @@
 
 namespace vrntest {
 
-inline constexpr const char* kSweepModuleNames[] = {"KJV", "KJVS", "MHC", "Greek", "Easton", "Image00"};
+inline constexpr const char* kSweepModuleNames[] = {"KJV", "KJVS", "MHC", "Greek", "Easton", "Guide", "Image00"};
 
 // The verse numbers the tests and the module sources share.
 inline constexpr TInt kGenesis1_1 = 1, kJohn3_16 = 26137, kJohn3_17 = 26138, kRomans5_8 = 28056,
@@ -140,6 +141,17 @@ class SweepModules {
     easton[1] = {"Abraham: the father of many nations."};
     easton[2] = {"grace: favour that is not earned."};
     easton[3] = {"love: see John 3:16."};
+    // The library's contents: note 0 with its "$Library" header, titles two blanks a level.
+    // The dictionary's other entries under a third title, and chapters of prose of its own
+    // (notes 1 on), make it as large as the builder compiles.
+    std::map<TInt, std::vector<std::string>> guide = {
+        {0,
+         {"$Library", "Study Guide", "  People", "    Abraham \\\\==> Easton 1\\\\", "  Words",
+          "    grace \\\\==> Easton 2\\\\", "    love \\\\==> Easton 3\\\\", "  More entries"}}};
+    for (TInt n = 4; n < 40; ++n)
+      guide[0].push_back("    Entry " + std::to_string(n) + " of the dictionary, a word of the Bible explained \\\\==> Easton " +
+                         std::to_string(n) + "\\\\");
+    for (TInt n = 1; n < 40; ++n) guide[n] = prose(6);
     const struct {
       const char *abr, *code;
       char letter;
@@ -148,7 +160,8 @@ class SweepModules {
       const std::map<TInt, std::vector<std::string>>& notes;
     } sources[] = {{"MHC", "Notes", 'v', 31102, true, mhc},
                    {"Greek", "Greek", 'g', 5624, false, greek},
-                   {"Easton", "Dictionary", 't', 40, false, easton}};
+                   {"Easton", "Dictionary", 't', 40, false, easton},
+                   {"Guide", "LibraryIndex", 't', 40, false, guide}};
     const std::string user = work + "notes-user/";
     fs::copy(kjv.user, user, fs::copy_options::recursive);
     for (const auto& m : sources) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +38,9 @@ struct TSweepStep {
   std::vector<std::string> modals;    // "objectName | caption"
   std::vector<std::string> boxes;     // "caption | text"
   std::vector<std::string> formTexts; // "objectName | text" of a form's unexpanded text
+  std::vector<std::string> lists;     // "form/list | row" of each list a modal form showed
+  std::vector<std::string> popups;    // "menu | item / item ..." of a menu a right click opened
+  std::vector<std::string> unanswered;  // "objectName | key" of a form its key left open
   std::string err;  // its standard error lines
   std::string log;  // its lines of Startup.Log
 };
@@ -102,6 +106,7 @@ inline std::vector<std::string> ForbiddenIn(const std::string& text) {
 
 struct TSweepOptions {
   bool xcb = false;           // on Xvfb with openbox instead of offscreen
+  std::string display;        // on this X display (a session the test keeps, xsession.h)
   std::string shots;          // screenshot folder; "" none
   int settleMs = 20;          // how long a modal is shown before it is answered
   int screenWidth = 1024, screenHeight = 768;
@@ -187,9 +192,12 @@ class TSweepRun {
 
   // One start up to its ready point, ended by SIGTERM; its exit code (-1 when it did not
   // end). Its standard error in err.
-  int StartAndStop(const TSweepOptions& o, std::string& err, const std::vector<std::string>& extraEnv = {}) {
+  // atReady runs once the program is ready, before it is stopped.
+  int StartAndStop(const TSweepOptions& o, std::string& err, const std::vector<std::string>& extraEnv = {},
+                   const std::function<void()>& atReady = nullptr) {
     ProgramProcess p = Spawn(o, "", extraEnv, ++starts_);
     const bool ready = WaitForFile(p, ready_, 240);
+    if (ready && atReady) atReady();
     if (ready) Signal(p, SIGTERM);
     const int code = WaitExit(p, 90);
     err = Sandbox::Read(p.err);
@@ -317,6 +325,9 @@ class TSweepRun {
       else if (line.rfind("VRN_TEST_MODAL: ", 0) == 0) current->modals.push_back(line.substr(16));
       else if (line.rfind("VRN_TEST_BOX: ", 0) == 0) current->boxes.push_back(line.substr(14));
       else if (line.rfind("VRN_TEST_FORMTEXT: ", 0) == 0) current->formTexts.push_back(line.substr(19));
+      else if (line.rfind("VRN_TEST_LIST: ", 0) == 0) current->lists.push_back(line.substr(15));
+      else if (line.rfind("VRN_TEST_POPUP: ", 0) == 0) current->popups.push_back(line.substr(16));
+      else if (line.rfind("VRN_TEST_UNANSWERED: ", 0) == 0) current->unanswered.push_back(line.substr(21));
       if (line.find("This plugin does not support") == std::string::npos) current->err += line + "\n";
     }
     return steps;
@@ -333,7 +344,10 @@ class TSweepRun {
     // Each start's pictures in a folder of their own: their numbers start again.
     if (!o.shots.empty()) env.push_back("VRN_TEST_SHOTS=" + o.shots + "/start" + std::to_string(run));
     std::vector<std::string> argv;
-    if (o.xcb) {
+    if (!o.display.empty()) {
+      env.push_back("QT_QPA_PLATFORM=xcb");
+      env.push_back("DISPLAY=" + o.display);
+    } else if (o.xcb) {
       env.push_back("QT_QPA_PLATFORM=xcb");
       // The window manager first, as on a desktop: Vrn starts once openbox owns the screen.
       const std::string script = box_.root() + "withwm.sh";
@@ -356,7 +370,7 @@ class TSweepRun {
     argv.push_back(program_ + "Vrn");
     ProgramProcess p = SpawnProgram(argv, ProgramEnvironment(env), box_.root() + name_ + "-run" + std::to_string(run) + ".txt");
     started_.push_back(p.pid);
-    xcb_ = o.xcb;
+    xcb_ = o.xcb && o.display.empty();
     return p;
   }
 

@@ -516,6 +516,11 @@ bool BuildModule() {
     while (!destination.empty() && destination.back() == '/') destination.pop_back();
     name = ExtractFilePrefix(destination);
   }
+  // No parameters and no destination (a check started with no module chosen) name nothing.
+  if (name.empty()) {
+    SysLog("Missing Module Name", kSysError);
+    return false;
+  }
   if (!ValidateModuleAbr(name)) {
     SysLog("Invalid Module Name: " + name, kSysError);
     return false;

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "foundation/common.h"
 #include "foundation/errors.h"
@@ -444,14 +445,23 @@ QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, c
 }
 
 void CentreForm(QWidget& form) {
-  FormRect area{0, 0, ScreenWidth(), ScreenHeight()};
+  FormRect screen;
+  GetDesktopWindowSize(screen);
+  FormRect area = screen;
   QWidget* main = gHost->MainForm();
   if (main && main != &form && main->isVisible()) {
     const QRect g = main->frameGeometry();
     area = {g.left(), g.top(), g.width(), g.height()};
   }
-  const FormRect r = CentredRect(area, form.frameGeometry().width(), form.frameGeometry().height());
-  form.move(r.left, r.top);
+  const FormRect r = KeptInArea(CentredRect(area, form.frameGeometry().width(), form.frameGeometry().height()), screen);
+  MoveFrameTo(form, r.left, r.top);
+}
+
+void MoveFrameTo(QWidget& window, int left, int top) {
+  if (QWindow* native = window.isWindow() ? window.windowHandle() : nullptr)
+    native->setFramePosition(QPoint(left, top));
+  else
+    window.move(left, top);
 }
 
 QWidget* ShowForm(QPointer<QWidget>& form) {

@@ -149,8 +149,13 @@ W* Placed(QWidget* parent, const char* name, const QRect& where) {
 // A push button so made, with its caption.
 QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, const QRect& where);
 
-// Centres a form over the shown main window, else over the screen.
+// Centres a form over the shown main window, else over the screen, its title bar on the
+// screen.
 void CentreForm(QWidget& form);
+// Puts a top-level window's frame (its title bar's corner) at the point. Before the window
+// manager has reported the frame Qt takes the point for the client's, and the window would
+// sit a title bar higher than asked.
+void MoveFrameTo(QWidget& window, int left, int top);
 
 // Shows the form modally through plat::modalRunner(); any form but the dictionary view is
 // freed after (form becomes null). Answers form.

@@ -96,6 +96,13 @@ FormRect CentredRect(const FormRect& area, int width, int height) {
   return r;
 }
 
+FormRect KeptInArea(const FormRect& r, const FormRect& work) {
+  FormRect out = r;
+  out.left = std::max(std::min(out.left, work.left + work.width - out.width), work.left);
+  out.top = std::max(std::min(out.top, work.top + work.height - out.height), work.top);
+  return out;
+}
+
 namespace {
 
 struct KeyName {

@@ -58,6 +58,10 @@ struct FormRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 FormRect CentredRect(const FormRect& area, int width, int height);
+// The rectangle moved (not resized) so that it lies in the work area as far as it fits, its
+// top-left corner (a window's title bar) always inside: a form centred over a main window
+// near an edge keeps its title bar on the screen.
+FormRect KeptInArea(const FormRect& r, const FormRect& work);
 
 // Menu short cuts: key code + 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt, written "Shift+Ctrl+Alt+Key".
 inline constexpr std::uint16_t kShortCutShift = 0x2000, kShortCutCtrl = 0x4000, kShortCutAlt = 0x8000;

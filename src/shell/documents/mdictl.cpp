@@ -211,10 +211,7 @@ TMdiPending MdiMakePending(const TMdiMakeFacts& facts, TFormId kind, TMdiWinStat
   }
   // AdjustDimensions against the child area.
   const Tiling::TRect& a = facts.childArea;
-  rect.left = std::max(rect.left, a.left);
-  rect.top = std::max(rect.top, a.top);
-  if (rect.left + rect.width > a.left + a.width) rect.width = a.left + a.width - rect.left;
-  if (rect.top + rect.height > a.top + a.height) rect.height = a.top + a.height - rect.top;
+  rect = Tiling::FitInArea(rect, a);
   p.Left = rect.left;
   p.Top = rect.top + a.top;
   p.Width = rect.width;

@@ -73,12 +73,19 @@ std::int32_t UnScaleFormLeft(const TTileMain& m, std::int32_t x) {
   return UnScaleFormWidth(m, x - (m.panelWidth > 0 ? m.panelWidth : 0));
 }
 
-void AdjustDimensions(const TTileMain& m, TRect& r) {
-  const TRect area = GetWindowChildSize(m);
-  r.left = std::max(r.left, area.left);
-  r.top = std::max(r.top, area.top);
-  if (r.left + r.width > area.left + area.width) r.width = area.left + area.width - r.left;
-  if (r.top + r.height > area.top + area.height) r.height = area.top + area.height - r.top;
+void AdjustDimensions(const TTileMain& m, TRect& r) { r = FitInArea(r, GetWindowChildSize(m)); }
+
+TRect FitInArea(TRect r, const TRect& area) {
+  r.width = std::min(r.width, area.width);
+  r.height = std::min(r.height, area.height);
+  // At most what is left of the area beyond the edge, and never less than a window a user can
+  // take hold of: one that would be cut below that moves back into the area instead.
+  const std::int32_t right = area.left + area.width, bottom = area.top + area.height;
+  r.left = std::max(std::min(r.left, right - std::min(r.width, kMinShownWidth)), area.left);
+  r.top = std::max(std::min(r.top, bottom - std::min(r.height, kMinShownHeight)), area.top);
+  if (r.left + r.width > right) r.width = right - r.left;
+  if (r.top + r.height > bottom) r.height = bottom - r.top;
+  return r;
 }
 
 bool WindowStateIsNormal(const TTileWindow& w) { return w.state == TWinState::Normal && !w.ownMaximized; }
@@ -267,6 +274,8 @@ bool TileCheckVrnStyleParms(TTileMain& m) {
 void TileVrnStyleInitial(TTileMain& m) {
   const TRect area = GetWindowChildSize(m);
   m.vrnStyleWidth = area.width / 2;
+  // The note pane as wide, as a desktop's width sets both: left at 0 it had no width at all.
+  m.vrnStyleNoteWidth = m.vrnStyleWidth;
   m.vrnStyleHeight = area.height / 3;
 }
 

@@ -64,8 +64,13 @@ std::int32_t ScaleFormLeft(const TTileMain& m, std::int32_t x);
 std::int32_t UnScaleFormWidth(const TTileMain& m, std::int32_t w);
 std::int32_t UnScaleFormLeft(const TTileMain& m, std::int32_t x);
 // Moves the rectangle into the usable child area; its right and bottom edges stop at the
-// area's own right and bottom edges.
+// area's own right and bottom edges (FitInArea).
 void AdjustDimensions(const TTileMain& m, TRect& r);
+// The rectangle inside the area: no larger than it, its left and top edges inside, its right
+// and bottom edges stopped at the area's; a window that would keep less than the smallest
+// shown size (or its own size when smaller) moves back into the area instead.
+inline constexpr std::int32_t kMinShownWidth = 100, kMinShownHeight = 50;
+TRect FitInArea(TRect r, const TRect& area);
 bool WindowStateIsNormal(const TTileWindow& w);
 // Sets the bounds of a normal window relative to the usable child area.
 void TileAssign(const TTileMain& m, TTileWindow& w, std::int32_t top, std::int32_t left, std::int32_t width,

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "setup/cdopt.h"
+#include "setup/maintenancehooks.h"
 #include "shell/startup/leastforms.h"
 #include "shell/startup/modulefolders.h"
 #include "shell/startup/startup.h"
@@ -361,6 +362,9 @@ void GetDirectoryContents(TStringList& folders, bool first) {
             gBibleCtl->AddModuleFromVersionData(folder);
             if (c == 5) gBibleCtl->SetModuleCDPath(dir + "/" + name);
             gBibleCtl->EndAccess();
+            // A version found in a folder is offered as an installed one is: selected by the
+            // desktop that loads next, and from then on kept in its version list.
+            maintenanceHost().AddNewModule(abbr);
             if (File_Exists(folder + "Fonts.Win")) gFontLoadRoutine(folder + "Fonts.Win");
           }
         } else if (format >= 9) {

@@ -4,11 +4,15 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QDir>
+#include <QFileDialog>
 
 #include "engine/catalogue/biblectl.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
+#include "platform/qt/modalrunner.h"
+#include "foundation/ui/uitext.h"
 #include "platform/rtfreader.h"
 
 namespace PrntRTF {
@@ -101,10 +105,52 @@ TPrintJobPrinter::~TPrintJobPrinter() {
   canvas_.reset();
 }
 
+std::vector<std::string> PrinterChoices() {
+  std::vector<std::string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(ToCodePage(n));
+  names.push_back(kPdfPrinterName);
+  return names;
+}
+
+std::string DefaultPrinterChoice() {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  return name.isEmpty() ? std::string(kPdfPrinterName) : ToCodePage(name);
+}
+
 namespace {
+
+// Whether the last printer asked for was given up by the user (the PDF file name cancelled).
+bool gPrinterCancelled = false;
+
+// Qt's PDF printer on the file the user names, as the print dialogs of the desktop offer it.
+std::unique_ptr<QPrinter> PdfPrinter() {
+  QFileDialog dialog(nullptr, QString::fromLatin1(kPdfPrinterName));
+  dialog.setObjectName("PrintToFile");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter("PDF (*.pdf)");
+  dialog.setDefaultSuffix("pdf");
+  // A name not taken yet: the dialog's own overwrite question would be a box outside the
+  // program's modal road.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setDirectory(QDir::home());
+  QString name = "Vorlan Bible.pdf";
+  for (int n = 2; QDir::home().exists(name) && n < 1000; ++n) name = QString("Vorlan Bible (%1).pdf").arg(n);
+  dialog.selectFile(name);
+  if (plat::modalRunner()->Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    gPrinterCancelled = true;
+    return nullptr;
+  }
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(dialog.selectedFiles().front());
+  return printer;
+}
+
 std::unique_ptr<QPrinter> SystemPrinter(int index) {
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-  if (printers.isEmpty()) return nullptr;
+  if (printers.isEmpty() || index == printers.size()) return PdfPrinter();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (index >= 0 && index < printers.size())
     printer->setPrinterName(printers[index].printerName());
@@ -124,10 +170,12 @@ std::function<std::unique_ptr<QPrinter>(int)>& PrintRTFPrinterFactory() {
 void ResetPrintRTFPrinterFactory() { PrintRTFPrinterFactory() = SystemPrinter; }
 
 std::unique_ptr<TPrintJobPrinter> CreatePrintRTF() {
+  gPrinterCancelled = false;
   std::unique_ptr<QPrinter> printer = PrintRTFPrinterFactory() ? PrintRTFPrinterFactory()(gOpt.PrinterIndex) : nullptr;
   const int entries = gBibleCtl ? static_cast<int>(gBibleCtl->MaxBibleControlItems()) + 1 : 1;
   auto job = std::make_unique<TPrintJobPrinter>(std::move(printer), std::max(entries, 32));
-  if (!job->Ready()) {
+  // A file name the user cancelled ends the print without an error.
+  if (!job->Ready() && !gPrinterCancelled) {
     std::string shown;
     ErrMsgRtn(132, "", shown);
   }

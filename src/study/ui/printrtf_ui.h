@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "study/printrtf.h"
 
@@ -49,9 +51,17 @@ class TPrintJobPrinter {
   std::unique_ptr<TPrintRTF> renderer_;
 };
 
+// The printers a user chooses from: the system's, then Qt's PDF printer, which a desktop
+// without a configured printer still has. Its index is the number of system printers.
+inline constexpr const char* kPdfPrinterName = "Print to File (PDF)";
+std::vector<std::string> PrinterChoices();
+// The default printer's name; the PDF printer's when the system has none.
+std::string DefaultPrinterChoice();
+
 // The printer a renderer prints on. The default is the system printer of the index among the
-// available printers (-1 or one that is not there: the default printer), null when there is
-// none; tests install one that writes a PDF.
+// available printers (-1 or one that is not there: the default printer; with none at all the
+// PDF printer), or the PDF printer of the index after them, which asks for the file name
+// (null when the user cancels); tests install one that writes a PDF.
 std::function<std::unique_ptr<QPrinter>(int printerIndex)>& PrintRTFPrinterFactory();
 void ResetPrintRTFPrinterFactory();
 

@@ -403,6 +403,13 @@ TEST_F(BuildTest, TheModuleNameComesFromTheDestinationWhenNoParametersAreGiven) 
   tools.SystemLog.clear();
   EXPECT_FALSE(BuildModule());
   EXPECT_EQ(tools.SystemLog, std::vector<std::string>{"Invalid Module Name: bad name"});
+  // Neither names a module: the check says the name is missing, not that "" is invalid.
+  tools.DestinationDir = "";
+  tools.SystemLog.clear();
+  calls.clear();
+  EXPECT_FALSE(BuildModule());
+  EXPECT_EQ(tools.SystemLog, std::vector<std::string>{"Missing Module Name"});
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(BuildTest, ATextModuleGetsItsFileListInTheWorkFolderAndItsFilesFromTheControlFolder) {

@@ -1,4 +1,4 @@
-// labels: unit tiling
+// labels: unit tiling windows
 // Tiling arithmetic per window mode over small window sets: the numbers of the design,
 // minimised, own-maximised, excluded and image windows left alone, the VRN style's clean-up,
 // Quick Study scaling and the custom-cascade store and placement.
@@ -220,6 +220,7 @@ TEST(TilingVrnStyle, SizeLimitsAndInitialSizes) {
   TTileMain m = Client(801, 301);
   TileVrnStyleInitial(m);
   EXPECT_EQ(m.vrnStyleWidth, 400);
+  EXPECT_EQ(m.vrnStyleNoteWidth, 400);
   EXPECT_EQ(m.vrnStyleHeight, 100);
 }
 

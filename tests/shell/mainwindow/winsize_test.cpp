@@ -1,4 +1,4 @@
-// labels: unit mainwindow
+// labels: unit mainwindow windows
 // The main window's geometry over its facts: the child area with the tool bar, status line
 // and Quick Study panel, the panel's scaling both ways (and a divisor of 0 or less), moving
 // a rectangle into the area, and the facts of an installed host.
@@ -78,7 +78,12 @@ TEST(WinSize, AdjustDimensionsKeepsTheRectangleInTheArea) {
   } rows[] = {
       {{300, 10, 100, 100}, {300, 10, 100, 100}},
       {{100, -5, 100, 100}, {200, 0, 100, 100}},
-      {{900, 600, 300, 300}, {900, 600, 95, 95}},
+      {{890, 600, 300, 300}, {890, 600, 105, 95}},
+      // Keeping less than 100 x 50 of it: moved back in (it was cut to 95 x 95, and one
+      // opened below the bottom edge had no height at all).
+      {{900, 600, 300, 300}, {895, 600, 100, 95}},
+      {{300, 900, 300, 300}, {300, 645, 300, 50}},
+      {{1200, 10, 300, 200}, {895, 10, 100, 200}},
       {{0, 0, 2000, 2000}, {200, 0, 795, 695}},
   };
   for (const auto& r : rows) {

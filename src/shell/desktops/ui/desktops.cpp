@@ -283,14 +283,16 @@ class TQtDesktopHost : public TDesktopHost {
   TDesktopRect MainBounds() override {
     TMdiForm* w = Form();
     if (!w) return TDesktopHost::MainBounds();
-    // The frame's position and the client's size, as move() and resize() take them.
+    // The frame's position and the client's size, as SetMainBounds takes them.
     return {w->x(), w->y(), w->width(), w->height()};
   }
   void SetMainBounds(const TDesktopRect& r) override {
     TMdiForm* w = Form();
     if (!w) return TDesktopHost::SetMainBounds(r);
-    w->move(r.Left, r.Top);
     if (r.Width > 0 && r.Height > 0) w->resize(r.Width, r.Height);
+    // The position is the frame's, as MainBounds reads it: the same on both sides, so that
+    // a start puts the window where the last one left it.
+    MoveFrameTo(*w, r.Left, r.Top);
   }
   bool MainMaximized() override {
     TMdiForm* w = Form();

@@ -238,6 +238,12 @@ void TAboutBox::FormShow() {
   SetFormDefaults(*this);
 }
 
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  int key = event->key();
+  if (VBFormKeyDown(CmdOK, CmdOK, nullptr, event->modifiers(), key)) return;
+  QDialog::keyPressEvent(event);
+}
+
 void ShowAboutBox(QWidget* parent) {
   QPointer<QWidget> form = new TAboutBox(parent);
   auto* box = static_cast<TAboutBox*>(form.data());

@@ -58,6 +58,10 @@ class TAboutBox : public QDialog {
   TStaticText* Version;
   QPushButton* CmdOK;
   void FormShow();
+
+ protected:
+  // Enter and Esc both press OK, as in every box with one button.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TWordCount : public QDialog {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/data/mds.h"
@@ -244,12 +245,18 @@ void Attach(TMdiChild& c) {
   QObject::connect(c.PopMenuSaveRTFText, &QAction::triggered, &c, [guard] {
     if (guard) PopMenuClick(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
   });
+  // A right click lands on the widget under the mouse: the box's viewport (whose own event
+  // would give the text box's Copy / Select All) and the scroll bars (Qt's "Scroll here")
+  // take the window's menu instead.
   auto* keys = new TPopKeys(c);
-  c.installEventFilter(keys);
-  c.MWPBox->installEventFilter(keys);
-  c.Image->installEventFilter(keys);
   c.setContextMenuPolicy(Qt::DefaultContextMenu);
-  c.MWPBox->setContextMenuPolicy(Qt::DefaultContextMenu);
+  std::vector<QWidget*> targets = {&c, c.MWPBox, c.MWPBox->viewport(), c.MWPBox->verticalScrollBar(),
+                                   c.MWPBox->horizontalScrollBar(), c.Image};
+  if (c.VScrollBar) targets.push_back(c.VScrollBar);
+  for (QWidget* w : targets) {
+    w->installEventFilter(keys);
+    w->setContextMenuPolicy(Qt::DefaultContextMenu);
+  }
 }
 
 // ---- the handlers ------------------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QtPrintSupport/QPrinterInfo>
 
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +39,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/startup.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "study/ui/printrtf_ui.h"
 
 namespace {
 
@@ -173,12 +173,8 @@ bool TCustomiseChoosers::ChooseColour(QWidget* owner, std::uint32_t& colour, con
   return true;
 }
 
-std::vector<std::string> TCustomiseChoosers::Printers() {
-  std::vector<std::string> names;
-  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(ToCodePage(n));
-  return names;
-}
-std::string TCustomiseChoosers::DefaultPrinter() { return ToCodePage(QPrinterInfo::defaultPrinterName()); }
+std::vector<std::string> TCustomiseChoosers::Printers() { return PrntRTF::PrinterChoices(); }
+std::string TCustomiseChoosers::DefaultPrinter() { return PrntRTF::DefaultPrinterChoice(); }
 
 TCustomiseChoosers*& customiseChoosers() { return gChoosers; }
 void ResetCustomiseChoosers() { gChoosers = &gDefaultChoosers; }

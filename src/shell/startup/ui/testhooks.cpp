@@ -8,8 +8,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
@@ -20,11 +23,13 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -107,6 +112,31 @@ void CheckFormTexts(const QWidget& form, const std::string& name) {
     if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
 }
 
+// Reports what each shown list, tree and drop-down list of a form holds (and the lists of
+// pages not shown, such as another tab's), a line per row the user can reach (a tree's rows
+// below a closed one are not; a drop-down's first 100), two blanks per level.
+void ReportFormLists(const QWidget& form, const std::string& name) {
+  // A list on a page not shown (another tab) is named so.
+  for (const QListWidget* l : form.findChildren<QListWidget*>()) {
+    const std::string list = name + "/" + l->objectName().toStdString() + (l->isVisible() ? "" : " (not shown)");
+    for (int i = 0; i < l->count() && (l->isVisible() || !l->isHidden()); ++i)
+      Say("VRN_TEST_LIST: " + list + " | " + l->item(i)->text().toStdString());
+  }
+  for (const QComboBox* c : form.findChildren<QComboBox*>())
+    if (c->isVisible() && !c->isEditable())
+      for (int i = 0; i < c->count() && i < 100; ++i)
+        Say("VRN_TEST_LIST: " + name + "/" + c->objectName().toStdString() + " | " + c->itemText(i).toStdString());
+  for (const QTreeWidget* t : form.findChildren<QTreeWidget*>()) {
+    if (!t->isVisible()) continue;
+    const std::string list = name + "/" + t->objectName().toStdString() + " | ";
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int level) {
+      Say("VRN_TEST_LIST: " + list + std::string(static_cast<std::size_t>(2 * level), ' ') + item->text(0).toStdString());
+      for (int i = 0; item->isExpanded() && i < item->childCount(); ++i) walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i), 0);
+  }
+}
+
 // Types text into a form's focused text box, or its first visible one, as a user would.
 void TypeInto(QWidget& form, const std::string& text) {
   const QString t = QString::fromStdString(text);
@@ -148,6 +178,7 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
     CheckFormTexts(dialog, name);
+    ReportFormLists(dialog, name);
     ++gStepModals;
     gStepOpened.push_back(name);
     if (gStepName.empty())
@@ -172,7 +203,10 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (target) QCoreApplication::sendEvent(target, &release);
     Settle(20);
     if (!guard) return QDialog::Rejected;
-    if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+    if (dialog.isVisible()) {
+      Say("VRN_TEST_UNANSWERED: " + name + " | " + (escape ? "Escape" : "Enter"));
+      dialog.done(QDialog::Rejected);
+    }
     return dialog.result();
   }
 };
@@ -614,6 +648,40 @@ class TStepRunner {
       QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : entry;
       PressKeys(*target, Qt::Key_Return, Qt::NoModifier);
       return "";
+    }
+    if (kind == "rightclick") {
+      // The right button in the middle of a window's text, as the window system delivers it:
+      // to the widget under the mouse, the context menu after the press. Reports the menu
+      // that opened (the program's, or any other) with its shown items.
+      TMdiChild* child = FirstOfKind(rest);
+      if (!child) return "no " + rest + " window";
+      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+      Settle(20);
+      QWidget* box = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
+      const QPoint global = box->mapToGlobal(box->rect().center());
+      QCursor::setPos(global);
+      QWidget* under = QApplication::widgetAt(global);
+      if (!under) return "no widget under the mouse";
+      const QPoint local = under->mapFromGlobal(global);
+      QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(under, &press);
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, local, global);
+      QCoreApplication::sendEvent(under, &menu);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+      if (QApplication::activePopupWidget() == nullptr) QCoreApplication::sendEvent(under, &release);
+      Settle(100);
+      QWidget* popup = QApplication::activePopupWidget();
+      auto* shown = qobject_cast<QMenu*>(popup);
+      if (!shown) return "no menu opened";
+      std::string items;
+      for (QAction* a : shown->actions())
+        if (a->isVisible() && !a->isSeparator()) items += (items.empty() ? "" : " / ") + a->text().toStdString();
+      Say("VRN_TEST_POPUP: " + shown->objectName().toStdString() + " | " + items);
+      ::SaveTestShot(*shown, ShotName(gStepName) + "-" + shown->objectName().toStdString());
+      gStepShot = true;
+      shown->close();
+      Settle(20);
+      return "under=" + under->objectName().toStdString();
     }
     if (kind == "popup") {
       const std::size_t second = rest.find(':');

@@ -3,6 +3,10 @@
 //   VRN_TEST_MODAL=enter every modal form or box gets Enter, is closed if still open, and is
 //                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption;
 //                        a message box also as "VRN_TEST_BOX: " + caption + " | " + its text;
+//                        each row of its shown lists and trees as "VRN_TEST_LIST: " +
+//                        objectName + "/" + list + " | " + row (two blanks per tree level);
+//                        a form the key left open as "VRN_TEST_UNANSWERED: " + objectName +
+//                        " | " + key before it is closed;
 //                        the setup's self-closing copy page is only logged
 //   VRN_TEST_SETTLE      milliseconds a modal is shown before it is answered (150)
 //   VRN_TEST_SHOTS       each such form, and the ready main window, saved there as PNG
@@ -21,6 +25,10 @@
 //                                              "<item>/<n>" the n-th entry of a sub-menu,
 //                                              "*" every item the menu shows enabled,
 //                                              "*><item>" those after the item
+//                          rightclick:<kind>   the right button in the middle of the first
+//                                              window of the kind's text, delivered to the
+//                                              widget under the mouse; the menu it opened as
+//                                              "VRN_TEST_POPUP: <menu> | <item> / <item> ..."
 //                          desktop:<title>     that desktop loaded, as the Desktops dialog does
 //                          quickstudy:<text>   the text typed into the Quick Study panel (shown
 //                                              first when hidden) and Enter pressed

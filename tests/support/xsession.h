@@ -1,0 +1,138 @@
+// A desktop session for the window tests: Xvfb on a display of its own with openbox as its
+// window manager, kept for a whole test so that several program starts meet the same screen,
+// and the window manager's own view of the windows (xwininfo's tree: each child of the root
+// is a frame, the client below it).
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/programrun.h"
+
+namespace vrntest {
+
+// The first of the programs a session needs that is not installed; "" when all are.
+inline std::string MissingSessionProgram() {
+  for (const char* p : {"Xvfb", "openbox", "xprop", "xwininfo"})
+    if (std::system((std::string("command -v ") + p + " > /dev/null 2>&1").c_str()) != 0) return p;
+  return "";
+}
+
+// A window as the window manager placed it: its frame on the root and the client inside.
+struct TXFrame {
+  bool found = false;
+  int x = 0, y = 0, width = 0, height = 0;              // the frame
+  int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;  // the client, absolute
+};
+
+// The geometry of one line of `xwininfo -root -tree`: "WxH+x+y  +absX+absY".
+inline bool ParseTreeGeometry(const std::string& line, int& w, int& h, int& x, int& y, int& ax, int& ay) {
+  const std::size_t close = line.rfind(')');
+  const std::string tail = line.substr(close == std::string::npos ? 0 : close + 1);
+  return std::sscanf(tail.c_str(), " %dx%d%d%d %d%d", &w, &h, &x, &y, &ax, &ay) == 6;
+}
+
+class TXSession {
+ public:
+  TXSession(int width = 1024, int height = 768) : width_(width), height_(height) {}
+  ~TXSession() { Stop(); }
+
+  // Starts the server and the window manager; "" when both run, else what failed.
+  std::string Start(const std::string& folder) {
+    if (const std::string missing = MissingSessionProgram(); !missing.empty())
+      return missing + " is not installed (scripts/install-deps.sh installs it)";
+    // A display number of our own: the first free one from 70 on.
+    for (int n = 70; n < 200 && display_.empty(); ++n)
+      if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+          !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        display_ = ":" + std::to_string(n);
+    if (display_.empty()) return "no free X display";
+    server_ = SpawnProgram({"Xvfb", display_, "-screen", "0",
+                            std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
+                           ProgramEnvironment({}), folder + "xvfb.txt");
+    if (!Wait([&] { return std::filesystem::exists("/tmp/.X11-unix/X" + display_.substr(1)); }))
+      return "Xvfb did not start on " + display_;
+    wm_ = SpawnProgram({"openbox", "--sm-disable"}, Environment(), folder + "openbox.txt");
+    if (!Wait([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+      return "openbox did not take the screen";
+    return "";
+  }
+
+  void Stop() {
+    for (ProgramProcess* p : {&wm_, &server_})
+      if (p->pid > 0) {
+        SignalChild(*p, SIGTERM);
+        WaitExit(*p, 10);
+      }
+  }
+
+  const std::string& display() const { return display_; }
+  // The program's environment on this display, xcb.
+  std::vector<std::string> Environment(const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"};
+    env.insert(env.end(), more.begin(), more.end());
+    return ProgramEnvironment(env);
+  }
+
+  // A command's standard output on this display.
+  std::string Output(const std::string& command) const {
+    std::string out;
+    if (FILE* pipe = ::popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+      ::pclose(pipe);
+    }
+    return out;
+  }
+
+  // The shown top-level window whose title begins with `title`, as the window manager framed
+  // it: the child of the root above the client. `tree` gets what xwininfo showed.
+  TXFrame Frame(const std::string& title, std::string* shown = nullptr) const {
+    TXFrame f;
+    const std::string output = Output("xwininfo -root -tree");
+    if (shown) *shown = output;
+    std::istringstream tree(output);
+    TXFrame top;
+    std::size_t rootIndent = std::string::npos;
+    for (std::string line; std::getline(tree, line);) {
+      const std::size_t indent = line.find("0x");
+      if (indent == std::string::npos) continue;
+      int w, h, x, y, ax, ay;
+      if (!ParseTreeGeometry(line, w, h, x, y, ax, ay)) continue;
+      if (rootIndent == std::string::npos || indent < rootIndent) rootIndent = indent;
+      if (indent == rootIndent) top = {false, ax, ay, w, h};
+      if (indent > rootIndent && line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
+        f = top;
+        f.found = true;
+        f.clientX = ax;
+        f.clientY = ay;
+        f.clientWidth = w;
+        f.clientHeight = h;
+      }
+    }
+    return f;
+  }
+
+ private:
+  template <class F>
+  static bool Wait(F ready) {
+    for (int i = 0; i < 100; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  int width_, height_;
+  std::string display_;
+  ProgramProcess server_, wm_;
+};
+
+}  // namespace vrntest
