@@ -398,11 +398,19 @@ void SetFormDefaults(QWidget& form) {
   // The main window's size is the user's (kept in the desktop): fitting it around its docked
   // bars and panel would grow it by the margin at every start.
   if (domain.any && !isMain) SetFormDomain(form, domain);
-  if (mainExists && mainForm && !isMain && formName != "MultiMedia" && formName != "VrnEditor")
+  if (mainExists && mainForm && !isMain && !HasOwnResizeHandler(form) && formName != "MultiMedia" &&
+      formName != "VrnEditor")
     gHost->RememberResizeForm(&form);
   // The main window keeps the place its desktop gave it.
   if (formName != "VrnEditor" && !isMain) CentreForm(form);
 }
+
+namespace {
+constexpr const char* kOwnResize = "vrnOwnResizeHandler";
+}
+
+void SetOwnResizeHandler(QWidget& form) { form.setProperty(kOwnResize, true); }
+bool HasOwnResizeHandler(const QWidget& form) { return form.property(kOwnResize).toBool(); }
 
 void GetDesktopWindowSize(FormRect& rect) {
   QScreen* screen = nullptr;

@@ -37,7 +37,7 @@ struct TMdiFormFields {
   bool ShowToolBar = true, ShowHints = true;
   // Windows: 1 Cascade, 2 Horizontal, 3 Vertical, 4 VerticalHorizontal, 5 VRNStyle,
   // 6 SingleWindow, 7 CustomCascade. DeactivatedForm is opaque (a child, the editor, the video).
-  int WindowMode = 7;
+  int WindowMode = 5;
   bool NewWindowFlg = false, SavedNewWindowFlg = false, DisplayOptionsIdle = false;
   const void* DeactivatedForm = nullptr;
   int WheelMessage = 0;
@@ -46,7 +46,7 @@ struct TMdiFormFields {
   bool PowerUser = false, Sockets = false, DebugFlag = false, WordWrap = true, ShowAlternateVersions = true,
        EditorWrapEditorText = true, EditorShowRightMargin = false, CopyRTFMode = true,
        AutomaticPasteIntoWordProcessor = true, SearchBiblesOnly = true, FloatingWindowLookup = true,
-       CopyIncludeVerseNumbers = true, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
+       CopyIncludeVerseNumbers = false, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
        OpenAssociatedResources = false, AdvancedShowPassageStyle = false, SearchForWords = false,
        // The search keeps only verses of the user's verse list (the search dialog sets it).
        SearchUserVerseList = false;

@@ -19,6 +19,7 @@
 #include "shell/desktops/desktopfiles.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/startup/startup.h"
+#include "shell/startup/upkeep.h"
 #include "platform/qt/richbox.h"
 #include "study/shellhooks.h"
 #include "study/ui/calclock_ui.h"
@@ -128,6 +129,9 @@ class TShellSide : public StudyShell::TShell {
       StudyShell::TShell::SetAdvancedShowPassageStyle(on);
   }
   int WindowMode() override { return MdiForm ? MdiForm->f.WindowMode : StudyShell::TShell::WindowMode(); }
+  void BldNote(const std::string& name, TInt value, const std::string& folder) override {
+    ::BldNote(name, value, folder);
+  }
   void SetWindowMode(int mode) override {
     if (MdiForm)
       MdiForm->f.WindowMode = mode;
