@@ -106,11 +106,9 @@ FormHost* gHost = &gNoHost;
 
 bool HasMainWindow() { return plat::hooks().mainWindow->Exists(); }
 
-QColor Colour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 void SetBackground(QWidget& w, std::uint32_t colour) {
   QPalette p = w.palette();
-  p.setColor(QPalette::Base, Colour(colour));
+  p.setColor(QPalette::Base, WindowsColour(colour));
   w.setPalette(p);
 }
 
@@ -129,11 +127,11 @@ void StandardFontOf(QWidget& w, bool apply, int size, int kind = kFaceText, bool
   if (!apply) return;
   QPalette p = w.palette();
   if (kind >= 0) {
-    p.setColor(QPalette::Text, Colour(gOpt.TextColour[kind]));
+    p.setColor(QPalette::Text, WindowsColour(gOpt.TextColour[kind]));
   } else if (faceColoured) {
-    p.setColor(QPalette::WindowText, Colour(gOpt.TextColour[0]));
-    p.setColor(QPalette::ButtonText, Colour(gOpt.TextColour[0]));
-    p.setColor(QPalette::Text, Colour(gOpt.TextColour[0]));
+    p.setColor(QPalette::WindowText, WindowsColour(gOpt.TextColour[0]));
+    p.setColor(QPalette::ButtonText, WindowsColour(gOpt.TextColour[0]));
+    p.setColor(QPalette::Text, WindowsColour(gOpt.TextColour[0]));
   } else {
     return;
   }
@@ -408,6 +406,8 @@ void SetFormDefaults(QWidget& form) {
 namespace {
 constexpr const char* kOwnResize = "vrnOwnResizeHandler";
 }
+
+QColor WindowsColour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void SetOwnResizeHandler(QWidget& form) { form.setProperty(kOwnResize, true); }
 bool HasOwnResizeHandler(const QWidget& form) { return form.property(kOwnResize).toBool(); }
