@@ -97,7 +97,7 @@ int Pack(int argc, char** argv, std::FILE* out, std::FILE* err) {
   } else {
     for (int n = 0; n <= 99; ++n) {
       const std::string sub = base + name + (n < 10 ? "0" : "") + std::to_string(n) + "/";
-      for (const backup::TPick& p : backup::SelectFolderFiles(sub, false)) picks.push_back(p);
+      for (const backup::TPick& p : backup::SelectFolderFiles(sub, false, base)) picks.push_back(p);
     }
   }
   ToolEvents ev(err);
