@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+
+#include <unistd.h>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
@@ -41,8 +44,15 @@ std::vector<std::string> FilesOf(const std::string& folder, const std::string& m
   for (const plat::DirEntry& e : plat::ListFolder(folder, mask)) {
     if (e.isDir) continue;
     if (e.isSymlink) {
-      const std::string relative = folder.substr(std::min(root.size(), folder.size())) + e.name;
-      if (folder.compare(0, root.size(), root) != 0 || !plat::IsConfined(root, relative)) {
+      // The target, as the link names it, must lie inside the module folder once every
+      // further link is followed; a missing target inside it is tried (and reported) as a file.
+      std::string target;
+      char buf[PATH_MAX];
+      const ssize_t n = ::readlink((folder + e.name).c_str(), buf, sizeof buf);
+      if (n > 0) target.assign(buf, static_cast<std::size_t>(n));
+      if (!target.empty() && target[0] != '/') target = folder + target;
+      const bool under = !target.empty() && target.compare(0, root.size(), root) == 0;
+      if (!under || !plat::IsConfined(root, target.substr(root.size()))) {
         StartupLog("Backup: " + folder + e.name + " skipped: a link that leads out of the module folder " + root);
         continue;
       }
