@@ -1,5 +1,6 @@
 #include "shell/links/ui/studyhooks_ui.h"
 
+#include <QApplication>
 #include <QObject>
 
 #include "shell/documents/childwin.h"
@@ -21,7 +22,9 @@
 #include "shell/startup/startup.h"
 #include "shell/startup/upkeep.h"
 #include "platform/qt/richbox.h"
+#include "setup/archiveforms.h"
 #include "study/shellhooks.h"
+#include "study/ui/setranges_ui.h"
 #include "study/ui/calclock_ui.h"
 
 namespace {
@@ -225,15 +228,41 @@ class TShellSide : public StudyShell::TShell {
 
 TShellSide gShellSide;
 
+// The Backup and Restore dialogs' services: the input histories, the range dialog, the main
+// window's System Tools item and the document windows.
+class TArchiveServices final : public archiveforms::TArchiveFormServices {
+ public:
+  std::vector<std::string> History(int kind) override {
+    std::vector<std::string> out;
+    ::KeyInit();
+    for (std::string e = ::KeyPop(kind); !e.empty(); e = ::KeyPop(kind)) out.push_back(e);
+    ::KeyInit();
+    return out;
+  }
+  void PushHistory(const std::string& text, int kind) override { ::KeyPush(text, kind); }
+  // Over the version a notes module's verses count in (the main version for notes).
+  bool SetRanges(TNoteType noteType, TNotePtr notePtr, std::string& range) override {
+    return RunSetRanges(QApplication::activeModalWidget(), range, noteType == 5 ? notePtr : gMainVersion);
+  }
+  bool SystemToolsVisible() override {
+    return MdiForm && MdiForm->Menu() && MdiForm->Menu()->VisibleByName("ToolsSystemTools");
+  }
+  void UpdateChildren() override { ::MdiUpdateChildren(); }
+};
+
+TArchiveServices gArchiveServices;
+
 }  // namespace
 
 void InstallStudyShell() {
   StudyShell::SetShell(&gShellSide);
+  archiveforms::SetArchiveFormServices(&gArchiveServices);
   InstallCalendarClock();
 }
 TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }
 void ResetStudyWordProcessor() { gWordProcessor = {NoWordProcessor, ClipPasteIntoWordProcessor}; }
 void RemoveStudyShell() {
   StudyShell::SetShell(nullptr);
+  archiveforms::SetArchiveFormServices(nullptr);
   RemoveCalendarClock();
 }
