@@ -326,18 +326,20 @@ TEST_F(ShowPassModel, NoteModesRunOKAtOnceOnATakenReference) {
 
 // The book list and the reference box take the default font of the version's code page.
 TEST_F(ShowPassModel, TheBookNamesTakeTheFontOfTheVersionsCodePage) {
+  // Slot 1 is the Arabic font; Greek (4) and Hebrew (5) names are written in Latin letters and
+  // show in slot 0's font, never in the module's own Greek or Hebrew font.
   const auto savedFonts = gFontNames;
+  const std::string savedFont = gOpt.FontName;
+  gOpt.FontName.clear();
   gFontNames = {};
   gFontNames[0] = "Program Font";
-  gFontNames[1] = "VRNGrk";
-  gFontNames[2] = "VRNHeb";
-  gFontNames[4] = "Thai Font";
+  gFontNames[1] = "Arabic Font";
   struct Case {
     const char* name;
     std::uint8_t codePage;
     const char* font;
   };
-  const Case cases[] = {{"Greeky", 1, "VRNGrk"}, {"Hebrew", 2, "VRNHeb"}, {"Slot4", 4, "Program Font"},
+  const Case cases[] = {{"Arabic", 1, "Arabic Font"}, {"Greek", 4, "Program Font"}, {"Hebrew", 5, "Program Font"},
                         {"Plain", 0, "Program Font"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,6 +359,7 @@ TEST_F(ShowPassModel, TheBookNamesTakeTheFontOfTheVersionsCodePage) {
     EXPECT_EQ(model.bookFontName, c.font);
   }
   gFontNames = savedFonts;
+  gOpt.FontName = savedFont;
 }
 
 TEST_F(ShowPassModel, AssociatedResourcesOpenEachCounterpartOnce) {
