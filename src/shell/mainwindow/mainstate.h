@@ -37,7 +37,7 @@ struct TMdiFormFields {
   bool ShowToolBar = true, ShowHints = true;
   // Windows: 1 Cascade, 2 Horizontal, 3 Vertical, 4 VerticalHorizontal, 5 VRNStyle,
   // 6 SingleWindow, 7 CustomCascade. DeactivatedForm is opaque (a child, the editor, the video).
-  int WindowMode = 5;
+  int WindowMode = 7;
   bool NewWindowFlg = false, SavedNewWindowFlg = false, DisplayOptionsIdle = false;
   const void* DeactivatedForm = nullptr;
   int WheelMessage = 0;

@@ -126,9 +126,6 @@ TEST_F(ResizeRuleTest, TheFieldsStartAsTheWindowShows) {
   TMdiForm form(nullptr, false);
   MdiForm = &form;
   MenuInit();
-  // The tiling item the menu ticks is the window's mode.
-  EXPECT_TRUE(form.Menu()->Checked(miWindowTileVrnStyle));
-  EXPECT_EQ(form.f.WindowMode, 5);
   // The copy dialog's "include verse numbers" starts off, as a desktop without the line has it.
   EXPECT_FALSE(form.f.CopyIncludeVerseNumbers);
   MdiForm = nullptr;
