@@ -11,8 +11,13 @@
 // that did not complete ends with one line on standard error: the step, what failed (with the
 // file and line where the source has them) and the log file.
 // The exit code is 0 when the run succeeded, 1 when it failed, 2 for a usage error.
+//   vrn-tools ReIndexNote ABBREVIATION RADIX [--user-data DIR]
+//   vrn-tools RenameNoteModule OLD NEW [--user-data DIR]
+// re-index a user verse-notes module for another radix, or rename a text module, in the
+// catalogue of the user data folder.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,8 +29,10 @@
 #include "compiler/bible/passes.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
+#include "compiler/notes/usermodules.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
+#include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -84,7 +91,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: vrn-tools <batch name> [--source DIR] [--destination DIR] [--working DIR] [--control DIR]\n"
                "                 [--user-data DIR] [--power-user] [--yes] [parameters...]\n"
-               "       vrn-tools batch [file] [options]\n");
+               "       vrn-tools batch [file] [options]\n"
+               "       vrn-tools ReIndexNote ABBREVIATION RADIX [--user-data DIR]\n"
+               "       vrn-tools RenameNoteModule OLD NEW [--user-data DIR]\n");
   return 2;
 }
 
@@ -131,15 +140,29 @@ int main(int argc, char** argv) {
     else parameters.push_back(arg);
     if (!ok) return Usage();
   }
+  const bool reIndex = name == "ReIndexNote", rename = name == "RenameNoteModule";
   int tool = -1;
-  if (name == "batch") {
+  if (reIndex || rename) {
+    if (parameters.size() != 2) return Usage();
+  } else if (name == "batch") {
     tool = 0;
     parameters.insert(parameters.begin(), "batch");
   } else {
     for (int t = 0; t < static_cast<int>(kToolTable.size()); ++t)
       if (*kToolTable[t].BatchName && name == kToolTable[t].BatchName) tool = t;
   }
-  if (tool < 0) {
+  TInt radix = 0;
+  if (reIndex) {
+    char* end = nullptr;
+    const long r = std::strtol(parameters[1].c_str(), &end, 10);
+    if (end == parameters[1].c_str() || *end || r < 1 || r > 250) {
+      std::fprintf(stderr, "vrn-tools: ReIndexNote: the radix %s is not a number from 1 to 250\n",
+                   parameters[1].c_str());
+      return 2;
+    }
+    radix = static_cast<TInt>(r);
+  }
+  if (tool < 0 && !reIndex && !rename) {
     std::fprintf(stderr, "vrn-tools: no tool named %s\n", name.c_str());
     return Usage();
   }
@@ -160,6 +183,20 @@ int main(int argc, char** argv) {
   // A folder without catalogue files starts an empty catalogue (written only when a module is
   // added), rather than one marked for rebuilding.
   compiler::OpenCatalogue(userData);
+  if (reIndex || rename) {
+    // Their reasons go to the user data folder's start-up log, as the program's do.
+    SetStartupLogPath(userData, true);
+    // Each routine saves the catalogue itself and undoes every step when one fails.
+    const bool done = reIndex ? ReIndexNote(parameters[0], radix, [](const std::string& file) { PrintLine("~" + file); },
+                                            userData)
+                              : RenameNoteModule(parameters[0], parameters[1], userData);
+    compiler::CloseCatalogue();
+    if (!done)
+      std::fprintf(stderr, "vrn-tools: %s %s %s did not complete, nothing was changed: %s (log: %sStartup.Log)\n",
+                   name.c_str(), parameters[0].c_str(), parameters[1].c_str(),
+                   gStartupLogList.empty() ? "refused" : gStartupLogList.back().c_str(), userData.c_str());
+    return done ? 0 : 1;
+  }
   compiler::ToolHooks& hooks = compiler::toolHooks();
   hooks.logBox = std::make_unique<PrintingLogBox>();
   hooks.statusLine = std::make_unique<PrintingStatusLine>();

@@ -461,10 +461,11 @@ TArchiveReader::~TArchiveReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TArchiveReader::Fail(int message, const std::string& insert) {
+bool TArchiveReader::Fail(int message, const std::string& insert, const char* part) {
   if (!failed_) {
     errorMessage_ = message;
     errorInsert_ = insert;
+    failedPart_ = part;
     if (!quiet && message > 0) events_.Error(message, insert);
   }
   failed_ = true;
@@ -565,30 +566,30 @@ bool TArchiveReader::Next(TEntry& entry) {
   }
   const int size = newFormat_ ? kHeaderSize : kOldHeaderSize;
   std::uint8_t record[kHeaderSize];
-  if (!ReadVolume(record, size)) return Fail(kMsgDamaged, path_ + ": cut header");
+  if (!ReadVolume(record, size)) return Fail(kMsgDamaged, path_ + ": cut header", "header");
   TEntry e;
   e.header = newFormat_ ? DecodeHeader(record) : DecodeOldHeader(record);
   const THeader& h = e.header;
   e.archiveType = (h.attribute & kAttrType) >> 8;
   e.compressed = (h.attribute & kAttrCompressed) != 0;
   e.radix = h.attribute & kAttrRadix;
-  if (e.archiveType > 5) return Fail(kMsgDamaged, path_ + ": archive type " + std::to_string(e.archiveType));
+  if (e.archiveType > 5) return Fail(kMsgDamaged, path_ + ": archive type " + std::to_string(e.archiveType), "header");
   e.noteType = ArchiveTypeToNoteType(e.archiveType);
   if (h.id >= 0) {
     if (h.id > kMaxNumberedId || e.archiveType == 4)
-      return Fail(kMsgDamaged, path_ + ": file number " + std::to_string(h.id));
+      return Fail(kMsgDamaged, path_ + ": file number " + std::to_string(h.id), "header");
     std::string digits = std::to_string(100000 + h.id).substr(1);
     e.name = ArchiveTypeLetter(e.archiveType) + digits;
   } else {
-    if (h.id < -kMaxNameLength) return Fail(kMsgDamaged, path_ + ": name length " + std::to_string(-static_cast<std::int64_t>(h.id)));
+    if (h.id < -kMaxNameLength) return Fail(kMsgDamaged, path_ + ": name length " + std::to_string(-static_cast<std::int64_t>(h.id)), "name");
     std::string name(static_cast<std::size_t>(-h.id), '\0');
-    if (!ReadVolume(reinterpret_cast<std::uint8_t*>(name.data()), -h.id)) return Fail(kMsgDamaged, path_ + ": cut name");
+    if (!ReadVolume(reinterpret_cast<std::uint8_t*>(name.data()), -h.id)) return Fail(kMsgDamaged, path_ + ": cut name", "name");
     e.name = name;
   }
   e.fileName = EntryFileName(e.name);
-  if (e.fileName.empty()) return Fail(kMsgDamaged, e.name);
-  if (h.length < 0) return Fail(kMsgDamaged, e.fileName + ": length " + std::to_string(h.length));
-  if (maxEntryLength > 0 && h.length > maxEntryLength) return Fail(kMsgDamaged, e.fileName + ": too long");
+  if (e.fileName.empty()) return Fail(kMsgDamaged, e.name, "name");
+  if (h.length < 0) return Fail(kMsgDamaged, e.fileName + ": length " + std::to_string(h.length), "length");
+  if (maxEntryLength > 0 && h.length > maxEntryLength) return Fail(kMsgDamaged, e.fileName + ": too long", "length");
   events_.Status(e.fileName);
   current_ = e;
   entry = e;
@@ -614,7 +615,8 @@ bool TArchiveReader::ReadData(const std::function<bool(const std::uint8_t*, std:
   if (!current_.compressed) {
     while (left > 0) {
       const int n = static_cast<int>(std::min<std::int64_t>(left, kChunk));
-      if (!ReadStream(work_->in, n)) return Fail(kMsgDamaged, name);
+      // The archive ends before the entry's length.
+      if (!ReadStream(work_->in, n)) return Fail(kMsgDamaged, name, "length");
       if (!give(work_->in, n)) return Fail(sinkMessage, sinkInsert);
       left -= n;
     }
@@ -628,7 +630,7 @@ bool TArchiveReader::ReadData(const std::function<bool(const std::uint8_t*, std:
       std::uint8_t word[2];
       if (!ReadStream(word, 2)) return Fail(kMsgDamaged, name);
       const int n = Word(word);
-      if (n > kMaxChunkOutput) return Fail(kMsgDamaged, name + ": chunk of " + std::to_string(n) + " bytes");
+      if (n > kMaxChunkOutput) return Fail(kMsgDamaged, name + ": chunk of " + std::to_string(n) + " bytes", "length");
       if (!ReadStream(work_->in, n)) return Fail(kMsgDamaged, name);
       int at = 0;
       for (;;) {
@@ -636,19 +638,19 @@ bool TArchiveReader::ReadData(const std::function<bool(const std::uint8_t*, std:
         const int r = expandCrush(work_->in + at, used, work_->out, room, work_->expand, final);
         at += used;
         if (r == kCrushCorrupt) return Fail(kMsgDamaged, name);
-        if (produced + room > length) return Fail(kMsgDamaged, name + ": data past the end of the file");
+        if (produced + room > length) return Fail(kMsgDamaged, name + ": data past the end of the file", "length");
         produced += room;
         if (room > 0 && !give(work_->out, room)) return Fail(sinkMessage, sinkInsert);
         if (r == kCrushDone) break;
         if (at == n && room == 0) break;
       }
-      if (final && produced != length) return Fail(kMsgDamaged, name + ": data short of the file's length");
+      if (final && produced != length) return Fail(kMsgDamaged, name + ": data short of the file's length", "length");
       if (events_.Pump()) return Fail(-1, "stopped");
     }
   }
   std::uint8_t word[2];
   if (!ReadStream(word, 2)) return Fail(kMsgDamaged, name);
-  if (Word(word) != crcValue) return Fail(kMsgBadCrc, name);
+  if (Word(word) != crcValue) return Fail(kMsgBadCrc, name, "crc");
   return true;
 }
 

@@ -210,6 +210,9 @@ class TArchiveReader {
   bool failed() const { return failed_; }
   int errorMessage() const { return errorMessage_; }
   const std::string& errorInsert() const { return errorInsert_; }
+  // What the failure found wrong: "name", "length", "crc", "data" (the bytes themselves) or
+  // "header"; empty before a failure.
+  const std::string& failedPart() const { return failedPart_; }
   int volumeCount() const { return volume_ - 1100 > 800 ? volume_ - 1900 : volume_ - 1100; }
   // Limits the bytes of one entry (the fuzz target's guard against expansion bombs); 0: none.
   std::int64_t maxEntryLength = 0;
@@ -224,7 +227,7 @@ class TArchiveReader {
   bool NextVolume();
   bool ReadVolume(std::uint8_t* out, std::int64_t n);  // from the current volume only
   bool ReadStream(std::uint8_t* out, std::int64_t n);  // across volumes
-  bool Fail(int message, const std::string& insert);
+  bool Fail(int message, const std::string& insert, const char* part = "data");
 
   TArchiveEvents& events_;
   std::string path_;  // the current volume
@@ -237,6 +240,7 @@ class TArchiveReader {
   bool failed_ = false;
   int errorMessage_ = 0;
   std::string errorInsert_;
+  std::string failedPart_;
   TEntry current_;
   bool dataPending_ = false;
   struct Work;

@@ -44,18 +44,23 @@ int List(const std::string& path, std::FILE* out, std::FILE* err) {
     if (!ev.reported) std::fprintf(err, "vrntool: arc-list: cannot open %s\n", path.c_str());
     return 1;
   }
+  // From here the one failing line below says what failed.
+  reader.quiet = true;
   std::fprintf(out, "title: %s\nformat: %s\n", reader.title().c_str(), reader.newFormat() ? "new" : "old");
   arc::TEntry e;
   int entries = 0;
   while (reader.Next(e)) {
     const bool ok = reader.SkipData();
+    const std::string verdict = ok ? "crc ok" : reader.failedPart() + " FAILED";
     std::fprintf(out, "%s\t%d\t%d\t%d\t%s\t%s\n", e.fileName.c_str(), e.noteType, e.radix, e.header.length,
-                 e.compressed ? "compressed" : "stored", ok ? "crc ok" : "crc FAILED");
+                 e.compressed ? "compressed" : "stored", verdict.c_str());
     if (!ok) break;
     ++entries;
   }
   if (reader.failed()) {
-    if (!ev.reported) std::fprintf(err, "vrntool: arc-list %s: damaged archive\n", path.c_str());
+    if (!ev.reported)
+      std::fprintf(err, "vrntool: arc-list %s: %s FAILED: %s\n", path.c_str(), reader.failedPart().c_str(),
+                   reader.errorInsert().c_str());
     return 1;
   }
   std::fprintf(out, "entries: %d\n", entries);
@@ -97,7 +102,7 @@ int Pack(int argc, char** argv, std::FILE* out, std::FILE* err) {
   } else {
     for (int n = 0; n <= 99; ++n) {
       const std::string sub = base + name + (n < 10 ? "0" : "") + std::to_string(n) + "/";
-      for (const backup::TPick& p : backup::SelectFolderFiles(sub, false)) picks.push_back(p);
+      for (const backup::TPick& p : backup::SelectFolderFiles(sub, false, base)) picks.push_back(p);
     }
   }
   ToolEvents ev(err);

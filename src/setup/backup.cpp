@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+
+#include <unistd.h>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
 #include "foundation/notefolders.h"
 #include "foundation/common.h"
+#include "foundation/startuplog.h"
 #include "foundation/winsys_files.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
@@ -32,11 +36,36 @@ char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 std::string Folded(const std::string& s) { return plat::FoldName(s); }
 
-std::vector<std::string> FilesOf(const std::string& folder, const std::string& mask) {
+// The files of folder, a folder inside the module folder root. A link is stored as the file
+// it names only when that file lies inside the module folder: a link leading elsewhere would
+// put a file the module does not own into the archive.
+std::vector<std::string> FilesOf(const std::string& folder, const std::string& mask, const std::string& root) {
   std::vector<std::string> names;
-  for (const plat::DirEntry& e : plat::ListFolder(folder, mask))
-    if (!e.isDir) names.push_back(e.name);  // a link is stored as the file it names
+  for (const plat::DirEntry& e : plat::ListFolder(folder, mask)) {
+    if (e.isDir) continue;
+    if (e.isSymlink) {
+      // The target, as the link names it, must lie inside the module folder once every
+      // further link is followed; a missing target inside it is tried (and reported) as a file.
+      std::string target;
+      char buf[PATH_MAX];
+      const ssize_t n = ::readlink((folder + e.name).c_str(), buf, sizeof buf);
+      if (n > 0) target.assign(buf, static_cast<std::size_t>(n));
+      if (!target.empty() && target[0] != '/') target = folder + target;
+      const bool under = !target.empty() && target.compare(0, root.size(), root) == 0;
+      if (!under || !plat::IsConfined(root, target.substr(root.size()))) {
+        StartupLog("Backup: " + folder + e.name + " skipped: a link that leads out of the module folder " + root);
+        continue;
+      }
+    }
+    names.push_back(e.name);
+  }
   return names;
+}
+
+// The module folder of the note folders base + "00/", "03/", ...
+std::string NoteFoldersRoot(const std::string& base) {
+  const std::size_t slash = base.find_last_of('/');
+  return slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
 }
 
 // Folders 00, step, 2*step, ... up to top of base; each file the filter accepts.
@@ -45,7 +74,7 @@ void Walk(const std::string& base, int step, TInt top, const std::string& mask, 
           std::vector<TPick>& picks) {
   for (int n = 0; n <= top && n <= 99; n += step) {
     const std::string folder = base + TwoDigits(n) + "/";
-    for (const std::string& name : FilesOf(folder, mask))
+    for (const std::string& name : FilesOf(folder, mask, NoteFoldersRoot(base)))
       if (accept(name, n == 0)) picks.push_back({folder, name});
   }
 }
@@ -160,10 +189,10 @@ int VersesToNotes(TInt& first, TInt& last) {
   return 0;
 }
 
-std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl) {
+std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl, const std::string& root) {
   std::vector<TPick> picks;
   const std::string base = MakePath(folder);
-  for (const std::string& name : FilesOf(base, "*.*")) {
+  for (const std::string& name : FilesOf(base, "*.*", root.empty() ? base : MakePath(root))) {
     if (skipCtl && name.size() > 4 && Folded(name.substr(name.size() - 4)) == ".ctl") continue;
     picks.push_back({base, name});
   }
@@ -175,7 +204,7 @@ std::string GetUserSpellDictionaryPath() { return gUserDataPath + "SpellUsr/"; }
 
 bool SpellingDictionariesExist() {
   for (const std::string& folder : {GetSystemSpellDictionaryPath(), GetUserSpellDictionaryPath()})
-    if (!FilesOf(folder, "*.Dct").empty()) return true;
+    if (!FilesOf(folder, "*.Dct", folder).empty()) return true;
   return false;
 }
 

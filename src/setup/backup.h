@@ -37,8 +37,9 @@ int SelectNoteFiles(const std::string& base, TInt radix, TInt span, TInt first, 
 // Verse numbers of the main version to note numbers (the New Testament comes first): 0, or
 // 82 for a range that runs from one Testament into the other.
 int VersesToNotes(TInt& first, TInt& last);
-// Every file of the folder (no sub-folders); ".Ctl" files left out when asked.
-std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl);
+// Every file of the folder (no sub-folders); ".Ctl" files left out when asked. A link is
+// taken only when it leads to a file inside root, the module folder (folder when empty).
+std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl, const std::string& root = "");
 
 // The spelling-dictionary folders: HD + "SpellSys/" and UD + "SpellUsr/", and whether
 // either holds a ".Dct".

@@ -294,7 +294,9 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     }
     const std::string final = plat::ConfinedPath(NoSlash(route.root), route.relative);
     if (final.empty() || route.root.empty()) {
-      events.Error(arc::kMsgDamaged, name + " (outside " + route.root + ")");
+      // The entry's name was checked: what leads out is a link in the way on the disk.
+      events.Error(0, "Restore: " + WithSlash(route.root) + route.relative + " is a link that leads out of " +
+                          WithSlash(route.root) + "; nothing was restored.");
       return result;
     }
     std::string staged;

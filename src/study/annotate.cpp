@@ -18,6 +18,7 @@
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "study/shellhooks.h"
 
 TNotePtr gAnnotatedTextNotePtr = -1;
 
@@ -181,7 +182,10 @@ bool IsTextBolded(const std::string& text, std::size_t length) {
   length = std::min(length, text.size());
   int links = 0, underlined = 0;
   for (std::size_t i = 0; i + 1 < length;) {
-    if (text[i] == '\\' && text[i + 1] == '\\') {
+    // The style codes "\\\$" and "\\\!" begin with two backslashes but toggle no link.
+    if (StartsAt(text, i, "\\\\\\$") || StartsAt(text, i, "\\\\\\!")) {
+      i += 4;
+    } else if (text[i] == '\\' && text[i + 1] == '\\') {
       ++links;
       i += 2;
     } else if (text[i] == '\\' && text[i + 1] == '_') {
@@ -397,6 +401,8 @@ void CreateAnnotatedTextControlSet() {
     TNoteControl record;
     InitializeNoteControl(record, kAnnotationModule, kAnnotationModuleCode);
     record.Title = kAnnotationTitle;
+    // Its empty note map; the radix is read as hexadecimal digits.
+    StudyShell::shell().BldNote(kAnnotationModule, std::stoi(std::to_string(record.Radix), nullptr, 16), gUserDataPath);
     gBibleCtl->AddModuleFromNoteControlData(record, gUserDataPath + kAnnotationModule);
     gBibleCtl->EndAccess();
     if (gBibleCtl->FindModule(kAnnotationModule)) {

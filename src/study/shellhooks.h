@@ -122,6 +122,11 @@ class TShell {
   // The main window shows module tabs ("ShowTabs=T").
   virtual bool ShowTabs() { return false; }
 
+  // ---- module folders ----
+  // A new notes module's empty note map, folder + name + ".Map" with the radix value, made
+  // when missing; its empty note folders removed (the start-up's routine; the default makes none).
+  virtual void BldNote(const std::string& name, TInt value, const std::string& folder) {}
+
   // ---- clipboard (texts in the program's code page) ----
   // Empties the accumulated rich text and the clipboard.
   virtual void ClipClr();

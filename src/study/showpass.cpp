@@ -7,6 +7,7 @@
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notetext.h"
+#include "engine/search/callsearch.h"
 #include "engine/text/associatedversion.h"
 #include "engine/text/callayer.h"
 #include "engine/versions/dbcontrol.h"
@@ -310,6 +311,10 @@ void TModel::LoadBooks() {
   if (n <= top) top = 0;
   if (header) bookCodePage = static_cast<std::uint8_t>(CodePage(5, bookVersion));
   header = Header(bookVersion);
+  // Greek, Hebrew or Arabic names need their own font; code pages 4 and 5 show in slot 0's.
+  TEngineFont font;
+  SetDefaultFont(bookCodePage == 4 || bookCodePage == 5 ? 0 : bookCodePage, font);
+  bookFontName = font.Name;
   books.items.clear();
   for (int b = 0; header && b < n; ++b) {
     std::string name = header->GetBooks(b);
@@ -411,13 +416,15 @@ void TModel::DLTextKeyDown() {
   if (!e.empty()) referenceText = e;
 }
 
-bool TModel::FormShowEarlyOK() const { return mode == kEditNote && !takenText.empty() && !referenceText.empty(); }
+bool TModel::FormShowEarlyOK() const {
+  return (mode == kEditNote || mode == kSaveAsNote) && !takenText.empty() && !referenceText.empty();
+}
 
 bool TModel::CmdOKClick(const std::string& boxText) {
   StudyShell::TShell& shell = StudyShell::shell();
   if (mode != kSaveAsNote) shell.SetNewWindowFlg(windowTicked);
-  // The hidden box carries the main window's flag only where FormInit set it from that flag.
-  if (mode == kViewNote || mode == kViewPassage) shell.SetOpenAssociatedResources(associatedTicked);
+  // The note modes never set the hidden box, so there the flag goes off.
+  shell.SetOpenAssociatedResources(associatedTicked);
 
   if (modules.empty() && mode != kViewPassage) {
     ErrModuleNotInstalled(mkNotes);
@@ -539,8 +546,9 @@ bool TModel::RefreshBox(int kind, TNoteType noteType, TInt verse, TNotePtr noteP
   if (choice < 0) return false;
   TMdiChild* child = choice == 0 ? active : windows[static_cast<std::size_t>(choice - 1)];
   shell.DispNote_PushItem(child);
-  // A reused window shows the module asked for, whichever window it is.
-  shell.PointAt(child, noteType, notePtr);
+  // The active window and a passage window show the module asked for; another window the
+  // walk found keeps its own.
+  if (choice == 0 || kind == 2) shell.PointAt(child, noteType, notePtr);
   shell.FormRefresh(child, verse);
   shell.ChildBringToFront(child);
   return true;

@@ -71,6 +71,7 @@ class TModel {
   std::vector<TModuleItem> modules;
   int moduleSelected = -1;
   std::uint8_t bookCodePage = 0;  // the book list's and the reference box's code page
+  std::string bookFontName;       // and their font, the default font of that code page
 
   std::string referenceText;  // the reference box, in Windows characters
   std::vector<std::string> history;  // the reference box's drop-down

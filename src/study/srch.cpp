@@ -128,16 +128,13 @@ bool DoSearch(TDoSearchRun& run) {
         HasCapitalWord(query))
       gDisplayOptions |= kDisplayFootnotes;
     const bool lexicon = run.noteType < 3;
-    if (lexicon) {
-      e.SetRange(0, std::numeric_limits<TInt>::max());
-      if (e.RangeStart() < 0) e.SetRange(std::numeric_limits<TInt>::min(), std::numeric_limits<TInt>::max());
-    }
+    if (lexicon) e.SetRange(0, std::numeric_limits<TInt>::max());
     gVerseList.assign(1, 0);
     const int r = run.phrase ? e.SearchPh(run.noteType, run.notePtr, gDisplayOptions, query, gVerseList)
                              : e.SearchWd(run.noteType, run.notePtr, gDisplayOptions, query, gVerseList);
     if (lexicon) e.SetRange(s.SearchRangeFirst, s.SearchRangeLast);
-    // Result 3 is a full work area, not a missing word: no word wheel for it.
-    if (r == 2 || r == 3 || r == 7) {
+    // Result 3 (no room for a word node) takes the road of a missing word.
+    if (r == 2 || r == 7) {
       if (run.failure) run.failure();
       result = true;
     } else if (r == 0 && !gVerseList.empty() && gVerseList[0] > 0) {

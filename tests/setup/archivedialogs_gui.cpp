@@ -1,4 +1,4 @@
-// labels: gui archives
+// labels: gui archives partdetails
 // main: own
 // The Backup and Restore dialogs offscreen: texts from their sections, the enabling rules,
 // what the restore list shows, a restore that is refused or goes to its accounting folder,
@@ -200,7 +200,8 @@ TEST_F(ArchiveDialogs, InternetFormatOnANearlyFullDrive) {
 TEST_F(ArchiveDialogs, AnUnreadableFileEndsTheBackupCleanly) {
   Selected("KJV", 0, hd + "KJV", 1);
   sandbox.Write("hd/KJV/Text.Dat", std::string(3000, 't'));
-  ASSERT_EQ(::symlink((hd + "gone").c_str(), (hd + "KJV/Zzz.Dat").c_str()), 0);
+  // A link to a file of the module that is gone.
+  ASSERT_EQ(::symlink((hd + "KJV/gone").c_str(), (hd + "KJV/Zzz.Dat").c_str()), 0);
   TBackup form;
   form.show();
   QApplication::processEvents();
@@ -274,6 +275,47 @@ TEST_F(ArchiveDialogs, AMissingMiddleVolumeAnsweredNoRestoresNothing) {
   for (const auto& m : hooks.messages.shown) asked |= m.text.find("cannot be found") != std::string::npos;
   EXPECT_TRUE(asked);
   EXPECT_TRUE(form.RS_Directory->isEnabled());
+}
+
+// Exit while a restore runs only asks it to stop: the dialog stays until the run is over, and
+// the stopped restore changes nothing.
+TEST_F(ArchiveDialogs, ExitWhileARestoreRunsIsRefused) {
+  std::string big(900, 'x');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  Pack("Two", "Two - two volumes", 5, {{"a.dat", big}}, 600);
+  std::filesystem::remove(backups + "Two.802");
+  TRestr form;
+  // Asked for the missing volume mid-run, the user presses Exit and the close box, then No.
+  struct ExitMidRun : plat::MessageDialog {
+    TRestr* form = nullptr;
+    int asked = 0;
+    bool stayed = true;
+    int Show(const std::string&, const std::string&, const std::string&, int) override {
+      ++asked;
+      form->CmdExit->click();
+      static_cast<QDialog*>(form)->reject();
+      stayed = stayed && form->isVisible() && form->result() == 0;
+      return plat::kAnswerNo;
+    }
+  } box;
+  box.form = &form;
+  plat::MessageDialog* saved = plat::hooks().messageDialog;
+  plat::hooks().messageDialog = &box;
+  form.state.directory = backups;
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(form.TitleBox->count(), 1);
+  form.TitleBox->setCurrentRow(0);
+  form.CmdOK->click();
+  plat::hooks().messageDialog = saved;
+  EXPECT_GE(box.asked, 1);
+  EXPECT_TRUE(box.stayed);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(Exists(ud + "Two"));
+  EXPECT_FALSE(Exists(hd + "Two"));
+  // Over, Exit closes it.
+  form.CmdExit->click();
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(ArchiveDialogs, ADollarArchiveGoesToItsAccountingFolder) {

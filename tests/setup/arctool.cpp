@@ -1,10 +1,11 @@
-// labels: unit archives
+// labels: unit archives partdetails
 // The tool's arc-list and arc-pack commands: the listing of the golden fixture, a pack read
 // back, and one failing line with exit 1 for a damaged archive.
 #include "setup/arctool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,9 +55,24 @@ TEST(ArcTool, ListsTheGoldenFixture) {
 }
 
 TEST(ArcTool, ADamagedArchiveFailsWithOneLine) {
+  // The line says what failed: the name, the length, the CRC or the header.
+  struct Case {
+    const char* file;
+    const char* part;
+  };
+  for (const Case& c : {Case{"BadCrc", "crc"}, Case{"Slash", "name"}, Case{"DotDot", "name"}, Case{"CutName", "name"},
+                        Case{"NegativeLength", "length"}, Case{"LengthPastEnd", "length"},
+                        Case{"ChunkTooLong", "length"}, Case{"CutHeader", "header"}, Case{"Type6", "header"}}) {
+    const std::string path = kData + "hostile/" + c.file + ".801";
+    const ToolRun r = Tool({"arc-list", path});
+    EXPECT_EQ(r.rc, 1) << c.file;
+    const std::string head = "vrntool: arc-list " + path + ": " + c.part + " FAILED: ";
+    EXPECT_EQ(r.err.substr(0, head.size()), head) << c.file << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.file;
+  }
   const ToolRun crc = Tool({"arc-list", kData + "hostile/BadCrc.801"});
-  EXPECT_EQ(crc.rc, 1);
-  EXPECT_EQ(crc.err, "vrntool: message 73: a\n");
+  EXPECT_EQ(crc.err, "vrntool: arc-list " + kData + "hostile/BadCrc.801: crc FAILED: a\n");
+  EXPECT_EQ(crc.out.substr(crc.out.rfind('\t') + 1), "crc FAILED\n");
   const ToolRun missing = Tool({"arc-list", kData + "nothing.801"});
   EXPECT_EQ(missing.rc, 1);
   EXPECT_NE(missing.err.find("nothing.801"), std::string::npos);

@@ -1,10 +1,12 @@
-// labels: unit archives
+// labels: unit archives partdetails
 // What the backup walkers store of a lexicon, topic, notes and whole-folder module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "setup/backup.h"
 #include "support/sandbox.h"
@@ -26,6 +28,34 @@ class BackupSelect : public ::testing::Test {
     for (const std::string& n : names) box.Write(n, "x");
   }
 };
+
+// A link inside a module folder is stored as the file it names only when that file lies in the
+// module folder; one leading out is left out with a line in the log.
+TEST_F(BackupSelect, ALinkLeadingOutOfTheModuleFolderIsLeftOut) {
+  namespace fs = std::filesystem;
+  Files({"mod/Grk00/g00001", "mod/Grk03/g03001", "secret/g00004", "ver/Version.Dat", "ver/sub/own.txt"});
+  const std::string mod = box.root() + "mod/";
+  fs::create_symlink("../Grk03/g03001", mod + "Grk00/g00002");              // inside: stored
+  fs::create_symlink(box.root() + "secret/g00004", mod + "Grk00/g00003");  // outside
+  fs::create_symlink("../../secret/g00004", mod + "Grk03/g03002");         // outside, relative
+  fs::create_symlink("sub/own.txt", box.root() + "ver/Own.Lnk");             // inside
+  fs::create_symlink("../secret/g00004", box.root() + "ver/Text.Dat");       // outside
+  SetStartupLogPath(box.Dir("log"), false);
+  std::vector<TPick> picks;
+  ASSERT_EQ(backup::SelectLexFiles(mod + "Grk", 0, 50, 3000, 1, 5999, picks), 0);
+  EXPECT_EQ(Names(mod, picks), (std::vector<std::string>{"Grk00/g00001", "Grk00/g00002", "Grk03/g03001"}));
+  EXPECT_EQ(Names(box.root() + "ver/", backup::SelectFolderFiles(box.root() + "ver/", false)),
+            (std::vector<std::string>{"Own.Lnk", "Version.Dat"}));
+  std::vector<std::string> logged;
+  for (const std::string& line : gStartupLogList)
+    if (line.find("Backup: ") != std::string::npos) logged.push_back(line.substr(line.find("Backup: ")));
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "Backup: " + mod + "Grk00/g00003 skipped: a link that leads out of the module folder " + mod,
+                        "Backup: " + mod + "Grk03/g03002 skipped: a link that leads out of the module folder " + mod,
+                        "Backup: " + box.root() + "ver/Text.Dat skipped: a link that leads out of the module folder " +
+                            box.root() + "ver/"}));
+  gStartupLogPath.clear();
+}
 
 TEST_F(BackupSelect, GreekLexiconRanges) {
   Files({"Grk00/g00001", "Grk00/g00049", "Grk00/g03000", "Grk00/notes.txt", "Grk00/g0001", "Grk03/g03001",

@@ -1,4 +1,4 @@
-// labels: unit archives
+// labels: unit archives partdetails
 // Staged restore: where each kind of module's files go, and that a failure, a stop or a hostile
 // archive leaves the restore folder as it was and nothing outside it.
 #include <gtest/gtest.h>
@@ -293,8 +293,14 @@ TEST_F(RestoreStaged, ASymlinkPlantedAtATargetIsNeverWrittenThrough) {
   ::unlink((gProgramPath + "KJV").c_str());
   box.Dir("hd/KJV");
   ASSERT_EQ(::symlink((outside + "victim").c_str(), (gProgramPath + "KJV/Text.Dat").c_str()), 0);
+  ev.errors.clear();
   EXPECT_FALSE(Load(a, gProgramPath).ok);
   EXPECT_TRUE(Tree(outside).empty());
+  // Said as what it is, not as a damaged archive.
+  ASSERT_EQ(ev.errors.size(), 1u);
+  EXPECT_EQ(ev.errors[0].first, 0);
+  EXPECT_EQ(ev.errors[0].second, "Restore: " + gProgramPath + "KJV/Text.Dat is a link that leads out of " +
+                                     gProgramPath + "; nothing was restored.");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// labels: unit study annotate popups
+// labels: unit study annotate popups partdetails
 // Verse annotation without its dialog: marking a selection (colours, styles, markup inside the
 // selection, link spans), the display text of an annotated verse under the display options,
 // and the "SysMrk" blocks written, read back, removed one module at a time, and kept when the
@@ -14,6 +14,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/notes/notetext.h"
 #include "platform/files.h"
+#include "study/shellhooks.h"
 #include "support/librarysandbox.h"
 
 namespace {
@@ -55,6 +56,27 @@ TEST(AnnotateMarkText, HelpersCountWhatTheBoxShows) {
   EXPECT_TRUE(IsTextBolded("x \\\\y", 5));
   EXPECT_FALSE(IsTextBolded("x \\\\y\\\\ z", 9));
   EXPECT_TRUE(IsTextBolded("\\_u", 3));
+}
+
+// The style codes "\\\$" and "\\\!" open no link: a word coloured inside them closes with the
+// text colour, one inside a link with the link colour.
+TEST(AnnotateMarkText, StyleCodesWithBackslashesAreNoLinkToggles) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t length;
+    bool inLink;
+  };
+  const Case cases[] = {
+      {"style 1 span", R"(\\\$bold\\\$ x)", 6, false},
+      {"style 2 span", R"(\\\!it\\\! x)", 5, false},
+      {"style 1 inside a link", R"(\\a \\\$b)", 9, true},
+      {"a link after style 2", R"(\\\!x\\\! \\y)", 13, true},
+      {"a link closed after a style", R"(\\a\\ \\\$b)", 10, false},
+      {"a style code the length cuts", R"(\\\$b)", 3, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTextBolded(c.text, c.length), c.inLink) << c.name;
+  EXPECT_EQ(MarkText(R"(\\\$God said\\\$)", 0, 3, 0, -1), R"(\\\$\cf1 God\cf17  said\\\$)");
 }
 
 TEST(AnnotateDisplay, WhatTheOptionsHideGoesAndTheMarkerIsAdded) {
@@ -107,6 +129,36 @@ TEST_F(AnnotateStore, TheModuleIsANotesModuleNeverSelected) {
   const TNotePtr before = gAnnotatedTextNotePtr;
   CreateAnnotatedTextControlSet();
   EXPECT_EQ(gAnnotatedTextNotePtr, before) << "made once";
+}
+
+// The module is made with its empty note map in the user data folder, once.
+class AnnotateMake : public vrntest::LibrarySandbox {
+ protected:
+  struct Maps : StudyShell::TShell {
+    std::vector<std::string> built;
+    void BldNote(const std::string& name, TInt value, const std::string& folder) override {
+      built.push_back(name + " " + std::to_string(value) + " " + folder);
+    }
+  } maps;
+  void SetUp() override {
+    LibrarySandbox::SetUp();
+    StudyShell::SetShell(&maps);
+  }
+  void TearDown() override {
+    StudyShell::SetShell(nullptr);
+    ResetAnnotation();
+    LibrarySandbox::TearDown();
+  }
+};
+
+TEST_F(AnnotateMake, TheNewModuleGetsItsEmptyNoteMap) {
+  ASSERT_FALSE(ctl().FindModule("SysMrk"));
+  ctl().EndAccess();
+  CreateAnnotatedTextControlSet();
+  EXPECT_EQ(maps.built, std::vector<std::string>{"SysMrk 80 " + gUserDataPath});
+  EXPECT_GE(gAnnotatedTextNotePtr, 0);
+  CreateAnnotatedTextControlSet();
+  EXPECT_EQ(maps.built.size(), 1u) << "the module is there";
 }
 
 TEST_F(AnnotateStore, BlocksPerVersionAreWrittenReadAndRemovedApart) {

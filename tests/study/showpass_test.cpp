@@ -1,4 +1,4 @@
-// labels: unit study showpassage
+// labels: unit study showpassage partdetails
 // The Show Passage dialog's model without widgets, on a standard-versification KJV, a version
 // of one book and one of three books: the first book list, book names by module code, the
 // chapter and verse lists following the selection, typed references driving the lists, OK's
@@ -78,6 +78,7 @@ class ShowPassModel : public vrntest::LibrarySandbox {
                    "&Read Me", "&Associated"};
     bodies[263] = {"View Note", "&Reference:", "&New window", "&Book", "&Chapter", "&Verse", "&Notes:", "&Read Me",
                    "&Associated"};
+    bodies[179] = {"Save As Note", "&Reference:", "&Append", "&Book", "&Chapter", "&Verse", "&Notes:"};
     bodies[178] = {"Edit Note", "&Reference:", "&New window", "&Book", "&Chapter", "&Verse", "&Notes:"};
     bodies[82] = {"Invalid Range", "%1 is no range."};
     bodies[94] = {"Invalid Reference", "%1 is no verse."};
@@ -240,22 +241,32 @@ TEST_F(ShowPassModel, TheReuseDecision) {
   }
 }
 
-TEST_F(ShowPassModel, AReusedNoteWindowShowsTheModuleAskedFor) {
-  // The open note window shows MyNotes and is not active; the user asks for VNotes.
+TEST_F(ShowPassModel, AReusedNoteWindowShowsTheModuleAskedForOnlyWhenActive) {
+  // The open note window shows MyNotes and is not active; the user asks for VNotes: the walk
+  // finds it, and it shows the verse in its own module.
   shell.windows.push_back({{true, 3, 4, mine, kjv, 1, true, false}, ""});
   ActivePassage(kjv, 26137);
-  TModel m;
-  m.FormInit(nullptr, ShowPass::kViewNote, nullptr);
-  for (int i = 0; i < static_cast<int>(m.modules.size()); ++i)
-    if (m.modules[static_cast<std::size_t>(i)].notePtr == vnotes) m.ModuleListClick(i);
-  ASSERT_EQ(m.chosenNote, vnotes);
-  EXPECT_TRUE(m.CmdOKClick(m.referenceText));
+  auto askVNotes = [&] {
+    TModel m;
+    m.FormInit(nullptr, ShowPass::kViewNote, nullptr);
+    for (int i = 0; i < static_cast<int>(m.modules.size()); ++i)
+      if (m.modules[static_cast<std::size_t>(i)].notePtr == vnotes) m.ModuleListClick(i);
+    EXPECT_EQ(m.chosenNote, vnotes);
+    EXPECT_TRUE(m.CmdOKClick("Joh 3:16"));
+  };
+  askVNotes();
+  EXPECT_TRUE(shell.opened.empty());
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"push 0", "refresh 0 26137", "front 0"}));
+  // Active, the same window is pointed at the module asked for.
+  shell.calls.clear();
+  shell.active = 0;
+  askVNotes();
   EXPECT_TRUE(shell.opened.empty());
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"push 0", "point 0 4 " + std::to_string(vnotes), "refresh 0 26137",
                                                    "front 0"}));
 }
 
-TEST_F(ShowPassModel, EditNoteKeepsTheAssociatedResourcesFlagAndOpensTheEditor) {
+TEST_F(ShowPassModel, EditNoteTurnsTheAssociatedResourcesFlagOffAndOpensTheEditor) {
   shell.SetOpenAssociatedResources(true);
   shell.SetNewWindowFlg(true);
   ActivePassage(kjv, 26137);
@@ -269,7 +280,7 @@ TEST_F(ShowPassModel, EditNoteKeepsTheAssociatedResourcesFlagAndOpensTheEditor) 
   EXPECT_TRUE(m.FormShowEarlyOK());  // a reference taken from the window
   m.windowTicked = false;
   EXPECT_TRUE(m.CmdOKClick(m.referenceText));
-  EXPECT_TRUE(shell.OpenAssociatedResources());
+  EXPECT_FALSE(shell.OpenAssociatedResources());  // the hidden box was never set
   EXPECT_FALSE(shell.NewWindowFlg());
   EXPECT_EQ(closed, 1);
   ASSERT_EQ(shell.opened.size(), 1u);
@@ -290,6 +301,65 @@ TEST_F(ShowPassModel, EditNoteKeepsTheAssociatedResourcesFlagAndOpensTheEditor) 
   EXPECT_TRUE(gone.CmdOKClick("Joh 3:16"));
   ASSERT_EQ(shell.opened.size(), 2u);
   EXPECT_EQ(shell.opened[1].caller, nullptr);
+}
+
+// Both note modes run OK as soon as the dialog shows when the reference came from the window.
+TEST_F(ShowPassModel, NoteModesRunOKAtOnceOnATakenReference) {
+  const TStringList lines{"a note"};
+  for (int mode : {ShowPass::kEditNote, ShowPass::kSaveAsNote, ShowPass::kViewNote, ShowPass::kViewPassage}) {
+    SCOPED_TRACE(mode);
+    shell.windows.clear();
+    ActivePassage(kjv, 26137);
+    shell.windows.back().selected = "Joh 3:16";
+    TModel taken;
+    taken.FormInit(&shell, mode, mode == ShowPass::kSaveAsNote ? &lines : nullptr);
+    EXPECT_EQ(taken.referenceText, "Joh 3:16");
+    EXPECT_EQ(taken.FormShowEarlyOK(), mode == ShowPass::kEditNote || mode == ShowPass::kSaveAsNote);
+    // A reference written from the window's verse is no taken text.
+    shell.windows.back().selected.clear();
+    TModel fromVerse;
+    fromVerse.FormInit(&shell, mode, mode == ShowPass::kSaveAsNote ? &lines : nullptr);
+    EXPECT_FALSE(fromVerse.referenceText.empty());
+    EXPECT_FALSE(fromVerse.FormShowEarlyOK());
+  }
+}
+
+// The book list and the reference box take the default font of the version's code page.
+TEST_F(ShowPassModel, TheBookNamesTakeTheFontOfTheVersionsCodePage) {
+  // Slot 1 is the Arabic font; Greek (4) and Hebrew (5) names are written in Latin letters and
+  // show in slot 0's font, never in the module's own Greek or Hebrew font.
+  const auto savedFonts = gFontNames;
+  const std::string savedFont = gOpt.FontName;
+  gOpt.FontName.clear();
+  gFontNames = {};
+  gFontNames[0] = "Program Font";
+  gFontNames[1] = "Arabic Font";
+  struct Case {
+    const char* name;
+    std::uint8_t codePage;
+    const char* font;
+  };
+  const Case cases[] = {{"Arabic", 1, "Arabic Font"}, {"Greek", 4, "Program Font"}, {"Hebrew", 5, "Program Font"},
+                        {"Plain", 0, "Program Font"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reftest::FixtureModule m = SmallVersion({{"Alpha", {3, 2}}, {"Beta", {4}}});
+    m.header.VersionStd.CodePage = c.codePage;
+    const std::string folder = sandbox.Dir(std::string("modules/") + c.name);
+    ASSERT_TRUE(vrntest::modbytes::WriteFolder(folder, m.Files()));
+    Add(c.name, 1, folder, 1);
+    gBibleCtl->States[gBibleCtl->Count - 1].ModuleSelected = true;
+    TModel model;
+    model.chosenVersion = Pointer(c.name);
+    shell.windows.clear();
+    ActivePassage(Pointer(c.name), 2);
+    model.FormInit(nullptr, ShowPass::kViewPassage, nullptr);
+    EXPECT_EQ(model.bookVersion, Pointer(c.name));
+    EXPECT_EQ(model.bookCodePage, c.codePage);
+    EXPECT_EQ(model.bookFontName, c.font);
+  }
+  gFontNames = savedFonts;
+  gOpt.FontName = savedFont;
 }
 
 TEST_F(ShowPassModel, AssociatedResourcesOpenEachCounterpartOnce) {

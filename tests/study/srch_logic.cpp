@@ -1,4 +1,4 @@
-// labels: unit study searchui
+// labels: unit study searchui partdetails
 // The search dialog's rules without widgets: the range model's clicks, buttons and OK text
 // over a small versification, the range-control groups, the capital-word rule, the
 // word-wheel replacement, the module list's order and filters, and the search run's
@@ -239,7 +239,7 @@ TEST_F(DoSearchTest, NoHitsShowMessage145OnlyForOneModule) {
 }
 
 TEST_F(DoSearchTest, FailuresEndTheSearch) {
-  for (int r : {2, 3, 7}) {
+  for (int r : {2, 7}) {
     engine.results = {r};
     engine.queries.clear();
     out = {};
@@ -250,6 +250,14 @@ TEST_F(DoSearchTest, FailuresEndTheSearch) {
 }
 
 TEST_F(DoSearchTest, AMissingWordOffersTheWheelInCodePage0Only) {
+  // Result 3, no room for a word node, is taken as a missing word too.
+  engine.results = {3, 0};
+  Srch::searchShell().Settings().SearchText = "lovve";
+  EXPECT_TRUE(Srch::DoSearch(run));
+  EXPECT_EQ(out.wheels, 1);
+  EXPECT_EQ(out.failures, 0);
+  engine.queries.clear();
+  out = {};
   engine.results = {1, 0};
   Srch::searchShell().Settings().SearchText = "lovve";
   EXPECT_TRUE(Srch::DoSearch(run));

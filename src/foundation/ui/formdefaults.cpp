@@ -107,11 +107,9 @@ FormHost* gHost = &gNoHost;
 
 bool HasMainWindow() { return plat::hooks().mainWindow->Exists(); }
 
-QColor Colour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 void SetBackground(QWidget& w, std::uint32_t colour) {
   QPalette p = w.palette();
-  p.setColor(QPalette::Base, Colour(colour));
+  p.setColor(QPalette::Base, WindowsColour(colour));
   w.setPalette(p);
 }
 
@@ -130,11 +128,11 @@ void StandardFontOf(QWidget& w, bool apply, int size, int kind = kFaceText, bool
   if (!apply) return;
   QPalette p = w.palette();
   if (kind >= 0) {
-    p.setColor(QPalette::Text, Colour(gOpt.TextColour[kind]));
+    p.setColor(QPalette::Text, WindowsColour(gOpt.TextColour[kind]));
   } else if (faceColoured) {
-    p.setColor(QPalette::WindowText, Colour(gOpt.TextColour[0]));
-    p.setColor(QPalette::ButtonText, Colour(gOpt.TextColour[0]));
-    p.setColor(QPalette::Text, Colour(gOpt.TextColour[0]));
+    p.setColor(QPalette::WindowText, WindowsColour(gOpt.TextColour[0]));
+    p.setColor(QPalette::ButtonText, WindowsColour(gOpt.TextColour[0]));
+    p.setColor(QPalette::Text, WindowsColour(gOpt.TextColour[0]));
   } else {
     return;
   }
@@ -399,11 +397,21 @@ void SetFormDefaults(QWidget& form) {
   // The main window's size is the user's (kept in the desktop): fitting it around its docked
   // bars and panel would grow it by the margin at every start.
   if (domain.any && !isMain) SetFormDomain(form, domain);
-  if (mainExists && mainForm && !isMain && formName != "MultiMedia" && formName != "VrnEditor")
+  if (mainExists && mainForm && !isMain && !HasOwnResizeHandler(form) && formName != "MultiMedia" &&
+      formName != "VrnEditor")
     gHost->RememberResizeForm(&form);
   // The main window keeps the place its desktop gave it.
   if (formName != "VrnEditor" && !isMain) CentreForm(form);
 }
+
+namespace {
+constexpr const char* kOwnResize = "vrnOwnResizeHandler";
+}
+
+QColor WindowsColour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void SetOwnResizeHandler(QWidget& form) { form.setProperty(kOwnResize, true); }
+bool HasOwnResizeHandler(const QWidget& form) { return form.property(kOwnResize).toBool(); }
 
 void GetDesktopWindowSize(FormRect& rect) {
   QScreen* screen = nullptr;

@@ -126,6 +126,12 @@ QString PlainText(const std::string& text);
 QString PlainToolTip(const std::string& text);
 
 void SetFormDefaults(QWidget& form);
+// A colour of the option record (red in the low byte, then green, then blue).
+QColor WindowsColour(std::uint32_t colour);
+// A form with a resize handler of its own (one that lays itself out, or sizes itself to its
+// text) says so before its form defaults; the main window then leaves its size to it.
+void SetOwnResizeHandler(QWidget& form);
+bool HasOwnResizeHandler(const QWidget& form);
 void SetStandardFont(bool apply, QFont& font, int size);
 void SetEditBoxDefaults(QLineEdit& box);
 void AutoFontSize(QWidget& form, QFont& font, int width, const QString& text, int height);

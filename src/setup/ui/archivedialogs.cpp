@@ -296,21 +296,32 @@ void TRestr::FromState() {
 }
 
 void TRestr::CmdOKClick() {
-  if (!state.controlsEnabled) return;
+  if (running_ || !state.controlsEnabled) return;
   events_->stop = false;
   RS_Directory->setEnabled(false);
   CmdBrowse->setEnabled(false);
   CmdOK->setEnabled(false);
+  running_ = true;
   archiveforms::RestoreCmdOKClick(state, *events_);
+  running_ = false;
   const int selected = state.selected;
   FromState();
   TitleBox->setCurrentRow(selected);
 }
 
 void TRestr::CmdExitClick() {
-  events_->stop = true;
+  events_->stop = true;  // a running restore stops after the current file and changes nothing
+  if (running_) return;
   archiveforms::RestoreExit(state);
   accept();
+}
+
+void TRestr::reject() {
+  if (running_) {
+    events_->stop = true;
+    return;
+  }
+  QDialog::reject();
 }
 
 void TRestr::showEvent(QShowEvent* event) {

@@ -97,9 +97,11 @@ class TRestr : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
 
  private:
   void FromState();
   bool shown_ = false;
+  bool running_ = false;  // a restore is going: Exit only asks it to stop
   std::unique_ptr<TDialogArchiveEvents> events_;
 };

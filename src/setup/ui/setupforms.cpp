@@ -117,6 +117,7 @@ void RestoreFormSize(QWidget& form, int height, int width) {
 // ---- TInstall ------------------------------------------------------------------------------
 
 TInstall::TInstall(std::function<void()> setUpRtn, QWidget* parent) : QWidget(parent), setUpRtn_(std::move(setUpRtn)) {
+  SetOwnResizeHandler(*this);
   setObjectName("Install");
   setWindowTitle("");
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -169,6 +170,7 @@ void TInstall::resizeEvent(QResizeEvent* event) {
 // ---- TSetupDirectory ----------------------------------------------------------------------
 
 TSetupDirectory::TSetupDirectory(setup::TSetupDirectoryState& state, QWidget* parent) : QDialog(parent), s_(state) {
+  SetOwnResizeHandler(*this);
   setObjectName("SetupDirectory");
   resize(540, 300);
   InstallMessage = Text(this, "InstallMessage", {16, 10, 508, 44});
@@ -279,6 +281,7 @@ void TSetupDirectory::Browse(int which) {
 // ---- TSetUpFileCopy ----------------------------------------------------------------------
 
 TSetUpFileCopy::TSetUpFileCopy(std::function<void()> run, QWidget* parent) : QDialog(parent), run_(std::move(run)) {
+  SetOwnResizeHandler(*this);
   setObjectName("SetUpFileCopy");
   // The page closes itself when the copy is done; a scripted runner must let it.
   setProperty("vrnSelfClosing", true);

@@ -451,6 +451,32 @@ void TB_Xref(const TVerseListArray& verses, TNotePtr version, TInt verse, std::u
   w.SetLastOpened(child);
 }
 
+TMdiChild* FindBibleResultWindow() {
+  TMdiChild* child = nullptr;
+  return FindChild(ctSCH, ctXRF, 1u << 5, child) ? child : nullptr;
+}
+
+void ReuseSearchWindow(TMdiChild* child, TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags,
+                       bool useAlternates) {
+  TMdiWindows& w = MdiWindows();
+  PushState(child);
+  TMdiChildFields& f = F(child);
+  f.FormId = ctSCH;
+  f.DisplayFlags = displayFlags;
+  f.NoteType = noteType;
+  f.NotePtr = notePtr;
+  f.VersionId = gMainVersion;
+  f.AltVersions = noteType == 5 && useAlternates ? gAltVersions : TAltVersion{};
+  f.VerseList = gVerseList;
+  f.SearchPtr = 1;
+  if (gDisplays.DispSrch_FormInit)
+    gDisplays.DispSrch_FormInit(*child);
+  else
+    w.FormRefresh(child, -1);
+  w.MenuAndTabs(child, false);
+  w.SetLastOpened(child);
+}
+
 void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags, bool useAlternates) {
   MdiPrefixRoutine();
   if (!MdiForm || NoDisplay("TB_Srch", ctSCH)) return;
@@ -460,22 +486,7 @@ void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags, bo
   const std::uint16_t types = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5);
   TMdiChild* child = nullptr;
   if (ReuseAllowed() && FindChild(ctSCH, kindB, types, child)) {
-    PushState(child);
-    TMdiChildFields& f = F(child);
-    f.FormId = ctSCH;
-    f.DisplayFlags = displayFlags;
-    f.NoteType = noteType;
-    f.NotePtr = notePtr;
-    f.VersionId = gMainVersion;
-    f.AltVersions = alternates;
-    f.VerseList = gVerseList;
-    f.SearchPtr = 1;
-    if (gDisplays.DispSrch_FormInit)
-      gDisplays.DispSrch_FormInit(*child);
-    else
-      w.FormRefresh(child, -1);
-    w.MenuAndTabs(child, false);
-    w.SetLastOpened(child);
+    ReuseSearchWindow(child, noteType, notePtr, displayFlags, useAlternates);
     return;
   }
   // A plain Bible (module code 0) shows the searched version itself.

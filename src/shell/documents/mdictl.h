@@ -223,6 +223,11 @@ void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::u
 void TB_Xref(const TVerseListArray& verses, TNotePtr version, TInt verse, std::uint8_t displayFlags,
              const TAltVersion& alternates, bool tskXrefs, bool createdFromDictionary);
 void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags, bool useAlternates);
+// The search dialog's own reuse: the first search-result or cross-reference window that shows
+// a Bible version and is not minimised, and that window made the result window of a search.
+TMdiChild* FindBibleResultWindow();
+void ReuseSearchWindow(TMdiChild* child, TNoteType noteType, TNotePtr notePtr, std::uint8_t displayFlags,
+                       bool useAlternates);
 // False when the entry went to the dictionary view or no window was made.
 bool TB_Note(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, TInt entry,
              const std::string& positionText, bool createdFromDictionary);

@@ -46,7 +46,7 @@ struct TMdiFormFields {
   bool PowerUser = false, Sockets = false, DebugFlag = false, WordWrap = true, ShowAlternateVersions = true,
        EditorWrapEditorText = true, EditorShowRightMargin = false, CopyRTFMode = true,
        AutomaticPasteIntoWordProcessor = true, SearchBiblesOnly = true, FloatingWindowLookup = true,
-       CopyIncludeVerseNumbers = true, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
+       CopyIncludeVerseNumbers = false, MultiLineTabs = false, ShowTabs = true, ShowStatusLine = true,
        OpenAssociatedResources = false, AdvancedShowPassageStyle = false, SearchForWords = false,
        // The search keeps only verses of the user's verse list (the search dialog sets it).
        SearchUserVerseList = false;

@@ -215,7 +215,7 @@ void TAnnotate::LoadMwpBox(const std::string& source) {
   std::string text = ReplaceString(source, "\r\n", " ");
   text = TrimBlanks(text);
   text = Annotate::ConvertAnnotatedTextToInternalRTFFormat("||" + text + "||");
-  HTXTBOX(5, notePtr_, kDisplayBible, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
+  HTXTBOX(5, gMainVersion, kDisplayBible, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
   std::string rich;
   HTStr(text, rich);
   if (const std::size_t blank = rich.find(' '); blank != std::string::npos) rich.erase(0, blank + 1);
@@ -278,6 +278,7 @@ void TAnnotate::CmdClearClick() {
   annotation_.clear();
   if (!Annotate::WriteAnnotatedText(noteType_, notePtr_, verse_, {}))
     Tell("Annotate: the annotation of " + abbreviation_ + " could not be removed");
+  HTXTBOX(5, notePtr_, kDisplayBible, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
   annotation_ = PlainVerse();
   opening_ = annotation_;
   LoadMwpBox(annotation_);

@@ -25,6 +25,7 @@
 #include "foundation/vrntypes.h"
 #include "study/searchengine.h"
 #include "study/searchhooks.h"
+#include "study/shellhooks.h"
 #include "study/srch.h"
 #include "study/ui/setranges_ui.h"
 #include "study/ui/wordwheel_ui.h"
@@ -110,7 +111,6 @@ TSearch::TSearch(QWidget* parent) : QDialog(parent) {
       DLSearchdataBase->SetChecked(i, false);
     }
     if (first >= 0) DLSearchdataBase->SetChecked(first, true);
-    EnableOK();
   });
   connect(CmdSelectAll, &QPushButton::clicked, this, [this] {
     MultiDataBaseSearch->setChecked(true);
@@ -142,6 +142,8 @@ TSearch::TSearch(QWidget* parent) : QDialog(parent) {
   DLText->installEventFilter(this);
   DLText->lineEdit()->installEventFilter(this);
   DLSearchdataBase->installEventFilter(this);
+  DLSearchRange->installEventFilter(this);
+  DLSearchRange->lineEdit()->installEventFilter(this);
 }
 
 void TSearch::FormInit(bool wordSearch) {
@@ -305,15 +307,31 @@ void TSearch::SelectModule(int index) {
   }
 }
 
+// The box takes the font with the colours of colour kind 1, and grows to a taller font.
+static void SetComboBoxFont(QComboBox& box, const std::string& name, int size, bool bold) {
+  QFont qf = box.font();
+  if (!name.empty()) qf.setFamily(QString::fromStdString(name));
+  if (size > 0) qf.setPointSize(size);
+  qf.setBold(bold);
+  box.setFont(qf);
+  QPalette p = box.palette();
+  p.setColor(QPalette::Base, WindowsColour(gOpt.BackgroundColour[1]));
+  p.setColor(QPalette::Text, WindowsColour(gOpt.TextColour[1]));
+  box.setPalette(p);
+  if (box.lineEdit()) box.lineEdit()->setPalette(p);
+  const int height = QFontMetrics(qf).height();
+  if (height > box.height()) box.resize(box.width(), height + 2);
+}
+
 void TSearch::SetSearchVersion(TNoteType noteType, TNotePtr notePtr) {
   GreekInput = false;
-  TEngineFont font;
-  SetDefaultFont(static_cast<std::uint8_t>(searchEngine().CodePage(noteType, notePtr)), font);
-  QFont qf = DLText->font();
-  if (!font.Name.empty()) qf.setFamily(QString::fromStdString(font.Name));
-  DLText->setFont(qf);
+  std::string name;
+  int size = 0, charSet = 1;
+  bool bold = false;
+  StudyShell::shell().GetFont(searchEngine().CodePage(noteType, notePtr), name, size, charSet, bold);
+  SetComboBoxFont(*DLText, name, size, bold);
   LoadHistory(DLText, kSearchHistory);
-  if (font.Name == "VRNGrk") {
+  if (name == "VRNGrk") {
     GreekInput = true;
     DLTextChange();
   }
@@ -326,7 +344,7 @@ void TSearch::DLTextChange() {
     for (std::size_t i = text.size(); i-- > 0;) {
       QFont f = DLText->font();
       if (IsUpper(SearchNoteType, SearchNotePtr, text[i])) {
-        f.setFamily(QApplication::font().family());
+        f.setFamily(QString::fromStdString(gOpt.FontName));
         DLText->setFont(f);
         break;
       }
@@ -575,19 +593,25 @@ bool TSearch::eventFilter(QObject* watched, QEvent* event) {
       keyPressEvent(k);
       return true;
     }
-    const std::string typed = ToCodePage(k->text());
-    if (typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 32 && !(k->modifiers() & Qt::ControlModifier)) {
-      const char mapped = searchEngine().WinMapKeyboardToAnsi(SearchNoteType, SearchNotePtr, typed[0]);
-      const QString ch = FromCodePage(std::string(1, mapped));
-      if (searchEngine().VrsAttr(SearchNoteType, SearchNotePtr) & 2) {
-        DLText->setEditText(ch + DLText->currentText());
-        DLText->lineEdit()->setCursorPosition(0);
-        return true;
-      }
-      if (mapped != typed[0]) {
-        DLText->lineEdit()->insert(ch);
-        return true;
-      }
+  }
+  // Every character typed into the dialog's texts passes the module's keyboard map; in the
+  // search text of a right-to-left module it goes in front.
+  QComboBox* box = watched == DLText || watched == DLText->lineEdit()                  ? DLText
+                   : watched == DLSearchRange || watched == DLSearchRange->lineEdit() ? DLSearchRange
+                                                                                       : nullptr;
+  const std::string typed = ToCodePage(k->text());
+  if (box && typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 32 &&
+      !(k->modifiers() & Qt::ControlModifier)) {
+    const char mapped = searchEngine().WinMapKeyboardToAnsi(SearchNoteType, SearchNotePtr, typed[0]);
+    const QString ch = FromCodePage(std::string(1, mapped));
+    if (box == DLText && (searchEngine().VrsAttr(SearchNoteType, SearchNotePtr) & 2)) {
+      DLText->setEditText(ch + DLText->currentText());
+      DLText->lineEdit()->setCursorPosition(0);
+      return true;
+    }
+    if (mapped != typed[0]) {
+      box->lineEdit()->insert(ch);
+      return true;
     }
   }
   return QDialog::eventFilter(watched, event);

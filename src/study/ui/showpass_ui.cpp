@@ -201,6 +201,16 @@ void TShowPass::Apply() {
   CmdReadMe->setText(PlainText(model.readMeCaption));
   OpenAssociatedResources->setText(PlainText(model.associatedCaption));
 
+  // The book names and the reference are in the version's code page: its font shows them.
+  if (!model.bookFontName.empty()) {
+    const QString family = QString::fromStdString(model.bookFontName);
+    for (QWidget* w : {static_cast<QWidget*>(BookList), static_cast<QWidget*>(DLText)}) {
+      if (w->font().family() == family) continue;
+      QFont f = w->font();
+      f.setFamily(family);
+      w->setFont(f);
+    }
+  }
   ApplyLists();
   applying_ = true;
   BookLab->setVisible(model.books.visible);

@@ -1,4 +1,4 @@
-// labels: unit compiler notesbuild
+// labels: unit compiler notesbuild partdetails
 // User module creation's core: the cleaned name, the radix choices, and the re-index of a
 // verse-notes module into files of another radix, which either completes or leaves every
 // note, the catalogue and the control file as they were, whatever step fails.
@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/catalogue/biblectl.h"
@@ -92,6 +93,27 @@ class ReIndex : public vrntest::LibrarySandbox {
   std::map<TInt, TStringList> notes;
   std::string folder;
 };
+
+// The tools run both headless on the user data folder's catalogue: a re-index, a rename, and a
+// refusal said in one line that changes nothing.
+TEST_F(ReIndex, TheToolsReIndexAndRenameHeadless) {
+  const std::string tools = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrn-tools").string();
+  const std::string out = userData + "../tool.txt";
+  ASSERT_EQ(vrntest::RunWithOutput({tools, "ReIndexNote", "VN", "250", "--user-data", userData}, out, true), 0)
+      << vrntest::Sandbox::Read(out);
+  EXPECT_EQ(ControlRadix(), 250);
+  EXPECT_EQ(FilesOf("00").size(), 1u) << "notes 1 to 250 in one file";
+  EXPECT_EQ(vrntest::RunWithOutput({tools, "ReIndexNote", "VN", "0", "--user-data", userData}, out, true), 2);
+  const int refused = vrntest::RunWithOutput({tools, "ReIndexNote", "NoSuch", "50", "--user-data", userData}, out, true);
+  EXPECT_EQ(refused, 1);
+  const std::string said = vrntest::Sandbox::Read(out);
+  EXPECT_EQ(said.rfind("vrn-tools: ReIndexNote NoSuch 50 did not complete, nothing was changed: ", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  ASSERT_EQ(vrntest::RunWithOutput({tools, "RenameNoteModule", "VN", "VX", "--user-data", userData}, out, true), 0)
+      << vrntest::Sandbox::Read(out);
+  EXPECT_TRUE(fs::is_directory(folder + "VX00"));
+  EXPECT_FALSE(fs::exists(folder + "VN00"));
+}
 
 TEST_F(ReIndex, NotesAreRepackedForTheNewRadixAndRadixIsRecordedEverywhere) {
   const TInt start = CatalogueRadix();

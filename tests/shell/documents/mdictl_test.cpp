@@ -1,4 +1,4 @@
-// labels: unit shell childwin
+// labels: unit shell childwin partdetails
 // The child-window manager without widgets, over a recording set of windows: creation-order
 // iteration under another list order, the reuse search and the openers' reuse rules, the new
 // window's rectangle, the dictionary hand-over, close-all with a window that refuses, refresh
@@ -220,6 +220,25 @@ TEST_F(MdiCtlTest, TB_TextReusesUnlessNewWindowFlagOutsideVrnStyle) {
       EXPECT_EQ(windows.last, Windows::Ptr(windows.list.front().get()));
     }
   }
+}
+
+// The search dialog reuses only a Bible result window: a notes result window opened before it
+// keeps its list.
+TEST_F(MdiCtlTest, TheSearchDialogReusesTheBibleResultWindowOnly) {
+  ChildDisplays().DispSrch_FormInit = [](TMdiChild&) {};
+  Windows::Rec& notes = windows.Add(ctSCH, 4);
+  notes.f.VerseList = {1, 7};
+  EXPECT_EQ(FindBibleResultWindow(), nullptr) << "no Bible result window yet";
+  Windows::Rec& bible = windows.Add(ctSCH, 5);
+  bible.f.VerseList = {1, 9};
+  TMdiChild* found = FindBibleResultWindow();
+  ASSERT_EQ(found, Windows::Ptr(&bible));
+  gVerseList = {2, 10, 20};
+  ReuseSearchWindow(found, 5, 0, 0, false);
+  EXPECT_EQ(bible.f.VerseList, gVerseList);
+  EXPECT_EQ(bible.f.SearchPtr, 1);
+  EXPECT_EQ(notes.f.VerseList, (TVerseListArray{1, 7}));
+  EXPECT_EQ(windows.last, Windows::Ptr(&bible));
 }
 
 TEST_F(MdiCtlTest, SearchAndCrossReferenceSwapOutsideAndInsideVrnStyle) {

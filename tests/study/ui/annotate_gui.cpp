@@ -1,4 +1,4 @@
-// labels: gui study annotate popups
+// labels: gui study annotate popups partdetails
 // main: own
 // The Annotate dialog offscreen over a stored annotation, with the shipped texts, the shell's
 // markup rows and its paragraph box: refused for a module that is not a standard Bible, the
@@ -114,6 +114,71 @@ TEST_F(AnnotateDialog, ColoursASelectionUndoesAndWritesOnlyAChange) {
   TStringList stored;
   ASSERT_TRUE(Annotate::ReadAnnotatedText(5, kjv, 3, stored));
   EXPECT_EQ(stored, TStringList{"\\@And\\@ God said, Let there be light"});
+}
+
+// OK on an untouched verse writes nothing; three marks undo one at a time; Clear removes the
+// stored block and shows the plain verse, and OK after it writes nothing again.
+TEST_F(AnnotateDialog, UndoStepsBackClearRemovesTheBlockAndOkWritesOnlyChanges) {
+  ASSERT_TRUE(Annotate::WriteAnnotatedText(5, kjv, 4, {}));
+  const std::string file = NoteFile("SysMrk", 4);
+  const bool existed = std::filesystem::exists(file);
+  const auto stamp = existed ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type{};
+  {
+    TAnnotate plain;
+    ASSERT_TRUE(plain.FormInit(5, kjv, 0xFFFFFF, 4));
+    plain.show();
+    vrntest::Pump(30);
+    const std::string opening = plain.Annotation();
+    EXPECT_FALSE(opening.empty());
+    plain.CmdOKClick();
+    TStringList none;
+    EXPECT_FALSE(Annotate::ReadAnnotatedText(5, kjv, 4, none));
+    EXPECT_EQ(std::filesystem::exists(file), existed);
+    if (existed) EXPECT_EQ(std::filesystem::last_write_time(file), stamp) << "untouched";
+  }
+
+  TAnnotate form;
+  ASSERT_TRUE(form.FormInit(5, kjv, 0xFFFFFF, 3));
+  form.show();
+  vrntest::Pump(30);
+  const std::string start = form.Annotation();
+  ASSERT_EQ(start, "And God said, Let there be light");
+  std::vector<std::string> after;
+  form.MwpBox->setSelection(0, 3);
+  form.TextColoursClick(1);
+  after.push_back(form.Annotation());
+  form.MwpBox->setSelection(4, 3);
+  form.TextStylesClick(4);
+  after.push_back(form.Annotation());
+  form.MwpBox->setSelection(14, 3);
+  form.TextColoursClick(4);
+  after.push_back(form.Annotation());
+  EXPECT_EQ(after[2], R"(\cf2 And\cf17  \@God\@ said, \cf5 Let\cf17  there be light)");
+  form.CmdUndoClick();
+  EXPECT_EQ(form.Annotation(), after[1]) << "the text before the third";
+  form.CmdUndoClick();
+  EXPECT_EQ(form.Annotation(), after[0]);
+  EXPECT_TRUE(form.CmdUndo->isEnabled());
+  form.CmdUndoClick();
+  EXPECT_EQ(form.Annotation(), start);
+  EXPECT_FALSE(form.CmdUndo->isEnabled());
+
+  form.MwpBox->setSelection(0, 3);
+  form.TextColoursClick(2);
+  form.CmdClearClick();
+  TStringList stored;
+  EXPECT_FALSE(Annotate::ReadAnnotatedText(5, kjv, 3, stored)) << "the block is gone";
+  // The box shows the module's own verse, as a fresh dialog on the cleared verse opens with.
+  TAnnotate fresh;
+  ASSERT_TRUE(fresh.FormInit(5, kjv, 0xFFFFFF, 3));
+  fresh.show();
+  vrntest::Pump(30);
+  EXPECT_EQ(form.Annotation(), fresh.Annotation());
+  EXPECT_NE(form.Annotation(), start);
+  EXPECT_EQ(form.MwpBox->modelText().toStdString(), fresh.MwpBox->modelText().toStdString());
+  EXPECT_FALSE(form.CmdUndo->isEnabled());
+  form.CmdOKClick();
+  EXPECT_FALSE(Annotate::ReadAnnotatedText(5, kjv, 3, stored)) << "the plain verse is no annotation";
 }
 
 }  // namespace

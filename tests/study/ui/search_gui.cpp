@@ -1,4 +1,4 @@
-// labels: gui study searchui
+// labels: gui study searchui partdetails
 // main: own
 // The search dialog, the range dialog and the word wheel offscreen on the whole KJV: a word
 // search and a phrase search whose result lists equal the engine's own, a New Testament
@@ -146,6 +146,38 @@ class SearchKjv : public kjvtest::KjvTest {
     return Verses(list);
   }
 };
+
+// The search text takes the display font of the module's code page whole (name, size, bold),
+// the colours of colour kind 1 and a box tall enough for it; a click on "search multiple
+// modules" leaves OK disabled until the checks change again.
+TEST_F(SearchKjv, TheSearchBoxTakesTheModulesFontAndColours) {
+  const TOpt saved = gOpt;
+  gOpt.FontName = "DejaVu Serif";
+  gOpt.FontSize = 26;
+  gOpt.FontStyle = 1;
+  gOpt.BackgroundColour[1] = 0x00D0FF;  // orange
+  gOpt.TextColour[1] = 0x800000;         // dark blue
+  bool ran = false;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    ran = true;
+    const QFont f = s.DLText->font();
+    EXPECT_EQ(f.family(), "DejaVu Serif");
+    EXPECT_EQ(f.pointSize(), 26);
+    EXPECT_TRUE(f.bold());
+    EXPECT_GE(s.DLText->height(), QFontMetrics(f).height() + 2);
+    EXPECT_EQ(s.DLText->palette().color(QPalette::Base), QColor(0xFF, 0xD0, 0x00));
+    EXPECT_EQ(s.DLText->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+    s.DLText->setEditText("light");
+    ASSERT_TRUE(s.CmdOK->isEnabled());
+    Shot(d, "search_font.png");
+    s.MultiDataBaseSearch->click();
+    EXPECT_FALSE(s.CmdOK->isEnabled());
+  };
+  ShowSearchDialog(true);
+  gOpt = saved;
+  EXPECT_TRUE(ran);
+}
 
 TEST_F(SearchKjv, WordAndPhraseSearchesGiveTheEnginesLists) {
   Search("love", true);

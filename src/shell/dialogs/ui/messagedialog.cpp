@@ -49,6 +49,8 @@ QtMessageDialog gDialog;
 
 TMessageDialog::TMessageDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("MessageDialog");
+  // It sizes itself to its text.
+  SetOwnResizeHandler(*this);
   resize(420, 100);
   Icon = new TImage(this);
   Icon->setObjectName("Icon");

@@ -4,6 +4,7 @@
 #include "engine/enginestate.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
+#include "shell/documents/mdictl.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
@@ -81,20 +82,19 @@ class TShellSearch : public Srch::TSearchShell {
   }
   void StatusUpDt() override { ::StatusUpDt(); }
 
+  // The window found is the one reused: a notes or lexicon result window opened before it
+  // keeps its list.
   bool FindSearchWindow() override {
-    TChildWindows& w = ChildWindows();
-    int cursor = 0;
-    TMdiChild* child = nullptr;
-    while (w.GetChild(cursor, child)) {
-      const int kind = w.ChildKind(child);
-      if ((kind == 0 || kind == 1) && w.ChildNoteType(child) == 5 && w.IsNormalState(child)) return true;
-    }
-    return false;
+    found_ = FindBibleResultWindow();
+    return found_ != nullptr;
   }
-  // The window manager's opener reuses the open search-result window while NewWindowFlg is
-  // off, keeping its previous content in its history.
   void ReuseSearchWindow(TNoteType noteType, TNotePtr notePtr, bool alternates) override {
-    ChildWindows().TB_Srch(noteType, notePtr, gDisplayOptions, alternates);
+    TMdiChild* child = found_ ? ChildWindows().MdiCheck(found_) : nullptr;
+    found_ = nullptr;
+    if (child)
+      ::ReuseSearchWindow(child, noteType, notePtr, gDisplayOptions, alternates);
+    else
+      ChildWindows().TB_Srch(noteType, notePtr, gDisplayOptions, alternates);
   }
   void TB_Srch(TNoteType noteType, TNotePtr notePtr, std::uint8_t flags, bool alternates) override {
     ChildWindows().TB_Srch(noteType, notePtr, flags, alternates);
@@ -102,6 +102,7 @@ class TShellSearch : public Srch::TSearchShell {
 
  private:
   Srch::TSearchSettings s_;
+  TMdiChild* found_ = nullptr;
 };
 
 TShellSearch gShellSearch;

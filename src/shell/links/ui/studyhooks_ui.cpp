@@ -1,5 +1,6 @@
 #include "shell/links/ui/studyhooks_ui.h"
 
+#include <QApplication>
 #include <QObject>
 
 #include "shell/documents/childwin.h"
@@ -18,9 +19,12 @@
 #include "shell/desktops/desktopfiles.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/startup/startup.h"
+#include "shell/startup/upkeep.h"
 #include "platform/qt/richbox.h"
+#include "setup/archiveforms.h"
 #include "study/clpbrd.h"
 #include "study/shellhooks.h"
+#include "study/ui/setranges_ui.h"
 #include "study/ui/calclock_ui.h"
 
 namespace {
@@ -129,6 +133,9 @@ class TShellSide : public StudyShell::TShell {
       StudyShell::TShell::SetAdvancedShowPassageStyle(on);
   }
   int WindowMode() override { return MdiForm ? MdiForm->f.WindowMode : StudyShell::TShell::WindowMode(); }
+  void BldNote(const std::string& name, TInt value, const std::string& folder) override {
+    ::BldNote(name, value, folder);
+  }
   void SetWindowMode(int mode) override {
     if (MdiForm)
       MdiForm->f.WindowMode = mode;
@@ -230,14 +237,40 @@ class TShellSide : public StudyShell::TShell {
 
 TShellSide gShellSide;
 
+// The Backup and Restore dialogs' services: the input histories, the range dialog, the main
+// window's System Tools item and the document windows.
+class TArchiveServices final : public archiveforms::TArchiveFormServices {
+ public:
+  std::vector<std::string> History(int kind) override {
+    std::vector<std::string> out;
+    ::KeyInit();
+    for (std::string e = ::KeyPop(kind); !e.empty(); e = ::KeyPop(kind)) out.push_back(e);
+    ::KeyInit();
+    return out;
+  }
+  void PushHistory(const std::string& text, int kind) override { ::KeyPush(text, kind); }
+  // Over the version a notes module's verses count in (the main version for notes).
+  bool SetRanges(TNoteType noteType, TNotePtr notePtr, std::string& range) override {
+    return RunSetRanges(QApplication::activeModalWidget(), range, noteType == 5 ? notePtr : gMainVersion);
+  }
+  bool SystemToolsVisible() override {
+    return MdiForm && MdiForm->Menu() && MdiForm->Menu()->VisibleByName("ToolsSystemTools");
+  }
+  void UpdateChildren() override { ::MdiUpdateChildren(); }
+};
+
+TArchiveServices gArchiveServices;
+
 }  // namespace
 
 void InstallStudyShell() {
   StudyShell::SetShell(&gShellSide);
+  archiveforms::SetArchiveFormServices(&gArchiveServices);
   InstallCalendarClock();
 }
 void RemoveStudyShell() {
   StudyShell::SetShell(nullptr);
+  archiveforms::SetArchiveFormServices(nullptr);
   RemoveCalendarClock();
 }
 TStudyWordProcessor& StudyWordProcessor() { return gWordProcessor; }

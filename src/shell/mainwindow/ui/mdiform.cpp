@@ -85,9 +85,33 @@ class TWindowFormHost final : public FormHost {
     if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
   }
   int ToolBarMode() const override { return w_.f.IconToolBar; }
+  // The dialog keeps the size its form defaults gave it: every resize of it reaches
+  // OnFormResize, which puts the size back while it is the remembered one.
+  void RememberResizeForm(QWidget* form) override {
+    w_.f.FixedSizeControl = form;
+    w_.f.FixedWidth = form->width();
+    w_.f.FixedHeight = form->height();
+    form->installEventFilter(&resize_);
+    QObject::connect(form, &QObject::destroyed, &resize_, [this, form] {
+      if (w_.f.FixedSizeControl == form) w_.f.FixedSizeControl = nullptr;
+    });
+  }
+  void ClearResizeForm() override { w_.f.FixedSizeControl = nullptr; }
 
  private:
+  class TResizeFilter final : public QObject {
+   public:
+    explicit TResizeFilter(TMdiForm& w) : w_(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Resize && o->isWidgetType()) w_.OnFormResize(static_cast<QWidget*>(o));
+      return false;
+    }
+
+   private:
+    TMdiForm& w_;
+  };
   TMdiForm& w_;
+  TResizeFilter resize_{w_};
 };
 }  // namespace
 

@@ -41,6 +41,7 @@ QString Joined(const TStringList& lines) {
 // ---- TSetupReadMe --------------------------------------------------------------------------
 
 TSetupReadMe::TSetupReadMe(QWidget* parent) : QDialog(parent) {
+  SetOwnResizeHandler(*this);
   setObjectName("SetupReadMe");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   resize(640, 403);
@@ -104,6 +105,7 @@ void ShowSetupReadMe(QWidget* parent) {
 // ---- TVIForm -------------------------------------------------------------------------------
 
 TVIForm::TVIForm(QWidget* parent) : QDialog(parent) {
+  SetOwnResizeHandler(*this);
   setObjectName("VIForm");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   resize(600, 382);

@@ -407,8 +407,8 @@ TEST_F(ShowPassageRun, FileOpenNoteUnderTheSameReuseRules) {
   }
   EXPECT_EQ(note->f.NoteStack.size(), 1u);
 
-  // Only a window of the other module is open, and a passage is active: that window is
-  // reused and shows the module asked for.
+  // Only a window of the other module is open, and a passage is active: the walk finds that
+  // window and reuses it at the verse in its own module.
   MdiCloseAll();
   Pump(50);
   form->f.NewWindowFlg = false;
@@ -423,9 +423,7 @@ TEST_F(ShowPassageRun, FileOpenNoteUnderTheSameReuseRules) {
   Pump(30);
   ASSERT_TRUE(Item("ViewNote", Typed("John 3:16", false, "VNotes")));
   ASSERT_EQ(Windows(ctNTS), std::vector<TMdiChild*>{wrong});
-  EXPECT_EQ(wrong->f.NotePtr, vnotes);
-  EXPECT_NE(wrong->MWPBox->toPlainText().toStdString().find("Love for the world."), std::string::npos)
-      << wrong->MWPBox->toPlainText().toStdString();
+  EXPECT_EQ(wrong->f.NotePtr, other);
 }
 
 // Edit Note hands the verse's note to the editor's opener: typed, and by itself on a
@@ -444,7 +442,7 @@ TEST_F(ShowPassageRun, EditNoteOpensTheEditorOnTheVersesNote) {
   EXPECT_EQ(c.entry, john316);
   EXPECT_EQ(c.fileName, "");
   EXPECT_EQ(c.line, 0);
-  EXPECT_TRUE(form->f.OpenAssociatedResources);
+  EXPECT_FALSE(form->f.OpenAssociatedResources) << "the note modes never set the hidden box";
   bool reached = false;
   for (const std::string& line : gStartupLogList)
     reached = reached || line.find("TB_Edit: no editor opened") != std::string::npos;
