@@ -25,6 +25,8 @@
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/msgtarget.h"
+#include "platform/qt/clipboard_qt.h"
+#include "platform/qt/x11windows.h"
 #include "platform/windowservices.h"
 
 namespace plat {
@@ -147,9 +149,12 @@ std::intptr_t Deliver(std::intptr_t handle, unsigned message, std::intptr_t wPar
 
 class QtWindows final : public WindowServices {
  public:
-  bool IsWindow(std::intptr_t window) override { return WidgetOfHandle(window) != nullptr; }
+  bool IsWindow(std::intptr_t window) override {
+    return x11::IsForeign(window) ? x11::IsWindow(window) : WidgetOfHandle(window) != nullptr;
+  }
 
   bool BringToTop(std::intptr_t window) override {
+    if (x11::IsForeign(window)) return x11::BringToTop(window);
     QWidget* w = WidgetOfHandle(window);
     if (w == nullptr) {
       errno = EBADF;
@@ -193,6 +198,38 @@ class QtWindows final : public WindowServices {
     }
     if (target == nullptr) return false;
     QCoreApplication::postEvent(target, MakeKeyEvent(virtualKey, keyUp, gHeldModifiers));
+    errno = 0;
+    return true;
+  }
+
+  // One of ours: the keys go to its focus widget when the focus lies in its window; another
+  // program's window through X11 where it is reachable.
+  bool KeysInto(std::intptr_t window, const std::vector<KeyStroke>& keys) override {
+    if (x11::IsForeign(window)) {
+      if (x11::Available()) return x11::KeysInto(window, keys);
+      errno = ENOTSUP;
+      return false;
+    }
+    QWidget* w = WidgetOfHandle(window);
+    if (w == nullptr) {
+      errno = EBADF;
+      return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || (focus != w && !w->isAncestorOf(focus))) {
+      errno = EAGAIN;
+      return false;
+    }
+    Qt::KeyboardModifiers held;
+    for (const KeyStroke& k : keys) {
+      if (const Qt::KeyboardModifier mod = ModifierOfVirtualKey(k.virtualKey); mod != Qt::NoModifier) {
+        if (k.keyUp)
+          held &= ~Qt::KeyboardModifiers(mod);
+        else
+          held |= mod;
+      }
+      QCoreApplication::postEvent(focus, MakeKeyEvent(k.virtualKey, k.keyUp, held));
+    }
     errno = 0;
     return true;
   }
@@ -607,13 +644,18 @@ class QtWindowList final : public WindowList {
   std::vector<WindowInfo> Windows() override {
     std::vector<WindowInfo> out;
     if (!HaveApplication()) return out;
+    std::vector<unsigned long> own;
     for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->internalWinId() != 0) own.push_back(static_cast<unsigned long>(w->internalWinId()));
       if (!w->isVisible()) continue;
       out.push_back({w->metaObject()->className(), Utf8ToCodePageForDisplay(w->windowTitle().toStdString()),
                      HandleOfWidget(w)});
     }
+    if (x11::Available())
+      for (WindowInfo& other : x11::OtherWindows(own)) out.push_back(std::move(other));
     return out;
   }
+  bool OtherPrograms() const override { return x11::Available(); }
   void SetRedraw(std::intptr_t window, bool on) override {
     if (QWidget* w = WidgetOfHandle(window)) w->setUpdatesEnabled(on);
   }
@@ -630,6 +672,11 @@ QtWindowList gWindowList;
 void InstallQtWindowServices() {
   windowServices() = {&gWindows, &gCaret, &gDeviceContexts, &gImages};
   hooks().windowList = &gWindowList;
+  InstallQtClipboard();
+  // Other programs are reached only on a plain X11 display; under Wayland an X connection
+  // would see the compatibility server's clients alone.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    x11::Open();
 }
 
 QWidget* WidgetOfHandle(std::intptr_t handle) {

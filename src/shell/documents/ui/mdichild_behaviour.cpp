@@ -28,11 +28,11 @@
 #include "platform/qt/windowservices_qt.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/documents/childlayout.h"
-#include "shell/documents/floaterhooks.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/winsize.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/mwpbox_ui.h"
@@ -72,31 +72,7 @@ Qt::KeyboardModifiers ModifiersOf(TShift s) {
   return m;
 }
 
-// The Qt key of a virtual-key code (the inverse of VirtualKey for the keys it knows).
-int QtKey(int key) {
-  if (key >= 'A' && key <= 'Z') return Qt::Key_A + (key - 'A');
-  if (key >= '0' && key <= '9') return Qt::Key_0 + (key - '0');
-  if (key >= vk::VK_F1 && key <= vk::VK_F12) return Qt::Key_F1 + (key - vk::VK_F1);
-  switch (key) {
-    case vk::VK_BACK: return Qt::Key_Backspace;
-    case vk::VK_TAB: return Qt::Key_Tab;
-    case vk::VK_RETURN: return Qt::Key_Return;
-    case vk::VK_ESCAPE: return Qt::Key_Escape;
-    case vk::VK_SPACE: return Qt::Key_Space;
-    case vk::VK_PRIOR: return Qt::Key_PageUp;
-    case vk::VK_NEXT: return Qt::Key_PageDown;
-    case vk::VK_END: return Qt::Key_End;
-    case vk::VK_HOME: return Qt::Key_Home;
-    case vk::VK_LEFT: return Qt::Key_Left;
-    case vk::VK_UP: return Qt::Key_Up;
-    case vk::VK_RIGHT: return Qt::Key_Right;
-    case vk::VK_DOWN: return Qt::Key_Down;
-    case vk::VK_INSERT: return Qt::Key_Insert;
-    case vk::VK_DELETE: return Qt::Key_Delete;
-    case vk::VK_APPS: return Qt::Key_Menu;
-    default: return 0;
-  }
-}
+int QtKey(int key) { return plat::QtKeyOfVirtualKey(key); }
 
 bool IsVerseList(const TMdiChild& c) { return c.f.FormId <= ctVSN; }
 
@@ -138,6 +114,8 @@ void TMdiChild::ConnectBehaviour() {
   for (QWidget* w : std::initializer_list<QWidget*>{MWPBox, VScrollBar, Image, TabControlPanel, TabControl})
     w->installEventFilter(this);
   MWPBox->viewport()->installEventFilter(this);
+  // Moves without a button reach the floating window.
+  MWPBox->viewport()->setMouseTracking(true);
   QPointer<TMdiChild> guard(this);
   connect(MWPBox, &plat::RichBox::mousePressed, this, [this](Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers) {
     // The caret goes where the press puts it; the box moves it after this signal.
@@ -628,7 +606,7 @@ void TMdiChild::KindKeyDown(int& key, TShift shift) {
 
 void TMdiChild::FormKeyDown(int& key, TShift shift) {
   // 1.
-  FloaterDelay();
+  if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
   SetCaret();
   if (!f.MwpCntrl.Ready) return;
   HintsOff();
@@ -771,7 +749,7 @@ void TMdiChild::FormDeactivate() {
 void TMdiChild::MWPBoxMouseDown(Qt::MouseButton button, bool doubleClick) {
   if (!f.MwpCntrl.Ready) return;
   HintsOff();
-  FloaterDelay();
+  if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();
   QPointer<TMdiChild> guard(this);
   if (button == Qt::LeftButton) {
     SetAudioInterruptFlg();
@@ -792,7 +770,9 @@ void TMdiChild::MWPBoxMouseDown(Qt::MouseButton button, bool doubleClick) {
 
 void TMdiChild::MWPBoxMouseMove(QPoint point) {
   if (!f.MwpCntrl.Ready) return;
-  FloaterMouseMove(*this, point.x(), point.y(), f.NoteNmbr, f.NotePtr, f.VersionId, f.NoteType);
+  if (TFloatingWindow* floating = CurrentFloatingWindow())
+    floating->MouseMoveRtn(this, MWPBox, &f.MwpCntrl, point.y(), point.x(), false, f.NoteNmbr, f.NotePtr, f.VersionId,
+                           f.NoteType);
 }
 
 void TMdiChild::MWPBoxMouseUp(Qt::MouseButton) {
@@ -803,11 +783,15 @@ void TMdiChild::MWPBoxMouseUp(Qt::MouseButton) {
 void TMdiChild::MWPBoxChange() { SetCaret(); }
 
 void TMdiChild::MWPBoxEnter() {
-  HideAllFloatingWindows();
+  // The floating window's own move of the focus here is no entry of the user's.
+  if (!FloatingWindowFocusing()) HideAllFloatingWindows();
   SetCaret();
 }
 
-void TMdiChild::MWPBoxExit() { HideAllFloatingWindows(); }
+void TMdiChild::MWPBoxExit() {
+  // The focus going into a pop-up is the pop-up showing.
+  if (!InFloatingWindow(QApplication::focusWidget())) HideAllFloatingWindows();
+}
 
 void TMdiChild::TxtBoxClick() {
   SetAudioInterruptFlg();
