@@ -35,6 +35,12 @@ std::string GetMemoryStatus(const TMemoryStatus& status) {
   std::string label[14];
   GetMessage(267, label[0]);
   for (int i = 1; i < 14; ++i) GetMessage(0, label[i]);  // lines 9-14 are the report's own
+  // The headless tools run without a message file: the report keeps its English labels there.
+  static const char* const kEnglish[8] = {"System Resources", "Memory Load:", "Total Physical Memory:",
+                                          "Available Physical Memory:", "Total Page File:", "Available Page File:",
+                                          "Total Virtual Memory:", "Available Virtual Memory:"};
+  for (int i = 0; i < 8; ++i)
+    if (label[i].empty()) label[i] = kEnglish[i];
   const auto pair = [&](int a, std::uint64_t x, int b, std::uint64_t y) {
     return label[a] + " " + FormatMemorySize(x) + " " + label[b] + " " + FormatMemorySize(y);
   };

@@ -52,6 +52,11 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A 24-bit bitmap of w x h pixels: bands of colour, so a blank picture shows as a fault.
 inline std::string BitmapBytes(int w, int h) {
   const int row = (w * 3 + 3) / 4 * 4;
@@ -94,13 +99,21 @@ class SweepModules {
     const int lock = ::open((Root() + "modules.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0) return "cannot lock " + Root() + "modules.lock";
     std::string failure;
-    if (!fs::exists(Folder() + ".complete")) failure = Build();
+    if (ReadBytes(Folder() + ".complete") != SetName()) failure = Build();
     ::flock(lock, LOCK_UN);
     ::close(lock);
     return failure;
   }
 
  private:
+  // The marker names the set it completes, so a build tree made before a module joined the set
+  // makes it again.
+  static std::string SetName() {
+    std::string names;
+    for (const char* m : kSweepModuleNames) names += std::string(m) + "\n";
+    return names;
+  }
+
   static std::string Build() {
     namespace fs = std::filesystem;
     const std::string work = Root() + "build/";
@@ -189,7 +202,7 @@ class SweepModules {
     if (RunWithOutput({places.tools + "/vrntool", "crush", work + "i00002.bmp", pictures + "i00002.vrn"},
                       work + "crush.txt", true) != 0)
       return "vrntool crush: " + KjvReadFile(work + "crush.txt");
-    WriteBytes(Folder() + ".complete", "");
+    WriteBytes(Folder() + ".complete", SetName());
     return "";
   }
 

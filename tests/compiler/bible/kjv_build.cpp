@@ -154,7 +154,7 @@ class KjvBuild : public ::testing::Test {
     while (!errors.empty() && errors.back().empty()) errors.pop_back();
     // Closing the tools at the power-user level adds the four lines of the memory report.
     for (std::size_t i = errors.size(); i-- > 0;)
-      if (errors[i].rfind("Memory Load: ", 0) == 0) {
+      if (errors[i].find(" Memory Load: ") != std::string::npos) {  // after the log's time stamp
         errors.resize(i);
         break;
       }

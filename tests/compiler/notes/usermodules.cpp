@@ -102,7 +102,8 @@ TEST_F(ReIndex, TheToolsReIndexAndRenameHeadless) {
   ASSERT_EQ(vrntest::RunWithOutput({tools, "ReIndexNote", "VN", "250", "--user-data", userData}, out, true), 0)
       << vrntest::Sandbox::Read(out);
   EXPECT_EQ(ControlRadix(), 250);
-  EXPECT_EQ(FilesOf("00").size(), 1u) << "notes 1 to 250 in one file";
+  EXPECT_EQ(FilesOf("00"), (std::vector<std::string>{"v00000", "v00250", "v01750", "v02750", "v03000"}))
+      << "repacked under the new radix";
   EXPECT_EQ(vrntest::RunWithOutput({tools, "ReIndexNote", "VN", "0", "--user-data", userData}, out, true), 2);
   const int refused = vrntest::RunWithOutput({tools, "ReIndexNote", "NoSuch", "50", "--user-data", userData}, out, true);
   EXPECT_EQ(refused, 1);

@@ -344,7 +344,7 @@ TEST_F(ShowTopicsForm, EditParsesEntryAndLineAndRefusesAnInvalidEntry) {
     EXPECT_EQ(line, c.line) << c.typed;
     bool logged = false;
     for (const std::string& l : gStartupLogList)
-      logged |= l.find("TB_Edit: no editor opened") != std::string::npos &&
+      logged |= l.find("TB_Edit: no editor window without the main window") != std::string::npos &&
                 l.find("entry " + std::to_string(c.entry)) != std::string::npos;
     EXPECT_TRUE(logged) << c.typed;
   }

@@ -445,7 +445,7 @@ TEST_F(ShowPassageRun, EditNoteOpensTheEditorOnTheVersesNote) {
   EXPECT_FALSE(form->f.OpenAssociatedResources) << "the note modes never set the hidden box";
   bool reached = false;
   for (const std::string& line : gStartupLogList)
-    reached = reached || line.find("TB_Edit: no editor opened") != std::string::npos;
+    reached = reached || line.find("TB_Edit: no editor window without the main window") != std::string::npos;
   EXPECT_TRUE(reached) << ::testing::PrintToString(gStartupLogList);
 
   // A reference selected in the active passage window: OK runs as soon as the dialog shows.
