@@ -306,12 +306,12 @@ TResources::TResources(QWidget* parent) : QDialog(parent) {
   setFixedSize(640, 445);
   for (int i = 0; i < 13; ++i) {
     const int y = i < 8 ? 12 + i * 26 : 12 + 8 * 26 + (i - 8) * 30;
-    Labels[i] = Text(this, ("Label" + std::to_string(i + 1)).c_str(), QRect(12, y + 4, 170, 20));
+    Labels[i] = Text(this, ("Label" + std::to_string(i + 1)).c_str(), QRect(12, y + 4, 204, 20));
     if (i < 8) {
-      Values[i] = Text(this, ("Value" + std::to_string(i + 1)).c_str(), QRect(190, y + 4, 438, 20));
+      Values[i] = Text(this, ("Value" + std::to_string(i + 1)).c_str(), QRect(220, y + 4, 408, 20));
     } else {
-      Folders[i - 8] = Placed<TPanel>(this, kFolderNames[i - 8], QRect(190, y, 438, 26));
-      auto* v = Placed<TStaticText>(Folders[i - 8], "Value", QRect(4, 3, 430, 20));
+      Folders[i - 8] = Placed<TPanel>(this, kFolderNames[i - 8], QRect(220, y, 408, 26));
+      auto* v = Placed<TStaticText>(Folders[i - 8], "Value", QRect(4, 3, 400, 20));
       v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
   }
