@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,11 +31,30 @@ inline std::string ProgramBuildFolder() {
   return std::filesystem::current_path().parent_path().string() + "/";
 }
 
-// The KJV compiled once under <build>/tests/<name>-kjv/; its module folder, or "" after a
-// reported failure.
+// Holds an exclusive lock on a file for its lifetime: test programs that ctest runs side by
+// side share a compiled module, and one must not remove the folder another is building.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The KJV compiled once under <build>/tests/<name>-kjv/ (under a lock shared by every test
+// program that names it); its module folder, or "" after a reported failure.
 inline std::string CompileKjvOnce(const std::string& name, std::string& failure) {
   namespace fs = std::filesystem;
   const std::string root = ProgramBuildFolder() + "tests/" + name + "-kjv/";
+  fs::create_directories(ProgramBuildFolder() + "tests");
+  const FolderLock lock(ProgramBuildFolder() + "tests/" + name + "-kjv.lock");
   if (!fs::exists(root + "KJV/KJV/Version.Dat")) {
     fs::remove_all(root);
     fs::create_directories(root);
