@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/text/textoperations.h"
 #include "editor/text/tables.h"
 #include "editor/window/editmsgcheck.h"
 #include "editor/window/editorwindow.h"
@@ -52,6 +53,7 @@ void EditorShutdownWaits() {
 }
 
 void InstallEditorServices() {
+  InstallTextOperations();
   InstallTableHooks();
   InstallEditorMessageFileCheck();
 }

@@ -1,0 +1,6 @@
+#include "editor/text/textoperations.h"
+
+void InstallTextOperations() {
+  static TTextOperations operations;
+  SetEditorOperations(&operations);
+}

@@ -1,0 +1,20 @@
+// The editor's text operations as the program runs them: the checks, search and replace,
+// blocks, saving and closing, links and reflow (text/), paragraph formatting and reference
+// linking (text/), and the spelling check (spelling/). Each override replaces the neutral
+// default of TEditorOperations; what is not overridden keeps it.
+#pragma once
+
+#include "editor/window/operations.h"
+
+class TTextOperations : public TEditorOperations {
+ public:
+  // Checks, search and replace, blocks, documents (checks.cpp, textops.cpp).
+
+  // Paragraph formatting, auto-format's orphans, zeros and footnotes, reference linking
+  // (paragraph.cpp, reflinks.cpp).
+
+  // Spelling (spelling/).
+};
+
+// Installs the program's text operations (once; InstallEditorServices calls it).
+void InstallTextOperations();
