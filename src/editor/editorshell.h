@@ -85,6 +85,9 @@ class TShell {
   virtual void EditNoteClick(const void*) {}
   virtual void EditModuleClick(const void*) {}
   virtual void EditTextFileClick(const void*) {}
+  // Takes the main window's modal passage window over into the editor's view window (its
+  // text, caret and selection) and closes it; nothing without one.
+  virtual void TileModal(const void* editor) {}
   // The Show Passage dialog in mode 179 and the Show Topics dialog in mode 181 with the lines.
   virtual void SaveAsNote(const void* editor, const TStringList&) {}
   virtual void SaveAsModuleEntry(const void* editor, const TStringList&) {}
