@@ -1200,8 +1200,8 @@ void Reader::BuildTables() {
     f_.LastWidth = bounds_.Width;
     f_.LastHeight = bounds_.Height;
   };
-  k["EditorTop="] = [this](std::string& l) { f_.EditorTop = std::max(Bounded(l, "EditorTop=", 1, kMaxScreenExtent), 1); };
-  k["EditorLeft="] = [this](std::string& l) { f_.EditorLeft = std::max(Bounded(l, "EditorLeft=", 1, kMaxScreenExtent), 1); };
+  k["EditorTop="] = [this](std::string& l) { f_.EditorTop = std::max(Bounded(l, "EditorTop=", 0, kMaxScreenExtent), 1); };
+  k["EditorLeft="] = [this](std::string& l) { f_.EditorLeft = std::max(Bounded(l, "EditorLeft=", 0, kMaxScreenExtent), 1); };
   k["EditorWidth="] = [this, pct](std::string& l) {
     f_.EditorWidth = pct(Bounded(l, "EditorWidth=", 0, kMaxScreenExtent), gLoadState.WidthPercent);
   };

@@ -87,6 +87,16 @@ TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
   }
 }
 
+// The editor's top and left are saved as 0 until the editor is first opened: a first start's
+// own desktop reads back without a range complaint.
+TEST_F(DesktopHardening, TheEditorCornerAsSavedByDefaultLoadsSilently) {
+  gStartupLogList.clear();
+  ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Fresh.Usr", Desktop({"EditorTop=0", "EditorLeft=0"})), false));
+  EXPECT_EQ(host.f.EditorTop, 1);
+  EXPECT_EQ(host.f.EditorLeft, 1);
+  EXPECT_EQ(Logged("ENV: Editor"), 0);
+}
+
 TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
   // A saved screen half the present one doubles every size read after it.
   const std::string path = WriteDesk(
