@@ -10,88 +10,29 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextDocument>
 #include <QtGui/QAbstractTextDocumentLayout>
-#include <QtWidgets/QApplication>
 
-#include <memory>
 #include <string>
 
-#include "engine/text/callayer.h"
 #include "foundation/configur.h"
-#include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
-#include "kjv_bench.h"
+#include "kjv_window.h"
 #include "platform/qt/richbox.h"
-#include "shell/documents/childwin.h"
-#include "shell/documents/htstrings.h"
-#include "shell/documents/mdictl.h"
 #include "shell/documents/srchxref.h"
 #include "shell/documents/ui/mdichild.h"
-#include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/verselistview_ui.h"
 
 namespace {
 
-void Pump(int rounds = 5) {
-  for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
-}
+using kjvbench::Pump;
 
 // Lays out the whole document the box shows (what a user waits for before the text appears).
 void LayOut(TMdiChild& c) {
   benchmark::DoNotOptimize(c.MWPBox->document()->documentLayout()->documentSize());
 }
 
-class Display {
- public:
-  Display() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-    if (!kjvbench::Modules().ok()) return;
-    // The program's own texts, as the build stages them.
-    if (LoadMessages(std::string(VRN_STAGE_DIR) + "/Messages.ENG") != 0) return;
-    ResetHTStrings();
-    InstallHTStrings();
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
-    form_ = std::make_unique<TMdiForm>(nullptr, false);
-    MdiForm = form_.get();
-    form_->resize(1000, 700);
-    form_->show();
-    Pump(20);
-    psalm119_ = RefToVrs(5, 0, "Ps 119:1");
-    if (psalm119_ <= 0) return;
-    ChildWindows().TB_Text(psalm119_, 0, {}, 0);
-    Pump(20);
-    child_ = LastOpenedChild();
-  }
-  ~Display() {
-    if (form_) {
-      MdiCloseAll();
-      Pump();
-      form_.reset();
-    }
-    MdiForm = nullptr;
-  }
-  TMdiChild* child() { return child_; }
-  TInt psalm119() const { return psalm119_; }
-
- private:
-  int argc_ = 1;
-  char arg0_[14] = "bench_display";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
-  std::unique_ptr<TMdiForm> form_;
-  TMdiChild* child_ = nullptr;
-  TInt psalm119_ = 0;
-};
-
-Display& Shown() {
-  static Display display;
-  return display;
+kjvbench::PassageWindow& Shown() {
+  static kjvbench::PassageWindow window("Ps 119:1");
+  return window;
 }
 
 TMdiChild* Ready(benchmark::State& state) {
@@ -103,7 +44,7 @@ TMdiChild* Ready(benchmark::State& state) {
 // Fills the window afresh at Psalm 119:1.
 void Fill(TMdiChild& c, bool screenReader) {
   gConfigScreenReader = screenReader;
-  c.FormRefresh(Shown().psalm119());
+  c.FormRefresh(Shown().verse());
   LayOut(c);
 }
 
