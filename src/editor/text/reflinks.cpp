@@ -10,6 +10,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/listfiles.h"
 #include "engine/data/mds.h"
+#include "engine/links/hypertext.h"
 #include "engine/notes/notecalls.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
@@ -116,15 +117,26 @@ std::string CompleteBareNumber(const std::string& link, const TNoteContext& note
 }
 
 // Whether the link's own text ("#...") stands for Bible text or does not parse at all: such a
-// link is undone for linking again; the others are kept.
+// link is undone for linking again. The parser reads everything after a "#" as a passage, so
+// the other kinds are told by what follows the "#": a command word ("see", "==>", "exec", ...)
+// that parses as a note, library, image or program link, or "/" and the name of an installed
+// module that is no Bible version.
 bool IsBibleOrBrokenLink(const std::string& link, TNoteType noteType, TNotePtr notePtr, TInt noteNumber) {
-  Tht ht;
+  const std::string rest = TrimBlanks(link.substr(1));
+  const std::string first = Tools::Token(rest, 1);
   try {
-    if (!HTGet(link, ht, noteType, notePtr, noteNumber)) return true;
+    Tht ht;
+    if (NoteCmd(Lower(kBibleText, gMainVersion, first)) == 0 && HTGet(rest, ht, noteType, notePtr, noteNumber))
+      return ht.NoteType == kBibleText;
+    if (first.size() > 1 && first[0] == '/' && gBibleCtl != nullptr && gBibleCtl->FindActiveModule(first.substr(1))) {
+      const TNoteType type = gBibleCtl->GetModuleNoteType();
+      gBibleCtl->EndAccess();
+      if (type != kBibleText) return false;
+    }
   } catch (const VrnError&) {
     return true;
   }
-  return ht.NoteType == kBibleText;
+  return true;
 }
 
 // The old link form: "#", a reference and a closing "|" within 100 characters.
@@ -503,7 +515,11 @@ std::string UnformatReferences(const std::string& text, TNotePtr apocrypha, TNot
     while (close < s.size() && s.compare(close, kBold.size(), kBold) != 0) close += s[close] == '\\' ? 2 : 1;
     const std::string link = s.substr(from, std::min(close, s.size()) - from);
     if (IsBibleOrBrokenLink(link, noteType, notePtr, noteNumber)) {
-      out += CompleteBareNumber(link.substr(1), note);
+      std::string plain = CompleteBareNumber(link.substr(1), note);
+      // The blank a removed Apocrypha name leaves ("#/RAPC 1Es" gives "# 1Es") is no text.
+      const std::size_t text = plain.find_first_not_of(' ');
+      if (out.empty() || out.back() == ' ') plain.erase(0, text == std::string::npos ? plain.size() : text);
+      out += plain;
     } else {
       out.append(s, i, std::min(close + kBold.size(), s.size()) - i);
     }
