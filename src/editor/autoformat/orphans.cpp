@@ -54,7 +54,8 @@ std::string FormatZeros(const std::string& text) {
 std::string FormatOrphans(const std::string& text) {
   if (text.size() > kStatusLength) EditorShell::shell().StatusText("Formatting Orphans");
   std::string out = ReplaceString(FormatZeros(text), "...", "\x02\x02\x02");
-  for (const TPair& p : kOrphanPairs) out = ReplaceString(out, std::string(p.Old), std::string(p.New));
+  for (const TPair& p : kOrphanPairs)
+    if (out.find(p.Old) != std::string::npos) out = ReplaceString(out, std::string(p.Old), std::string(p.New));
   out = ReplaceString(out, "\x02\x02\x02", "...");
   if (out.find("({") != std::string::npos && out.find("})") != std::string::npos)
     out = ReplaceString(ReplaceString(out, "({", "{"), "})", "}");

@@ -119,7 +119,7 @@ bool FormatParagraph(const std::string& text, const std::string& indent, TString
   if (lead > 1) s.insert(0, lead - 1, ' ');
   PreventLineBreaks(s);
 
-  std::size_t at = std::min(static_cast<std::size_t>(std::max(startIndex, 0)), lines.size());
+  TStringList out;
   for (bool first = true; !s.empty(); first = false) {
     std::string line = s;
     if (DllMisc::Token(line, 1) == R"(\+)") {
@@ -141,8 +141,12 @@ bool FormatParagraph(const std::string& text, const std::string& indent, TString
     line = TrimBlanksRight(line);
     std::replace(line.begin(), line.end(), kNoBreak, ' ');
     if (!first) line = indent + line;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at++), line);
+    out.push_back(std::move(line));
   }
+  // One insertion: a long document moves its later lines once per paragraph.
+  const std::size_t at = std::min(static_cast<std::size_t>(std::max(startIndex, 0)), lines.size());
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(out.begin()),
+               std::make_move_iterator(out.end()));
   return result;
 }
 
@@ -191,14 +195,26 @@ void TTextOperations::Edit_FormFmt(TWorkSpace& ws, TStringList& lines, int start
   if (startRow < 0 || startRow >= static_cast<int>(lines.size())) return;
   if (TrimBlanks(lines[static_cast<std::size_t>(startRow)]).empty()) return;
   const int margin = EditorRightMargin();
-  const TVerseStringList list(lines);
 
-  // The paragraph's rows.
-  IsParagraph(list, 1, startRow, mode, 0, margin);
+  // The paragraph's rows. The paragraph test sees the document's first line (its header),
+  // the line before the paragraph and the lines up to the next empty one (which always ends
+  // it), so that reflowing a long document does not copy it for every paragraph.
+  const bool header = lines[0].find("$Index") != std::string::npos || lines[0].find("$Library") != std::string::npos;
+  int stop = startRow + 1;
+  while (stop < static_cast<int>(lines.size()) && !TrimBlanks(lines[static_cast<std::size_t>(stop)]).empty()) ++stop;
+  stop = std::min(stop + 1, static_cast<int>(lines.size()));
+  const int from = std::max(startRow - 1, 0);
+  TStringList window;
+  if (from > 0) window.push_back(lines[0]);
+  window.insert(window.end(), lines.begin() + from, lines.begin() + stop);
+  const TVerseStringList list(window);
+  const int shift = from - (from > 0 ? 1 : 0);  // document row - window index
+
+  IsParagraph(list, 1, startRow - shift, mode, 0, margin);
   int last = startRow;
-  for (int r = startRow + 1; r < static_cast<int>(lines.size()); ++r) {
+  for (int r = startRow + 1; r < stop && !header; ++r) {
     const std::string& line = lines[static_cast<std::size_t>(r)];
-    if (IsParagraph(list, r - startRow + 1, r, mode, 0, margin)) break;
+    if (IsParagraph(list, r - startRow + 1, r - shift, mode, 0, margin)) break;
     std::string key;
     if (ws.IsTextFile == 1 && (IsNumberedLine(line) || LineVerseKey(line, key))) break;
     last = r;
@@ -228,11 +244,22 @@ void TTextOperations::Edit_FormFmt(TWorkSpace& ws, TStringList& lines, int start
     }
   }
   if (last == startRow) continuation.clear();
-  lines.erase(lines.begin() + startRow, lines.begin() + last + 1);
 
   std::string error;
-  if (!FormatParagraph(text, continuation, lines, startRow, error, margin, refVersion, doHyperText, ws.NoteType,
-                       ws.NotePtr, ws.NoteNumber)) {
+  TStringList formatted;
+  const bool paired = FormatParagraph(text, continuation, formatted, 0, error, margin, refVersion, doHyperText,
+                                      ws.NoteType, ws.NotePtr, ws.NoteNumber);
+  // The paragraph's rows replaced by the formatted ones: rows over rows, the rest inserted or
+  // removed at once.
+  const std::size_t old = static_cast<std::size_t>(last - startRow + 1), row = static_cast<std::size_t>(startRow);
+  const std::size_t common = std::min(old, formatted.size());
+  std::move(formatted.begin(), formatted.begin() + static_cast<std::ptrdiff_t>(common), lines.begin() + static_cast<std::ptrdiff_t>(row));
+  if (formatted.size() > old)
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(row + old), std::make_move_iterator(formatted.begin() + static_cast<std::ptrdiff_t>(old)),
+                 std::make_move_iterator(formatted.end()));
+  else
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(row + common), lines.begin() + static_cast<std::ptrdiff_t>(row + old));
+  if (!paired) {
     std::string shown;
     ErrMsgRtn(kMsgUnmatchedCodes, error, shown);
   }
