@@ -52,6 +52,10 @@ class TShell {
   virtual TBounds ChildArea() { return {0, 0, 800, 600}; }
   // The reference style of menu captions (1, 2 or 3).
   virtual int MenuCaptionStyle() { return 1; }
+  // The verse style of references the editor links: 0 English, 1 French, 2 German.
+  virtual int VerseStyle() { return 0; }
+  // A line for the main window's status bar (long formatting runs say what they do).
+  virtual void StatusText(const std::string&) {}
   virtual bool NewWindowFlg() { return newWindow_; }
   virtual void SetNewWindowFlg(bool on) { newWindow_ = on; }
 

@@ -12,6 +12,12 @@ class TTextOperations : public TEditorOperations {
 
   // Paragraph formatting, auto-format's orphans, zeros and footnotes, reference linking
   // (paragraph.cpp, reflinks.cpp).
+  // Reflows the paragraph at startRow to the right margin (a dictionary text is sorted
+  // instead); 144 when a toggle is unpaired.
+  void Edit_FormFmt(TWorkSpace& ws, TStringList& lines, int startRow, std::uint8_t& mode, TNotePtr refVersion,
+                    int doHyperText) override;
+  // Style 2 normal paragraph, 3 hanging indent, 4 block paragraph.
+  void Edit_FormatParagraph(int style, TStringList& lines, int firstRow, int lastRow) override;
 
   // Spelling (spelling/).
 };

@@ -61,7 +61,7 @@ class TEditorOperations {
                              TInt noteNumber, int fromTextFile);
   virtual void Edit_NoteUpdt(TWorkSpace& ws);
 
-  // Paragraph styles (1 normal, 2 hanging indent, 3 block) on rows first to last.
+  // Paragraph styles (2 normal, 3 hanging indent, 4 block) on rows first to last.
   virtual void Edit_FormatParagraph(int style, TStringList& lines, int firstRow, int lastRow);
   // Auto-format: true when the lines were changed; problem lines go to the list.
   virtual bool AutoFormatWeather(TStringList& lines);

@@ -53,20 +53,6 @@ bool Holds(const TVerseStringList& lines, std::string_view what) {
   return false;
 }
 
-// A first word holding two grave accents in a row or a left double quote; the accents
-// after the first character become a left double quote in front of the word.
-bool IsBlockQuoteParagraph(std::string& line) {
-  const std::string w = FirstWord(line);
-  const std::size_t accents = w.find("``");
-  if (accents == std::string::npos && w.find('\x93') == std::string::npos) return false;
-  if (accents != std::string::npos && accents > 0) {
-    const std::size_t at = line.find(w);
-    line.erase(at + accents, 2);
-    line.insert(at, 1, '\x93');
-  }
-  return true;
-}
-
 bool IsBlockQuote(const TVerseStringList& list, int index) {
   if (index > 0) {
     const std::string prev = TrimWhite(list[index - 1]);
@@ -169,6 +155,19 @@ struct Converter {
 std::string Twips(const char* name, int value) { return Word(kBackslash, name) + std::to_string(value * kTwips); }
 
 }  // namespace
+
+bool IsBlockQuoteParagraph(std::string& line) {
+  const std::string w = FirstWord(line);
+  const std::size_t accents = w.find("``");
+  if (accents == std::string::npos && w.find('\x93') == std::string::npos) return false;
+  if (accents != std::string::npos && accents > 0) {
+    const std::size_t at = line.find(w);
+    line.erase(at + accents, 2);
+    line.insert(at, 1, '\x93');
+  }
+  return true;
+}
+
 
 TNoteRichHooks& NoteRichHooks() { return gHooks; }
 void ResetNoteRichHooks() { gHooks = TNoteRichHooks{}; }

@@ -44,6 +44,9 @@ void NoteInsertFormatCodes(TVerseStringList& lines);
 // An enumeration label: I. to XII., or optional digits then letter, digit, letter ... ending
 // in ")" or "."; four or more characters of digits and the end mark are none (1999.).
 bool NoteHangingIndentCheck(const std::string& word);
+// A block quote's first line: its first word holds two grave accents in a row or a left
+// double quote (0x93); accents after the word's first character become a 0x93 in front of it.
+bool IsBlockQuoteParagraph(std::string& line);
 
 // Indent of a prose paragraph from line k and the next one.
 enum class TNoteIndent { Flush, FirstLine, Hanging };

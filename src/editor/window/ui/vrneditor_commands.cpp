@@ -729,7 +729,7 @@ void TVrnEditor::RunStyle(int n) {
     case 3:
     case 4: {
       TakeMarkRect();
-      ops.Edit_FormatParagraph(n - 1, Lines(), MarkRect.FirstRow, MarkRect.LastRow);
+      ops.Edit_FormatParagraph(n, Lines(), MarkRect.FirstRow, MarkRect.LastRow);
       WS.ForceReload = 1;
       RunText(2);
       return;

@@ -54,6 +54,10 @@ class TEditorShellSide : public EditorShell::TShell {
     if (MdiForm) MdiForm->f.SearchText = text;
     TShell::SetSearchText(text);
   }
+  int VerseStyle() override { return MdiForm ? MdiForm->f.VerseStyle : TShell::VerseStyle(); }
+  void StatusText(const std::string& text) override {
+    if (TMdiForm* w = Window()) w->SetStatusLine(text);
+  }
   int RightMargin() override { return MdiForm ? MdiForm->f.EditorRightMargin : TShell::RightMargin(); }
   void SetRightMargin(int column) override {
     if (MdiForm) MdiForm->f.EditorRightMargin = column;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QObject>
 
+#include "editor/text/paragraph.h"
 #include "shell/documents/childwin.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/poprtns.h"
@@ -156,6 +157,12 @@ class TShellSide : public StudyShell::TShell {
   bool WordWrap() override { return MdiForm ? MdiForm->f.WordWrap : StudyShell::TShell::WordWrap(); }
   int EditorRightMargin() override {
     return MdiForm ? MdiForm->f.EditorRightMargin : StudyShell::TShell::EditorRightMargin();
+  }
+  // Copied verses are laid out by the editor's paragraph formatter (no reference linking).
+  bool FormatParagraph(const std::string& text, const std::string& indent, TStringList& lines,
+                       std::string& errorText, int width, TNotePtr refVersion) override {
+    return ::FormatParagraph(text, indent, lines, static_cast<int>(lines.size()), errorText, width, refVersion, 0,
+                             5, refVersion, 0);
   }
   StudyShell::TViewOptions ViewOptions() override {
     return {MenuChecked(miOptionsStrongs), MenuChecked(miOptionsFootnotes), MenuChecked(miOptionsVariants),
