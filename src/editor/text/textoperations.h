@@ -14,6 +14,8 @@ class TTextOperations : public TEditorOperations {
   // (paragraph.cpp, reflinks.cpp).
 
   // Spelling (spelling/).
+  bool SpellAvailable() override;
+  void SpellCheck(TStringList& lines, TNoteType noteType, TNotePtr notePtr) override;
 };
 
 // Installs the program's text operations (once; InstallEditorServices calls it).
