@@ -37,7 +37,7 @@ class TSpellCheck : public QDialog, public TSpellView {
   QScrollBar* PossiblesScrollBar = nullptr;
   QLineEdit* LookUp = nullptr;
   QCheckBox* CmdIgnoreNumbersFilenamesInternetAddresses = nullptr;
-  QFrame* PositionCounter = nullptr;
+  QWidget* PositionCounter = nullptr;
   QProgressBar* ProgressBar = nullptr;
 
  public slots:
