@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kHelpSpellCheck = 111;
 
-
 }  // namespace
 
 TSpellCheck::TSpellCheck(QWidget* parent) : QDialog(parent) {
