@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -48,8 +49,20 @@ std::string NameOf(const std::string& path) {
 
 struct TFileState {
   std::int64_t size = -1, mtime = 0;
-  bool operator==(const TFileState&) const = default;
+  std::uint64_t digest = 0;  // FNV-1a of the content
 };
+
+// The content's digest; 0 when the file cannot be read.
+std::uint64_t DigestOf(const std::string& file) {
+  TStringList lines;
+  std::uint64_t h = 1469598103934665603ull;
+  if (!LoadFromFile(lines, file, false)) return 0;
+  for (const std::string& line : lines) {
+    for (const char c : line) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    h = (h ^ 0x0A) * 1099511628211ull;
+  }
+  return h;
+}
 
 bool StateOf(const std::string& file, TFileState& state) {
   struct stat st;
@@ -66,20 +79,27 @@ std::map<std::string, TFileState> ReadMarks(const std::string& folder) {
   if (!LoadFromFile(lines, folder + kSpellMarksName, false)) return marks;
   for (const std::string& line : lines) {
     const std::size_t a = line.find(' '), b = a == std::string::npos ? a : line.find(' ', a + 1);
-    if (b == std::string::npos || b + 1 >= line.size()) continue;
-    const std::string size = line.substr(0, a), mtime = line.substr(a + 1, b - a - 1);
-    if (size.empty() || size.size() > 15 || mtime.empty() || mtime.size() > 19) continue;
+    const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
+    if (c == std::string::npos || c + 1 >= line.size()) continue;
+    const std::string size = line.substr(0, a), mtime = line.substr(a + 1, b - a - 1),
+                      digest = line.substr(b + 1, c - b - 1);
+    if (size.empty() || size.size() > 15 || mtime.empty() || mtime.size() > 19 || digest.size() != 16) continue;
     if (size.find_first_not_of("0123456789") != std::string::npos) continue;
     if (mtime.find_first_not_of("0123456789") != std::string::npos) continue;
-    marks[line.substr(b + 1)] = {std::strtoll(size.c_str(), nullptr, 10), std::strtoll(mtime.c_str(), nullptr, 10)};
+    if (digest.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    marks[line.substr(c + 1)] = {std::strtoll(size.c_str(), nullptr, 10), std::strtoll(mtime.c_str(), nullptr, 10),
+                                 std::strtoull(digest.c_str(), nullptr, 16)};
   }
   return marks;
 }
 
 bool WriteMarks(const std::string& folder, const std::map<std::string, TFileState>& marks) {
   TStringList lines;
-  for (const auto& [name, state] : marks)
-    lines.push_back(std::to_string(state.size) + " " + std::to_string(state.mtime) + " " + name);
+  for (const auto& [name, state] : marks) {
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(state.digest));
+    lines.push_back(std::to_string(state.size) + " " + std::to_string(state.mtime) + " " + digest + " " + name);
+  }
   return SaveToFile(lines, folder + kSpellMarksName, false);
 }
 
@@ -188,7 +208,9 @@ bool IsFileChanged(const std::string& file) {
   if (!StateOf(file, now)) return true;
   const auto marks = ReadMarks(FolderOf(file));
   const auto it = marks.find(NameOf(plat::ResolvePath(file)));
-  return it == marks.end() || !(it->second == now);
+  if (it == marks.end() || it->second.size != now.size) return true;
+  // A copy (an install, a restore) changes the time but not the content.
+  return it->second.mtime != now.mtime && it->second.digest != DigestOf(file);
 }
 
 bool MarkFileNormalised(const std::string& file) {
@@ -196,6 +218,7 @@ bool MarkFileNormalised(const std::string& file) {
   if (!StateOf(file, now)) return false;
   const std::string folder = FolderOf(file);
   auto marks = ReadMarks(folder);
+  now.digest = DigestOf(file);
   marks[NameOf(plat::ResolvePath(file))] = now;
   return WriteMarks(folder, marks);
 }
@@ -303,8 +326,12 @@ bool CreateDictionaryFile(const std::string& wordList, TStringList& list) {
 
 bool CreateSoundexFileForDictionaryFile(const std::string& wordList, const std::string& soundexFile) {
   TStringList words;
+  const bool listChanged = IsFileChanged(wordList);
   if (!CreateDictionaryFile(wordList, words)) return false;
   if (File_Exists(soundexFile) && !IsOlder(soundexFile, wordList)) return true;
+  // Both as the record saw them when the soundex file was made from this list: the pair is
+  // current whatever order a copy gave their times.
+  if (!listChanged && File_Exists(soundexFile) && !IsFileChanged(soundexFile)) return true;
   TProgressScope progress(3, NameOf(soundexFile));
   TStringList lines;
   lines.reserve(words.size());

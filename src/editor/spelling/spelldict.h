@@ -7,8 +7,9 @@
 //
 // Windows kept a changed-since-normalised mark in each file's archive attribute. Here each
 // folder holds ".SpellMarks": a line per file as it was when last normalised or rebuilt
-// (size, modification time in nanoseconds, name). A file the record does not match counts as
-// changed; the record is replaced whole after every normalise or rebuild.
+// (size, modification time in nanoseconds, a digest of the content, name). A file the record
+// does not match counts as changed; one whose time alone differs (a copy) is compared by its
+// digest. The record is replaced whole after every normalise or rebuild.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -75,6 +76,15 @@ TEST_F(SpellDictionaries, NormalisesAndRebuildsOnlyWhenStale) {
   EXPECT_TRUE(UpdateSystemDictionaries());
   EXPECT_EQ(MTime(dct), dctTime);
   EXPECT_EQ(MTime(system + "English.Ctl"), ctlTime);
+
+  // A copy gives both new times, here the list newer than its sound-alike file: the content
+  // is as recorded, so nothing is written.
+  const std::timespec later[2] = {{0, UTIME_OMIT}, {dctTime / 1000000000 + 100, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dct.c_str(), later, 0), 0);
+  EXPECT_FALSE(IsFileChanged(dct));
+  EXPECT_TRUE(UpdateSystemDictionaries());
+  EXPECT_EQ(MTime(system + "English.Ctl"), ctlTime);
+  EXPECT_EQ(MTime(dct), (dctTime / 1000000000 + 100) * 1000000000);
 
   // A changed list is normalised again and its sound-alike file rebuilt.
   sandbox.Write("program/SpellSys/English.Dct", "apple\r\nbanana\r\nzebra\r\nCherry\r\n");
