@@ -4,7 +4,8 @@
 #         -P InstallSet.cmake
 # LangENG.801 holds the language's files, Common.801 the program folder's other flat files
 # and its icons; Install.Msg, Vrn, VrnSetup (the launcher, VrnDel under its setup name) and the
-# help pages HelpEng/ lie beside them, and KJV.801 is the sample module for the first start. An
+# help pages HelpEng/ lie beside them, KJV.801 is the sample module for the first start and
+# SpellSys.801 the system spelling dictionaries. An
 # entry of the program folder this cannot place fails the build.
 cmake_minimum_required(VERSION 3.25)
 
@@ -81,6 +82,10 @@ foreach(e ${entries})
       endif()
       file(COPY ${i} DESTINATION ${WORK}common)
     endforeach()
+  elseif(e STREQUAL "SpellSys" AND IS_DIRECTORY ${path})
+    # The system spelling dictionaries travel as the pseudo module's archive, which the first
+    # start installs into the program folder's SpellSys/.
+    set(spell_folder ${path}/)
   elseif(e STREQUAL "KJV" AND IS_DIRECTORY ${path})
     set(have_kjv TRUE)
     set(kjv_module ${path}/)
@@ -118,3 +123,6 @@ endif()
 pack(${WORK}lang/ LangENG LangENG)
 pack(${WORK}common/ Common Common)
 pack(${kjv_module} KJV "KJV - King James Version")
+if(DEFINED spell_folder)
+  pack(${spell_folder} SpellSys "Spelling Dictionaries")
+endif()

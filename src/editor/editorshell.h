@@ -123,10 +123,23 @@ class TShell {
   // Resets a box for display.
   virtual void ControlInit(plat::RichBox&) {}
 
+  // ---- the spelling check ----
+  // The preferences dialog at a page (6 the editor's, where the system dictionary is chosen).
+  virtual void ShowPreferences(int page) {}
+  // The spelling dialog's "ignore numbers, file names and Internet addresses" box, kept on
+  // the main window between checks.
+  virtual bool SpellIgnoreNumbersFilenamesInternetAddresses() { return spellIgnore_; }
+  virtual void SetSpellIgnoreNumbersFilenamesInternetAddresses(bool on) { spellIgnore_ = on; }
+  // Shows the spelling check dialog (TSpellCheck) modally over the lines; the default has
+  // no dialog and leaves them.
+  virtual void SpellCheckDialog(TStringList& lines, TNoteType noteType, TNotePtr notePtr) {}
+  // The Latin parser knows the word (no parser: false).
+  virtual bool LatinDefinition(const std::string& word) { return false; }
+
  private:
   std::string search_, replace_, clip_;
   int margin_ = 75;
-  bool showMargin_ = false, wrap_ = true, newWindow_ = false;
+  bool showMargin_ = false, wrap_ = true, newWindow_ = false, spellIgnore_ = true;
   TBounds bounds_;
   TStringList history_[27];
 };

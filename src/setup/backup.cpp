@@ -199,9 +199,6 @@ std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl, co
   return picks;
 }
 
-std::string GetSystemSpellDictionaryPath() { return gProgramPath + "SpellSys/"; }
-std::string GetUserSpellDictionaryPath() { return gUserDataPath + "SpellUsr/"; }
-
 bool SpellingDictionariesExist() {
   for (const std::string& folder : {GetSystemSpellDictionaryPath(), GetUserSpellDictionaryPath()})
     if (!FilesOf(folder, "*.Dct", folder).empty()) return true;

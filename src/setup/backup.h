@@ -8,6 +8,7 @@
 
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/basetypes.h"
+#include "foundation/spellfolders.h"
 #include "setup/archive.h"
 
 namespace backup {
@@ -41,10 +42,7 @@ int VersesToNotes(TInt& first, TInt& last);
 // taken only when it leads to a file inside root, the module folder (folder when empty).
 std::vector<TPick> SelectFolderFiles(const std::string& folder, bool skipCtl, const std::string& root = "");
 
-// The spelling-dictionary folders: HD + "SpellSys/" and UD + "SpellUsr/", and whether
-// either holds a ".Dct".
-std::string GetSystemSpellDictionaryPath();
-std::string GetUserSpellDictionaryPath();
+// Whether either spelling-dictionary folder (foundation/spellfolders.h) holds a ".Dct".
 bool SpellingDictionariesExist();
 // The system annotation module: note type 4, "SysMrk".
 bool IsSystemMarkup(const std::string& abbreviation, TNoteType noteType);

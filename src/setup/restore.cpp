@@ -273,9 +273,9 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
         restoreFolder = gUserDataPath;
         folder = gUserDataPath + module + ".acc/";
       } else if (Folded(module) == "spellusr") {
-        folder = backup::GetUserSpellDictionaryPath();
+        folder = GetUserSpellDictionaryPath();
       } else if (Folded(module) == "spellsys") {
-        folder = IsAdministrator() ? backup::GetSystemSpellDictionaryPath() : backup::GetUserSpellDictionaryPath();
+        folder = IsAdministrator() ? GetSystemSpellDictionaryPath() : GetUserSpellDictionaryPath();
       } else {
         folder = restoreFolder + module + "/";
       }

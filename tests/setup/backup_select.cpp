@@ -140,7 +140,7 @@ TEST_F(BackupSelect, SpellingFoldersLeaveOutCtlFiles) {
   EXPECT_FALSE(backup::SpellingDictionariesExist());
   Files({"ud/SpellUsr/User.Dct", "ud/SpellUsr/User.Ctl", "ud/SpellUsr/Words.lst"});
   EXPECT_TRUE(backup::SpellingDictionariesExist());
-  EXPECT_EQ(Names(box.root(), backup::SelectFolderFiles(backup::GetUserSpellDictionaryPath(), true)),
+  EXPECT_EQ(Names(box.root(), backup::SelectFolderFiles(GetUserSpellDictionaryPath(), true)),
             (std::vector<std::string>{"ud/SpellUsr/User.Dct", "ud/SpellUsr/Words.lst"}));
   EXPECT_TRUE(backup::IsSystemMarkup("SysMrk", 4));
   EXPECT_FALSE(backup::IsSystemMarkup("SysMrk", 5));

@@ -220,11 +220,14 @@ TEST_F(InstallRunTest, WholeSystemInstallAndCmakeInstall) {
   EXPECT_TRUE(fs::exists(prefix + "share/icons/hicolor/256x256/apps/vorlan-bible.png"));
   EXPECT_TRUE(fs::exists(prefix + "share/dbus-1/services/org.vorlan.VorlanBible.service"));
   EXPECT_FALSE(fs::exists(box.root() + "home/Desktop/vorlan-bible.desktop"));  // no all-users desktop
-  // The program files the setup installed, without what runs made.
+  // The program files the setup installed, without what runs made. The sample module and the
+  // system spelling dictionaries come as archives the first start installs; cmake --install
+  // puts the dictionaries in place at once.
   std::set<std::string> program;
   for (const auto& e : fs::recursive_directory_iterator(hd)) {
     const std::string r = e.path().string().substr(hd.size());
-    if (e.is_regular_file() && r.rfind("KJV/", 0) != 0 && r != "Registry.ini" && r != "User.Ini" && r[0] != '.')
+    if (e.is_regular_file() && r.rfind("KJV/", 0) != 0 && r.rfind("SpellSys/", 0) != 0 && r != "Registry.ini" &&
+        r != "User.Ini" && r[0] != '.')
       program.insert(Folded(r));
   }
   Uninstall(hd, shared, before);
@@ -237,9 +240,11 @@ TEST_F(InstallRunTest, WholeSystemInstallAndCmakeInstall) {
   std::set<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(installed)) {
     const std::string r = e.path().string().substr(installed.size());
-    if (e.is_regular_file() && r[0] != '.') files.insert(Folded(r));
+    if (e.is_regular_file() && r[0] != '.' && r.rfind("SpellSys/", 0) != 0) files.insert(Folded(r));
   }
   EXPECT_EQ(files, program);
+  EXPECT_TRUE(fs::exists(installed + "SpellSys/English.Dct"));
+  EXPECT_TRUE(fs::exists(installed + "SpellSys/English.Ctl"));
   EXPECT_TRUE(setup::IsMarkedOurs(installed));
   ASSERT_EQ(Run({installed + "VrnDel"}), 0) << Sandbox::Read(Err(runs));
   EXPECT_FALSE(fs::exists(installed));

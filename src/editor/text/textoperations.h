@@ -20,6 +20,8 @@ class TTextOperations : public TEditorOperations {
   void Edit_FormatParagraph(int style, TStringList& lines, int firstRow, int lastRow) override;
 
   // Spelling (spelling/).
+  bool SpellAvailable() override;
+  void SpellCheck(TStringList& lines, TNoteType noteType, TNotePtr notePtr) override;
 };
 
 // Installs the program's text operations (once; InstallEditorServices calls it).

@@ -1,5 +1,7 @@
 #include "shell/startup/autoload.h"
 
+#include "editor/spelling/spelldict.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -122,10 +124,6 @@ bool InstallArchiveSeam(const std::string& archive, const std::string&, int) {
   return false;
 }
 
-bool IsSpellingArchive(const std::string& abbreviation) {
-  return Folded(abbreviation) == Folded("SpellSys") || Folded(abbreviation) == Folded("SpellUsr");
-}
-
 void ResetAutoLoad() {
   gInstallArchive = RestoreInstallArchive;
   gAutoLoadedModules.clear();
@@ -219,7 +217,7 @@ TInt AutoLoadModule() {
     }
     gAutoLoadedModules.push_back(name);
     AddWindowTabModule(name, false);
-    if (!IsSpellingArchive(name) && Folded(name) != Folded("Latin") && !library)
+    if (!Spell::IsSpellingArchive(name) && Folded(name) != Folded("Latin") && !library)
       announced += (announced.empty() ? "" : " ") + name;
     ++count;
     StartupLog("AutoLoad Complete for " + name);

@@ -32,8 +32,5 @@ TInt AutoLoadModule();
 // back itself (which would otherwise end every start).
 bool AutoLoadListWaiting();
 
-// Spell-check dictionaries travel as the archives of the pseudo modules "SpellSys" and
-// "SpellUsr".
-bool IsSpellingArchive(const std::string& abbreviation);
 
 void ResetAutoLoad();

@@ -17,7 +17,6 @@
 std::string gBibleLandPath;
 bool gBibleLandIndex = false;
 
-int UpdateSystemDictionaries() { return 0; }
 
 
 void MigrateModulesToVersionTwo() { Migrate::MigrateModulesToVersionTwo(); }

@@ -17,7 +17,8 @@
 
 // Editor: IsEditorActive, IsEditorForm, IsEditorClipboardTarget, EditorBringToFront.
 #include "editor/editor.h"
-int UpdateSystemDictionaries(); // 0
+// The spelling dictionaries: UpdateSystemDictionaries, IsSpellingArchive.
+#include "editor/spelling/spelldict.h"
 
 // Module compiler and maintenance.
 // The migration run of the module compiler (compiler/maintenance/migrate2.h).

@@ -654,7 +654,7 @@ void FormShow(TMainWindowHost& window) {
     f.AdministratorRunNumberPending = false;
     SetAdministratorRunNumber();
   }
-  UpdateSystemDictionaries();
+  Spell::UpdateSystemDictionaries();
   f.StartupComplete = true;
   window.FocusWindow();
   LoadDefaultDictionary();

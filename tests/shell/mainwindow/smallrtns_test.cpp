@@ -12,7 +12,7 @@
 #include "platform/hooks_shell.h"
 #include "shell/startup/debug.h"
 #include "shell/mainwindow/keyrtns.h"
-#include "shell/dictionary/mailrtns.h"
+#include "foundation/mailrtns.h"
 #include "shell/mainwindow/status.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"

@@ -29,6 +29,10 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/startup.h"
 #include "study/clpbrd.h"
+#include "study/latinparser.h"
+#include "editor/spelling/ui/spellcheck_ui.h"
+#include "foundation/ui/formdefaults.h"
+#include "shell/mainwindow/ui/customise.h"
 
 namespace {
 
@@ -48,6 +52,14 @@ TMdiForm* Window() { return MdiForm ? dynamic_cast<TMdiForm*>(MdiForm) : nullptr
 
 class TEditorShellSide : public EditorShell::TShell {
  public:
+  void ShowPreferences(int page) override { ShowCustomise(Window(), page); }
+  bool LatinDefinition(const std::string& word) override { return GetLatinDefinition(word); }
+  void SpellCheckDialog(TStringList& lines, TNoteType noteType, TNotePtr notePtr) override {
+    auto* dialog = new TSpellCheck(Window());
+    dialog->FormInit(lines, noteType, notePtr);
+    QPointer<QWidget> form = dialog;
+    ShowForm(form);
+  }
   bool MainWindowExists() override { return MdiForm != nullptr; }
   std::string SearchText() override { return MdiForm ? MdiForm->f.SearchText : TShell::SearchText(); }
   void SetSearchText(const std::string& text) override {

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "editor/spelling/spelldict.h"
 #include "engine/versions/charsetnames.h"
 #include "foundation/configur.h"
 #include "foundation/help.h"
@@ -120,25 +121,6 @@ bool SameFileName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The "*.Dct" names of a folder in name order.
-std::vector<std::string> DictionaryFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() > 4 && SameFileName(n.substr(n.size() - 4), ".dct") && e.is_regular_file()) names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-// The spelling checker's name rules: the original-language dictionaries (Greek and Hebrew)
-// are not offered; a usable name is a plain file name of at most 255 characters.
-bool IsOriginalLanguageDictionary(const std::string& name) {
-  return SameFileName(name, "Greek.Dct") || SameFileName(name, "Hebrew.Dct");
-}
-bool IsSpellingDictionaryFileName(const std::string& name) {
-  return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos && name[0] != '.';
-}
 
 TCustomiseChoosers gDefaultChoosers;
 TCustomiseChoosers* gChoosers = &gDefaultChoosers;
@@ -746,8 +728,8 @@ void TCustomise::FormInitEditor() {
   EditorMaximumMemoLinesSpin->setValue(gOpt.EditorMaximumMemoLines);
   EditorSystemSpellingDictionary->clear();
   const std::string configured = IniRegistryRead("SystemSpellingDictionaryFileName", 1);
-  for (const std::string& n : DictionaryFiles(backup::GetSystemSpellDictionaryPath()))
-    if (!IsOriginalLanguageDictionary(n) && IsSpellingDictionaryFileName(n)) {
+  for (const std::string& n : Spell::DictionaryFiles(GetSystemSpellDictionaryPath()))
+    if (!Spell::IsOriginalLanguageDictionary(n) && Spell::IsPlainDictionaryName(n)) {
       EditorSystemSpellingDictionary->addItem(PlainText(n));
       if (SameFileName(n, configured)) EditorSystemSpellingDictionary->setCurrentRow(EditorSystemSpellingDictionary->count() - 1);
     }
@@ -757,7 +739,7 @@ void TCustomise::FormInitEditor() {
     pending_ = true;
   }
   EditorUserSpellingDictionary->clear();
-  const std::vector<std::string> users = DictionaryFiles(backup::GetUserSpellDictionaryPath());
+  const std::vector<std::string> users = Spell::DictionaryFiles(GetUserSpellDictionaryPath());
   for (const std::string& n : users) EditorUserSpellingDictionary->addItem(PlainText(n));
   std::string user = IniRegistryRead("UserSpellingDictionaryFileName", 1);
   if (user.empty()) {
@@ -785,11 +767,17 @@ void TCustomise::ApplyEditor() {
   if (EditorSystemSpellingDictionary->isHidden()) return;
   const int row = std::max(0, EditorSystemSpellingDictionary->currentRow());
   const std::string system = ToCodePage(EditorSystemSpellingDictionary->item(row)->text());
-  // The spelling checker loads the dictionaries again on next use (none is held here).
-  if (!SameFileName(system, IniRegistryRead("SystemSpellingDictionaryFileName", 1)))
+  // A changed choice empties the loaded lists, so the next check loads the new dictionary.
+  if (!SameFileName(system, IniRegistryRead("SystemSpellingDictionaryFileName", 1))) {
     IniRegistryWrite("SystemSpellingDictionaryFileName", system);
+    Spell::ClearSystemDictionary();
+  }
   std::string user = ToCodePage(EditorUserSpellingDictionary->currentText().trimmed());
-  if (user != IniRegistryRead("UserSpellingDictionaryFileName", 1)) IniRegistryWrite("UserSpellingDictionaryFileName", user);
+  if (!Spell::IsPlainDictionaryName(user)) return;
+  if (user != IniRegistryRead("UserSpellingDictionaryFileName", 1)) {
+    IniRegistryWrite("UserSpellingDictionaryFileName", user);
+    Spell::ClearUserDictionary();
+  }
 }
 
 // ---- Pages and buttons ---------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/spelling/spelldict.h"
 #include "engine/versions/charsetnames.h"
 #include "foundation/configur.h"
 #include "foundation/inifile.h"
@@ -577,8 +578,12 @@ TEST_F(CustomiseGui, EditorPageWithAndWithoutSpellingDictionaries) {
   EXPECT_EQ(UserIni("UserSpellingDictionaryFileName"), "");
   // Installed but not configured: the first is chosen and, with the user name "User.Dct",
   // written by OK.
+  // The original-language lists (Latin among them) are not offered; a changed choice empties
+  // the loaded lists so that the next check loads the new ones.
   box.Write("pgm/SpellSys/English.Dct", "x");
   box.Write("pgm/SpellSys/Hebrew.Dct", "x");
+  box.Write("pgm/SpellSys/Latin.Dct", "x");
+  Spell::gSystemWords = Spell::gSystemSoundex = Spell::gUserWords = Spell::gUserSoundex = {"loaded"};
   Run(6, [&](TCustomise& d) {
     EXPECT_EQ(d.EditorSystemSpellingDictionary->count(), 1);
     EXPECT_EQ(d.EditorUserSpellingDictionary->currentText().toStdString(), "User.Dct");
@@ -587,6 +592,18 @@ TEST_F(CustomiseGui, EditorPageWithAndWithoutSpellingDictionaries) {
   });
   EXPECT_EQ(UserIni("SystemSpellingDictionaryFileName"), "English.Dct");
   EXPECT_EQ(UserIni("UserSpellingDictionaryFileName"), "Own.Dct");
+  EXPECT_TRUE(Spell::gSystemWords.empty() && Spell::gSystemSoundex.empty());
+  EXPECT_TRUE(Spell::gUserWords.empty() && Spell::gUserSoundex.empty());
+  // Unchanged: the lists stay; a user name that is not a plain name is not written.
+  Spell::gSystemWords = Spell::gUserWords = {"loaded"};
+  Run(6, [&](TCustomise& d) {
+    d.EditorUserSpellingDictionary->setEditText("../Other.Dct");
+    Click(d.CmdOK);
+  });
+  EXPECT_EQ(UserIni("UserSpellingDictionaryFileName"), "Own.Dct");
+  EXPECT_EQ(Spell::gSystemWords, (TStringList{"loaded"}));
+  EXPECT_EQ(Spell::gUserWords, (TStringList{"loaded"}));
+  Spell::ResetSpell();
 }
 
 TEST_F(CustomiseGui, ToolsCustomiseAndSetPrinterOptionsOpenTheirPages) {

@@ -1,7 +1,6 @@
-#include "shell/dictionary/mailrtns.h"
+#include "foundation/mailrtns.h"
 
-#include "engine/search/callsearch.h"
-#include "engine/text/engstrings.h"
+#include "foundation/tools.h"
 #include "foundation/vb.h"
 
 namespace {
@@ -11,14 +10,14 @@ bool IsCode(char c) { return (c >= '1' && c <= '6') || (c >= 'a' && c <= 'j'); }
 }  // namespace
 
 void MailSoundex(const std::string& word, std::string& key) {
-  const std::string w = SysLower(VBTrim(word));
+  const std::string w = Tools::FoldLower(VBTrim(word));
   if (w.empty()) {
     key = "0000";
     return;
   }
   static const std::string kFrom = "aehiouy bfpvcgjkqsxzdtlmnr0123456789";
   static const std::string kTo = "        111122222222334556abcdefghij";
-  const std::string coded = DllMisc::Translate(w, kTo, kFrom);
+  const std::string coded = Tools::Translate(w, kTo, kFrom);
   key = w.substr(0, 1);
   for (std::size_t i = 1; i < w.size() && key.size() < 4; ++i)
     if (w[i] != w[i - 1] && coded[i] != w[i] && IsCode(coded[i])) key += coded[i];
