@@ -479,7 +479,11 @@ void TVrnEditor::BringToFront() {
   frame->raise();
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-  MwpBox->SetFocus();
+  // A shown view window (a followed link's text) keeps the focus until it is left.
+  if (ViewWindow->isHidden())
+    MwpBox->SetFocus();
+  else
+    ViewWindow->setFocus();
 }
 
 void TVrnEditor::RefreshFonts() {
