@@ -428,6 +428,28 @@ TEST_F(EditorWindow, ATableShowsBoxCharactersInTheViewWindow) {
   vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "table");
 }
 
+TEST_F(EditorWindow, AutoEditListOpensTheLastEntryAndShortensTheList) {
+  const std::string list = Write("AutoEdit.Lst", "3 10 \"First\"\r\n12 40 \"\x01x\x01 unpaired\"\r\n");
+  // Two lines: the last gives the entry and line, its message is shown, one line stays.
+  editor->FormInit(nullptr, 0, 2, 0, 0, {}, "", 0, 0, 0);
+  vrntest::Pump(20);
+  ASSERT_TRUE(IsEditorActive());
+  EXPECT_EQ(editor->WS.NoteNumber, 12);
+  // (The entry's module is not installed here: a second box says so.)
+  ASSERT_GE(runner.texts.size(), 1u);
+  EXPECT_EQ(runner.texts[0], "\"x\" unpaired at Line 40");
+  EXPECT_EQ(Read(list), "3 10 \"First\"\r\n");
+  // One line: its entry opens and the list is gone.
+  Remake();
+  runner.texts.clear();
+  editor->FormInit(nullptr, 0, 2, 0, 0, {}, "", 0, 0, 0);
+  vrntest::Pump(20);
+  EXPECT_EQ(editor->WS.NoteNumber, 3);
+  ASSERT_GE(runner.texts.size(), 1u);
+  EXPECT_EQ(runner.texts[0], "First at Line 10");
+  EXPECT_FALSE(std::filesystem::exists(list));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
