@@ -22,13 +22,13 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/vrntypes.h"
+#include "support/editormessages.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 
 namespace {
 
-constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
 const std::string kDocument = "alpha beta\r\ngamma delta\r\nepsilon\r\n";
 constexpr int kCaret = 6, kSelection = 4;  // "beta"
 
@@ -172,10 +172,7 @@ class Dispatch : public ::testing::Test {
   void SetUp() override {
     ResetMsgs();
     gOpt.Language = "ENG";
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.DSP", vrntest::MessageFileLines(bodies))),
-              0);
+    ASSERT_EQ(vrntest::LoadEditorMessages(sandbox.root()), 0);
     gUserDataPath = sandbox.root();
     InstallQtMessageBox();
     plat::modalRunner() = &runner;

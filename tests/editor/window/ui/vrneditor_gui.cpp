@@ -27,13 +27,12 @@
 #include "foundation/vb.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/vrntypes.h"
+#include "support/editormessages.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 
 namespace {
-
-constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
 
 // Answers each message box with the button scripted for it (Yes by default) and keeps its text.
 class BoxRunner : public plat::ModalRunner {
@@ -81,10 +80,7 @@ class EditorWindow : public ::testing::Test {
   void SetUp() override {
     ResetMsgs();
     gOpt.Language = "ENG";
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST", vrntest::MessageFileLines(bodies))),
-              0);
+    ASSERT_EQ(vrntest::LoadEditorMessages(sandbox.root()), 0);
     gUserDataPath = sandbox.root();
     InstallQtMessageBox();
     plat::modalRunner() = &runner;

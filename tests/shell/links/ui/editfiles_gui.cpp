@@ -21,13 +21,12 @@
 #include "shell/links/ui/editorhooks_ui.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "support/editormessages.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 
 namespace {
-
-constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
 
 class EditFiles : public ::testing::Test {
  protected:
@@ -35,10 +34,7 @@ class EditFiles : public ::testing::Test {
   vrntest::Sandbox sandbox;
 
   void SetUp() override {
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.EDF", vrntest::MessageFileLines(bodies))),
-              0);
+    ASSERT_EQ(vrntest::LoadEditorMessages(sandbox.root()), 0);
     gUserDataPath = sandbox.root();
     ResetMdiCtl();
     form = std::make_unique<TMdiForm>(nullptr, false);

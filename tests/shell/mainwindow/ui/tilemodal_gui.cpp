@@ -22,6 +22,7 @@
 #include "shell/links/ui/editorhooks_ui.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "support/editormessages.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
@@ -30,7 +31,6 @@ namespace {
 
 using vrntest::Pump;
 
-constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
 const std::string kPassage = "In the beginning God created the heaven and the earth.";
 
 class TileModalTest : public reftest::RefTest {
@@ -41,13 +41,11 @@ class TileModalTest : public reftest::RefTest {
   void SetUp() override {
     RefTest::SetUp();
     ASSERT_EQ(AddVersion("KJV"), 0);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
+    TMessageBodies bodies = vrntest::EditorMessageBodies();
     std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
     for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
     bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
-    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TLM", vrntest::MessageFileLines(bodies))),
-              0);
+    ASSERT_EQ(vrntest::LoadEditorMessages(sandbox.root(), bodies), 0);
     gUserDataPath = sandbox.root();
     ResetMdiCtl();
     ResetHTStrings();
