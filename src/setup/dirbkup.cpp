@@ -233,7 +233,7 @@ void CmdStartClick(TDirectoryBackupForm& form, vrnbkup::TBackupEvents& events) {
 
 void CmdEditClick(TDirectoryBackupForm& form) {
   form.closed = true;
-  maintenanceHost().EditFiles({CommandFile()});
+  maintenanceHost().EditFiles({CommandFile()}, 3);
 }
 
 void CmdExecClick(TDirectoryBackupForm& form, vrnbkup::TBackupEvents& events) {

@@ -48,8 +48,9 @@ class TMaintenanceHost {
   virtual std::string RtfHeader();
   // Free kilobytes of the file system that holds the folder (FreeHardDriveSpace).
   virtual std::int64_t FreeKb(const std::string& folder);
-  // Opens text files in the editor (TB_EditMultiple); the files are read before it answers.
-  virtual void EditFiles(const std::vector<std::string>& files) {}
+  // Opens text files in the editor (TB_EditMultiple) with its return mode (3: the directory
+  // backup runs again when the editor closes); the files are read before it answers.
+  virtual void EditFiles(const std::vector<std::string>& files, int editorMode) {}
   // Opens a picture window on a picture entry of a module (TB_Image).
   virtual void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t imageNumber) {}
   // Saves the options record gOpt (OptSave).

@@ -111,7 +111,7 @@ void HandOver(const std::vector<std::string>& files) {
   for (const std::string& f : files)
     if (File_Exists(f)) present.push_back(f);
   if (present.empty()) return;
-  maintenanceHost().EditFiles(present);
+  maintenanceHost().EditFiles(present, 0);
   for (const std::string& f : present) FileDelete(f);
 }
 

@@ -307,6 +307,26 @@ void TPrintRTF::PrintNewPage() {
   }
 }
 
+void UnicodeTextExtentXY(TPrintCanvas& canvas, const TPrintFont& font, const std::u16string& text, int& width,
+                         int& height) {
+  width = height = 0;
+  for (const char16_t c : text) {
+    int w = 0, h = 0;
+    canvas.MeasureWide(font, c, w, h);
+    width += w;
+    height = std::max(height, h);
+  }
+}
+
+void UnicodeTextOut(TPrintCanvas& canvas, const TPrintFont& font, int x, int y, const std::u16string& text) {
+  for (const char16_t c : text) {
+    canvas.DrawWide(font, x, y, c);
+    int w = 0, h = 0;
+    canvas.MeasureWide(font, c, w, h);
+    x += w;
+  }
+}
+
 void TPrintRTF::PrintToken(const std::string& text, bool wide, char16_t character) {
   if (text.empty() && !wide) return;
   std::string token = text;
@@ -316,8 +336,9 @@ void TPrintRTF::PrintToken(const std::string& text, bool wide, char16_t characte
     PrintNewPage();
   }
   int width = 0, height = 0;
+  const std::u16string wideText(wide ? 1 : 0, character);
   if (wide)
-    canvas_->MeasureWide(Font, character, width, height);
+    UnicodeTextExtentXY(*canvas_, Font, wideText, width, height);
   else
     canvas_->Measure(Font, token, width, height);
   const bool blank = !wide && token == " ";
@@ -340,7 +361,7 @@ void TPrintRTF::PrintToken(const std::string& text, bool wide, char16_t characte
   const int x = XOrigin + X + LeftIndent + FirstIndent, y = TopOffset + Y + BaselineShift;
   if (docOpen_) {
     if (wide)
-      canvas_->DrawWide(Font, x, y, character);
+      UnicodeTextOut(*canvas_, Font, x, y, wideText);
     else
       canvas_->Draw(Font, x, y, token);
   }

@@ -43,6 +43,12 @@ class TPrintCanvas {
   virtual void DrawWide(const TPrintFont& font, int x, int y, char16_t character) = 0;
 };
 
+// A wide string on a canvas: its width (the characters' widths added) and height (the
+// tallest), zero for an empty string; and drawn at x, y, each character after the last.
+void UnicodeTextExtentXY(TPrintCanvas& canvas, const TPrintFont& font, const std::u16string& text, int& width,
+                         int& height);
+void UnicodeTextOut(TPrintCanvas& canvas, const TPrintFont& font, int x, int y, const std::u16string& text);
+
 class TPrintRTF {
  public:
   // The control words, in the order they are tried (the first that is a prefix of a token).

@@ -17,6 +17,7 @@ class RecordingMaintenanceHost : public TMaintenanceHost {
   std::map<int, std::vector<std::string>> histories;
   bool startupComplete = false;
   std::vector<std::string> newModules, edited, calls;
+  std::vector<int> editModes;  // the editor mode of each EditFiles
   std::string bibleLandPath;
   bool copyCDItemEnabled = true;
   std::function<std::int64_t(const std::string&)> freeKb;  // unset: the file system's
@@ -47,8 +48,9 @@ class RecordingMaintenanceHost : public TMaintenanceHost {
     freeKbAsked.push_back(folder);
     return freeKb ? freeKb(folder) : TMaintenanceHost::FreeKb(folder);
   }
-  void EditFiles(const std::vector<std::string>& files) override {
+  void EditFiles(const std::vector<std::string>& files, int editorMode) override {
     edited.insert(edited.end(), files.begin(), files.end());
+    editModes.push_back(editorMode);
   }
   void TB_Image(std::uint8_t noteType, std::int32_t notePtr, std::int32_t image) override {
     images.push_back(std::to_string(noteType) + "/" + std::to_string(notePtr) + "/" + std::to_string(image));

@@ -88,8 +88,13 @@ class TShellMaintenanceHost final : public TMaintenanceHost {
   bool DeskTopLoaded() override { return !MdiForm || MdiForm->f.DeskTopLoaded; }
   void MdiCloseAll() override { ::MdiCloseAll(); }
   std::int32_t MainVersion() override { return gMainVersion; }
-  // The editor is not built: each file is shown in the text viewer.
-  void EditFiles(const std::vector<std::string>& files) override {
+  // In the editor, a text-file workspace each; without one (no main window) each file is shown
+  // in the text viewer.
+  void EditFiles(const std::vector<std::string>& files, int editorMode) override {
+    if (MdiForm && ChildDisplays().CreateEditor) {
+      TB_EditMultiple(nullptr, 1, 12, -1, -1, files, "", 0, 0, editorMode);
+      return;
+    }
     for (const std::string& file : files) {
       TStringList lines;
       if (FileLength(file) > kViewerBytes || !LoadFromFile(lines, file, true)) continue;

@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "editor/editorshell.h"
+#include "editor/text/tables.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
@@ -479,7 +480,11 @@ void TVrnEditor::BringToFront() {
   frame->raise();
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-  MwpBox->SetFocus();
+  // A shown view window (a followed link's text) keeps the focus until it is left.
+  if (ViewWindow->isHidden())
+    MwpBox->SetFocus();
+  else
+    ViewWindow->setFocus();
 }
 
 void TVrnEditor::RefreshFonts() {
@@ -701,6 +706,8 @@ void TVrnEditor::WorkSpaceView() {
     if (comment) continue;
     kept.push_back(" " + line);
   }
+  // Tables are drawn from the internal form (the editor form's "-" rules would stay plain).
+  ConvertTablesToInternalFormat(kept);
   HTXTBOX(WS.NoteType, WS.NotePtr, kDisplayEntries, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
   TVerseStringList lines(kept);
   NoteConvertToRTF(lines, 1, WS.NoteType, WS.NotePtr);

@@ -27,6 +27,7 @@
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "shell/mainwindow/ui/tilemodal.h"
 #include "shell/startup/startup.h"
 #include "study/clpbrd.h"
 #include "study/latinparser.h"
@@ -159,6 +160,10 @@ class TEditorShellSide : public EditorShell::TShell {
   }
   void EditTextFileClick(const void* sender) override {
     if (TMdiForm* w = Window()) w->EditTextFileClick(sender);
+  }
+  // The editor names itself by its sender; only the open editor is filled.
+  void TileModal(const void* editor) override {
+    if (editor && gEditorForm && gEditorForm->Sender() == editor) ::TileModal(gEditorForm);
   }
   std::string DefaultDirectory() override {
     return plat::hooksExt().mainFields ? plat::hooksExt().mainFields->DefaultDirectory() : TShell::DefaultDirectory();

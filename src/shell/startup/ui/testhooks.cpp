@@ -608,6 +608,24 @@ class TStepRunner {
       PressKeys(*target, k.key(), k.keyboardModifiers());
       return "pressed in " + (to.empty() ? std::string("a widget") : to);
     }
+    if (kind == "type") {
+      // Each character as the window system delivers a typed one: a key press carrying it.
+      QWidget* target = QApplication::focusWidget();
+      if (!target || target->window() != &form_) target = form_.focusWidget();
+      if (!target) return "no focus";
+      const std::string to = target->objectName().toStdString();
+      QPointer<QWidget> guard(target);
+      for (const QChar c : QString::fromStdString(rest)) {
+        if (!guard) return "the focus went while typing";
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
+        QCoreApplication::sendEvent(guard, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
+        if (guard) QCoreApplication::sendEvent(guard, &release);
+      }
+      return "typed in " + (to.empty() ? std::string("a widget") : to);
+    }
     if (kind == "desktop") {
       const bool loaded = LoadDesktop(rest, false);
       // The loaded desktop is where later steps start from.

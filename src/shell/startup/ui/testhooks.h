@@ -20,6 +20,8 @@
 //                          named:<item>        the handler of a menu item without a value
 //                          button:<index>      a tool-bar button clicked
 //                          key:<keys>          keys pressed where the focus is ("F6", "Ctrl+F1")
+//                          type:<text>         the text typed where the focus is, a key press
+//                                              with its character each
 //                          popup:<kind>:<item> a pop-up item of the first document window of
 //                                              the kind (ctVSN, ctSCH, ctXRF, ctNTS, ctIMG);
 //                                              "<item>/<n>" the n-th entry of a sub-menu,

@@ -20,16 +20,19 @@
 
 #include "editor/editor.h"
 #include "editor/editorshell.h"
+#include "editor/text/tables.h"
+#include "editor/window/operations.h"
+#include "engine/notes/noterich.h"
 #include "foundation/msgs.h"
+#include "foundation/vb.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/vrntypes.h"
+#include "support/editormessages.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
 
 namespace {
-
-constexpr int kEditorSections[] = {13, 121, 135, 176, 177, 273, 288, 294, 298, 300};
 
 // Answers each message box with the button scripted for it (Yes by default) and keeps its text.
 class BoxRunner : public plat::ModalRunner {
@@ -50,18 +53,38 @@ class BoxRunner : public plat::ModalRunner {
   }
 };
 
+// What the editor asks of the main window, as far as these tests look: the message it posts
+// when it ends, the dictionary view's step back, icon mode, and the one-line prompt's answer.
+class RecordingShell : public EditorShell::TShell {
+ public:
+  std::vector<std::string> calls;
+  bool icons = false;
+  std::string answer = std::string(1, '\x1B');
+  void PostMainWindowMessage(unsigned message) override { calls.push_back("post " + std::to_string(message)); }
+  void ViewDictionaryStepBack() override { calls.push_back("dictionary back"); }
+  bool IconMode() override { return icons; }
+  std::string GetTextData(QComboBox*, bool) override { return answer; }
+};
+
+// A Check that right-trims every line of the document, as the real check does with trailing
+// blanks, without touching the box: the box's window is then stale.
+class TrimmingCheck : public TEditorOperations {
+ public:
+  void Edit_FormCheck(TWorkSpace& ws) override {
+    for (std::string& line : *ws.Lines) line = VBTrimRight(line);
+  }
+};
+
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMsgs();
     gOpt.Language = "ENG";
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (int id : kEditorSections) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST", vrntest::MessageFileLines(bodies))),
-              0);
+    ASSERT_EQ(vrntest::LoadEditorMessages(sandbox.root()), 0);
     gUserDataPath = sandbox.root();
     InstallQtMessageBox();
     plat::modalRunner() = &runner;
+    EditorShell::SetShell(&shell);
     editor = CreateVrnEditor(nullptr);
     editor->resize(900, 600);
     editor->show();
@@ -75,6 +98,8 @@ class EditorWindow : public ::testing::Test {
     EXPECT_FALSE(IsEditorActive());
     plat::ResetModalRunner();
     EditorShell::SetShell(nullptr);
+    SetEditorOperations(nullptr);
+    NoteRichHooks().ConvertTableToRTFUnicode = nullptr;
     ResetMsgs();
     gOpt = TOpt();
   }
@@ -97,8 +122,25 @@ class EditorWindow : public ::testing::Test {
     return out;
   }
 
+  // A fresh editor (the one open is dropped) made with the shell as it is set now.
+  void Remake() {
+    if (editor) {
+      editor->CloseQuietly = true;
+      delete editor.data();
+    }
+    editor = CreateVrnEditor(nullptr);
+    editor->resize(900, 600);
+    editor->show();
+    vrntest::Pump(20);
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   vrntest::Sandbox sandbox;
   BoxRunner runner;
+  RecordingShell shell;
   QPointer<TVrnEditor> editor;
 };
 
@@ -262,6 +304,146 @@ TEST_F(EditorWindow, ExitAsksAgainAfterARefusedSave) {
   EXPECT_FALSE(IsEditorActive());
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
+}
+
+TEST_F(EditorWindow, IconModeShowsAPictureOnEveryButton) {
+  gProgramPath = std::string(VRN_SOURCE_DIR) + "/data/";
+  shell.icons = true;
+  Remake();
+  Open({Write("t.txt", "text\r\n")});
+  for (int g = 0; g < kGroupCount; ++g) {
+    QPushButton* b = editor->CmdButtons[static_cast<std::size_t>(g)];
+    EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->icon().pixmap(22, 22).isNull()) << b->objectName().toStdString() << " has no picture";
+  }
+  vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "icons");
+  gProgramPath.clear();
+}
+
+TEST_F(EditorWindow, TheEndActsOnTheModeTheEditorWasOpenedWith) {
+  const std::string path = Write("t.txt", "text\r\n");
+  struct Row {
+    int mode;
+    std::vector<std::string> calls;
+  };
+  // WM_APP + 1003 (accounting) and + 1004 (directory backup).
+  const Row rows[] = {{0, {}}, {1, {"dictionary back"}}, {2, {"post 33771"}}, {3, {"post 33772"}}};
+  for (const Row& r : rows) {
+    Remake();
+    editor->FormInit(nullptr, 1, 12, 0, 0, {path}, "", 0, 0, r.mode);
+    vrntest::Pump(20);
+    ASSERT_TRUE(IsEditorActive());
+    shell.calls.clear();
+    editor->RunQuit(0);
+    vrntest::Pump(20);
+    EXPECT_FALSE(IsEditorActive()) << "mode " << r.mode;
+    EXPECT_EQ(shell.calls, r.calls) << "mode " << r.mode;
+    EXPECT_TRUE(runner.texts.empty()) << "an unchanged text closes without asking";
+  }
+}
+
+TEST_F(EditorWindow, TypingAfterACheckTrimmedLinesAboveTheWindowLandsOnTheShownLine) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "line " + std::to_string(i) + "   \r\n";
+  Open({Write("long.txt", text)});
+  ASSERT_EQ(editor->LineCount(), 1000);
+  // The caret far down: the box holds a window that starts well below the top.
+  editor->WS.CaretOffset = LineOffset(editor->Lines(), 900);
+  editor->WS.TopLine = 880;
+  editor->WS.ForceReload = 1;
+  editor->WorkSpaceRefresh();
+  ASSERT_GT(editor->WS.WindowFirstLine, 0);
+  TrimmingCheck check;
+  SetEditorOperations(&check);
+  editor->RunCheck(0);
+  // What the box shows after the check is the trimmed document.
+  const int first = editor->WS.WindowFirstLine;
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(editor->MwpBox->Line(10), "line " + std::to_string(first + 10));
+  editor->MwpBox->setSelStart(editor->MwpBox->lineIndex(10));
+  editor->MwpBox->insertPlainText("X");
+  editor->WorkSpaceSave();
+  TStringList want;
+  for (int i = 0; i < 1000; ++i) want.push_back((i == first + 10 ? "X" : "") + ("line " + std::to_string(i)));
+  EXPECT_EQ(editor->Lines(), want);
+}
+
+TEST_F(EditorWindow, AWindowOverTheBoxLimitIsNotLoadedAndNothingIsMergedBack) {
+  const std::string longLine(1048576 + 10, 'x');
+  const std::string text = "first\r\n" + longLine + "\r\nlast\r\n";
+  Open({Write("huge.txt", text)});
+  ASSERT_EQ(editor->LineCount(), 3);
+  EXPECT_TRUE(editor->Unloaded);
+  EXPECT_TRUE(editor->MwpBox->text().empty());
+  EXPECT_TRUE(editor->MwpBox->isReadOnly());
+  editor->MwpBox->setFocus();
+  Key(editor->MwpBox, QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, "y");
+  editor->WorkSpaceSave();
+  EXPECT_EQ(editor->LineCount(), 3);
+  EXPECT_EQ(editor->Lines()[0], "first");
+  EXPECT_EQ(editor->Lines()[1], longLine);
+  EXPECT_EQ(editor->Lines()[2], "last");
+}
+
+TEST_F(EditorWindow, SaveAsKeepsTheOldFileAsBakAndAFailedWriteKeepsTheFile) {
+  Open({Write("source.txt", "new text\r\n")});
+  const std::string target = Write("target.txt", "old text\r\n");
+  shell.answer = target;
+  editor->RunFile(2);
+  ASSERT_EQ(runner.texts.size(), 1u) << "the question whether to replace it";
+  EXPECT_EQ(Read(target), "new text\r\n");
+  EXPECT_EQ(Read(sandbox.root() + "target.Bak"), "old text\r\n");
+  EXPECT_EQ(Read(sandbox.root() + "source.txt"), "new text\r\n");
+  // A target that cannot be written stays as it was and 121 says so.
+  const std::string locked = Write("locked.txt", "locked text\r\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  shell.answer = locked;
+  runner.texts.clear();
+  editor->RunFile(2);
+  ASSERT_EQ(runner.texts.size(), 2u);
+  EXPECT_NE(runner.texts[1].find("locked.txt"), std::string::npos) << runner.texts[1];
+  EXPECT_EQ(Read(locked), "locked text\r\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  // An empty answer and a cancelled dialog write nothing.
+  shell.answer.clear();
+  runner.texts.clear();
+  editor->RunFile(2);
+  EXPECT_TRUE(runner.texts.empty());
+}
+
+TEST_F(EditorWindow, ATableShowsBoxCharactersInTheViewWindow) {
+  InstallTableHooks();
+  Open({Write("table.txt", "A table:\r\n\\-\r\n+--+--+\r\n| a| b|\r\n+--+--+\r\n\\+\r\nAfter it.\r\n")});
+  editor->MwpBox->selectAllText();
+  editor->WorkSpaceView();
+  ASSERT_TRUE(editor->ViewWindow->isVisible());
+  const QString shown = editor->ViewWindow->modelText();
+  EXPECT_TRUE(shown.contains(QChar(0x250C))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2518))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains('+')) << shown.toStdString();
+  vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("editor"), "table");
+}
+
+TEST_F(EditorWindow, AutoEditListOpensTheLastEntryAndShortensTheList) {
+  const std::string list = Write("AutoEdit.Lst", "3 10 \"First\"\r\n12 40 \"\x01x\x01 unpaired\"\r\n");
+  // Two lines: the last gives the entry and line, its message is shown, one line stays.
+  editor->FormInit(nullptr, 0, 2, 0, 0, {}, "", 0, 0, 0);
+  vrntest::Pump(20);
+  ASSERT_TRUE(IsEditorActive());
+  EXPECT_EQ(editor->WS.NoteNumber, 12);
+  // (The entry's module is not installed here: a second box says so.)
+  ASSERT_GE(runner.texts.size(), 1u);
+  EXPECT_EQ(runner.texts[0], "\"x\" unpaired at Line 40");
+  EXPECT_EQ(Read(list), "3 10 \"First\"\r\n");
+  // One line: its entry opens and the list is gone.
+  Remake();
+  runner.texts.clear();
+  editor->FormInit(nullptr, 0, 2, 0, 0, {}, "", 0, 0, 0);
+  vrntest::Pump(20);
+  EXPECT_EQ(editor->WS.NoteNumber, 3);
+  ASSERT_GE(runner.texts.size(), 1u);
+  EXPECT_EQ(runner.texts[0], "First at Line 10");
+  EXPECT_FALSE(std::filesystem::exists(list));
 }
 
 }  // namespace
