@@ -349,7 +349,7 @@ void TTextOperations::Edit_FormPaste(int offset, int insertMode, int mode, const
       std::string& target = lines[static_cast<std::size_t>(row) + i];
       std::string piece = cutBuffer[i];
       if (piece.size() < width) piece.append(width - piece.size(), ' ');
-      if (target.size() < at + 1) target.append(at + 1 - target.size(), ' ');
+      if (target.size() < at) target.append(at - target.size(), ' ');
       if (!insert) target.erase(at, width);
       target.insert(at, piece);
     }
