@@ -16,6 +16,7 @@
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
+#include "engine/text/scripttext.h"
 #include "engine/text/engstrings.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/notefolders.h"
@@ -85,14 +86,7 @@ bool CheckVerse(std::string& key, const std::string& line) {
     key = reference.empty() ? line.substr(0, 5) : reference;
     return true;
   }
-  std::string token = DllMisc::Token(line, 1);
-  if (!token.empty() && token.back() == '.') token.pop_back();
-  const std::size_t colon = token.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 >= token.size()) return false;
-  for (char c : token)
-    if (c != ':' && (c < '0' || c > '9')) return false;
-  key = token;
-  return true;
+  return VerseKeyToken(line, key);
 }
 
 bool CheckBrackets(const TDBControl& header, TBracketCounters& counters, const std::string& key,

@@ -1,6 +1,6 @@
 // The version definition file (<module>.def in the control path): keyword lines that fill
 // the header of the module being compiled, then an optional book list; NewBkNms.Lst
-// replaces book names. Also the per-language list-file look-up of the auto-format routines.
+// replaces book names.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,3 @@ std::vector<std::string> DefTokens(const std::string& line);
 
 // The lines of a text file, any of CR LF, LF or CR ending a line; ok is false when it cannot be read.
 std::vector<std::string> ReadTextLines(const std::string& path, bool& ok);
-// The list file to use for a module: its localized variant in the note control path, then
-// in the user data folder, then the plain name there and finally in the user data folder.
-std::string GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const std::string& listFileName);

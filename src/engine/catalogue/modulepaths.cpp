@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
+#include "engine/catalogue/biblectl.h"
+#include "engine/enginelinks.h"
 #include "foundation/cmdline.h"
 #include "foundation/configur.h"
 #include "foundation/iolib.h"
@@ -219,4 +222,20 @@ std::string StoredPathPrefix(const std::string& path) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const std::string& listFileName) {
+  const std::size_t dot = listFileName.rfind('.');
+  const std::string stem = dot == std::string::npos ? listFileName : listFileName.substr(0, dot);
+  const std::string localized = stem + "." + GetLanguageAbr(noteType, notePtr);
+  TCatalogueQueries& catalogue = *engineLinks().catalogue;
+  std::string folder;
+  if (catalogue.FindModuleType(noteType, notePtr)) folder = catalogue.GetModuleNoteControlPath();
+  catalogue.EndAccess();
+  std::error_code ec;
+  const auto exists = [&ec](const std::string& path) { return std::filesystem::is_regular_file(path, ec); };
+  if (!folder.empty() && exists(folder + localized)) return folder + localized;
+  if (exists(gUserDataPath + localized)) return gUserDataPath + localized;
+  if (!folder.empty() && exists(folder + listFileName)) return folder + listFileName;
+  return gUserDataPath + listFileName;
 }

@@ -9,12 +9,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/basetypes.h"
+
+using TNoteType = std::uint8_t;
 
 inline constexpr const char* kCdPlaceholder = "&cd\\";
 inline constexpr const char* kHdPlaceholder = "&hd\\";
@@ -72,3 +75,7 @@ std::string ResolveStoredPath(const std::string& stored);
 bool IsValidStoredPath(const std::string& stored);
 // The file name without folder and extension; either delimiter.
 std::string StoredPathPrefix(const std::string& path);
+
+// The list file to use for a module (the auto-format and reflow lists): its localized variant in the note control path, then
+// in the user data folder, then the plain name there and finally in the user data folder.
+std::string GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const std::string& listFileName);

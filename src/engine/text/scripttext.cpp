@@ -1,5 +1,6 @@
 #include "engine/text/scripttext.h"
 
+#include "engine/text/engstrings.h"
 #include "foundation/vrntypes.h"
 
 namespace {
@@ -121,3 +122,14 @@ std::string ConvertFrenchPunctuation(const std::string& text) {
 }
 
 bool IsVerseTextMarker(const std::string& text) { return Contains(text, "[]") || Contains(text, "??"); }
+
+bool VerseKeyToken(const std::string& line, std::string& key) {
+  std::string token = DllMisc::Token(line, 1);
+  if (!token.empty() && token.back() == '.') token.pop_back();
+  const std::size_t colon = token.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= token.size()) return false;
+  for (char c : token)
+    if (c != ':' && (c < '0' || c > '9')) return false;
+  key = token;
+  return true;
+}

@@ -31,6 +31,9 @@ std::string Edit_SkipTokens(const std::string& text);
 // The token-check switch after the line: 0 when it holds "\-", 1 when it holds "\+" or "\=",
 // else the flag unchanged.
 std::uint8_t SetOrphanCheck(std::uint8_t flag, const std::string& line);
+// The line begins with a verse key: token 1 as "c:v" (digits and colons, a character on each side
+// of the first colon, an optional trailing "." removed), which goes to key.
+bool VerseKeyToken(const std::string& line, std::string& key);
 // Blanks in front of "?", ";", ":", "!" and inside the guillemets go, unless the text holds "!!";
 // a leading blank stays.
 std::string ConvertFrenchPunctuation(const std::string& text);
