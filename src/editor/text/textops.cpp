@@ -442,6 +442,8 @@ bool TTextOperations::Edit_FormSave(TWorkSpace& ws) {
   }
   // Only a written text is the saved state: after a failure the next close asks again.
   ws.SavedText = DocumentText(rows);
+  // The windows that show the entry show it as written, whether the editor stays open or not.
+  if (ws.Changed == 1) Edit_NoteUpdt(ws);
   return true;
 }
 
@@ -454,9 +456,9 @@ bool TTextOperations::Edit_FormClose(TWorkSpace& ws, bool ask, bool lastTab) {
       Edit_NoteUpdt(ws);
       return true;
     }
+    // The save refreshed the windows on the entry. Closing a module entry deletes no file: the
+    // entry was just written through its module.
     if (!Edit_FormSave(ws)) return false;
-    // Closing a module entry deletes no file: the entry was just written through its module.
-    if (ws.IsTextFile != 1) Edit_NoteUpdt(ws);
   }
   const std::string autoEdit = gUserDataPath + "AutoEdit.Lst";
   if (lastTab && File_Exists(autoEdit)) {
