@@ -16,6 +16,7 @@
 #include "editor/editor.h"
 #include "editor/window/operations.h"
 #include "editor/window/ui/vrneditor.h"
+#include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"
@@ -31,6 +32,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
+#include "support/msgfixture.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ class EditorSave : public vrntest::LibrarySandbox {
   void SetUp() override {
     LibrarySandbox::SetUp();
     TMessageBodies bodies = SandboxMessageBodies();
+    // The editor's captions and the messages of saving and closing, as shipped.
+    for (int id : {13, 121, 176, 177, 273, 298, 317}) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
     LoadSandboxMessages(bodies);
     vnotes = AddTextModule({"VNotes", 6, "Verse Notes", "Henry", {100}, 0, 0, {{1, {"In the beginning: a note."}}}});
     vtype = TypeOf("VNotes");
