@@ -227,7 +227,7 @@ class TEditorShellSide : public EditorShell::TShell {
     }
     for (const auto& [c, at] : refresh) {
       if (!c) continue;
-      windows.FormRefresh(c, at >= 0 ? at : c->f.NoteNmbr);
+      windows.FormRefresh(c, at);
       if (c && windows.ChildKind(c) == ctNTS && c->EditFocusTimer) c->EditFocusTimer->start(500);
     }
   }
