@@ -4,6 +4,8 @@
 #include "editor/text/tables.h"
 #include "editor/window/editmsgcheck.h"
 #include "editor/window/editorwindow.h"
+#include "editor/window/operations.h"
+#include "engine/links/library.h"
 
 bool IsEditorActive() { return gEditorForm != nullptr; }
 TEditorWindow* VrnEditorForm() { return gEditorForm; }
@@ -56,4 +58,8 @@ void InstallEditorServices() {
   InstallTextOperations();
   InstallTableHooks();
   InstallEditorMessageFileCheck();
+  // The library module follows its links as the editor does, without an editor.
+  LibraryHyperText() = [](const std::string& link, TNoteType noteType, TNotePtr notePtr) {
+    return EditorOperations().Edit_HyperText(nullptr, link, noteType, notePtr, 0, 0) == 1;
+  };
 }

@@ -117,6 +117,27 @@ class TShell {
   virtual void ClipPutText(const std::string& text) { clip_ = text; }
   virtual void ClipClr() { clip_.clear(); }
 
+  // ---- what the text operations ask of the main window ----
+  // The preference "English Grammar Check".
+  virtual bool EnglishGrammarCheck() { return false; }
+  virtual void SetBusyCursor(bool) {}
+  // The progress window of a long save, captioned with the document's title, and its end.
+  virtual void ProgressBegin(const std::string&) {}
+  virtual void ProgressEnd() {}
+  // Closes every note window that shows the entry (its text is about to change).
+  virtual void CloseNoteWindows(TNoteType, TNotePtr, TInt) {}
+  // After the entry was written: the passage windows that show its verse (verse notes), the
+  // note windows on it (their edit-focus timer started) and, for verse notes, the
+  // cross-reference and search windows refreshed; synchronised scrolling held off meanwhile.
+  virtual void RefreshForEntry(TNoteType, TNotePtr, TInt) {}
+  // The openers a link in the editor reaches (TB_Note, TB_Image, TB_Text and TB_Xref on the
+  // main Bible version).
+  virtual void OpenNote(const std::string& noteLang, TNoteType, TNotePtr, TInt entry, const std::string& target) {}
+  virtual void OpenImage(const std::string& noteLang, TNotePtr, TInt image, TNoteType sourceType,
+                         TNotePtr sourcePtr) {}
+  virtual void OpenPassage(TInt verse) {}
+  virtual void OpenVerseList(const TVerseListArray& verses, TInt contextVerse) {}
+
   // ---- the display boxes ----
   // The rich-text header of a display box for a Bible version.
   virtual std::string BuildRTFHeader(TNotePtr) { return "{\\rtf1\\ansi "; }

@@ -18,6 +18,7 @@
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
+#include "engine/text/scripttext.h"
 #include "engine/text/engstrings.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/notefolders.h"

@@ -1,6 +1,6 @@
 // The version definition file (<module>.def in the control path): keyword lines that fill
 // the header of the module being compiled, then an optional book list; NewBkNms.Lst
-// replaces book names. Also the per-language list-file look-up of the auto-format routines.
+// replaces book names.
 #pragma once
 
 #include "engine/catalogue/listfiles.h"

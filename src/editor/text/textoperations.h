@@ -9,6 +9,31 @@
 class TTextOperations : public TEditorOperations {
  public:
   // Checks, search and replace, blocks, documents (checks.cpp, textops.cpp).
+  void Edit_FormCheck(TWorkSpace& ws) override;
+  bool Edit_DictionaryCheck(TWorkSpace& ws) override;
+  void Edit_FormatInsertCode(TWorkSpace& ws, const std::string& code, bool paired) override;
+  bool Edit_FormSearchNext(TWorkSpace& ws, const std::string& text) override;
+  bool Edit_FormSearchPrevious(TWorkSpace& ws, const std::string& text) override;
+  void Edit_FormSearchCount(TWorkSpace& ws, const std::string& text) override;
+  bool Edit_FormSearchFix(TWorkSpace& ws, const std::string& find, const std::string& replace) override;
+  bool Edit_FormSearchGlobal(TWorkSpace& ws, const std::string& find, const std::string& replace) override;
+  void Edit_FormCutText(int markStart, int markLength, int mode, const TMarkRect& rect, const TStringList& lines,
+                        TStringList& cutBuffer) override;
+  void Edit_FormDeleteText(int markStart, int markLength, int mode, const TMarkRect& rect,
+                           TStringList& lines) override;
+  void Edit_FormMoveText(int markStart, int markLength, int mode, const TMarkRect& rect, TStringList& lines,
+                         TStringList& cutBuffer) override;
+  bool Edit_FormShiftText(int mode, TMarkRect& rect, TStringList& lines, bool right) override;
+  void Edit_FormPaste(int offset, int insertMode, int mode, const TMarkRect& rect, TStringList& lines,
+                      const TStringList& cutBuffer) override;
+  void Edit_FormInsert(TWorkSpace& ws, int fromFile, TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
+                       const std::string& fileName) override;
+  bool Edit_FormSave(TWorkSpace& ws) override;
+  bool Edit_FormClose(TWorkSpace& ws, bool ask, bool lastTab) override;
+  void Edit_FormPrint(TWorkSpace& ws) override;
+  int Edit_HyperText(TEditorWindow* editor, const std::string& link, TNoteType noteType, TNotePtr notePtr,
+                     TInt noteNumber, int fromTextFile) override;
+  void Edit_NoteUpdt(TWorkSpace& ws) override;
 
   // Paragraph formatting, auto-format's orphans, zeros and footnotes, reference linking
   // (paragraph.cpp, reflinks.cpp).

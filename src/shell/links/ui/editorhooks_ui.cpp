@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "editor/editor.h"
 #include "editor/editorshell.h"
@@ -12,6 +13,7 @@
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"
+#include "shell/desktops/desktop.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/dictionary/dictview.h"
@@ -29,6 +31,8 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/mainwindow/ui/tilemodal.h"
 #include "shell/startup/startup.h"
+#include "shell/startup/strtstat.h"
+#include "engine/catalogue/vocabulary.h"
 #include "study/clpbrd.h"
 #include "study/latinparser.h"
 #include "editor/spelling/ui/spellcheck_ui.h"
@@ -201,7 +205,74 @@ class TEditorShellSide : public EditorShell::TShell {
   }
   void ControlInit(plat::RichBox& box) override { MWPBox_ControlInit(box); }
 
+  // ---- the text operations ----
+  bool EnglishGrammarCheck() override { return gEditorEnglishGrammarCheck; }
+  void SetBusyCursor(bool busy) override {
+    if (MdiForm) MdiForm->SetBusyCursor(busy);
+  }
+  void ProgressBegin(const std::string& title) override { ProgressFormBegin(kProgressSaving, title); }
+  void ProgressEnd() override { ProgressFormEnd(kProgressSaving); }
+  void CloseNoteWindows(TNoteType noteType, TNotePtr notePtr, TInt entry) override {
+    std::vector<QPointer<TMdiChild>> shown;
+    TChildWindows& windows = ChildWindows();
+    TMdiChild* child = nullptr;
+    for (int cursor = 0; windows.GetChild(cursor, child);)
+      if (child && ShowsEntry(child, noteType, notePtr, entry)) shown.emplace_back(child);
+    for (const QPointer<TMdiChild>& c : shown)
+      if (c) c->close();
+  }
+  void RefreshForEntry(TNoteType noteType, TNotePtr notePtr, TInt entry) override {
+    TMdiForm* w = Window();
+    // Synchronised scrolling would move the other windows with each refreshed one.
+    struct TSyncGuard {
+      TMdiForm* w;
+      bool was;
+      ~TSyncGuard() {
+        if (w) w->SetSyncScrolling(was);
+      }
+    } sync{w, w ? w->SyncScrollingDisable() : false};
+    TChildWindows& windows = ChildWindows();
+    TMdiChild* child = nullptr;
+    std::vector<std::pair<QPointer<TMdiChild>, TInt>> refresh;
+    for (int cursor = 0; windows.GetChild(cursor, child);) {
+      if (!child) continue;
+      const int kind = windows.ChildKind(child);
+      if (kind == ctVSN && noteType == ntNTS) {
+        const TInt first = ::CurrentVerse(child->f, 0), last = ::CurrentVerse(child->f, child->f.MwpCntrl.HighParagraph);
+        if (entry >= first && entry <= last) refresh.emplace_back(child, entry);
+      } else if (kind == ctNTS && ShowsEntry(child, noteType, notePtr, entry)) {
+        refresh.emplace_back(child, -1);
+      } else if ((kind == ctXRF || kind == ctSCH) && noteType == ntNTS) {
+        refresh.emplace_back(child, -1);
+      }
+    }
+    for (const auto& [c, at] : refresh) {
+      if (!c) continue;
+      windows.FormRefresh(c, at);
+      if (c && windows.ChildKind(c) == ctNTS && c->EditFocusTimer) c->EditFocusTimer->start(500);
+    }
+  }
+  void OpenNote(const std::string& noteLang, TNoteType noteType, TNotePtr notePtr, TInt entry,
+                const std::string& target) override {
+    ChildWindows().TB_Note(noteLang, noteType, notePtr, entry, target, false);
+  }
+  void OpenImage(const std::string& noteLang, TNotePtr notePtr, TInt image, TNoteType sourceType,
+                 TNotePtr sourcePtr) override {
+    ChildWindows().TB_Image(noteLang, notePtr, image, sourceType, sourcePtr, false);
+  }
+  void OpenPassage(TInt verse) override { ChildWindows().TB_Text(verse, gMainVersion, TAltVersion{}, gDisplayOptions); }
+  void OpenVerseList(const TVerseListArray& verses, TInt contextVerse) override {
+    ChildWindows().TB_Xref(verses, gMainVersion, contextVerse, gDisplayOptions, gAltVersions, false, false);
+  }
+
  private:
+  // Progress status 12: a document being saved.
+  static constexpr std::uint8_t kProgressSaving = 12;
+  static bool ShowsEntry(TMdiChild* child, TNoteType noteType, TNotePtr notePtr, TInt entry) {
+    return ChildWindows().ChildKind(child) == ctNTS && child->f.NoteType == noteType && child->f.NotePtr == notePtr &&
+           child->f.NoteNmbr == entry;
+  }
+
   TMwpCntrl block_;
 };
 
