@@ -15,31 +15,15 @@
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
 #include "support/sweepchecks.h"
-#include "support/xsession.h"
+#include "support/windowsfixture.h"
 
 namespace {
 
-class WindowsOnX : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const std::string missing = vrntest::MissingSessionProgram(); !missing.empty())
-      GTEST_SKIP() << missing << " is not installed (scripts/install-deps.sh installs it)";
-    const std::string ready = run.Prepare();
-    ASSERT_TRUE(ready.empty()) << ready;
-    const std::string started = session.Start(run.root());
-    ASSERT_TRUE(started.empty()) << started;
-    o.display = session.display();
-  }
-  vrntest::TSweepRun run{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  vrntest::TXSession session;
-  vrntest::TSweepOptions o;
-};
-
-std::string Text(const vrntest::TXFrame& f) {
-  return std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" + std::to_string(f.height) +
-         " (client " + std::to_string(f.clientX) + "," + std::to_string(f.clientY) + " " + std::to_string(f.clientWidth) +
-         "x" + std::to_string(f.clientHeight) + ")";
-}
+using WindowsOnX = vrntest::TWindowsOnX;
+using vrntest::ParseWindow;
+using vrntest::TStateRect;
+using vrntest::WindowLines;
+std::string Text(const vrntest::TXFrame& f) { return vrntest::FrameText(f); }
 
 // Each start restores the frame the last one saved: ten starts leave it where the first
 // start put it (before, it climbed by its title bar at every start until it left the screen).
@@ -99,27 +83,6 @@ TEST_F(WindowsOnX, TheAboutBoxClosesOnEnterAndEscape) {
   }
 }
 
-// The state report's window lines of a step: "kind rect" each.
-std::vector<std::string> WindowLines(const vrntest::TSweepStep& s) {
-  std::vector<std::string> out;
-  std::istringstream lines(s.err);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("VRN_TEST_STATE: window ", 0) == 0) out.push_back(line.substr(16));
-  return out;
-}
-
-struct TStateRect {
-  std::string kind;
-  int left = 0, top = 0, width = 0, height = 0;
-};
-TStateRect ParseWindow(const std::string& line) {
-  TStateRect r;
-  const std::size_t k = line.find("kind="), at = line.find(" rect=");
-  r.kind = line.substr(k + 5, line.find(' ', k) - k - 5);
-  std::sscanf(line.c_str() + at + 6, "%d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height);
-  return r;
-}
-
 // Each window mode over a desktop of every window kind: no window lost, every window inside
 // the document area (right of the Quick Study panel when it is open). A picture per mode.
 TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
@@ -154,9 +117,9 @@ TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
       const TStateRect r = ParseWindow(w);
       if (r.kind == "ctIMG") continue;
       EXPECT_GE(r.left, std::max(panel, 0)) << done[i - 1].text << ": " << w;
-      EXPECT_GE(r.top, 0) << done[i - 1].text << ": " << w;
+      EXPECT_GE(r.top_, 0) << done[i - 1].text << ": " << w;
       EXPECT_LE(r.left + r.width, mainWidth) << done[i - 1].text << ": " << w;
-      EXPECT_LE(r.top + r.height, mainHeight) << done[i - 1].text << ": " << w;
+      EXPECT_LE(r.top_ + r.height, mainHeight) << done[i - 1].text << ": " << w;
       EXPECT_GE(r.width, 100) << done[i - 1].text << ": " << w;
       EXPECT_GE(r.height, 50) << done[i - 1].text << ": " << w;
     }

@@ -79,7 +79,8 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     if (s.note.rfind("items=", 0) != 0) faults.push_back("no items: " + s.note);
     return faults;
   }
-  if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "toolbar") {
+  if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
+      target == "toolbar") {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;
   }

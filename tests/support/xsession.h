@@ -41,7 +41,9 @@ inline bool ParseTreeGeometry(const std::string& line, int& w, int& h, int& x, i
 
 class TXSession {
  public:
-  TXSession(int width = 1024, int height = 768) : width_(width), height_(height) {}
+  // Without a window manager (withManager false) every top-level window is its own frame.
+  explicit TXSession(int width = 1024, int height = 768, bool withManager = true)
+      : width_(width), height_(height), withManager_(withManager) {}
   ~TXSession() { Stop(); }
 
   // Starts the server and the window manager; "" when both run, else what failed.
@@ -59,6 +61,7 @@ class TXSession {
                            ProgramEnvironment({}), folder + "xvfb.txt");
     if (!Wait([&] { return std::filesystem::exists("/tmp/.X11-unix/X" + display_.substr(1)); }))
       return "Xvfb did not start on " + display_;
+    if (!withManager_) return "";
     wm_ = SpawnProgram({"openbox", "--sm-disable"}, Environment(), folder + "openbox.txt");
     if (!Wait([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
       return "openbox did not take the screen";
@@ -108,7 +111,8 @@ class TXSession {
       if (!ParseTreeGeometry(line, w, h, x, y, ax, ay)) continue;
       if (rootIndent == std::string::npos || indent < rootIndent) rootIndent = indent;
       if (indent == rootIndent) top = {false, ax, ay, w, h};
-      if (indent > rootIndent && line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
+      // A child of the root is its own frame where no window manager framed it.
+      if (line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
         f = top;
         f.found = true;
         f.clientX = ax;
@@ -131,6 +135,7 @@ class TXSession {
   }
 
   int width_, height_;
+  bool withManager_;
   std::string display_;
   ProgramProcess server_, wm_;
 };

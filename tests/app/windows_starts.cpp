@@ -1,0 +1,66 @@
+// labels: integration windows
+// The main window over ten starts where the Quick Study, the maximise and the frame meet the
+// screen: without a window manager (a window is its own frame) and maximised under openbox.
+// The window manager's view of the frame is read with xwininfo. Ten starts of the sanitizer
+// build take about a minute each test: a climb of a few pixels a start shows only over several.
+#include <gtest/gtest.h>
+
+#include "support/formtests.h"
+#include "support/windowsfixture.h"
+
+namespace {
+
+class TNoManager : public vrntest::TWindowsOnX {
+ protected:
+  TNoManager() : TWindowsOnX(false) {}
+};
+using TWithManager = vrntest::TWindowsOnX;
+
+// The main window's frame at the ready point of `count` starts.
+std::vector<vrntest::TXFrame> Frames(vrntest::TSweepRun& run, const vrntest::TXSession& session,
+                                     const vrntest::TSweepOptions& o, int count) {
+  std::vector<vrntest::TXFrame> frames;
+  for (int start = 0; start < count; ++start) {
+    std::string err, tree;
+    vrntest::TXFrame f;
+    const int code = run.StartAndStop(o, err, {}, [&] {
+      for (int i = 0; i < 20 && !(f = session.Frame("Vorlan Bible", &tree)).found; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    EXPECT_EQ(code, 0) << "start " << start + 1 << ": " << err;
+    EXPECT_TRUE(f.found) << "start " << start + 1 << ": no main window in\n" << tree;
+    if (code != 0 || !f.found) break;
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+bool OnScreen(const vrntest::TXFrame& f) { return f.x >= 0 && f.y >= 0 && f.x + f.width <= 1024 && f.y + f.height <= 768; }
+
+TEST_F(TNoManager, TenStartsLeaveTheMainWindowWhereItWas) {
+  const std::vector<vrntest::TXFrame> frames = Frames(run, session, o, 10);
+  ASSERT_EQ(frames.size(), 10u);
+  // Nothing framed it: the window is its own frame, where the first start put it (a twentieth
+  // of the work area from its corner).
+  EXPECT_EQ(vrntest::FrameText(frames[0]), "51,38 918x684 (client 51,38 918x684)");
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    EXPECT_EQ(vrntest::FrameText(frames[i]), vrntest::FrameText(frames[0])) << "start " << i + 1;
+}
+
+// Maximised by the frame's button, the window fills the work area with its whole frame
+// (title bar on the screen), and the starts after keep it so.
+TEST_F(TWithManager, AMaximisedMainWindowStaysOnTheScreenOverTenStarts) {
+  o.shots = vrntest::ScreenshotFolder("windows/maximised");
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"mainmaximise", "state"}, o, {});
+  ASSERT_EQ(done.size(), 2u);
+  const std::vector<vrntest::TXFrame> frames = Frames(run, session, o, 9);
+  ASSERT_EQ(frames.size(), 9u);
+  EXPECT_TRUE(OnScreen(frames[0])) << vrntest::FrameText(frames[0]);
+  EXPECT_LT(frames[0].y, frames[0].clientY) << vrntest::FrameText(frames[0]);
+  EXPECT_EQ(frames[0].width, 1024) << vrntest::FrameText(frames[0]);
+  EXPECT_EQ(frames[0].y + frames[0].height, 768) << vrntest::FrameText(frames[0]);
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    EXPECT_EQ(vrntest::FrameText(frames[i]), vrntest::FrameText(frames[0])) << "start " << i + 2;
+}
+
+}  // namespace
