@@ -159,7 +159,7 @@ TEST_F(TWindowsOnX, TheReadersPlaceStaysThroughEveryResize) {
     const vrntest::TStateRect w = vrntest::ParseWindow(passages[0]);
     const std::string after = i == 1 ? "the load" : done[i - 1].text;
     EXPECT_NE(passages[0].find(" verse=26137 "), std::string::npos) << after << ": " << passages[0];
-    EXPECT_EQ(w.top.substr(0, 20), "16 \xB6  For God so lo") << after << ": " << passages[0];
+    EXPECT_EQ(w.top, "16 \xB6  For God so loved the world, that h") << after << ": " << passages[0];
     EXPECT_NE(w.caption.find("<John 3:16>"), std::string::npos) << after << ": " << passages[0];
   }
 }

@@ -179,7 +179,10 @@ TEST_F(WindowsOnX, APrintWithoutAPrinterGoesToAPdfFile) {
   const std::string text = run.root() + "printed.txt";
   ASSERT_EQ(std::system(("pdftotext -raw '" + pdf + "' '" + text + "'").c_str()), 0);
   const std::string printed = vrntest::Sandbox::Read(text);
-  EXPECT_NE(printed.find("In the beginning God created the heaven and the earth."), std::string::npos) << printed;
+  // The window's caption as the page title, the page number and the version right of it,
+  // the chapter's heading, the verse.
+  EXPECT_EQ(printed,
+            "<Genesis 1:1> (KJV) 1/KJV\nGenesis 1\n1\nIn the beginning God created the heaven and the earth.\n\f");
 }
 
 }  // namespace

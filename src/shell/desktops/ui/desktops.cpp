@@ -299,11 +299,15 @@ class TQtDesktopHost : public TDesktopHost {
     return w ? w->f.DeskTopMaximized || w->isMaximized() : TDesktopHost::MainMaximized();
   }
   void SetMainMaximized(bool on) override {
-    TDesktopHost::SetMainMaximized(on);
     TMdiForm* w = Form();
-    if (!w || !w->isVisible()) return;
-    if (on && !w->isMaximized()) w->showMaximized();
-    if (!on && w->isMaximized()) w->showNormal();
+    // A shown window takes the state through its own toggle, which fills the work area with
+    // the frame (Qt's maximise would come back to that toggle with the state already set,
+    // and restore the window instead). A window not shown yet has the saved bounds already.
+    if (w && w->isVisible() && on && !w->f.DeskTopMaximized) {
+      w->WindowMaximizeRestore();
+      return;
+    }
+    TDesktopHost::SetMainMaximized(on);
   }
   Tiling::TTileMain TileMain() override { return Form() ? CurrentTileMain() : TDesktopHost::TileMain(); }
   void SetWindowMode(int mode) override {
