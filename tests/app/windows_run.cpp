@@ -14,6 +14,7 @@
 
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
+#include "support/smallapocrypha.h"
 #include "support/sweepchecks.h"
 #include "support/windowsfixture.h"
 
@@ -126,10 +127,20 @@ TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
   }
 }
 
-// A version the start-up's discovery catalogues (the KJV with Strong's numbers beside the
-// KJV) is offered wherever a version is chosen, as one installed through the setup is: the
-// Show Passage, Search and Print dialogs list both.
+// A third version beside the two KJVs, of its own book table (two books of the Apocrypha),
+// compiled by our tools and put where the start-up's discovery finds it.
+std::string AddVersionOfItsOwnBooks(vrntest::TSweepRun& run) {
+  const std::string apc = vrntest::BuildSmallApocrypha(run.root() + "apc/");
+  if (apc.empty()) return "APC not built: " + vrntest::Sandbox::Read(run.root() + "apc/apc/build.txt");
+  std::filesystem::copy(apc, run.program() + "APC", std::filesystem::copy_options::recursive);
+  return "";
+}
+
+// The versions the start-up's discovery catalogues (the KJV with Strong's numbers beside the
+// KJV, and one of its own books) are offered wherever a version is chosen, as one installed
+// through the setup is: the Show Passage, Search and Print dialogs list all three.
 TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
+  ASSERT_EQ(AddVersionOfItsOwnBooks(run), "");
   o.shots = vrntest::ScreenshotFolder("windows/versions");
   const std::vector<std::string> steps = {"menu:" + std::to_string(miViewPassage) + " escape",
                                           "menu:" + std::to_string(miSearchForPhrase) + " escape",
@@ -140,9 +151,9 @@ TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
   const struct {
     const char* list;
     std::vector<std::string> rows;
-  } lists[] = {{"ShowPass/ModuleList", {"KJV - KJV", "KJVS - KJVS"}},
-               {"Search/DLSearchdataBase", {"KJV - KJV", "KJVS - KJVS"}},
-               {"Printer/PrinterVersions (not shown)", {"KJV", "KJVS"}}};
+  } lists[] = {{"ShowPass/ModuleList", {"APC - Small Apocrypha", "KJV - KJV", "KJVS - KJVS"}},
+               {"Search/DLSearchdataBase", {"APC - Small Apocrypha", "KJV - KJV", "KJVS - KJVS"}},
+               {"Printer/PrinterVersions (not shown)", {"KJV", "KJVS", "Small Apocrypha"}}};
   for (std::size_t i = 0; i < done.size(); ++i) {
     std::vector<std::string> rows;
     const std::string list = std::string(lists[i].list) + " | ";
@@ -152,6 +163,40 @@ TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
     for (const std::string& l : done[i].lists) all += l + "\n";
     EXPECT_EQ(rows, lists[i].rows) << done[i].text << "\n" << all;
   }
+}
+
+// The roads from one version to another in a passage window over the three versions: Rotate
+// Carousel goes to the next version of the same numbering (the KJV with Strong's numbers) and
+// passes the one of its own books over; View > Strong's Numbers shows the numbers in the
+// Strong's version and hides them again.
+TEST_F(WindowsOnX, TheVersionRoadsReachTheCataloguedVersions) {
+  ASSERT_EQ(AddVersionOfItsOwnBooks(run), "");
+  run.PlaceDesktop("Popups.Usr");
+  o.shots = vrntest::ScreenshotFolder("windows/roads");
+  const std::string rotate = "popup:ctVSN:PopMenuRotateCarousel keep", strongs = "menu:" + std::to_string(miOptionsStrongs) + " keep";
+  const std::vector<std::string> steps = {"desktop:Popups", "state", rotate, "state", strongs, "state",
+                                          strongs,          "state", rotate, "state",
+                                          "popup:ctVSN:PopMenuAltVrsn/1 keep", "state"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  std::vector<std::string> passages;
+  for (std::size_t i = 1; i < done.size(); i += 2)
+    for (const std::string& l : WindowLines(done[i]))
+      if (ParseWindow(l).kind == "ctVSN") passages.push_back(l);
+  ASSERT_EQ(passages.size(), 6u);
+  const auto module = [](const std::string& l) { return l.substr(l.find("module=") + 7, l.find(' ', l.find("module=")) - l.find("module=") - 7); };
+  EXPECT_EQ(module(passages[0]), "KJV") << passages[0];
+  EXPECT_EQ(module(passages[1]), "KJVS") << passages[1];
+  EXPECT_EQ(module(passages[2]), "KJVS") << passages[2];
+  EXPECT_EQ(module(passages[4]), "KJV") << passages[4];
+  const std::string plain = "16 \xB6  For God so loved the world, that h";
+  const std::string numbered = "16 \xB6  For <1063> God <2316> so <3779> lo";
+  const std::string tops[] = {plain, plain, numbered, plain, plain};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ParseWindow(passages[i]).top, tops[i]) << passages[i];
+  // The first alternate version offered: the Strong's one, shown with the KJV.
+  EXPECT_EQ(ParseWindow(passages[5]).caption, "<John 3:16> (KJV-KJVS)") << passages[5];
+  EXPECT_EQ(ParseWindow(passages[5]).top, plain) << passages[5];
+  for (const std::string& p : passages) EXPECT_NE(p.find(" verse=26137 "), std::string::npos) << p;
 }
 
 // With no printer configured (this test's system has none) the printer list offers Qt's PDF

@@ -5,6 +5,9 @@
 // build take about a minute each test: a climb of a few pixels a start shows only over several.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
 #include "support/formtests.h"
 #include "support/windowsfixture.h"
 
@@ -55,6 +58,15 @@ TEST_F(TWithManager, AMaximisedMainWindowStaysOnTheScreenOverTenStarts) {
   ASSERT_EQ(done.size(), 2u);
   const std::vector<vrntest::TXFrame> frames = Frames(run, session, o, 9);
   ASSERT_EQ(frames.size(), 9u);
+  // The desktop's saved bounds, for the message.
+  std::string saved;
+  for (const auto& e : std::filesystem::directory_iterator(run.DesktopFolder())) {
+    std::istringstream lines(vrntest::Sandbox::Read(e.path().string()));
+    for (std::string l; std::getline(lines, l);)
+      if (l.rfind("Mdi", 0) == 0 || l.rfind("DeskTopWindowState", 0) == 0 || l.rfind("Screen", 0) == 0)
+        saved += e.path().filename().string() + ": " + l + "\n";
+  }
+  SCOPED_TRACE(saved);
   EXPECT_TRUE(OnScreen(frames[0])) << vrntest::FrameText(frames[0]);
   EXPECT_LT(frames[0].y, frames[0].clientY) << vrntest::FrameText(frames[0]);
   EXPECT_EQ(frames[0].width, 1024) << vrntest::FrameText(frames[0]);

@@ -298,17 +298,11 @@ class TQtDesktopHost : public TDesktopHost {
     TMdiForm* w = Form();
     return w ? w->f.DeskTopMaximized || w->isMaximized() : TDesktopHost::MainMaximized();
   }
-  void SetMainMaximized(bool on) override {
-    TMdiForm* w = Form();
-    // A shown window takes the state through its own toggle, which fills the work area with
-    // the frame (Qt's maximise would come back to that toggle with the state already set,
-    // and restore the window instead). A window not shown yet has the saved bounds already.
-    if (w && w->isVisible() && on && !w->f.DeskTopMaximized) {
-      w->WindowMaximizeRestore();
-      return;
-    }
-    TDesktopHost::SetMainMaximized(on);
-  }
+  // The state only: the desktop saved the maximised window's bounds and has set them. (Qt's
+  // maximise would come back to the window's own toggle with the state already set, and
+  // restore the window; the toggle itself, before the window manager has framed a window
+  // that is just being shown, would take the frame for the client and grow it past the screen.)
+  void SetMainMaximized(bool on) override { TDesktopHost::SetMainMaximized(on); }
   Tiling::TTileMain TileMain() override { return Form() ? CurrentTileMain() : TDesktopHost::TileMain(); }
   void SetWindowMode(int mode) override {
     TMdiForm* w = Form();
