@@ -102,6 +102,17 @@ TEST_F(TWindowsOnX, EveryWindowModeGivesTheFramesOfTheArithmetic) {
       EXPECT_EQ(after.windows[k].kind, want[k].kind) << step << " window " << k;
       EXPECT_EQ(vrntest::RectText(after.windows[k].rect), vrntest::RectText(want[k].rect)) << step << " window " << k;
     }
+    // Every text box inside its window and its lines broken at its own width (before, one
+    // window kept the line breaks of its old width, its text cut at the edge).
+    const std::vector<std::string> boxes = vrntest::LinesOf(done[i], "VRN_TEST_TILES: box ");
+    EXPECT_GE(boxes.size(), want.size() - 4) << step << ": every window but the pictures has a text box";
+    for (const std::string& b : boxes) {
+      char kind[16] = {};
+      int client = 0, right = 0, viewport = 0, lines = 0;
+      ASSERT_EQ(std::sscanf(b.c_str(), "%15s %d %d %d %d", kind, &client, &right, &viewport, &lines), 5) << b;
+      EXPECT_LE(right, client) << step << ": " << b;
+      EXPECT_EQ(lines, viewport) << step << ": " << b;
+    }
     if (after.mode == 5) {
       EXPECT_EQ(after.main.vrnStyleHeight, m.vrnStyleHeight) << step;
       EXPECT_EQ(after.main.vrnStyleWidth, m.vrnStyleWidth) << step;

@@ -659,6 +659,18 @@ class TStepRunner {
             std::to_string(static_cast<int>(w.state)) + " " + std::to_string(w.ownMaximized) + " " +
             std::to_string(w.rect.left) + " " + std::to_string(w.rect.top) + " " + std::to_string(w.rect.width) +
             " " + std::to_string(w.rect.height));
+      // Each window's text box: the window's client width, the box's right edge, its
+      // viewport's width and the width its lines are broken at (the document's).
+      TChildWindows& windows = ChildWindows();
+      int cursor = 0;
+      TMdiChild* child = nullptr;
+      while (windows.GetChild(cursor, child)) {
+        plat::RichBox* box = child ? child->MWPBox : nullptr;
+        if (!box || !box->isVisible()) continue;
+        Say("VRN_TEST_TILES: box " + FormIdToStr(windows.ChildKind(child)) + " " + std::to_string(child->width()) + " " +
+            std::to_string(box->geometry().right() + 1) + " " + std::to_string(box->viewport()->width()) + " " +
+            std::to_string(static_cast<int>(box->document()->textWidth())));
+      }
       return "";
     }
     if (kind == "mainmaximise") {
