@@ -1,4 +1,4 @@
-// labels: integration windows
+// labels: slow integration windows
 // Where the document windows go on a desktop with a window manager: each window mode over
 // four windows of every kind compared with the tiling arithmetic, the maximise button of a
 // document window bounded by the free document area, and the reader's place kept when the
@@ -151,15 +151,17 @@ TEST_F(TWindowsOnX, TheMaximiseButtonFillsTheFreeDocumentArea) {
 }
 
 // A passage window at John 3:16 keeps that verse as its first visible one, and its caption
-// names it, through every re-layout the Quick Study panel and the window modes cause
-// (before, opening the panel moved the text to 3:33 under a caption of 3:16).
+// names it, through every re-layout the Quick Study panel, the window modes and the main
+// window's maximise and restore cause (before, opening the panel moved the text to 3:33
+// under a caption of 3:16).
 TEST_F(TWindowsOnX, TheReadersPlaceStaysThroughEveryResize) {
   PlaceCopies(run, "Reader", 1, 0, "VRNStyle");
   o.shots = vrntest::ScreenshotFolder("windows/reader");
   const std::string panel = "menu:" + std::to_string(miWindowQuickStudyMenu) + " keep";
   const std::vector<std::string> steps = {
       "desktop:Reader", "state", panel, "state", "menu:" + std::to_string(miWindowTileVertical) + " keep", "state",
-      panel, "state", "menu:" + std::to_string(miWindowTileCascade) + " keep", "state", panel, "state"};
+      panel, "state", "menu:" + std::to_string(miWindowTileCascade) + " keep", "state", panel, "state",
+      "mainmaximise", "state", "mainmaximise", "state"};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
   ASSERT_EQ(done.size(), steps.size());
   for (std::size_t i = 1; i < done.size(); i += 2) {

@@ -1,4 +1,4 @@
-// labels: integration windows
+// labels: slow integration windows
 // The program's windows on a desktop with a window manager: one Xvfb session with openbox
 // kept for each test, so that program starts meet the same screen as a user's starts do.
 // The main window's frame as the window manager placed it over ten starts, the right mouse
@@ -31,19 +31,8 @@ std::string Text(const vrntest::TXFrame& f) { return vrntest::FrameText(f); }
 // Ten starts of the sanitizer build take about a minute: a climb of a few pixels a start
 // shows only over several.
 TEST_F(WindowsOnX, TenStartsLeaveTheMainWindowsFrameWhereItWas) {
-  std::vector<vrntest::TXFrame> frames;
-  for (int start = 0; start < 10; ++start) {
-    std::string err;
-    vrntest::TXFrame f;
-    std::string tree;
-    const int code = run.StartAndStop(o, err, {}, [&] {
-      for (int i = 0; i < 20 && !(f = session.Frame("Vorlan Bible", &tree)).found; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    });
-    ASSERT_EQ(code, 0) << "start " << start + 1 << ": " << err;
-    ASSERT_TRUE(f.found) << "start " << start + 1 << ": no main window in\n" << tree;
-    frames.push_back(f);
-  }
+  const std::vector<vrntest::TXFrame> frames = vrntest::MainFrames(run, session, o, 10);
+  ASSERT_EQ(frames.size(), 10u);
   // The window manager framed it: a title bar above the client, and all of it on the screen.
   EXPECT_LT(frames[0].y, frames[0].clientY) << Text(frames[0]);
   EXPECT_GE(frames[0].x, 0) << Text(frames[0]);

@@ -1,4 +1,4 @@
-// labels: integration windows
+// labels: slow integration windows
 // The main window over ten starts where the Quick Study, the maximise and the frame meet the
 // screen: without a window manager (a window is its own frame) and maximised under openbox.
 // The window manager's view of the frame is read with xwininfo. Ten starts of the sanitizer
@@ -19,29 +19,10 @@ class TNoManager : public vrntest::TWindowsOnX {
 };
 using TWithManager = vrntest::TWindowsOnX;
 
-// The main window's frame at the ready point of `count` starts.
-std::vector<vrntest::TXFrame> Frames(vrntest::TSweepRun& run, const vrntest::TXSession& session,
-                                     const vrntest::TSweepOptions& o, int count) {
-  std::vector<vrntest::TXFrame> frames;
-  for (int start = 0; start < count; ++start) {
-    std::string err, tree;
-    vrntest::TXFrame f;
-    const int code = run.StartAndStop(o, err, {}, [&] {
-      for (int i = 0; i < 20 && !(f = session.Frame("Vorlan Bible", &tree)).found; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    });
-    EXPECT_EQ(code, 0) << "start " << start + 1 << ": " << err;
-    EXPECT_TRUE(f.found) << "start " << start + 1 << ": no main window in\n" << tree;
-    if (code != 0 || !f.found) break;
-    frames.push_back(f);
-  }
-  return frames;
-}
-
 bool OnScreen(const vrntest::TXFrame& f) { return f.x >= 0 && f.y >= 0 && f.x + f.width <= 1024 && f.y + f.height <= 768; }
 
 TEST_F(TNoManager, TenStartsLeaveTheMainWindowWhereItWas) {
-  const std::vector<vrntest::TXFrame> frames = Frames(run, session, o, 10);
+  const std::vector<vrntest::TXFrame> frames = vrntest::MainFrames(run, session, o, 10);
   ASSERT_EQ(frames.size(), 10u);
   // Nothing framed it: the window is its own frame, where the first start put it (a twentieth
   // of the work area from its corner).
@@ -56,7 +37,7 @@ TEST_F(TWithManager, AMaximisedMainWindowStaysOnTheScreenOverTenStarts) {
   o.shots = vrntest::ScreenshotFolder("windows/maximised");
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"mainmaximise", "state"}, o, {});
   ASSERT_EQ(done.size(), 2u);
-  const std::vector<vrntest::TXFrame> frames = Frames(run, session, o, 9);
+  const std::vector<vrntest::TXFrame> frames = vrntest::MainFrames(run, session, o, 9);
   ASSERT_EQ(frames.size(), 9u);
   // The desktop's saved bounds, for the message.
   std::string saved;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/mainwindow/tiling.h"
@@ -32,6 +34,25 @@ class TWindowsOnX : public ::testing::Test {
   TXSession session;
   TSweepOptions o;
 };
+
+// The main window's frame as the window manager shows it at the ready point of `count`
+// starts; fewer when a start failed (the failure reported).
+inline std::vector<TXFrame> MainFrames(TSweepRun& run, const TXSession& session, const TSweepOptions& o, int count) {
+  std::vector<TXFrame> frames;
+  for (int start = 0; start < count; ++start) {
+    std::string err, tree;
+    TXFrame f;
+    const int code = run.StartAndStop(o, err, {}, [&] {
+      for (int i = 0; i < 20 && !(f = session.Frame("Vorlan Bible", &tree)).found; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    EXPECT_EQ(code, 0) << "start " << start + 1 << ": " << err;
+    EXPECT_TRUE(f.found) << "start " << start + 1 << ": no main window in\n" << tree;
+    if (code != 0 || !f.found) break;
+    frames.push_back(f);
+  }
+  return frames;
+}
 
 inline std::string FrameText(const TXFrame& f) {
   return std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" + std::to_string(f.height) +
