@@ -1,4 +1,4 @@
-// labels: integration windows
+// labels: slow integration windows
 // The program's windows on a desktop with a window manager: one Xvfb session with openbox
 // kept for each test, so that program starts meet the same screen as a user's starts do.
 // The main window's frame as the window manager placed it over ten starts, the right mouse
@@ -14,51 +14,25 @@
 
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
+#include "support/smallapocrypha.h"
 #include "support/sweepchecks.h"
-#include "support/xsession.h"
+#include "support/windowsfixture.h"
 
 namespace {
 
-class WindowsOnX : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const std::string missing = vrntest::MissingSessionProgram(); !missing.empty())
-      GTEST_SKIP() << missing << " is not installed (scripts/install-deps.sh installs it)";
-    const std::string ready = run.Prepare();
-    ASSERT_TRUE(ready.empty()) << ready;
-    const std::string started = session.Start(run.root());
-    ASSERT_TRUE(started.empty()) << started;
-    o.display = session.display();
-  }
-  vrntest::TSweepRun run{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  vrntest::TXSession session;
-  vrntest::TSweepOptions o;
-};
-
-std::string Text(const vrntest::TXFrame& f) {
-  return std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" + std::to_string(f.height) +
-         " (client " + std::to_string(f.clientX) + "," + std::to_string(f.clientY) + " " + std::to_string(f.clientWidth) +
-         "x" + std::to_string(f.clientHeight) + ")";
-}
+using WindowsOnX = vrntest::TWindowsOnX;
+using vrntest::ParseWindow;
+using vrntest::TStateRect;
+using vrntest::WindowLines;
+std::string Text(const vrntest::TXFrame& f) { return vrntest::FrameText(f); }
 
 // Each start restores the frame the last one saved: ten starts leave it where the first
 // start put it (before, it climbed by its title bar at every start until it left the screen).
 // Ten starts of the sanitizer build take about a minute: a climb of a few pixels a start
 // shows only over several.
 TEST_F(WindowsOnX, TenStartsLeaveTheMainWindowsFrameWhereItWas) {
-  std::vector<vrntest::TXFrame> frames;
-  for (int start = 0; start < 10; ++start) {
-    std::string err;
-    vrntest::TXFrame f;
-    std::string tree;
-    const int code = run.StartAndStop(o, err, {}, [&] {
-      for (int i = 0; i < 20 && !(f = session.Frame("Vorlan Bible", &tree)).found; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    });
-    ASSERT_EQ(code, 0) << "start " << start + 1 << ": " << err;
-    ASSERT_TRUE(f.found) << "start " << start + 1 << ": no main window in\n" << tree;
-    frames.push_back(f);
-  }
+  const std::vector<vrntest::TXFrame> frames = vrntest::MainFrames(run, session, o, 10);
+  ASSERT_EQ(frames.size(), 10u);
   // The window manager framed it: a title bar above the client, and all of it on the screen.
   EXPECT_LT(frames[0].y, frames[0].clientY) << Text(frames[0]);
   EXPECT_GE(frames[0].x, 0) << Text(frames[0]);
@@ -99,27 +73,6 @@ TEST_F(WindowsOnX, TheAboutBoxClosesOnEnterAndEscape) {
   }
 }
 
-// The state report's window lines of a step: "kind rect" each.
-std::vector<std::string> WindowLines(const vrntest::TSweepStep& s) {
-  std::vector<std::string> out;
-  std::istringstream lines(s.err);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("VRN_TEST_STATE: window ", 0) == 0) out.push_back(line.substr(16));
-  return out;
-}
-
-struct TStateRect {
-  std::string kind;
-  int left = 0, top = 0, width = 0, height = 0;
-};
-TStateRect ParseWindow(const std::string& line) {
-  TStateRect r;
-  const std::size_t k = line.find("kind="), at = line.find(" rect=");
-  r.kind = line.substr(k + 5, line.find(' ', k) - k - 5);
-  std::sscanf(line.c_str() + at + 6, "%d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height);
-  return r;
-}
-
 // Each window mode over a desktop of every window kind: no window lost, every window inside
 // the document area (right of the Quick Study panel when it is open). A picture per mode.
 TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
@@ -154,19 +107,29 @@ TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
       const TStateRect r = ParseWindow(w);
       if (r.kind == "ctIMG") continue;
       EXPECT_GE(r.left, std::max(panel, 0)) << done[i - 1].text << ": " << w;
-      EXPECT_GE(r.top, 0) << done[i - 1].text << ": " << w;
+      EXPECT_GE(r.top_, 0) << done[i - 1].text << ": " << w;
       EXPECT_LE(r.left + r.width, mainWidth) << done[i - 1].text << ": " << w;
-      EXPECT_LE(r.top + r.height, mainHeight) << done[i - 1].text << ": " << w;
+      EXPECT_LE(r.top_ + r.height, mainHeight) << done[i - 1].text << ": " << w;
       EXPECT_GE(r.width, 100) << done[i - 1].text << ": " << w;
       EXPECT_GE(r.height, 50) << done[i - 1].text << ": " << w;
     }
   }
 }
 
-// A version the start-up's discovery catalogues (the KJV with Strong's numbers beside the
-// KJV) is offered wherever a version is chosen, as one installed through the setup is: the
-// Show Passage, Search and Print dialogs list both.
+// A third version beside the two KJVs, of its own book table (two books of the Apocrypha),
+// compiled by our tools and put where the start-up's discovery finds it.
+std::string AddVersionOfItsOwnBooks(vrntest::TSweepRun& run) {
+  const std::string apc = vrntest::BuildSmallApocrypha(run.root() + "apc/");
+  if (apc.empty()) return "APC not built: " + vrntest::Sandbox::Read(run.root() + "apc/apc/build.txt");
+  std::filesystem::copy(apc, run.program() + "APC", std::filesystem::copy_options::recursive);
+  return "";
+}
+
+// The versions the start-up's discovery catalogues (the KJV with Strong's numbers beside the
+// KJV, and one of its own books) are offered wherever a version is chosen, as one installed
+// through the setup is: the Show Passage, Search and Print dialogs list all three.
 TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
+  ASSERT_EQ(AddVersionOfItsOwnBooks(run), "");
   o.shots = vrntest::ScreenshotFolder("windows/versions");
   const std::vector<std::string> steps = {"menu:" + std::to_string(miViewPassage) + " escape",
                                           "menu:" + std::to_string(miSearchForPhrase) + " escape",
@@ -177,9 +140,9 @@ TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
   const struct {
     const char* list;
     std::vector<std::string> rows;
-  } lists[] = {{"ShowPass/ModuleList", {"KJV - KJV", "KJVS - KJVS"}},
-               {"Search/DLSearchdataBase", {"KJV - KJV", "KJVS - KJVS"}},
-               {"Printer/PrinterVersions (not shown)", {"KJV", "KJVS"}}};
+  } lists[] = {{"ShowPass/ModuleList", {"APC - Small Apocrypha", "KJV - KJV", "KJVS - KJVS"}},
+               {"Search/DLSearchdataBase", {"APC - Small Apocrypha", "KJV - KJV", "KJVS - KJVS"}},
+               {"Printer/PrinterVersions (not shown)", {"KJV", "KJVS", "Small Apocrypha"}}};
   for (std::size_t i = 0; i < done.size(); ++i) {
     std::vector<std::string> rows;
     const std::string list = std::string(lists[i].list) + " | ";
@@ -189,6 +152,40 @@ TEST_F(WindowsOnX, EveryCataloguedVersionIsOffered) {
     for (const std::string& l : done[i].lists) all += l + "\n";
     EXPECT_EQ(rows, lists[i].rows) << done[i].text << "\n" << all;
   }
+}
+
+// The roads from one version to another in a passage window over the three versions: Rotate
+// Carousel goes to the next version of the same numbering (the KJV with Strong's numbers) and
+// passes the one of its own books over; View > Strong's Numbers shows the numbers in the
+// Strong's version and hides them again.
+TEST_F(WindowsOnX, TheVersionRoadsReachTheCataloguedVersions) {
+  ASSERT_EQ(AddVersionOfItsOwnBooks(run), "");
+  run.PlaceDesktop("Popups.Usr");
+  o.shots = vrntest::ScreenshotFolder("windows/roads");
+  const std::string rotate = "popup:ctVSN:PopMenuRotateCarousel keep", strongs = "menu:" + std::to_string(miOptionsStrongs) + " keep";
+  const std::vector<std::string> steps = {"desktop:Popups", "state", rotate, "state", strongs, "state",
+                                          strongs,          "state", rotate, "state",
+                                          "popup:ctVSN:PopMenuAltVrsn/1 keep", "state"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  std::vector<std::string> passages;
+  for (std::size_t i = 1; i < done.size(); i += 2)
+    for (const std::string& l : WindowLines(done[i]))
+      if (ParseWindow(l).kind == "ctVSN") passages.push_back(l);
+  ASSERT_EQ(passages.size(), 6u);
+  const auto module = [](const std::string& l) { return l.substr(l.find("module=") + 7, l.find(' ', l.find("module=")) - l.find("module=") - 7); };
+  EXPECT_EQ(module(passages[0]), "KJV") << passages[0];
+  EXPECT_EQ(module(passages[1]), "KJVS") << passages[1];
+  EXPECT_EQ(module(passages[2]), "KJVS") << passages[2];
+  EXPECT_EQ(module(passages[4]), "KJV") << passages[4];
+  const std::string plain = "16 \xB6  For God so loved the world, that h";
+  const std::string numbered = "16 \xB6  For <1063> God <2316> so <3779> lo";
+  const std::string tops[] = {plain, plain, numbered, plain, plain};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(ParseWindow(passages[i]).top, tops[i]) << passages[i];
+  // The first alternate version offered: the Strong's one, shown with the KJV.
+  EXPECT_EQ(ParseWindow(passages[5]).caption, "<John 3:16> (KJV-KJVS)") << passages[5];
+  EXPECT_EQ(ParseWindow(passages[5]).top, plain) << passages[5];
+  for (const std::string& p : passages) EXPECT_NE(p.find(" verse=26137 "), std::string::npos) << p;
 }
 
 // With no printer configured (this test's system has none) the printer list offers Qt's PDF
@@ -216,7 +213,10 @@ TEST_F(WindowsOnX, APrintWithoutAPrinterGoesToAPdfFile) {
   const std::string text = run.root() + "printed.txt";
   ASSERT_EQ(std::system(("pdftotext -raw '" + pdf + "' '" + text + "'").c_str()), 0);
   const std::string printed = vrntest::Sandbox::Read(text);
-  EXPECT_NE(printed.find("In the beginning God created the heaven and the earth."), std::string::npos) << printed;
+  // The window's caption as the page title, the page number and the version right of it,
+  // the chapter's heading, the verse.
+  EXPECT_EQ(printed,
+            "<Genesis 1:1> (KJV) 1/KJV\nGenesis 1\n1\nIn the beginning God created the heaven and the earth.\n\f");
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     if (s.note.rfind("items=", 0) != 0) faults.push_back("no items: " + s.note);
     return faults;
   }
-  if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "toolbar") {
+  if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
+      target == "toolbar") {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;
   }
@@ -87,6 +88,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
   bool seen = s.stateChanged || notBuilt || rules.inPlace.count(target) != 0 ||
               s.note.find("item disabled") != std::string::npos;
   for (const std::string& box : s.boxes) seen = seen || IsMessageFileBox(box);
+  seen = seen || !s.popups.empty();  // a right click's menu
   std::istringstream opened(s.opened);
   for (std::string name; opened >> name;) seen = seen || name != "MessageDialog";
   if (!seen && s.ended) faults.push_back("nothing a user can see (no form, no message, no change)");

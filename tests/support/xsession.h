@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,24 +42,42 @@ inline bool ParseTreeGeometry(const std::string& line, int& w, int& h, int& x, i
 
 class TXSession {
  public:
-  TXSession(int width = 1024, int height = 768) : width_(width), height_(height) {}
+  // Without a window manager (withManager false) every top-level window is its own frame.
+  explicit TXSession(int width = 1024, int height = 768, bool withManager = true)
+      : width_(width), height_(height), withManager_(withManager) {}
   ~TXSession() { Stop(); }
 
   // Starts the server and the window manager; "" when both run, else what failed.
   std::string Start(const std::string& folder) {
     if (const std::string missing = MissingSessionProgram(); !missing.empty())
       return missing + " is not installed (scripts/install-deps.sh installs it)";
-    // A display number of our own: the first free one from 70 on.
-    for (int n = 70; n < 200 && display_.empty(); ++n)
-      if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-          !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+    // A display number of our own: the first free one from 70 on. Test programs that start
+    // side by side may pick the same number; the server that lost exits, and the one that
+    // won writes its own pid into the display's lock file.
+    for (int n = 70; n < 200 && display_.empty(); ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
+      server_ = SpawnProgram({"Xvfb", ":" + std::to_string(n), "-screen", "0",
+                              std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
+                             ProgramEnvironment({}), folder + "xvfb.txt");
+      const std::string pid = std::to_string(server_.pid);
+      const bool ours = Wait([&] {
+        if (Reap(server_, false)) return true;
+        std::ifstream in(lock);
+        std::string owner;
+        in >> owner;
+        return owner == pid && std::filesystem::exists(socket);
+      }) && !server_.done;
+      if (ours) {
         display_ = ":" + std::to_string(n);
-    if (display_.empty()) return "no free X display";
-    server_ = SpawnProgram({"Xvfb", display_, "-screen", "0",
-                            std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
-                           ProgramEnvironment({}), folder + "xvfb.txt");
-    if (!Wait([&] { return std::filesystem::exists("/tmp/.X11-unix/X" + display_.substr(1)); }))
-      return "Xvfb did not start on " + display_;
+      } else {
+        SignalChild(server_, SIGTERM);
+        WaitExit(server_, 10);
+        server_ = {};
+      }
+    }
+    if (display_.empty()) return "Xvfb did not start on a display of its own";
+    if (!withManager_) return "";
     wm_ = SpawnProgram({"openbox", "--sm-disable"}, Environment(), folder + "openbox.txt");
     if (!Wait([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
       return "openbox did not take the screen";
@@ -108,7 +127,8 @@ class TXSession {
       if (!ParseTreeGeometry(line, w, h, x, y, ax, ay)) continue;
       if (rootIndent == std::string::npos || indent < rootIndent) rootIndent = indent;
       if (indent == rootIndent) top = {false, ax, ay, w, h};
-      if (indent > rootIndent && line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
+      // A child of the root is its own frame where no window manager framed it.
+      if (line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
         f = top;
         f.found = true;
         f.clientX = ax;
@@ -131,6 +151,7 @@ class TXSession {
   }
 
   int width_, height_;
+  bool withManager_;
   std::string display_;
   ProgramProcess server_, wm_;
 };

@@ -132,6 +132,8 @@ Tiling::TTileMain CurrentTileMain() {
   return m;
 }
 
+Tiling::TTileWindows TileRecords() { return Collect().records; }
+
 void TileWindow() {
   if (gTiling || !MdiForm || EditorInHyperTextMode()) return;
   TGuard guard(gTiling);

@@ -22,3 +22,5 @@ void TileVrnStyleInitial();                // the VRN-style sizes from the usabl
 
 // The main window's facts as tiling sees them (its sizes, the panel, the VRN-style sizes).
 Tiling::TTileMain CurrentTileMain();
+// The windows as tiling reads them, in their order.
+Tiling::TTileWindows TileRecords();

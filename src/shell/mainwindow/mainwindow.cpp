@@ -33,6 +33,11 @@ std::optional<TFormBounds> WindowMaximizeStep(TMdiFormFields& f, const TFormBoun
   return target;
 }
 
+TFormBounds WorkAreaAsWindowBounds(const TFormBounds& workArea, int frameWidth, int frameHeight) {
+  return {workArea.left, workArea.top, std::max(1, workArea.width - std::max(0, frameWidth)),
+          std::max(1, workArea.height - std::max(0, frameHeight))};
+}
+
 bool ScaleDesktopSizes(TMdiFormFields& f, int newWidth, int newHeight) {
   if (!f.DeskTopLoaded || (newWidth == f.LastWidth && newHeight == f.LastHeight)) return false;
   // A first size (or a zero one) has nothing to scale from. The products are taken in 64 bits

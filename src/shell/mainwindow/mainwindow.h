@@ -22,6 +22,11 @@ TFormBounds MdiFormBounds(int areaLeft, int areaTop, int areaWidth, int areaHeig
 std::optional<TFormBounds> WindowMaximizeStep(TMdiFormFields& f, const TFormBounds& current,
                                               const TFormBounds& workArea);
 
+// The work area in the window's bounds (its frame's position, its client's size), for a
+// frame `frameWidth` and `frameHeight` larger than its client: the whole frame, title bar
+// and borders, inside the area. The client keeps at least one pixel each way.
+TFormBounds WorkAreaAsWindowBounds(const TFormBounds& workArea, int frameWidth, int frameHeight);
+
 // FormResize's step 4: scales the editor and window-style sizes by the new size over the
 // last one (multiply first, then divide) and remembers the new size. True when the size
 // changed while a desktop is loaded (the windows are then re-arranged).

@@ -298,13 +298,11 @@ class TQtDesktopHost : public TDesktopHost {
     TMdiForm* w = Form();
     return w ? w->f.DeskTopMaximized || w->isMaximized() : TDesktopHost::MainMaximized();
   }
-  void SetMainMaximized(bool on) override {
-    TDesktopHost::SetMainMaximized(on);
-    TMdiForm* w = Form();
-    if (!w || !w->isVisible()) return;
-    if (on && !w->isMaximized()) w->showMaximized();
-    if (!on && w->isMaximized()) w->showNormal();
-  }
+  // The state only: the desktop saved the maximised window's bounds and has set them. (Qt's
+  // maximise would come back to the window's own toggle with the state already set, and
+  // restore the window; the toggle itself, before the window manager has framed a window
+  // that is just being shown, would take the frame for the client and grow it past the screen.)
+  void SetMainMaximized(bool on) override { TDesktopHost::SetMainMaximized(on); }
   Tiling::TTileMain TileMain() override { return Form() ? CurrentTileMain() : TDesktopHost::TileMain(); }
   void SetWindowMode(int mode) override {
     TMdiForm* w = Form();

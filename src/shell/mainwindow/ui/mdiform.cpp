@@ -339,12 +339,16 @@ void TMdiForm::customEvent(QEvent* event) {
 // ---- Maximise, resize ---------------------------------------------------------------------
 
 bool TMdiForm::WindowMaximizeRestore() {
-  const QRect g = geometry();
-  const TFormBounds work{ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()};
-  const std::optional<TFormBounds> to = WindowMaximizeStep(f, {g.x(), g.y(), g.width(), g.height()}, work);
+  // In the desktop's bounds (the frame's position, the client's size): the work area holds
+  // the whole frame, so under a window manager the title bar and borders stay on the screen.
+  const QRect frame = frameGeometry();
+  const TFormBounds work = WorkAreaAsWindowBounds({ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()},
+                                                  frame.width() - width(), frame.height() - height());
+  const std::optional<TFormBounds> to = WindowMaximizeStep(f, {frame.x(), frame.y(), width(), height()}, work);
   if (to) {
     toggledSize_ = QSize(to->width, to->height);
-    setGeometry(to->left, to->top, to->width, to->height);
+    resize(to->width, to->height);
+    MoveFrameTo(*this, to->left, to->top);
   }
   RefreshWinControl(nullptr, *StatusArea);
   return false;

@@ -15,6 +15,10 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -42,6 +46,7 @@
 #include <vector>
 
 #include "foundation/startuplog.h"
+#include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"
@@ -52,6 +57,7 @@
 #include "platform/qt/richbox.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/popmenus.h"
+#include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/ui/mainmenu.h"
@@ -655,6 +661,54 @@ class TStepRunner {
       for (std::string line; std::getline(lines, line);) Say("VRN_TEST_STATE: " + line);
       return "";
     }
+    if (kind == "tiles") {
+      // The window arithmetic's inputs as the main window answers them, then each window's
+      // record as tiling reads it (its frame in the document area's pixels).
+      const Tiling::TTileMain m = CurrentTileMain();
+      Say("VRN_TEST_TILES: main " + std::to_string(m.clientWidth) + " " + std::to_string(m.clientHeight) + " " +
+          std::to_string(m.windowLeft) + " " + std::to_string(m.windowHeight) + " " + std::to_string(m.panelWidth) +
+          " " + std::to_string(m.toolBarShown) + " " + std::to_string(m.toolBarHeight) + " " +
+          std::to_string(m.statusShown) + " " + std::to_string(m.statusHeight) + " " +
+          std::to_string(m.vrnStyleHeight) + " " + std::to_string(m.vrnStyleWidth) + " " +
+          std::to_string(m.vrnStyleNoteWidth) + " " + std::to_string(form_.f.WindowMode));
+      for (const Tiling::TTileWindow& w : TileRecords())
+        Say("VRN_TEST_TILES: window " + std::to_string(w.kind) + " " + std::to_string(w.noteType) + " " +
+            std::to_string(w.notePtr) + " " + std::to_string(w.moduleCode) + " " +
+            std::to_string(static_cast<int>(w.state)) + " " + std::to_string(w.ownMaximized) + " " +
+            std::to_string(w.rect.left) + " " + std::to_string(w.rect.top) + " " + std::to_string(w.rect.width) +
+            " " + std::to_string(w.rect.height));
+      // Each window's text box: the window's client width, the box's right edge, its
+      // viewport's width and the width its lines are broken at (the document's).
+      TChildWindows& windows = ChildWindows();
+      int cursor = 0;
+      TMdiChild* child = nullptr;
+      while (windows.GetChild(cursor, child)) {
+        plat::RichBox* box = child ? child->MWPBox : nullptr;
+        if (!box || !box->isVisible()) continue;
+        Say("VRN_TEST_TILES: box " + FormIdToStr(windows.ChildKind(child)) + " " + std::to_string(child->width()) + " " +
+            std::to_string(box->geometry().right() + 1) + " " + std::to_string(box->viewport()->width()) + " " +
+            std::to_string(static_cast<int>(box->document()->textWidth())));
+      }
+      return "";
+    }
+    if (kind == "mainmaximise") {
+      // The frame's maximise button as the window manager passes it on: a state change.
+      form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
+      Settle(200);
+      return "";
+    }
+    if (kind == "maximise") {
+      // The sub-window's maximise button: Qt's own maximise of the frame.
+      TMdiChild* child = FirstOfKind(rest);
+      QMdiSubWindow* sub = child ? child->SubWindow() : nullptr;
+      if (!sub) return "no " + rest + " window";
+      // A click on the button activates the window first.
+      form_.mdiArea()->setActiveSubWindow(sub);
+      Settle(20);
+      sub->showMaximized();
+      Settle(100);
+      return "";
+    }
     if (kind == "quickstudy") {
       TQuickStudyView* view = form_.QuickStudy();
       if (!view) return "no Quick Study panel";
@@ -671,12 +725,18 @@ class TStepRunner {
       // The right button in the middle of a window's text, as the window system delivers it:
       // to the widget under the mouse, the context menu after the press. Reports the menu
       // that opened (the program's, or any other) with its shown items.
-      TMdiChild* child = FirstOfKind(rest);
-      if (!child) return "no " + rest + " window";
+      // "<kind>@<x>,<y>": at that point of the text, in percent of its width and height.
+      const std::size_t at = rest.find('@');
+      const std::string windowKind = rest.substr(0, at);
+      int px = 50, py = 50;
+      if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
+      TMdiChild* child = FirstOfKind(windowKind);
+      if (!child) return "no " + windowKind + " window";
       if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
       Settle(20);
       QWidget* box = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
-      const QPoint global = box->mapToGlobal(box->rect().center());
+      const QPoint global = box->mapToGlobal(QPoint(std::clamp(box->width() * px / 100, 1, std::max(1, box->width() - 2)),
+                                                    std::clamp(box->height() * py / 100, 1, std::max(1, box->height() - 2))));
       QCursor::setPos(global);
       QWidget* under = QApplication::widgetAt(global);
       if (!under) return "no widget under the mouse";
@@ -695,6 +755,12 @@ class TStepRunner {
       for (QAction* a : shown->actions())
         if (a->isVisible() && !a->isSeparator()) items += (items.empty() ? "" : " / ") + a->text().toStdString();
       Say("VRN_TEST_POPUP: " + shown->objectName().toStdString() + " | " + items);
+      const QRect placed = shown->geometry();
+      const QRect screen = shown->screen() ? shown->screen()->availableGeometry() : QRect();
+      Say("VRN_TEST_POPUPRECT: " + std::to_string(placed.x()) + " " + std::to_string(placed.y()) + " " +
+          std::to_string(placed.width()) + " " + std::to_string(placed.height()) + " screen " + std::to_string(screen.x()) +
+          " " + std::to_string(screen.y()) + " " + std::to_string(screen.width()) + " " +
+          std::to_string(screen.height()));
       ::SaveTestShot(*shown, ShotName(gStepName) + "-" + shown->objectName().toStdString());
       gStepShot = true;
       shown->close();
@@ -751,6 +817,19 @@ void SaveTestShot(QWidget& widget, const std::string& name) { plat::SaveTestShot
 
 namespace {
 
+// What the reader sees of a window: the start of the paragraph at its first visible line
+// and its caption, last on the line as both hold blanks.
+std::string TopAndCaption(TMdiChild* child) {
+  if (!child) return "";
+  std::string top;
+  if (plat::RichBox* box = child->MWPBox; box && box->isVisible()) {
+    const QTextCursor at(box->document()->findBlock(box->cursorForPosition(QPoint(2, 2)).position()));
+    top = ToCodePage(at.block().text().left(40).replace('|', ' '));
+  }
+  const QWidget* frame = child->SubWindow() ? static_cast<QWidget*>(child->SubWindow()) : child;
+  return " top=" + top + " | caption=" + ToCodePage(frame->windowTitle());
+}
+
 // One line for the main window's settings, then one per document window: kind, module,
 // current verse, verse-list length, rectangle and tab state, as the desktop would save them.
 std::string StateReport(TMdiForm& form) {
@@ -771,7 +850,7 @@ std::string StateReport(TMdiForm& form) {
            (saved ? std::to_string(w.Rect.Left) + "," + std::to_string(w.Rect.Top) + "," + std::to_string(w.Rect.Width) +
                         "," + std::to_string(w.Rect.Height)
                   : "?") +
-           " tab=" + (form.f.ShowTabs ? "1" : "0") + "\n";
+           " tab=" + (form.f.ShowTabs ? "1" : "0") + TopAndCaption(child) + "\n";
   }
   return out;
 }

@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, MaximiseIsTheWindowsOwnToggle) {
   form.WindowMaximizeRestore();
   Pump(50);
   EXPECT_TRUE(form.f.DeskTopMaximized) << "the toggle's own resize keeps the state";
-  EXPECT_EQ(form.geometry().size(), work.size());
+  EXPECT_EQ(form.frameGeometry().size(), work.size()) << "the whole frame fills the work area";
   form.WindowMaximizeRestore();
   Pump(50);
   EXPECT_FALSE(form.f.DeskTopMaximized);
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, MaximiseIsTheWindowsOwnToggle) {
   form.WindowMaximizeRestore();
   Pump(50);
   EXPECT_TRUE(form.f.DeskTopMaximized);
-  EXPECT_EQ(form.geometry().size(), work.size());
+  EXPECT_EQ(form.frameGeometry().size(), work.size());
   // The frame's own maximise never stays: the window's toggle takes its place.
   form.setWindowState(Qt::WindowMaximized);
   Pump(100);
