@@ -13,6 +13,7 @@
 #include "shell/documents/htstrings.h"
 #include "support/kjvmodules.h"
 #include "support/librarysandbox.h"
+#include "support/printedbody.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -68,13 +69,7 @@ class PrintKinds : public vrntest::LibrarySandbox {
     o.Output = kClipboard;
     o.RangeText = range;
     EXPECT_TRUE(job.Run(o)) << testing::PrintToString(job.Shown);
-    TStringList body;
-    bool in = false;
-    for (const std::string& l : job.Written) {
-      if (in) body.push_back(l);
-      in = in || l.rfind("\\pard\\plain", 0) == 0;
-    }
-    return body;
+    return vrntest::PrintedBody(job);
   }
 
   TNotePtr greek = -1, hebrew = -1, topics = -1, notes = -1;
