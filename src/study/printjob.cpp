@@ -1,8 +1,10 @@
 #include "study/printjob.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/data/mds.h"
 #include "engine/links/htcommon.h"
 #include "engine/notes/noterich.h"
 #include "engine/notes/notecalls.h"
@@ -78,13 +80,38 @@ void PurgeTextCrossReferenceBolding(TVerseStringList& lines) {
   }
 }
 
-// Whether the module holds the note: its note map says so, and a compiled module without
-// one is asked by opening the note (quietly, as reading a missing one would report it).
+// While an Arabic print fetches its verses the version's text runs right to left. The flag
+// lives in the version's open data set and is put back when the verse is fetched.
+class TArabicReverse {
+ public:
+  explicit TArabicReverse(TNotePtr version) {
+    if (!gBibleCtl || !SetMdsPtr(kBible, version, 0, -1) || gCurrentMds == nullptr || !gCurrentMds->DBControl) return;
+    handle_ = MDSGetMdsID();
+    std::uint8_t& flag = gCurrentMds->DBControl->VersionStd.ReverseDisplay;
+    saved_ = flag;
+    flag = 1;
+  }
+  ~TArabicReverse() {
+    // The set may have been closed and opened again (from its header) while the text was read.
+    if (TMds* set = handle_ >= 0 ? MDSGet(handle_) : nullptr; set && set->DBControl)
+      set->DBControl->VersionStd.ReverseDisplay = saved_;
+  }
+  TArabicReverse(const TArabicReverse&) = delete;
+  TArabicReverse& operator=(const TArabicReverse&) = delete;
+
+ private:
+  TInt handle_ = -1;
+  std::uint8_t saved_ = 0;
+};
+
+// Whether the module holds the note: its note map says so; a compiled module, and a text
+// module of entries (a lexicon, topics), which keeps no map, is asked by opening the note
+// (quietly, as reading a missing one would report it).
 bool NoteExists(TNoteType noteType, TNotePtr module, TInt note) {
   if (NoteMTst(noteType, module, note)) return true;
   const bool compiled = gBibleCtl && gBibleCtl->FindModuleType(noteType, module) && gBibleCtl->GetModuleDBCode() != 0;
   if (gBibleCtl) gBibleCtl->EndAccess();
-  if (!compiled) return false;
+  if (!compiled && noteType == kNotes) return false;
   std::string stamp;
   const bool opened = NoteOpen(noteType, module, note, stamp);
   NoteCls();
@@ -319,7 +346,12 @@ void TPrintJob::PrintPassage(TNotePtr version, TInt previous, bool headings, std
                        : (PrintHooks().TextLayout ? PrintHooks().TextLayout() : 0);
   if (gAltVersions.size() > 2 && (style == 0 || style == 1 || style == 3)) style += 6;
   std::string text;
-  const int rc = VerseTxt(kBible, version, verse, JobDisplayOptions, text, style, versionIndex > 0, gAltVersions, false);
+  int rc = 0;
+  {
+    std::optional<TArabicReverse> reverse;
+    if (CodePage(kBible, PrintVersion) == 1) reverse.emplace(version);
+    rc = VerseTxt(kBible, version, verse, JobDisplayOptions, text, style, versionIndex > 0, gAltVersions, false);
+  }
   if (rc == 999) {
     KeepOpen = true;
     std::string ref;
@@ -478,12 +510,24 @@ void TPrintJob::PrintExegesis() {
 
 void TPrintJob::PrintTopics() {
   const TNotePtr module = TopicModules.empty() ? 0 : TopicModules.front();
+  // A compiled module ends at its last entry (the one before entry 0, going back).
+  const bool compiled = gBibleCtl && gBibleCtl->FindModuleType(2, module) && gBibleCtl->GetModuleDBCode() == 1;
+  if (gBibleCtl) gBibleCtl->EndAccess();
+  if (compiled) {
+    const TInt last = NoteNext(2, module, 0, false, 1);
+    if (last >= 0) RangeLast = std::min(RangeLast, last);
+  }
   const TInt total = RangeLast - RangeFirst + 1;
+  bool printed = false;
   for (TInt e = RangeFirst; e >= 0 && e <= RangeLast;) {
-    if (e > RangeFirst) PrtLine("\\par ");
-    PrintNote(2, module, true, o_.IncludeNoteXrefVerses, e);
+    if (NoteExists(2, module, e)) {
+      if (printed) PrtLine("\\par ");
+      PrintNote(2, module, true, o_.IncludeNoteXrefVerses, e);
+      printed = true;
+    }
     RangeText = std::to_string(e - RangeFirst + 1) + " / " + std::to_string(total);
-    const TInt next = NoteNext(2, module, e + 1, true, 1);
+    if (OnProgress) OnProgress(RangeText);
+    const TInt next = NoteNext(2, module, e, true, 1);
     if (next <= e) break;
     e = next;
   }
@@ -570,6 +614,7 @@ bool TPrintJob::Run(const TPrintOptions& options) {
     return false;
   }
   // Step 7.
+  if (OnJobStart) OnJobStart();
   const TAltVersion savedAlternates = gAltVersions;
   struct TRestore {
     const TAltVersion& saved;

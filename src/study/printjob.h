@@ -103,6 +103,11 @@ class TPrintJob {
   // False when the dialog stays open.
   bool Run(const TPrintOptions& options);
 
+  // Called once the range resolved and the checks of OK passed, as the job starts (the
+  // dialog keeps its input histories then); and with each step of a topic job's progress.
+  std::function<void()> OnJobStart;
+  std::function<void(const std::string& progress)> OnProgress;
+
   int JobKind = 0;
   TNotePtrs GreekModules, HebrewModules, TopicModules, NotesModules, VersionModules;
   TVerseListArray JobVerseList{0};

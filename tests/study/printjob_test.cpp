@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "shell/documents/htstrings.h"
 #include "support/kjvmodules.h"
+#include "support/printedbody.h"
 #include "support/compiledkjvsandbox.h"
 #include "support/sandbox.h"
 
@@ -91,17 +92,7 @@ class PrintJobKjv : public vrntest::CompiledKjvSandbox {
   }
 };
 
-// The lines a job wrote after the rich-text header (which ends in the line that starts the
-// plain text).
-TStringList Body(const TPrintJob& job) {
-  TStringList body;
-  bool in = false;
-  for (const std::string& l : job.Written) {
-    if (in) body.push_back(l);
-    in = in || l.rfind("\\pard\\plain", 0) == 0;
-  }
-  return body;
-}
+using vrntest::PrintedBody;
 
 TEST_F(PrintJobKjv, PassageToTheClipboardHasOneChapterHeadingAndTheVerses) {
   TPrintJob job = Passage("Gen 1:1-3");
@@ -111,7 +102,7 @@ TEST_F(PrintJobKjv, PassageToTheClipboardHasOneChapterHeadingAndTheVerses) {
   o.PageTitle = "My Title";
   ASSERT_TRUE(job.Run(o)) << testing::PrintToString(job.Shown);
   // Exactly the three verses, under one book-and-chapter heading, as rich text.
-  EXPECT_EQ(Body(job),
+  EXPECT_EQ(PrintedBody(job),
             (TStringList{"\\f1 \\li0\\fi0 \\b1 \\qc My Title\\b0 \\par \\par ",
                          "\\li0\\fi0 \\par \\b1 Genesis 1\\b0 \\par \\par ",
                          "\\f1 \\b0 \\fs22 \\par \\fs15 1 \\fs22  In the beginning God created the heaven and the earth.\\par "
@@ -133,7 +124,7 @@ TEST_F(PrintJobKjv, VerseListHeadingsAreFullReferencesExceptForTheNextVerse) {
   o.Output = kClipboard;
   o.VerseList = true;
   ASSERT_TRUE(job.Run(o));
-  EXPECT_EQ(Body(job),
+  EXPECT_EQ(PrintedBody(job),
             (TStringList{"\\li0\\fi0 \\par \\b1 John 3:16\\b0 \\par \\par ",
                          "\\f1 \\b0 \\fs22 16  For God so loved the world, that he gave his only begotten Son, that "
                          "whosoever believeth in him should not perish, but have everlasting life.\\par \\par ",
@@ -151,7 +142,7 @@ TEST_F(PrintJobKjv, TwoVersionsEndEachSecondLineWithItsAbbreviation) {
   o.RangeText = "Gen 1:1";
   ASSERT_TRUE(job.Run(o));
   // The abbreviation stands after the verse's words, in footnote size.
-  EXPECT_EQ(Body(job),
+  EXPECT_EQ(PrintedBody(job),
             (TStringList{"\\li0\\fi0 \\par \\b1 Genesis 1\\b0 \\par \\par ",
                          "\\f1 \\b0 \\fs22 \\par \\fs15 1 \\fs22  In the beginning God created the heaven and the earth. "
                          "\\fs15 (KJV)\\fs22 \\par ",

@@ -109,9 +109,11 @@ bool RunTool(TSystemTools& st) {
         SysLog("Critical Error. Module NOT COMPILED", kSysError);
         return false;
       }
-      if (!built) return false;
+      // A notes build that failed without a critical error still leaves a work file worth
+      // compiling (its log says what went wrong); the tool fails with it all the same.
       SysLog("=======================================", kSysInfo);
-      return CallRoutine("BuildModule");
+      const bool compiled = CallRoutine("BuildModule");
+      return built && compiled;
     }
     case 5: return CallRoutine("CompressImages");
     case 7: return CallRoutine("ExpandImages");

@@ -79,6 +79,12 @@ bool IsFile(const std::string& path) {
   return fs::is_regular_file(plat::ResolvePath(path), ec);
 }
 
+// The control folder may be the source's own: a file is never copied onto itself.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(plat::ResolvePath(a), plat::ResolvePath(b), ec);
+}
+
 bool WriteText(std::FILE* out, const std::string& line) {
   return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fwrite("\r\n", 1, 2, out) == 2;
 }
@@ -361,7 +367,7 @@ bool GetNoteLine(std::string& line, TInt& note, TInt& lineNumber, TNoteInput& in
     if (options & kOptAnyCheck) NoteEditCheck(c, line);
     line = FmtMacNotes(line);
     // 8
-    if (IsNumeric5(line) && line.compare(0, 5, "99999") != 0) {
+    if (IsNumeric5(line)) {
       note = static_cast<TInt>(std::stol(line.substr(0, 5))) + 1;
       line = FmtDec(note);
       c.OrphanState = true;
@@ -692,10 +698,11 @@ bool BuildNotes() {
   st.CriticalError = false;
   st.NotesCopyright = false;
   if (!st.CheckOnly) ::unlink(plat::ResolvePath(st.DestinationDir + "Index.Dat").c_str());
-  // 2: the source's own files are copied into the work folder, never into the user's folders
+  // 2: the source's character map and book names go with the module's control files
   const std::string control = ModuleControlPath(st.SourceDir, sourceName);
   for (const char* file : {"Fonts.Map", "NewBkNms.Lst"})
-    if (IsFile(control + file)) FileCopy(control + file, st.WorkingDir + file);
+    if (IsFile(control + file) && !SameFile(control + file, st.ControlDir + file))
+      FileCopy(control + file, st.ControlDir + file);
   // 3
   CompileDataSet working;
   if (!CreateVersionFile(working.Select(), st.ControlDir, name)) return false;
@@ -757,7 +764,8 @@ bool BuildNotes() {
     result = false;
   }
   // 8
-  if (IsFile(st.WorkingDir + "Fonts.Map")) {
+  // Only this module's own map: the control folder holds it after step 2.
+  if (IsFile(st.ControlDir + "Fonts.Map")) {
     std::vector<std::string> letters;
     for (int b = 0; b < 256; ++b)
       if (u.counts[static_cast<std::size_t>(b)] > 0)

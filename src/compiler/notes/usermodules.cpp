@@ -44,6 +44,12 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool IsDir(const std::string& path) {
+  struct stat st;
+  const std::string resolved = plat::ResolvePath(path);
+  return !resolved.empty() && ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool ReadBytes(const std::string& path, std::string& bytes) {
   std::FILE* f = std::fopen(plat::ResolvePath(path).c_str(), "rb");
   if (f == nullptr) return false;
@@ -166,25 +172,34 @@ std::string LeftoverReIndexFolder(const std::string& modulePath) {
   std::string path = modulePath;
   while (!path.empty() && path.back() == '/') path.pop_back();
   const std::string parent = ParentOf(path), name = NameOf(path);
-  DIR* dir = ::opendir(plat::ResolvePath(parent).c_str());
-  if (dir == nullptr) return "";
-  std::string found;
-  while (dirent* e = ::readdir(dir)) {
-    const std::string entry = e->d_name;
-    for (const char* prefix : {kStagePrefix, kBackupPrefix})
-      if (entry.rfind(std::string(prefix) + name + ".", 0) == 0) found = parent + entry;
+  // Beside the module (older runs, the folders a run adds) and inside each note folder.
+  std::vector<std::string> folders = {parent};
+  for (int n = 0; n <= 99; ++n) folders.push_back(path + CreateNoteDirectory("", n) + "/");
+  for (const std::string& folder : folders) {
+    DIR* dir = ::opendir(plat::ResolvePath(folder).c_str());
+    if (dir == nullptr) continue;
+    std::string found;
+    while (dirent* e = ::readdir(dir)) {
+      const std::string entry = e->d_name;
+      for (const char* prefix : {kStagePrefix, kBackupPrefix})
+        if (entry.rfind(std::string(prefix) + name + ".", 0) == 0) found = folder + entry;
+    }
+    ::closedir(dir);
+    if (!found.empty()) return found;
   }
-  ::closedir(dir);
-  return found;
+  return "";
 }
 
 bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::function<void(const std::string&)>& status,
                  const std::string& userDataFolder) {
   ModuleFacts m;
   if (radix < 1 || 3000 % radix != 0 || !Facts(abbreviation, m)) return false;
-  // An interrupted run's journaled swap is finished or undone first; a folder left after that
-  // belongs to a run still going on, or to an older run without a journal, and refuses this one.
+  // An interrupted run's journaled swap is finished or undone first (its journal lies with
+  // the catalogue); a folder left after that belongs to a run still going on, or to an older
+  // run without a journal, and refuses this one.
   swapj::Sweep(ParentOf(m.path), {});
+  if (!userDataFolder.empty()) swapj::Sweep(userDataFolder, {});
+  for (int n = 0; n <= 99; ++n) swapj::Sweep(m.path + CreateNoteDirectory("", n), {});
   if (const std::string left = LeftoverReIndexFolder(m.path); !left.empty()) {
     StartupLog("ReIndexNote: an interrupted run left " + left);
     return false;
@@ -193,9 +208,10 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
   if (!NoteTextFlushNoteBuffer()) return false;
   NoteTextReset();
 
-  // 1: every note file read, headers rising, each line kept for the file of its range in the
-  // folder the note paths give it under the new radix
-  const TInt span = radix == 4 ? 1000 : 3000;
+  // 1: every note file read, headers rising, each line kept for the file of its range. That
+  // file goes into the folder of the file being read, unless the new radix changes the span of
+  // the note folders (to or from 4): then into the folder the notes are read from under it.
+  const TInt span = radix == 4 ? 1000 : 3000, oldSpan = m.radix == 4 ? 1000 : 3000;
   const std::string parent = ParentOf(m.path), name = NameOf(m.path);
   struct OldFile {
     std::string digits, file;
@@ -232,7 +248,7 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
             return false;
           }
           last = number;
-          out = &files[{FolderDigits(number, span), radix * (number / radix)}];
+          out = &files[{span == oldSpan ? digits : FolderDigits(number, span), radix * (number / radix)}];
         } else if (out == nullptr) {
           if (WithoutEnd(line).empty()) continue;  // a blank line before the first header holds nothing
           StartupLog("ReIndexNote: text before the first note in " + folder + file);
@@ -243,43 +259,67 @@ bool ReIndexNote(const std::string& abbreviation, TInt radix, const std::functio
     }
   }
 
-  // 2: the new files, the control file and the catalogue with the new radix in a staging
-  // folder, read back; 3: all of it swapped in as one journaled set (swapj), so a kill at any
-  // step is finished or undone by the next start or run
+  // 2: the new files staged as "$" and their first note in the note folder they go to (a
+  // note folder the new radix adds is staged whole beside the module), read back; the control
+  // file and the catalogue with the new radix staged beside theirs; 3: all of it swapped in as
+  // one journaled set (swapj), so a kill at any step is finished or undone by the next start
+  // (which sweeps the user data folder, where the journal goes with the catalogue) or run
   if (plat::InjectedWriteFault(plat::WriteStep::MakeDir, parent) != 0) return false;
   swapj::TSwap swap;
-  const std::string stage = swap.Area(plat::ResolvePath(parent), std::string(kStagePrefix) + name + ".");
-  if (stage.empty()) return false;
+  const std::string prefix = std::string(kStagePrefix) + name + ".";
+  const std::string into = userDataFolder.empty() || userDataFolder.back() == '/' ? userDataFolder : userDataFolder + "/";
+  const std::string catalogue = swap.Area(plat::ResolvePath(into), prefix);
+  if (catalogue.empty()) return false;
+  std::map<std::string, std::string> newFolders;  // digits -> the folder staged beside the module
   std::set<std::string> placed;
   for (const auto& [key, bytes] : files) {
-    const std::string file = m.suffix + FmtDec(key.second);
-    const std::string path = stage + "/" + key.first + "/" + file;
+    const std::string folder = m.path + key.first, file = m.suffix + FmtDec(key.second);
+    const std::string final = plat::ResolvePath(folder + "/" + file);
+    std::string path;
+    if (IsDir(folder)) {
+      const std::string area = swap.Area(plat::ResolvePath(folder), prefix);
+      if (area.empty()) return false;
+      path = area + "/$" + FmtDec(key.second);
+      swap.Replace(path, final);
+    } else {
+      std::string& staged = newFolders[key.first];
+      if (staged.empty()) {
+        const std::string area = swap.Area(plat::ResolvePath(parent), prefix);
+        if (area.empty()) return false;
+        staged = area + "/" + name + key.first;
+        swap.Replace(staged, plat::ResolvePath(folder));
+      }
+      path = staged + "/" + file;
+    }
     std::string back;
     if (!MakeDir4File(path) || !WriteBytes(path, bytes) || !ReadBytes(path, back) || back != bytes) return false;
-    const std::string final = plat::ResolvePath(m.path + key.first + "/" + file);
-    swap.Replace(path, final);
     placed.insert(final);
   }
   for (const OldFile& f : old) {
-    const std::string final = plat::ResolvePath(m.path + f.digits + "/" + f.file);
-    if (!placed.count(final)) swap.Remove(final, stage);
+    const std::string folder = m.path + f.digits;
+    const std::string final = plat::ResolvePath(folder + "/" + f.file);
+    if (placed.count(final)) continue;
+    const std::string area = swap.Area(plat::ResolvePath(folder), prefix);
+    if (area.empty()) return false;
+    swap.Remove(final, area);
   }
   TNoteControl record;
-  const std::string control = stage + "/control";
+  const std::string controlArea = swap.Area(plat::ResolvePath(ParentOf(m.control)), prefix);
+  if (controlArea.empty()) return false;
+  const std::string control = controlArea + "/control";
   if (!LoadNotesCtl(m.control, record)) return false;
   record.Radix = radix;
   if (!SaveNotesCtl(control, record)) return false;
   swap.Replace(control, plat::ResolvePath(m.control));
   // The catalogue goes with the files: its radix names the folders the notes are read from.
-  const std::string catalogue = stage + "/catalogue/";
+  const std::string saved = catalogue + "/catalogue/";
   auto restoreRadix = [&] { SetCatalogueRadix(abbreviation, m.radix); };
-  if (!MakeDir(catalogue) || !SetCatalogueRadix(abbreviation, radix) || !SaveCatalogue(catalogue)) {
+  if (!MakeDir(saved) || !SetCatalogueRadix(abbreviation, radix) || !SaveCatalogue(saved)) {
     restoreRadix();
     return false;
   }
-  const std::string into = userDataFolder.empty() || userDataFolder.back() == '/' ? userDataFolder : userDataFolder + "/";
-  for (const plat::DirEntry& e : plat::ListFolder(catalogue))
-    if (!e.isDir) swap.Replace(catalogue + e.name, plat::ResolvePath(into + e.name));
+  for (const plat::DirEntry& e : plat::ListFolder(saved))
+    if (!e.isDir) swap.Replace(saved + e.name, plat::ResolvePath(into + e.name));
   std::string failed;
   if (!swap.Commit(failed)) {
     StartupLog("ReIndexNote: unable to replace " + failed);

@@ -18,10 +18,11 @@ TInt GetUserRadix(int checked);
 TInt GetUserRadixInHex(TInt radix);
 
 // Re-packs the note files of the verse-notes module abbreviation into files of `radix` notes
-// each, in the folders they are in. The new files are made and read back in a staging folder
-// beside the module, the old ones moved into a backup folder, the new ones moved in, then the
-// catalogue's and the control file's radix set and the catalogue saved to userDataFolder;
-// a failure at any step puts everything back as it was. Refused (false, nothing changed)
+// each, in the folders they are in (or, when the radix changes the span of the note folders,
+// in the folders the notes are read from under it). The new files are made and read back in
+// a staging folder inside the note folder they go to, then swapped in with the control file
+// and the catalogue (saved to userDataFolder) with the new radix as one journaled set; a
+// failure or a kill at any step leaves everything as it was. Refused (false, nothing changed)
 // for a module that is no text verse-notes module, whose headers do not rise, with text
 // before its first header, or beside a staging or backup folder an interrupted run left.
 // status gets each file's name.
@@ -49,5 +50,6 @@ void Config(const std::string& path);
 // differs from its own, then its note map rebuilt. 0 when done, else message 53's number.
 int RebuildNoteModule(const std::string& abbreviation, TInt radix, const std::string& userDataFolder);
 
-// The folder of an interrupted re-index beside the module ("" when there is none).
+// The folder of an interrupted re-index beside the module or in one of its note folders
+// ("" when there is none).
 std::string LeftoverReIndexFolder(const std::string& modulePath);

@@ -37,7 +37,8 @@ struct TMdiFormFields {
   bool ShowToolBar = true, ShowHints = true;
   // Windows: 1 Cascade, 2 Horizontal, 3 Vertical, 4 VerticalHorizontal, 5 VRNStyle,
   // 6 SingleWindow, 7 CustomCascade. DeactivatedForm is opaque (a child, the editor, the video).
-  int WindowMode = 7;
+  // VRN style, the item the Window menu ticks at first start; the start-up then sets 7.
+  int WindowMode = 5;
   bool NewWindowFlg = false, SavedNewWindowFlg = false, DisplayOptionsIdle = false;
   const void* DeactivatedForm = nullptr;
   int WheelMessage = 0;

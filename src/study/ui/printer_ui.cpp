@@ -385,7 +385,12 @@ void TPrinter::CmdOkClick() {
     ReadPages();
     Print::SaveDefaultModules(pages_, state.PrinterModules, job_);
   }
-  PushHistories();
+  // The histories keep only what passed the job's checks; a topic job shows its progress.
+  job_.OnJobStart = [this] { PushHistories(); };
+  job_.OnProgress = [this](const std::string& progress) {
+    P_RangeTxt->setEditText(FromCodePage(progress));
+    P_RangeTxt->repaint();
+  };
 
   // Steps 3 to 9: the job; Exit is unavailable while it runs.
   CmdExit->setEnabled(false);
@@ -393,7 +398,6 @@ void TPrinter::CmdOkClick() {
   const bool done = job_.Run(o);
   QApplication::restoreOverrideCursor();
   CmdExit->setEnabled(true);
-  if (job_.JobKind == 3) P_RangeTxt->setEditText(FromCodePage(job_.RangeText));
   if (!job_.WrittenFile.empty() && o.Output == Print::kFile) {
     P_File->setEditText(FromCodePage(job_.WrittenFile));
     state.PrinterOutputFile = job_.WrittenFile;

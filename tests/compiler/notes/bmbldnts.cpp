@@ -1,4 +1,4 @@
-// labels: unit compiler notesbuild
+// labels: unit compiler notesbuild partdetails
 // The notes-module builder on small source trees: the work file it writes, gap filling, the
 // sequence and header errors, index notes moved out, the verse-note renumbering and the map,
 // and a check run that leaves the destination alone.
@@ -140,8 +140,91 @@ TEST_F(BuildNotesTest, ACheckRunWritesOnlyIntoTheWorkFolder) {
   EXPECT_EQ(Read(dst + "Index.Dat"), "old");
   EXPECT_FALSE(fs::exists(dst + "x00000"));
   EXPECT_TRUE(fs::exists(work + "x00000"));
-  EXPECT_FALSE(fs::exists(ctl + "Fonts.Map"));  // the copy went to the work folder
+  EXPECT_EQ(Read(ctl + "Fonts.Map"), "");  // the module's control files
   EXPECT_FALSE(fs::exists(ctl + "Letters.Lst"));
+  EXPECT_TRUE(fs::exists(work + "Letters.Lst"));
+}
+
+// The source's character map and book names go into the module's control folder; the
+// character list is written for that map only, never for one an earlier run left in the
+// work folder.
+TEST_F(BuildNotesTest, TheControlFolderGetsTheSourceMapsAndOnlyThenTheLetterList) {
+  Definition("Book", 3);
+  box.Write("src/TST00/t00000", "00000\r\n ab\r\n00001\r\n" + Padding());
+  box.Write("work/Fonts.Map", "left by an earlier run");
+  ASSERT_TRUE(BuildNotes()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_FALSE(fs::exists(ctl + "Fonts.Map"));
+  EXPECT_FALSE(fs::exists(ctl + "Letters.Lst")) << "no map of this module's own";
+  EXPECT_FALSE(fs::exists(work + "Letters.Lst"));
+
+  const std::string map = "a a a A\r\n";
+  box.Write("src/TST00/Fonts.Map", map);
+  box.Write("src/TST00/NewBkNms.Lst", "Genesis Gen\r\n");
+  ResetBuildNotes();
+  tools.SystemLog.clear();
+  ASSERT_TRUE(BuildNotes()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_EQ(Read(ctl + "Fonts.Map"), map);
+  EXPECT_EQ(Read(ctl + "NewBkNms.Lst"), "Genesis Gen\r\n");
+  // Every byte of the body lines, in byte order: the blank, "a", "b" and the padding's "w".
+  EXPECT_EQ(Read(ctl + "Letters.Lst"), "< > 32 41\r\n<a> 97 1\r\n<b> 98 1\r\n<w> 119 2800\r\n");
+
+  // A control folder that is the source's own keeps its files.
+  tools.ControlDir = src + "TST00/";
+  box.Write("src/TST00/TST.def", Read(ctl + "TST.def"));
+  ResetBuildNotes();
+  tools.SystemLog.clear();
+  ASSERT_TRUE(BuildNotes()) << ::testing::PrintToString(TStringList(tools.SystemLog.end() - 4, tools.SystemLog.end()));
+  EXPECT_EQ(Read(src + "TST00/NewBkNms.Lst"), "Genesis Gen\r\n");
+}
+
+// "99999" is a note header like any other five digits: its internal number has no five-digit
+// form, so the sequence check stops the module instead of an invalid-header report.
+TEST_F(BuildNotesTest, AHeaderOf99999IsANoteHeader) {
+  Definition("Book", 3);
+  box.Write("src/TST00/t00000", "00001\r\n" + Padding() + "99999\r\n last\r\n");
+  EXPECT_FALSE(BuildNotes());
+  EXPECT_FALSE(Logged("Invalid Note Header"));
+  EXPECT_TRUE(Logged("Sequence Error before note number: 0. "));
+  EXPECT_TRUE(tools.CriticalError);
+  const std::vector<std::string> lines = WorkLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 3], "99999");  // the gap filled up to the last number
+  EXPECT_EQ(lines[lines.size() - 2], "00000 \x1F");
+  EXPECT_EQ(lines.back(), " last \x1F");
+}
+
+// Tool 4 compiles unless the notes build set a critical error; a build that failed without
+// one is still compiled and the tool reports the failure.
+TEST_F(BuildNotesTest, CompileNotesBuildsTheModuleUnlessACriticalErrorStoppedIt) {
+  const struct {
+    const char* name;
+    std::string source;
+    bool compiled, result;
+  } cases[] = {
+      {"a sound module", "00000\r\n" + Padding(), true, true},
+      {"a module too small", "00000\r\n small\r\n", true, false},
+      {"a critical error", "00000\r\nNOT A HEADER\r\n" + Padding(), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Definition("Book", 2);
+    box.Write("src/TST00/t00000", c.source);
+    int builds = 0;
+    SetToolRoutine("BuildModule", [&] { return ++builds, true; });
+    gSystemTools = nullptr;
+    hooks.rec.remembered = {src, dst, "", "TST", ctl};
+    Prepare(tools, 4, 0, false);
+    Show(tools);
+    tools.SystemLog.clear();
+    gPowerUser = true;
+    EXPECT_EQ(::Run(), c.result) << ::testing::PrintToString(tools.SystemLog);
+    gPowerUser = false;
+    ResetToolRoutines();
+    EXPECT_EQ(builds, c.compiled ? 1 : 0);
+    EXPECT_EQ(Logged("Critical Error. Module NOT COMPILED"), !c.compiled);
+    const std::string ruler(39, '=');
+    EXPECT_EQ(std::count(tools.SystemLog.begin(), tools.SystemLog.end(), ruler), c.compiled ? 1 : 0);
+  }
 }
 
 TEST_F(BuildNotesTest, SourceVerseNotesCountTheNewTestamentFirst) {

@@ -15,6 +15,7 @@
 #include "engine/catalogue/notesctl.h"
 #include "engine/notes/notetext.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "platform/files.h"
 #include "support/toolrun.h"
 #include "support/librarysandbox.h"
@@ -85,8 +86,9 @@ class ReIndex : public vrntest::LibrarySandbox {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // A staging folder beside the module, in a note folder or beside the catalogue.
   bool Leftovers() {
-    for (const auto& e : fs::directory_iterator(folder))
+    for (const auto& e : fs::recursive_directory_iterator(userData))
       if (e.path().filename().string().rfind(".reindex-", 0) == 0) return true;
     return false;
   }
@@ -160,12 +162,52 @@ TEST_F(ReIndex, OddBodyLinesAreKeptAndFallingHeadersRefuse) {
 }
 
 TEST_F(ReIndex, AFolderAnInterruptedRunLeftRefusesTheNext) {
-  fs::create_directories(folder + ".reindex-backup-VN.abc123");
-  EXPECT_EQ(LeftoverReIndexFolder(folder + "VN"), folder + ".reindex-backup-VN.abc123");
   const TInt start = CatalogueRadix();
-  EXPECT_FALSE(ReIndexNote("VN", 250, {}, userData));
-  ExpectNotesUnder(start);
-  EXPECT_TRUE(fs::exists(folder + ".reindex-backup-VN.abc123"));
+  for (const std::string& left : {folder + ".reindex-backup-VN.abc123", folder + "VN00/.reindex-stage-VN.abc123"}) {
+    SCOPED_TRACE(left);
+    fs::create_directories(left);
+    EXPECT_EQ(LeftoverReIndexFolder(folder + "VN"), left);
+    EXPECT_FALSE(ReIndexNote("VN", 250, {}, userData));
+    ExpectNotesUnder(start);
+    EXPECT_TRUE(fs::exists(left));
+    fs::remove(left);
+  }
+}
+
+// The new files are staged under their "$" names in the note folder of the files read, and
+// swapped in from there; a note folder the new radix adds is staged whole beside the module.
+TEST_F(ReIndex, TheNewFilesAreStagedInTheFolderOfTheFilesRead) {
+  using TStaged = std::map<std::string, std::vector<std::string>>;  // folder -> staged names
+  auto reIndex = [&](TInt radix) {
+    TStaged staged;
+    swapj::SetStepHook([&](const std::string& step, const std::string&) {
+      if (step != "journal" || !staged.empty()) return;
+      // What the areas hold when the swap commits, but their own lock and journal files.
+      for (const auto& e : fs::recursive_directory_iterator(userData)) {
+        const fs::path area = e.path().parent_path();
+        if (area.filename().string().rfind(".reindex-stage-VN.", 0) != 0) continue;
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.' || name.rfind("journal", 0) == 0) continue;
+        staged[area.parent_path().string().substr(userData.size() - 1) + "/"].push_back(e.path().filename().string());
+      }
+    });
+    EXPECT_TRUE(ReIndexNote("VN", radix, {}, userData));
+    swapj::SetStepHook({});
+    for (auto& [where, names] : staged) std::sort(names.begin(), names.end());
+    EXPECT_FALSE(Leftovers());
+    return staged;
+  };
+  // The control file is v03000 of folder 00.
+  EXPECT_EQ(reIndex(250), (TStaged{{"/", {"catalogue"}},
+                                   {"/VN/VN00/", {"$00000", "$00250", "$01750", "$02750", "control"}},
+                                   {"/VN/VN03/", {"$03000", "$04000"}}}));
+  ExpectNotesUnder(250);
+  // Folders of 1000 notes: 01, 02 and 04 are new; note 4100 leaves folder 03 for 04.
+  EXPECT_EQ(reIndex(4), (TStaged{{"/", {"catalogue"}},
+                                 {"/VN/", {"VN01", "VN02", "VN04"}},
+                                 {"/VN/VN00/", {"$00000", "$00048", "$00120", "$00248", "control"}},
+                                 {"/VN/VN03/", {"$03000"}}}));
+  ExpectNotesUnder(4);
 }
 
 // Each step that can fail is failed in turn: folder making, each write, each move, the
@@ -201,7 +243,6 @@ TEST_F(ReIndex, AFailureAtAnyStepLeavesTheModuleAsItWas) {
     EXPECT_FALSE(Leftovers());
   }
 }
-
 
 class Rename : public ReIndex {
  protected:

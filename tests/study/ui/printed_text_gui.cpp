@@ -202,7 +202,8 @@ TEST_F(PrintedText, EachJobGivesItsTextWholeToEveryDestination) {
       {"a verse list", 6, kjv, {3, vrntest::kJohn3_16, vrntest::kRomans5_8, vrntest::kFirstJohn4_9}, "", false,
        "John 3:16 16 " + kJohn316 + " Romans 5:8 8 " + kRomans58 + " 1 John 4:9 9 " + kFirstJohn49},
       {"a note and its cross references", 4, mhc, {0}, "John 3:16", true,
-       "John 3:16 (MHC) God so loved the world: see Ro 5:8 and 1Jo 4:9. Ro 5:8 " + kRomans58 + " 1Jo 4:9 " +
+       // The verses named are labelled as a cross-reference window labels them (full names).
+       "John 3:16 (MHC) God so loved the world: see Ro 5:8 and 1Jo 4:9. Romans 5:8 " + kRomans58 + " 1 John 4:9 " +
            kFirstJohn49},
       {"a lexicon entry", 1, greek, {0}, "25", false, dashes + " agapao: to love, in a social or moral sense."},
   };

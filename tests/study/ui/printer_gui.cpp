@@ -1,4 +1,4 @@
-// labels: gui study printing popups wholeprogram
+// labels: gui study printing popups wholeprogram partdetails
 // main: own
 // The Printer Options dialog on the real main window offscreen, over the whole KJV (built once
 // by our tools) catalogued as KJV and KJV2, with the shipped messages: a passage window's Print
@@ -44,6 +44,7 @@
 #include "shell/documents/ui/popmenus.h"
 #include "shell/documents/ui/printforms.h"
 #include "study/printjob.h"
+#include "study/shellhooks.h"
 #include "study/ui/printrtf_ui.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
@@ -278,6 +279,12 @@ TEST_F(PrinterKjv, FailedChecksKeepTheDialogOpen) {
          p.P_File->setEditText("PRN");
        }, {}},
   };
+  // The title, range and file histories keep only what a job that started was given.
+  auto histories = [] {
+    StudyShell::TShell& shell = StudyShell::shell();
+    return std::vector<TStringList>{shell.History(25), shell.History(3), shell.History(6)};
+  };
+  const std::vector<TStringList> before = histories();
   for (const Case& c : cases) {
     runner.shown.clear();
     bool stayed = false;
@@ -287,6 +294,7 @@ TEST_F(PrinterKjv, FailedChecksKeepTheDialogOpen) {
       auto& p = static_cast<TPrinter&>(d);
       p.P_Clipboard->click();
       p.P_RangeTxt->setEditText("John 3:16");
+      p.P_PageTitle->setEditText("Kept only once printed");
       c.set(p);
       p.CmdOk->click();
       stayed = p.isVisible();
@@ -299,7 +307,22 @@ TEST_F(PrinterKjv, FailedChecksKeepTheDialogOpen) {
     EXPECT_TRUE(stayed) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
     EXPECT_EQ(lines, 0u) << c.name;
+    EXPECT_EQ(histories(), before) << c.name;
   }
+  runner.scripts["Printer"] = [&](QDialog& d) {
+    auto& p = static_cast<TPrinter&>(d);
+    p.P_Clipboard->click();
+    p.P_RangeTxt->setEditText("John 3:16");
+    p.P_PageTitle->setEditText("Kept only once printed");
+    p.CmdOk->click();
+  };
+  ASSERT_TRUE(form->RunCommand(miPrint, nullptr));
+  Pump(10);
+  const std::vector<TStringList> after = histories();
+  ASSERT_FALSE(after[0].empty());
+  ASSERT_FALSE(after[1].empty());
+  EXPECT_EQ(after[0].front(), "Kept only once printed");
+  EXPECT_EQ(after[1].front(), "John 3:16");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/documents/ui/printforms.h"
 
 #include "foundation/vrntypes.h"
+#include "shell/documents/disptxt.h"
 #include "shell/documents/lineprint.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
@@ -36,6 +37,10 @@ void InstallPrintForms() {
     if (!printer) return nullptr;
     return std::shared_ptr<PrntRTF::TPrintRTF>(printer, &printer->Renderer());
   };
+  // Printed verses are labelled as the windows label them: a passage by verse number, a
+  // note's cross-reference verses in the main window's reference style.
+  h.TextLayout = [] { return DispTxt_Layout(TMdiChildFields{}); };
+  h.XrefLayout = [] { return MdiForm ? MdiForm->f.ShortBookNames : 1; };
   h.RefreshStatus = [] { StatusUpDt(); };
 }
 
