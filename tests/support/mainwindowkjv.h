@@ -77,6 +77,9 @@ class MainWindowKjv {
     gDisplayOptions = 0;
     form = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form.get();
+    // The custom cascade, as the start-up leaves every start (the field's default is the menu's
+    // first tick, which the start-up replaces).
+    form->f.WindowMode = 7;
     if (beforeShow) beforeShow(*form);
     if (setup.powerUser) form->f.PowerUser = true;
     form->resize(setup.width, setup.height);
