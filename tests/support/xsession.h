@@ -78,9 +78,24 @@ class TXSession {
     }
     if (display_.empty()) return "Xvfb did not start on a display of its own";
     if (!withManager_) return "";
-    wm_ = SpawnProgram({"openbox", "--sm-disable"}, Environment(), folder + "openbox.txt");
-    if (!Wait([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
-      return "openbox did not take the screen";
+    // A loaded machine can keep openbox from the screen for a while, or end it while the
+    // server settles: one more start, and up to 30 s each.
+    bool managed = false;
+    for (int attempt = 0; attempt < 2 && !managed; ++attempt) {
+      if (attempt > 0) {
+        SignalChild(wm_, SIGTERM);
+        WaitExit(wm_, 10);
+      }
+      wm_ = SpawnProgram({"openbox", "--sm-disable"}, Environment(), folder + "openbox.txt");
+      managed = Wait(
+          [&] {
+            return Reap(wm_, false) ||
+                   Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+          },
+          300) &&
+          !wm_.done;
+    }
+    if (!managed) return "openbox did not take the screen";
     return "";
   }
 
@@ -142,8 +157,8 @@ class TXSession {
 
  private:
   template <class F>
-  static bool Wait(F ready) {
-    for (int i = 0; i < 100; ++i) {
+  static bool Wait(F ready, int tenths = 100) {
+    for (int i = 0; i < tenths; ++i) {
       if (ready()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

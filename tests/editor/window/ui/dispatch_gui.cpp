@@ -289,9 +289,9 @@ const Row kRows[] = {
     // Style: auto-format runs the weather and the format, then the check from the top (which
     // leaves the caret where it found something: here the top).
     {kGroupStyle, 0, {"Weather", "AutoFormat" + kAt, "Check caret 0 top 0"}, "", 0},
-    {kGroupStyle, 2, {"Paragraph 1 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
-    {kGroupStyle, 3, {"Paragraph 2 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
-    {kGroupStyle, 4, {"Paragraph 3 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
+    {kGroupStyle, 2, {"Paragraph 2 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
+    {kGroupStyle, 3, {"Paragraph 3 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
+    {kGroupStyle, 4, {"Paragraph 4 rows 0-0", "Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
     // Text.
     {kGroupText, 0, {"Prompt"}},
     {kGroupText, 2, {"Fmt row 0 mode 2 lines 3 links 0", "DictionaryCheck"}},
