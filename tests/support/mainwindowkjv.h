@@ -77,8 +77,7 @@ class MainWindowKjv {
     gDisplayOptions = 0;
     form = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form.get();
-    // The custom cascade, as the start-up leaves every start (the field's default is the menu's
-    // first tick, which the start-up replaces).
+    // The custom cascade, as the start-up leaves every start.
     form->f.WindowMode = 7;
     if (beforeShow) beforeShow(*form);
     if (setup.powerUser) form->f.PowerUser = true;
