@@ -44,6 +44,11 @@ class TTextOperations : public TEditorOperations {
   // Style 2 normal paragraph, 3 hanging indent, 4 block paragraph.
   void Edit_FormatParagraph(int style, TStringList& lines, int firstRow, int lastRow) override;
 
+  // Auto-format (autoformat/autoformat.cpp): Style 0; an HTML text goes to the importer.
+  bool AutoFormatWeather(TStringList& lines) override;
+  bool AutoFormatInterlinear(TStringList& lines, TInt noteNumber) override;
+  bool AutoFormat(TWorkSpace& ws, TStringList& lines, TStringList& problems) override;
+
   // Spelling (spelling/).
   bool SpellAvailable() override;
   void SpellCheck(TStringList& lines, TNoteType noteType, TNotePtr notePtr) override;
