@@ -7,3 +7,7 @@ bool TTextOperations::AutoFormatInterlinear(TStringList& lines, TInt noteNumber)
 bool TTextOperations::AutoFormat(TWorkSpace& ws, TStringList& lines, TStringList& problems) {
   return TEditorOperations::AutoFormat(ws, lines, problems);
 }
+
+#include "editor/autoformat/autoformat.h"
+
+bool AutoFormatApocryphaCheck() { return true; }

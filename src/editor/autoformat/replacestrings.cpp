@@ -1,0 +1,3 @@
+#include "editor/autoformat/replacestrings.h"
+
+void ReplaceStrings(std::string&, TNoteType, TNotePtr) {}
