@@ -44,6 +44,7 @@ class PassageWindow {
     gDisplayOptions = 0;
     form_ = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form_.get();
+    form_->f.WindowMode = 7;  // as the start-up leaves it
     form_->resize(1000, 700);
     form_->show();
     Pump(20);

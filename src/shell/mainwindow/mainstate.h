@@ -37,9 +37,8 @@ struct TMdiFormFields {
   bool ShowToolBar = true, ShowHints = true;
   // Windows: 1 Cascade, 2 Horizontal, 3 Vertical, 4 VerticalHorizontal, 5 VRNStyle,
   // 6 SingleWindow, 7 CustomCascade. DeactivatedForm is opaque (a child, the editor, the video).
-  // The custom cascade the start-up sets at every start: forms made without the start-up
-  // (the headless tools, the tests) open their windows as the program does.
-  int WindowMode = 7;
+  // The form's ticked item; the start-up sets the custom cascade at every start.
+  int WindowMode = 5;
   bool NewWindowFlg = false, SavedNewWindowFlg = false, DisplayOptionsIdle = false;
   const void* DeactivatedForm = nullptr;
   int WheelMessage = 0;

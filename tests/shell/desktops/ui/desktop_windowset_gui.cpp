@@ -126,6 +126,7 @@ class DesktopWindowSet : public vrntest::LibrarySandbox {
     gVerseList.clear();
     form = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form.get();
+    form->f.WindowMode = 7;  // as the start-up leaves it
     MenuInit();
     form->f.ReadyFlag = true;
     form->f.ProcessMessagesFlag = true;

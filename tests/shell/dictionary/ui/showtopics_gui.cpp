@@ -131,6 +131,7 @@ class ShowTopicsForm : public vrntest::LibrarySandbox {
     gOpt.StandardFontSize = 9;
     plat::modalRunner() = &runner;
     MdiForm = &host;
+    host.f.WindowMode = 7;  // as the start-up leaves it
     SetChildWindows(&windows);
     InitialKeyRtns();
     hooks.messages.shown.clear();

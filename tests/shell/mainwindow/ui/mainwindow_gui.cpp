@@ -254,6 +254,9 @@ TEST_F(MainWindowTest, WindowModeAndTheWindowTicks) {
   MenuInit();
   TMenuModel& m = *form.Menu();
   ASSERT_TRUE(m.HasItem(miWindowTileHorizontal));
+  EXPECT_EQ(form.f.WindowMode, 5) << "the form's ticked item";
+  EXPECT_TRUE(m.Checked(miWindowTileVrnStyle));
+  form.SetWindowMode(miWindowTileCustomCascade, 7);
   form.SetNewWindowFlg(true);
   EXPECT_TRUE(form.f.NewWindowFlg);
   EXPECT_TRUE(m.Checked(miWindowOpenNewWindow));
