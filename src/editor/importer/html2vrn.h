@@ -8,6 +8,9 @@
 
 #include "foundation/basetypes.h"
 
+// A paragraph or footnote line longer than this ends the conversion, the lines untouched.
+inline constexpr std::size_t kMaxImportParagraph = 1048576;
+
 // True when, among the first 11 lines, one whose first token begins with "<" names a known tag.
 bool IsHTML(const TStringList& lines);
 // Converts the lines in place through version's tables; problems receives the problem lines.
