@@ -535,6 +535,8 @@ void THtml::Run() {
       }
     }
   }
+  // Text after the last paragraph end (a document without paragraph tags) is a paragraph too.
+  if (!TrimMarks(para_).empty()) ParagraphEnd(blockQuote_, poetry_);
   DoFootNotes();
   for (std::size_t k = 1; k <= kTags.size(); ++k)
     if (unmatched_[k] > 0)
@@ -962,10 +964,8 @@ void THtml::ParagraphEnd(bool blockQuote, bool poetry) {
   } else if (!first.empty() && IsFootNote(first, ntVSN, gUnit.Version)) {
     indent = "   ";
     para = TrimMarks(para);
-    if (para.find(R"(\!)") == std::string::npos) {
-      const std::string rest = TrimMarks(para.substr(first.size()));
-      para = first + " " + R"(\!)" + rest + R"(\!)";
-    }
+    const std::string rest = TrimMarks(para.substr(first.size()));
+    if (para.find(R"(\!)") == std::string::npos && !rest.empty()) para = first + " " + R"(\!)" + rest + R"(\!)";
   } else {
     para = TrimMarks(para);
   }
@@ -994,8 +994,9 @@ void THtml::DoFootNotes() {
     CheckLength(note);
     std::string line = TrimMarks(note);
     const std::string first = FirstToken(line);
-    if (IsFootNote(first, ntVSN, gUnit.Version) && line.find(R"(\!)") == std::string::npos)
-      line = first + " " + R"(\!)" + TrimMarks(line.substr(first.size())) + R"(\!)";
+    const std::string rest = TrimMarks(line.substr(first.size()));
+    if (IsFootNote(first, ntVSN, gUnit.Version) && line.find(R"(\!)") == std::string::npos && !rest.empty())
+      line = first + " " + R"(\!)" + rest + R"(\!)";
     std::replace(line.begin(), line.end(), kLineMark, ' ');
     Formatted(line, "   ");
   }
