@@ -977,7 +977,8 @@ void THtml::ParagraphEnd(bool blockQuote, bool poetry) {
       const std::size_t mark = linked.find(kLineMark, start);
       output_.push_back(linked.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
       if (mark == std::string::npos) break;
-      start = mark + 1;
+      // The blank the source's line end left after its mark goes with it.
+      start = mark + 1 < linked.size() && linked[mark + 1] == ' ' ? mark + 2 : mark + 1;
     }
   } else {
     std::replace(para.begin(), para.end(), kLineMark, ' ');
