@@ -168,17 +168,23 @@ int TagNumber(const std::string& name) {
 
 // ---- Characters and entities ----
 
-std::string ReplaceAnsiCharacter(unsigned char c) {
+void AppendAnsiCharacter(std::string& out, unsigned char c) {
   switch (c) {
-    case 26: return {};
-    case 0x85: return "...";
-    case 0x91: return "`";
-    case 0x92: return "'";
-    case 0x93: return "``";
-    case 0x94: return "''";
-    case 0x97: return "--";
-    default: return std::string(1, static_cast<char>(c));
+    case 26: return;
+    case 0x85: out += "..."; return;
+    case 0x91: out += '`'; return;
+    case 0x92: out += '\''; return;
+    case 0x93: out += "``"; return;
+    case 0x94: out += "''"; return;
+    case 0x97: out += "--"; return;
+    default: out += static_cast<char>(c);
   }
+}
+
+std::string ReplaceAnsiCharacter(unsigned char c) {
+  std::string out;
+  AppendAnsiCharacter(out, c);
+  return out;
 }
 
 void RecordEntity(const std::string& entity) {
@@ -287,11 +293,7 @@ std::string GetItem(const std::string& line, std::size_t& cursor) {
   if (end == std::string::npos) end = line.size();
   std::string item;
   item.reserve(end - cursor);
-  for (std::size_t k = cursor; k < end; ++k) {
-    const char c = line[k];
-    if (c == '<' || c == '>') item.push_back(c);
-    else item += ReplaceAnsiCharacter(static_cast<unsigned char>(c));
-  }
+  for (std::size_t k = cursor; k < end; ++k) AppendAnsiCharacter(item, static_cast<unsigned char>(line[k]));
   cursor = end;
   if (item.find(". . .") != std::string::npos) item = ReplaceString(item, ". . .", "...");
   return item;
