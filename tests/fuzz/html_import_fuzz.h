@@ -14,6 +14,7 @@
 
 namespace htmlfuzz {
 
+// Lines as a file load gives them: CR LF or LF ends a line.
 inline TStringList SplitLines(const std::string& bytes) {
   TStringList lines;
   std::string cur;
@@ -47,9 +48,7 @@ inline bool ConvertArbitrary(const std::uint8_t* data, std::size_t size) {
   } catch (...) {
     fine = false;
   }
-  ResetDataSets();
-  FreeFontControlList();
-  ResetDictionaries();
+  htfuzz::ClearWorld();
   return fine;
 }
 

@@ -7,37 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "editor/editorshell.h"
 #include "foundation/vrntypes.h"
+#include "fuzz/html_import_fuzz.h"
 #include "support/compiledkjvsandbox.h"
+#include "support/sandbox.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Lines as a file load gives them: CR LF or LF ends a line.
-TStringList SplitLines(const std::string& bytes) {
-  TStringList lines;
-  std::string cur;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') {
-      if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-      lines.push_back(std::move(cur));
-      cur.clear();
-    } else {
-      cur.push_back(bytes[i]);
-    }
-  }
-  if (!cur.empty()) lines.push_back(std::move(cur));
-  return lines;
-}
 
 std::string Joined(const TStringList& lines) {
   std::string s;
@@ -63,7 +40,7 @@ class Importer : public vrntest::CompiledKjvSandbox {
   };
   Result Convert(const std::string& html) {
     Result r;
-    r.lines = SplitLines(html);
+    r.lines = htmlfuzz::SplitLines(html);
     r.ok = ConvertHtml2VrnRoutine(r.lines, r.problems, kjv);
     return r;
   }
@@ -79,9 +56,9 @@ TEST_F(Importer, Documents) {
                        Doc{"book.thml", true}}) {
     SCOPED_TRACE(d.source);
     const std::string stem = std::string(d.source).substr(0, std::string(d.source).rfind('.'));
-    const Result r = Convert(ReadBytes(Fixture(d.source)));
-    EXPECT_EQ(Joined(r.lines), ReadBytes(Fixture(stem + ".expected.txt")));
-    EXPECT_EQ(Joined(r.problems), ReadBytes(Fixture(stem + ".problems.txt")));
+    const Result r = Convert(vrntest::Sandbox::Read(Fixture(d.source)));
+    EXPECT_EQ(Joined(r.lines), vrntest::Sandbox::Read(Fixture(stem + ".expected.txt")));
+    EXPECT_EQ(Joined(r.problems), vrntest::Sandbox::Read(Fixture(stem + ".problems.txt")));
     EXPECT_EQ(r.ok, d.ok);
   }
 }
