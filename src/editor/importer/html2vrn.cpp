@@ -103,6 +103,8 @@ enum : int { sBold, sItalics, sUnderline, sNormal, sLarge, sSmall, sBrace };
 struct TooLong {
   int line;
 };
+// The indexes division: the rest of the document is not converted.
+struct IndexesReached {};
 
 // ---- Unit state ----
 
@@ -392,7 +394,7 @@ void SetState(std::string& para, int slot, std::string_view code, bool closing) 
     return;
   }
   if (plain && gUnit.Pos[k] > 0 && !code.empty()) {
-    const std::size_t last = para.find_last_not_of(' ');
+    const std::size_t last = para.find_last_not_of(" \x7F");
     para.insert(last == std::string::npos ? 0 : last + 1, code);
   }
   gUnit.Active[k] = gUnit.Pending[k] = false;
@@ -528,7 +530,7 @@ void THtml::Run() {
       if (item.size() > 2 && item.front() == '<' && item.back() == '>') {
         try {
           Tag(item);
-        } catch (const bool&) {
+        } catch (const IndexesReached&) {
           ended = true;
           break;
         }
@@ -701,7 +703,7 @@ void THtml::Tag(const std::string& item) {
         } else if (kind == cForeward) {
           numbering_ = false;
         }
-        if (kind == cIndexes) throw true;
+        if (kind == cIndexes) throw IndexesReached{};
         if (kind != cContents) DoLevel(attrs);
       }
       break;

@@ -83,6 +83,8 @@ TEST_F(Importer, Rows) {
       {"entities are replaced right to left", "<p>&amp;lt;</p>", {"&lt;"}, {}, true},
       {"a bold blank makes no codes", "<p>a<b> </b>b</p>", {"a b"}, {}, true},
       {"a bold word between two codes", "<p><b>word</b></p>", {R"(\\word\\)"}, {}, true},
+      {"a closing code goes before the source's line end", "<p><b>word\r\n</b>next</p>", {R"(\\word\\ next)"},
+       {}, true},
       {"no bold inside a Greek run", "<p><gr font=\"VRNGrk\"><b>logos</b></gr></p>", {R"(\~logos\~)"}, {}, true},
       {"an undefined tag converts and is listed once", "<p><dd>a</dd> <dd>b</dd></p>", {"a b"},
        {"Undefined Command - dd"}, false},
