@@ -218,9 +218,16 @@ bool LookUpEntity(const std::string& entity, std::string& out) {
       else return false;
       value = value * base + d;
     }
-    // A number no byte holds (and a NUL) is left for the reader to see.
-    if (value < 1 || value > 255) return false;
-    out = value == 0xA0 ? " " : ReplaceAnsiCharacter(static_cast<unsigned char>(value));
+    // A number no byte holds (and a NUL) is left for the reader to see; so are the control
+    // characters but the three blanks of the markup (tab, line feed, carriage return), which
+    // would otherwise end a line inside a line, and 0x7F, the line mark.
+    if (value < 1 || value > 255 || value == kLineMark) return false;
+    if (value == 9 || value == 10 || value == 13 || value == 0xA0) {
+      out = " ";
+      return true;
+    }
+    if (value < 32 && value != 26) return false;
+    out = ReplaceAnsiCharacter(static_cast<unsigned char>(value));
     return true;
   }
   for (const TPair& p : kEntityPairs)

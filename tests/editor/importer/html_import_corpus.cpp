@@ -19,7 +19,7 @@ TEST(HtmlImportCorpus, EverySeedRunsThrough) {
     EXPECT_TRUE(htmlfuzz::ConvertArbitrary(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ++count;
   }
-  EXPECT_GE(count, 7);
+  EXPECT_GE(count, 8);
 }
 
 }  // namespace
