@@ -68,19 +68,13 @@ bool ReadSmallNumber(const std::string& text, long long& value) {
   return true;
 }
 
-// A Celsius reading: an optional sign, digits, an optional decimal part.
+// A Celsius reading as ConvertToFahrenheit takes it: an optional minus, digits and at most
+// one decimal.
 bool IsReading(const std::string& text) {
-  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  std::size_t digits = 0, points = 0;
-  for (; i < text.size(); ++i) {
-    if (IsDigit(text[i]))
-      ++digits;
-    else if (text[i] == '.' && ++points == 1)
-      continue;
-    else
-      return false;
-  }
-  return digits > 0;
+  const std::size_t from = text[0] == '-' ? 1 : 0, point = text.find('.');
+  const std::size_t whole = point == std::string::npos ? text.size() : point;
+  if (whole <= from || whole - from > 6 || !std::all_of(text.begin() + from, text.begin() + whole, IsDigit)) return false;
+  return point == std::string::npos || (point + 2 == text.size() && IsDigit(text.back()));
 }
 
 // The hourglass while formatting runs, taken down on every path.
@@ -592,9 +586,9 @@ bool AutoFormatInterlinear(TStringList& lines, TInt noteNumber) {
     int codes = 0;
     std::string copy = NumbersLast(WithoutScriptRuns(lines[i], codes));
     if (i == 0 && !copy.empty()) copy[0] = ToUpper(kBibleText, gMainVersion, copy[0]);
-    std::string& line = lines[i];
     if (codes < 3) {
       lines.push_back(copy);
+      std::string& line = lines[i];
       const std::size_t digit = line.find_first_of("0123456789");
       if (digit == std::string::npos) {
         line += " ***";
@@ -606,8 +600,8 @@ bool AutoFormatInterlinear(TStringList& lines, TInt noteNumber) {
         MarkNumbers(run, numbers);
       }
     } else {
-      line += " ***";
-      lines.push_back(line + " ***");
+      lines[i] += " ***";
+      lines.push_back(lines[i] + " ***");
     }
   }
   std::string unmarked;
