@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editorshell.h"
+#include "editor/importer/html2vrn.h"
 #include "editor/text/textoperations.h"
 #include "foundation/inifile.h"
 #include "foundation/configur.h"
@@ -244,6 +245,21 @@ TEST_F(AutoFormatLibrary, ParagraphsHeadersAndFootnotes) {
   EXPECT_EQ(Show(lines), Show({"$$$ 12 An Entry", R"(First paragraph of the entry, see \\#Ge 1:1\\.)", "",
                                "Second paragraph", "", R"(Ver. 16 \\For God so loved the world\\ and so on.)", "",
                                R"({a} \!A footnote text that goes on.\!)"}));
+}
+
+// The importer is the oracle: the text reaches it as pasted (nothing before it changes this
+// one) and comes back unreflowed, with its problems.
+TEST_F(AutoFormatLibrary, HtmlIsImportedNotReflowed) {
+  const TStringList html = {"<html>", "<body>", "<p>In the <b>beginning</b> God created the heaven and the earth, "
+                            "and the earth was without form and void.</p>", "<dd>odd</dd>", "</body>", "</html>"};
+  TStringList expected = html, expectedProblems;
+  ConvertHtml2VrnRoutine(expected, expectedProblems, kjv);
+  if (!expected.empty() && expected.front().empty()) expected.erase(expected.begin());
+  TStringList lines = html, problems = {"old"};
+  ASSERT_TRUE(Run(lines, problems));
+  EXPECT_EQ(Show(lines), Show(expected));
+  EXPECT_EQ(Show(problems), "Undefined Command - dd|");
+  EXPECT_EQ(problems, expectedProblems);
 }
 
 TEST_F(AutoFormatLibrary, QuestionAndWarning) {
