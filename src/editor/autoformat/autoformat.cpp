@@ -240,7 +240,7 @@ void BoldVerseText(TStringList& lines) {
     line = TrimBlanksRight(line);
     if (line.size() >= 2 && line[0] == ' ' && line[1] != ' ') line.erase(0, 1);
     const std::string first = Tok(line, 1);
-    if (Begins(first, "{") || Begins(first, "\\") || first == "Ver.") line = TrimBlanks(line);
+    if (Begins(first, "{") || Begins(first, ToggleCode(0)) || first == "Ver.") line = TrimBlanks(line);
   }
 }
 

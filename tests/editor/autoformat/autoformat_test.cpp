@@ -74,8 +74,8 @@ TEST(AutoFormatLines, BoldVerseText) {
       {"within the first line no breaks", {"[]In the beginning[] God"}, {R"(\\In the beginning\\ God)"}},
       {"\"???\" is removed; an odd count of markers leaves them", {"a??? b [] c"}, {"a b [] c"}},
       {"a blank line after a line code goes; one leading blank goes, two stay",
-       {"\\=", "", " one", "  two", "   {a} note", "\\\\bold  "},
-       {"\\=", "one", "  two", "{a} note", "\\\\bold"}},
+       {"\\=", "", " one", "  two", "   {a} note", "  \\\\bold  ", "  \\@italic"},
+       {"\\=", "one", "  two", "{a} note", "\\\\bold", "  \\@italic"}},
   };
   for (const Rows& r : rows) {
     TStringList lines = r.in;
