@@ -196,18 +196,21 @@ void BoldVerseText(TStringList& lines) {
   if (verses) {
     const std::string bold = ToggleCode(0);
     const std::size_t firstLineEnd = text.find(kCrLf);
-    // From the end, so the earlier positions stay valid.
-    for (std::size_t k = markers.size(); k >= 2; k -= 2) {
-      const std::size_t open = markers[k - 2], close = markers[k - 1];
+    // Each pair looks only at the text in front of its opening marker as written, so the
+    // pairs can be rewritten in one pass from the start.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k + 1 < markers.size(); k += 2) {
+      const std::size_t open = markers[k], close = markers[k + 1];
       std::string inner = text.substr(open + 2, close - open - 2);
       for (int t = 0; t < static_cast<int>(kToggleCodes.size()); ++t) inner = ReplaceString(inner, ToggleCode(t), "");
       const std::size_t word = inner.find_first_not_of(' ');
       if (word != std::string::npos) {
-        std::size_t end = inner.find(' ', word);
-        if (end == std::string::npos) end = inner.size();
-        const std::string lowered = Tools::Translate(inner.substr(word, end - word),
+        std::size_t stop = inner.find(' ', word);
+        if (stop == std::string::npos) stop = inner.size();
+        const std::string lowered = Tools::Translate(inner.substr(word, stop - word),
                                                      "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        if (lowered == "verse" || lowered == "verses") inner.replace(word, end - word, "Ver.");
+        if (lowered == "verse" || lowered == "verses") inner.replace(word, stop - word, "Ver.");
       }
       std::string breaks;
       if (firstLineEnd != std::string::npos && open > firstLineEnd) {
@@ -215,8 +218,12 @@ void BoldVerseText(TStringList& lines) {
         const bool afterEmpty = atLineStart && open >= 4 && text.compare(open - 4, 2, kCrLf) == 0;
         breaks = afterEmpty ? "" : atLineStart ? kCrLf : kCrLf + kCrLf;
       }
-      text.replace(open, close + 2 - open, breaks + bold + inner + bold);
+      out.append(text, from, open - from);
+      out += breaks + bold + inner + bold;
+      from = close + 2;
     }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
   }
   lines = SplitText(text);
   if (verses) {

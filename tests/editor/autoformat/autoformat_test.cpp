@@ -262,6 +262,13 @@ TEST_F(AutoFormatLibrary, HtmlIsImportedNotReflowed) {
   EXPECT_EQ(problems, expectedProblems);
 }
 
+TEST_F(AutoFormatLibrary, PoetryLinesAreLinkedOneByOne) {
+  TStringList lines = {"Intro text.", "", "\\=", "Gen 1:1 is a line", "and Gen 1:2 another"};
+  TStringList problems;
+  ASSERT_TRUE(Run(lines, problems));
+  EXPECT_EQ(Show(lines), Show({"Intro text.", "", "\\=", R"(\\#Ge 1:1\\ is a line)", R"(and \\#Ge 1:2\\ another)"}));
+}
+
 TEST_F(AutoFormatLibrary, QuestionAndWarning) {
   const TStringList text = {"Text", "", "{a} One.", "Back in the text."};
   TStringList lines = text, problems = {"old"};
