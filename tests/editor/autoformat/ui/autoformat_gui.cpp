@@ -105,13 +105,13 @@ TEST_F(AutoFormatWindow, PastedHtmlIsImportedAndItsProblemsOpenInANewWorkspace) 
   ASSERT_EQ(editor->WorkSpaces.size(), 2u);
   // The problems, in the new workspace the editor now shows.
   EXPECT_EQ(Show(editor->Lines()), "Undefined MetaCode - &bogus;|Undefined Command - dd|");
-  // The document: converted, no tag left, the bold run a toggle pair.
-  const TStringList& document = *editor->WorkSpaces[0].Lines;
-  const std::string text = Show(document);
-  EXPECT_EQ(text.find('<'), std::string::npos) << text;
-  EXPECT_NE(text.find("In the \\\\beginning\\\\ God created the heaven and the earth."), std::string::npos) << text;
+  // The document: converted, the bold run a toggle pair, the unknown tag's and entity's text kept.
+  EXPECT_EQ(Show(*editor->WorkSpaces[0].Lines),
+            "In the \\\\beginning\\\\ God created the heaven and the earth.||An undefined tag||And &bogus; the earth|");
   vrntest::SaveFormPicture(*editor, vrntest::ScreenshotFolder("importer"), "problems");
-  EXPECT_TRUE(runner.texts.empty() || runner.texts.size() == 1u);  // at most message 320 (no Apocrypha)
+  // No Apocrypha module is installed: message 320 warns and formatting went on.
+  ASSERT_EQ(runner.texts.size(), 1u);
+  EXPECT_EQ(runner.texts[0].rfind("No Apocrypha module (\"RAPC\" or \"APC\") is installed", 0), 0u) << runner.texts[0];
 }
 
 TEST_F(AutoFormatWindow, PlainTextIsFormattedInPlace) {
