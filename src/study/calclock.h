@@ -1,28 +1,15 @@
-// The clock and time zone the calendar dialogs read: today's local date and time, and the
-// zone's bias. The shell installs the Qt side (the system zone by QTimeZone); tests install a
-// fixed clock so that "today" and zone time are known.
+// The clock the calendar dialogs read: the program's clock (foundation/clock.h) under the
+// calendars' names.
 #pragma once
+
+#include "foundation/clock.h"
 
 namespace Calendars {
 
-// A local civil date and time; the year is a plain AD year.
-struct TLocalTime {
-  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
+using TLocalTime = ::TLocalTime;
+using TClock = ::TClock;
 
-class TClock {
- public:
-  virtual ~TClock() = default;
-  // The local date and time now (the C library's local time).
-  virtual TLocalTime Now();
-  // Minutes to add to local time to get Greenwich time, daylight saving included, as the
-  // platform reports it now; 0 when it cannot tell. This default cannot tell.
-  virtual int GetTimeBias() { return 0; }
-};
-
-// The installed clock; never null.
-TClock& clock();
-// nullptr puts the default back.
-void SetClock(TClock* clock);
+inline TClock& clock() { return ProgramClock(); }
+inline void SetClock(TClock* c) { SetProgramClock(c); }
 
 }  // namespace Calendars

@@ -1,8 +1,6 @@
-#include "study/calclock.h"
+#include "foundation/clock.h"
 
 #include <ctime>
-
-namespace Calendars {
 
 TLocalTime TClock::Now() {
   const std::time_t now = std::time(nullptr);
@@ -16,7 +14,5 @@ TClock gDefault;
 TClock* gClock = &gDefault;
 }  // namespace
 
-TClock& clock() { return *gClock; }
-void SetClock(TClock* c) { gClock = c ? c : &gDefault; }
-
-}  // namespace Calendars
+TClock& ProgramClock() { return *gClock; }
+void SetProgramClock(TClock* c) { gClock = c ? c : &gDefault; }
