@@ -10,6 +10,7 @@
 #include "editor/autoformat/orphans.h"
 #include "editor/importer/html2vrn.h"
 #include "editor/importer/sourcetext.h"
+#include "editor/window/workspace.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -47,23 +48,6 @@ bool AssociatedVersion(const std::string& name, TNotePtr& version) {
   if (found) version = gBibleCtl->GetModuleNotePtr();
   gBibleCtl->EndAccess();
   return found;
-}
-
-std::string Joined(const TStringList& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += "\r\n";
-    text += lines[i];
-  }
-  return text;
-}
-
-void SplitCrLf(const std::string& text, TStringList& lines) {
-  lines.clear();
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(text.substr(start, at - start));
-  if (!text.empty()) lines.push_back(text.substr(start));
 }
 
 }  // namespace
@@ -105,7 +89,7 @@ bool ConvertHtml2Vrn(const THtmlToolRun& run) {
   problems.insert(problems.end(), text.Problems.begin(), text.Problems.end());
 
   if (complete) {
-    SplitCrLf(FormatOrphans(Joined(text.Lines)), text.Lines);
+    text.Lines = SplitText(FormatOrphans(DocumentText(text.Lines)));
     if (!SaveToFile(text.Lines, output, false)) {
       run.Log(kTool + " - Output not saved: " + output, kError);
       return false;

@@ -106,7 +106,7 @@ class Writer {
     const std::string ref = (cp < 256 ? "&#0" : "&#") + std::to_string(static_cast<unsigned>(cp)) + ";";
     text_ += ref;
     out_.Unmapped.insert(ref);
-    if (!reported_.insert({cp, line_}).second) return;
+    if (!ReportedOnThisLine(cp)) return;
     if (++missing_ > kMaxCharacterReports) return;
     out_.Problems.push_back("Character not in code page " + std::to_string(codePage_) + ": U+" + Hex(cp, 4) + " in " +
                             file_ + " line " + std::to_string(line_));
@@ -114,7 +114,7 @@ class Writer {
 
   // A byte that is not UTF-8 in a UTF-8 document: read as Windows-1252.
   void PutInvalidByte(unsigned char b) {
-    if (invalidReported_.insert({b, line_}).second && ++invalid_ <= kMaxCharacterReports)
+    if (ReportedOnThisLine(0x110000 + b) && ++invalid_ <= kMaxCharacterReports)
       out_.Problems.push_back("Invalid UTF-8 byte 0x" + Hex(b, 2) + " in " + file_ + " line " + std::to_string(line_));
     Put(plat::Cp1252Character(b));
   }
@@ -131,6 +131,15 @@ class Writer {
   std::string& text() { return text_; }
 
  private:
+  // True the first time the character (an invalid byte above U+10FFFF) is met on this line.
+  bool ReportedOnThisLine(char32_t key) {
+    if (seenLine_ != line_) {
+      seen_.clear();
+      seenLine_ = line_;
+    }
+    return seen_.insert(key).second;
+  }
+
   TargetEncoder encoder_;
   int codePage_;
   const std::string& file_;
@@ -138,11 +147,12 @@ class Writer {
   std::string text_;
   long line_ = 1;
   int missing_ = 0, invalid_ = 0;
-  std::set<std::pair<char32_t, long>> reported_;
-  std::set<std::pair<unsigned char, long>> invalidReported_;
+  long seenLine_ = 0;
+  std::set<char32_t> seen_;  // of this line only: the file's lines are met in order
 };
 
-void SplitLines(const std::string& text, TStringList& lines) {
+// CR LF and LF end a line; a lone CR stays in its line, as the importer's line rules expect.
+void SplitSourceLines(std::string_view text, TStringList& lines) {
   lines.clear();
   std::size_t start = 0;
   while (start < text.size()) {
@@ -279,7 +289,7 @@ bool DecodeSourceText(std::string_view bytes, int codePage, const std::string& f
   Writer w(codePage, fileName, out);
   const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
   const auto passThrough = [&] {
-    SplitLines(std::string(bytes), out.Lines);
+    SplitSourceLines(bytes, out.Lines);
     return true;
   };
   if (starts("\xEF\xBB\xBF")) {
@@ -315,7 +325,7 @@ bool DecodeSourceText(std::string_view bytes, int codePage, const std::string& f
     }
   }
   w.Finish();
-  SplitLines(w.text(), out.Lines);
+  SplitSourceLines(w.text(), out.Lines);
   return true;
 }
 
