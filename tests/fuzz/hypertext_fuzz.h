@@ -105,6 +105,13 @@ inline void MakeWorld(bool defaultDictionary) {
   DictionaryNoteSource().NoteCls = [] {};
 }
 
+// The data sets, font tables and dictionaries a run opened, closed again.
+inline void ClearWorld() {
+  ResetDataSets();
+  FreeFontControlList();
+  ResetDictionaries();
+}
+
 inline bool ListSound(const TVerseListArray& list) {
   if (list.empty()) return false;
   if (list[0] == -1 && list.size() == 1) return true;
@@ -131,9 +138,7 @@ inline bool ParseArbitrary(const std::uint8_t* data, std::size_t size) {
   } catch (...) {
     fine = false;
   }
-  ResetDataSets();
-  FreeFontControlList();
-  ResetDictionaries();
+  ClearWorld();
   return fine;
 }
 

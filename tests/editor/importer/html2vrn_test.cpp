@@ -1,0 +1,212 @@
+// labels: unit importer
+// The HTML/XML/ThML importer over the sample KJV: hand-written documents (HTML, XHTML, a
+// word-processor export, a ThML book) each against its expected module text and problems,
+// the tag and entity rules as rows, the bounds, and the recognition of HTML texts.
+#include "editor/importer/html2vrn.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editor/editorshell.h"
+#include "foundation/vrntypes.h"
+#include "fuzz/html_import_fuzz.h"
+#include "support/compiledkjvsandbox.h"
+#include "support/sandbox.h"
+
+namespace {
+
+std::string Joined(const TStringList& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+std::string Fixture(const std::string& name) { return std::string(VRN_TEST_DATA_DIR) + "/importer/" + name; }
+
+class Importer : public vrntest::CompiledKjvSandbox {
+ protected:
+  void SetUp() override {
+    CompiledKjvSandbox::SetUp();
+    EditorShell::SetShell(nullptr);
+  }
+  void TearDown() override {
+    SetImporterStatus(nullptr);
+    CompiledKjvSandbox::TearDown();
+  }
+  struct Result {
+    TStringList lines, problems;
+    bool ok = false;
+  };
+  Result Convert(const std::string& html) {
+    Result r;
+    r.lines = htmlfuzz::SplitLines(html);
+    r.ok = ConvertHtml2VrnRoutine(r.lines, r.problems, kjv);
+    return r;
+  }
+};
+
+// Each document gives its expected text and problems byte for byte.
+TEST_F(Importer, Documents) {
+  struct Doc {
+    const char* source;
+    bool ok;
+  };
+  for (const Doc& d : {Doc{"page.html", false}, Doc{"strict.xhtml", false}, Doc{"word.htm", true},
+                       Doc{"book.thml", true}}) {
+    SCOPED_TRACE(d.source);
+    const std::string stem = std::string(d.source).substr(0, std::string(d.source).rfind('.'));
+    const Result r = Convert(vrntest::Sandbox::Read(Fixture(d.source)));
+    EXPECT_EQ(Joined(r.lines), vrntest::Sandbox::Read(Fixture(stem + ".expected.txt")));
+    EXPECT_EQ(Joined(r.problems), vrntest::Sandbox::Read(Fixture(stem + ".problems.txt")));
+    EXPECT_EQ(r.ok, d.ok);
+  }
+}
+
+TEST_F(Importer, Rows) {
+  struct Row {
+    const char* what;
+    std::string html;
+    TStringList lines, problems;
+    bool ok;
+  };
+  const Row rows[] = {
+      {"half as a name and as the pair table's number", "<p>&frac12; &#x00BD; &#189;</p>", {"\xBD \x8F \xBD"}, {}, true},
+      {"a name in code order", "<p>&Ntilde;&iexcl;&yuml;</p>", {"\xD1\xA1\xFF"}, {}, true},
+      {"both left quotes are a back-quote", "<p>&#x2018;a&#8216;</p>", {"`a`"}, {}, true},
+      {"decimal 160 is a blank", "<p>a&#160;b</p>", {"a b"}, {}, true},
+      {"an undefined entity stays and is listed once", "<p>&zork; and &zork;</p>", {"&zork; and &zork;"},
+       {"Undefined MetaCode - &zork;"}, false},
+      {"a short number above 255 stays", "<p>&#937;</p>", {"&#937;"}, {"Undefined MetaCode - &#937;"}, false},
+      {"a zero number stays (no NUL)", "<p>&#0;x</p>", {"&#0;x"}, {"Undefined MetaCode - &#0;"}, false},
+      {"a line end or tab by number is a blank", "<p>a&#10;b&#13;c&#9;d</p>", {"a b c d"}, {}, true},
+      {"other control characters and the line mark by number stay", "<p>&#1;&#127;</p>", {"&#1;&#127;"},
+       {"Undefined MetaCode - &#127;", "Undefined MetaCode - &#1;"}, false},
+      {"a short reference that is no number stays", "<p>&#ab;</p>", {"&#ab;"}, {"Undefined MetaCode - &#ab;"}, false},
+      {"entities are replaced right to left", "<p>&amp;lt;</p>", {"&lt;"}, {}, true},
+      {"a bold blank makes no codes", "<p>a<b> </b>b</p>", {"a b"}, {}, true},
+      {"a bold word between two codes", "<p><b>word</b></p>", {R"(\\word\\)"}, {}, true},
+      {"a closing code goes before the source's line end", "<p><b>word\r\n</b>next</p>", {R"(\\word\\ next)"},
+       {}, true},
+      {"no bold inside a Greek run", "<p><gr font=\"VRNGrk\"><b>logos</b></gr></p>", {R"(\~logos\~)"}, {}, true},
+      {"an undefined tag converts and is listed once", "<p><dd>a</dd> <dd>b</dd></p>", {"a b"},
+       {"Undefined Command - dd"}, false},
+      {"two empty paragraphs make none", "<p>a</p><p></p><p></p><p>b</p>", {"a", "", "b"}, {}, true},
+      {"an ordered list numbers its items", "<ol><li>x</li><li>y</li></ol>",
+       {R"(\!\@1.\@\! x)", "", R"(\!\@2.\@\! y)"}, {}, true},
+      {"poetry keeps the source's lines, a list is poetry",
+       "<poetry>line one\r\nline two</poetry><p>prose\r\nrun</p><ul><li>a</li><li>b</li></ul>",
+       {R"(\=)", "line one", "line two", R"(\+)", "prose run", R"(\=)", "a", "", "b", R"(\+)"}, {}, true},
+      {"an item outside a list gets no number", "<li>x</li>", {"x"}, {}, true},
+      {"a page break with a number and one without",
+       "<p>a<pb n=\"12\"/>b<pb/>c</p>", {R"(a \!\@[p12]\@\! b \!\@[p13]\@\! c)"}, {}, true},
+      {"an empty italics pair is removed", "<p>a<i>b</i><i>c</i></p>", {R"(a\@bc\@)"}, {}, true},
+      {"an unterminated tag is text", "<p class='x", {"<p class='x"}, {}, true},
+      {"no tag reads or runs anything",
+       "<script>alert(1)</script><img src=\"file:///etc/passwd\"><link href=\"http://x\"><object data=\"y\">"
+       "</object><p>see <a href=\"file:///etc/passwd\">t</a></p>",
+       {"see {t}"}, {}, true},
+      // The doctype has no ">" on its line (its subset spans the definitions), so it is text.
+      {"entity definitions are never applied",
+       "<!DOCTYPE d [<!ENTITY a \"&b;&b;&b;\"><!ENTITY b \"&c;&c;&c;\"><!ENTITY c \"lol\">]><p>&a;&a;</p>",
+       {"<!DOCTYPE d []>&a;&a;"}, {"Undefined MetaCode - &a;", "Undefined MetaCode - &b;", "Undefined MetaCode - &c;"}, false},
+      {"the indexes division ends the conversion; footnotes are still written",
+       "<ThML><div1 title=\"A\" id=\"a\"><p>x<fn id=\"1\" text=\"note\"/></p></div1>"
+       "<div1 title=\"Indexes\" id=\"indexes\"><p>gone</p></div1>",
+       {"$$$ 0", "$Index", "00001 1. A", "$$$ 1", R"(\\1. A\\)", "", "x {1}", "", R"({1} \!note\!)"}, {}, true},
+      {"a closing without an opening is counted", "<p>a</b></b></p>", {"a"},
+       {"Unmatched Html/Xml Command: <b>  Count=2"}, true},
+      {"an unknown font", "<p><font face=\"Dingbats\">x</font></p>", {"x"}, {"Unknown Font: dingbats"}, true},
+      {"a Greek run in a Hebrew font",
+       "<p><greek font=\"gideon\">abc</greek></p>", {R"(\~abc\~)"},
+       {"Invalid Greek Font, Default VrnGrk font used. <gideon> for line 2"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Result r = Convert(row.html);
+    EXPECT_EQ(r.lines, row.lines);
+    EXPECT_EQ(r.problems, row.problems);
+    EXPECT_EQ(r.ok, row.ok);
+  }
+}
+
+TEST_F(Importer, ReplacementListOfTheUserDataFolder) {
+  std::ofstream(gUserDataPath + "Replace.Lst") << "colour color\n\"a b\" \"a-b\"\nsame samesame\n";
+  const Result r = Convert("<p>colour of a b, same</p>");
+  EXPECT_EQ(r.lines, TStringList{"color of a-b, same"});
+  EXPECT_TRUE(r.ok);
+}
+
+TEST_F(Importer, StatusLines) {
+  TStringList seen;
+  SetImporterStatus([&seen](const std::string& s) { seen.push_back(s); });
+  Convert("<p>x</p>");
+  EXPECT_EQ(seen, (TStringList{"Preparing HTML/XML", "Deleting Blank Lines that are of zero length",
+                               "Parsing Commands 4/1", "Preparing HTML/XML"}));
+}
+
+// The bounds: each a clear line or a plain result, never a crash or a quadratic pass.
+TEST_F(Importer, Bounds) {
+  {
+    SCOPED_TRACE("a 2 MiB line without tags");
+    TStringList lines{"<p>", std::string(2u << 20, 'a'), "</p>"};
+    const TStringList before = lines;
+    TStringList problems;
+    EXPECT_FALSE(ConvertHtml2VrnRoutine(lines, problems, kjv));
+    EXPECT_EQ(problems, TStringList{"Paragraph too long (over 1048576 characters) at line 2"});
+    EXPECT_EQ(lines, before);
+  }
+  {
+    SCOPED_TRACE("a footnote over 1 MiB");
+    const Result r = Convert("<ThML><div1 title=\"A\" id=\"a\"><p>x<fn id=\"1\" text=\"" + std::string(1100000, 'n') +
+                             "\"/></p></div1>");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems.at(0).rfind("Paragraph too long (over 1048576 characters) at line ", 0), 0u);
+  }
+  {
+    SCOPED_TRACE("100,000 nested div and b");
+    std::string html;
+    for (int i = 0; i < 100000; ++i) html += "<div><b>";
+    html += "deep";
+    for (int i = 0; i < 100000; ++i) html += "</b></div>";
+    const Result r = Convert(html);
+    EXPECT_EQ(r.lines, TStringList{R"(\\deep\\)"});
+    EXPECT_TRUE(r.ok);
+  }
+  {
+    SCOPED_TRACE("many ampersands without a semicolon");
+    const Result r = Convert("<p>" + std::string(200000, '&') + "</p>");
+    EXPECT_FALSE(r.ok);
+    EXPECT_LE(r.problems.size(), 1001u);
+  }
+}
+
+TEST(IsHTML, FirstElevenLines) {
+  struct Row {
+    const char* what;
+    TStringList lines;
+    bool html;
+  };
+  TStringList late(11, "text");
+  late.push_back("<p>");
+  TStringList early(10, "text");
+  early.push_back("<P>x");
+  const Row rows[] = {
+      {"a bare html tag", {"<html>"}, true},
+      {"a tag with attributes", {"<body lang=en>"}, true},
+      {"an upper-case tag with text", {"  <B>word"}, true},
+      {"the xml declaration", {"<?xml version=\"1.0\"?>"}, true},
+      {"a doctype is no tag", {"<!DOCTYPE html>"}, false},
+      {"plain text", {"In the beginning", "God created"}, false},
+      {"a tag on the eleventh line", early, true},
+      {"a tag on the twelfth line", late, false},
+      {"an unknown tag", {"<dd>"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(IsHTML(row.lines), row.html);
+  }
+}
+
+}  // namespace
