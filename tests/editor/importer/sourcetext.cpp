@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "editor/importer/sourcetext.h"
+#include "foundation/textlines.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -32,13 +33,8 @@ TSourceText Load(const std::string& name, int codePage) {
 
 // The file's lines as bytes.
 TStringList RawLines(const std::string& name) {
-  const std::string bytes = vrntest::Sandbox::Read(kData + name);
   TStringList lines;
-  for (std::size_t start = 0, end; start < bytes.size(); start = end + 1) {
-    end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-  }
+  SplitLines(vrntest::Sandbox::Read(kData + name), lines);
   return lines;
 }
 

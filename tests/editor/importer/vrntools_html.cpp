@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/textlines.h"
 #include "platform/files.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
@@ -27,13 +28,9 @@ int Convert(const Sandbox& box, const std::string& source) {
                                 box.root() + "out.txt", true);
 }
 
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
-    end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
+TStringList CrLfLines(const std::string& text) {
+  TStringList lines;
+  SplitLines(text, lines);
   return lines;
 }
 
@@ -44,7 +41,7 @@ TEST(VrnToolsHtml, AConversionWithProblemsWritesTheTextAndTheLogAndFails) {
   EXPECT_EQ(Convert(box, source), 1) << Sandbox::Read(box.root() + "out.txt");
   ASSERT_TRUE(fs::exists(box.root() + "docs/Psalm.Txt"));
   EXPECT_EQ(CrLfLines(Sandbox::Read(box.root() + "user/html.log")),
-            (std::vector<std::string>{"Character not in code page 1252: U+03A9 in " + source + " line 3",
+            (TStringList{"Character not in code page 1252: U+03A9 in " + source + " line 3",
                                       "Undefined Command - dd"}));
 }
 
@@ -85,7 +82,7 @@ TEST(VrnToolsHtml, TheSqliteManualConvertsWithoutMojibake) {
   const std::string text = Sandbox::Read(box.root() + "doc/spellfix1.Txt");
   EXPECT_FALSE(HasDoubleEncoding(text));
   EXPECT_NE(text.find('\xDF'), std::string::npos);  // "ß"
-  const std::vector<std::string> problems = CrLfLines(Sandbox::Read(box.root() + "user/html.log"));
+  const TStringList problems = CrLfLines(Sandbox::Read(box.root() + "user/html.log"));
   EXPECT_EQ(std::count(problems.begin(), problems.end(), "Undefined Command - dd"), 1);
 
   EXPECT_EQ(Convert(box, cli), 1);
