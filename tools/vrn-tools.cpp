@@ -34,6 +34,7 @@
 #include "foundation/dlltypes.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "shell/links/importertool.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
   InitialVRNTypes();  // the program version number a build writes into the header
   InitialDLLTypes();
   InstallCompilerPasses();
+  InstallHtmlImportTool();
   gPowerUser = powerUser;
   if (userData.empty()) userData = GetUDPath(ProgramFolder());
   userData = Folder(userData);

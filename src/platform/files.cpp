@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -788,6 +789,46 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (char16_t c : text)
     if (c < 0xD800 || c > 0xDFFF) EncodeUtf8(c, out);
+  return out;
+}
+
+bool NextUtf8(std::string_view s, std::size_t& i, char32_t& cp) { return DecodeUtf8(s, i, cp); }
+void AppendUtf8(char32_t cp, std::string& out) { EncodeUtf8(cp, out); }
+char32_t Cp1252Character(unsigned char b) { return Cp1252ToUnicode(b); }
+
+std::optional<std::string> DecodeToUtf8(std::string_view bytes, std::string_view label) {
+  if (label.empty() || label.size() > 64) return std::nullopt;
+  for (char c : label)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view(".:_-()+").find(c) == std::string_view::npos)
+      return std::nullopt;
+  const std::string from(label);
+  iconv_t cd = ::iconv_open("UTF-8", from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2 + 16);
+  char* inp = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char buffer[16384];
+  // Flushed at the end (inp null) for encodings that keep a shift state.
+  for (bool flushing = false;;) {
+    char* outp = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t r = flushing ? ::iconv(cd, nullptr, nullptr, &outp, &outLeft)
+                                   : ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outp - buffer));
+    if (r != static_cast<std::size_t>(-1)) {
+      if (flushing) break;
+      flushing = true;
+      continue;
+    }
+    if (errno == E2BIG) continue;
+    // An undefined or cut-off sequence: one replacement character, and on past its first byte.
+    if (flushing || inLeft == 0) break;
+    EncodeUtf8(0xFFFD, out);
+    ++inp;
+    --inLeft;
+  }
+  ::iconv_close(cd);
   return out;
 }
 

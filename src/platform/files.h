@@ -199,6 +199,17 @@ std::optional<std::string> CodePageToUtf8(std::string_view text, int codePage = 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8, int codePage = 1252);
 // For messages and log lines only: characters the code page cannot hold become '?'.
 std::string Utf8ToCodePageForDisplay(std::string_view utf8, int codePage = 1252);
+// A document's bytes in the character encoding an iconv label names ("windows-1251",
+// "koi8-r", "shift_jis"...) as UTF-8; a byte sequence the encoding does not define becomes
+// U+FFFD. nullopt when the label names no encoding (labels are letters, digits and ".:_-()+"
+// only, so no conversion option can ride on one).
+std::optional<std::string> DecodeToUtf8(std::string_view bytes, std::string_view label);
+// One character of UTF-8 at s[i], i moved past it; false (nothing consumed) for an invalid
+// sequence (overlong forms, surrogates and values above U+10FFFF included).
+bool NextUtf8(std::string_view s, std::size_t& i, char32_t& cp);
+void AppendUtf8(char32_t cp, std::string& out);
+// The character of a Windows-1252 byte (the five unassigned bytes are their C1 controls).
+char32_t Cp1252Character(unsigned char b);
 // UTF-16 units of the Basic Multilingual Plane (Latin-1 bytes widened, the RTF reader's text)
 // as UTF-8; a lone surrogate is dropped.
 std::string Utf16ToUtf8(std::u16string_view text);

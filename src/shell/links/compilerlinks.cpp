@@ -10,6 +10,7 @@
 #include "foundation/shellrtns.h"
 #include "foundation/vrntypes.h"
 #include "setup/restorefind.h"
+#include "shell/links/importertool.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/mainstate.h"
@@ -68,6 +69,7 @@ void InstallCompilerLinks() {
   compiler::toolHooks().engine = std::make_unique<compiler::CatalogueEngine>();
   compiler::toolHooks().rememberedPaths = std::make_unique<WindowPaths>();
   compiler::toolHooks().history = std::make_unique<WindowHistory>();
+  InstallHtmlImportTool();
   gRenameToolBarCommands = [](const std::string& oldName, const std::string& newName) {
     if (MdiForm == nullptr) return;
     for (TButtons& b : MdiForm->f.Buttons) b.Hypertext = RenameInCommand(b.Hypertext, oldName, newName);

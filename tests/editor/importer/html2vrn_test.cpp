@@ -88,7 +88,7 @@ TEST_F(Importer, Rows) {
       {"a bold word between two codes", "<p><b>word</b></p>", {R"(\\word\\)"}, {}, true},
       {"a closing code goes before the source's line end", "<p><b>word\r\n</b>next</p>", {R"(\\word\\ next)"},
        {}, true},
-      {"no bold inside a Greek run", "<p><gr font=\"VRNGrk\"><b>logos</b></gr></p>", {R"(\~logos\~)"}, {}, true},
+      {"no bold inside a Greek run", "<p><gr font=\"VRNGrk\"><b>logov</b></gr></p>", {R"(\~logov\~)"}, {}, true},
       {"an undefined tag converts and is listed once", "<p><dd>a</dd> <dd>b</dd></p>", {"a b"},
        {"Undefined Command - dd"}, false},
       {"two empty paragraphs make none", "<p>a</p><p></p><p></p><p>b</p>", {"a", "", "b"}, {}, true},
