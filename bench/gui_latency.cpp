@@ -3,6 +3,9 @@
 // KJV our tools compile), starts Vrn in a desktop session (Xvfb with openbox) and offscreen,
 // and reads the program's VRN_TEST_TIMING lines: no sleeps time anything. Prints the table of
 // medians. Usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--keep]
+// [--profile <folder>] (the start runs recorded by perf record -g there; their figures then
+// include perf's own cost), or --wrap "<command>" (the start runs under that command, "%run"
+// in it replaced by the run's name; the program must be its descendant).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -48,10 +51,13 @@ struct TFailure : std::runtime_error {
 // One start of the program with its stderr on a pipe, read line by line as it comes.
 class Program {
  public:
-  Program(const std::string& exe, const std::vector<std::string>& env, const std::string& log) : log_(log, std::ios::binary) {
+  Program(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log)
+      : log_(log, std::ios::binary) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) Fail("pipe");
-    std::vector<std::string> a = {exe}, e = env;
+    argv0_ = argv.front();
+    argv_last_ = argv.back();
+    std::vector<std::string> a = argv, e = env;
     std::vector<char*> args, envp;
     for (auto& s : a) args.push_back(s.data());
     args.push_back(nullptr);
@@ -67,7 +73,7 @@ class Program {
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     start_ = MonotonicMicros();
-    if (posix_spawn(&pid_, args[0], &actions, &attr, args.data(), envp.data()) != 0) Fail("cannot start " + exe);
+    if (posix_spawnp(&pid_, args[0], &actions, &attr, args.data(), envp.data()) != 0) Fail("cannot start " + argv[0]);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -126,9 +132,10 @@ class Program {
     return -1;
   }
 
-  // SIGTERM ends it in order; its exit code.
+  // SIGTERM ends the program in order (below perf when it runs under it); the exit code.
   int Stop() {
-    ::kill(pid_, SIGTERM);
+    const pid_t program = argv0_ != argv_last_ ? vrntest::Descendant(pid_, fs::canonical(argv_last_).string()) : pid_;
+    ::kill(program > 0 ? program : pid_, SIGTERM);
     for (std::string line; Next(line);) lines_.push_back(line);
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -138,6 +145,7 @@ class Program {
 
  private:
   pid_t pid_ = -1;
+  std::string argv0_, argv_last_;
   int fd_ = -1;
   bool reaped_ = false;
   long long start_ = 0;
@@ -150,13 +158,14 @@ class Program {
 struct TEvent {
   std::string name;
   long long monotonic = 0;
+  long long cpu = 0;  // the main thread's processor time
 };
 bool ParseTiming(const std::string& line, TEvent& e) {
   const std::string tag = "VRN_TEST_TIMING: ";
   if (line.rfind(tag, 0) != 0) return false;
   std::istringstream in(line.substr(tag.size()));
   long long since = 0;
-  return static_cast<bool>(in >> e.name >> since >> e.monotonic);
+  return static_cast<bool>(in >> e.name >> since >> e.monotonic >> e.cpu);
 }
 
 // A step's timing events: those after "step:<n>" up to its "VRN_TEST_STEP: end" line.
@@ -178,15 +187,16 @@ std::vector<std::vector<TEvent>> StepEvents(const std::vector<std::string>& line
   return steps;
 }
 
-// Milliseconds from the first event starting `from` to the first later one starting `to`;
-// -1 when either is missing.
-double Between(const std::vector<TEvent>& events, const std::string& from, const std::string& to, int nth = 1) {
-  long long a = -1;
+// Milliseconds from the first event starting `from` to the nth later one starting `to`, on
+// the wall clock or (cpu) of the main thread's processor time; -1 when either is missing.
+double Between(const std::vector<TEvent>& events, const std::string& from, const std::string& to, int nth = 1,
+               bool cpu = false) {
+  const TEvent* a = nullptr;
   for (const TEvent& e : events) {
-    if (a < 0) {
-      if (e.name.rfind(from, 0) == 0) a = e.monotonic;
+    if (!a) {
+      if (e.name.rfind(from, 0) == 0) a = &e;
     } else if (e.name.rfind(to, 0) == 0 && --nth == 0) {
-      return (e.monotonic - a) / 1000.0;
+      return ((cpu ? e.cpu - a->cpu : e.monotonic - a->monotonic)) / 1000.0;
     }
   }
   return -1;
@@ -201,6 +211,8 @@ double Median(std::vector<double> v) {
 
 struct TFigures {
   std::vector<double> warmReady, warmMapped, firstReady, passage, search, scroll, desktop, peakMB;
+  // The same on the main thread's processor time (the start's from the process's creation).
+  std::vector<double> warmReadyCpu, firstReadyCpu, passageCpu, searchCpu, desktopCpu;
   std::vector<std::string> notes;
 };
 
@@ -237,7 +249,7 @@ std::string SixWindowDesktop() {
 
 class Bench {
  public:
-  Bench(int runs, bool keep) : runs_(runs), keep_(keep) {}
+  Bench(int runs, std::string profile, std::string wrap) : runs_(runs), profile_(std::move(profile)), wrap_(std::move(wrap)) {}
 
   void Stage() {
     const vrntest::KjvModule m = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box_.root() + "kjv/", "kjv.tsv", "KJV", false);
@@ -257,22 +269,24 @@ class Bench {
     // answered by the hooks at once.
     for (int r = 0; r < runs_; ++r) {
       const std::string program = FreshProgram(platform + "-first" + std::to_string(r));
-      Program p(program + "Vrn", Env(platformEnv), Log(platform + "-first" + std::to_string(r)));
+      Program p(Argv(program, platform + "-first" + std::to_string(r)), Env(platformEnv), Log(platform + "-first" + std::to_string(r)));
       if (!p.ReadUntil("VRN_TEST_TIMING: ready")) Fail("first start did not get ready: " + Log(platform + "-first" + std::to_string(r)));
       f.firstReady.push_back(Since(p, "ready"));
+      f.firstReadyCpu.push_back(Cpu(p, "ready"));
       if (const int rc = p.Stop(); rc != 0) Fail("first start ended with " + std::to_string(rc));
     }
     // Warm starts: the last first start's user, from its saved desktop.
     const std::string program = FreshProgram(platform + "-warm");
     {
-      Program p(program + "Vrn", Env(platformEnv), Log(platform + "-warm-setup"));
+      Program p({program + "Vrn"}, Env(platformEnv), Log(platform + "-warm-setup"));
       if (!p.ReadUntil("VRN_TEST_TIMING: ready")) Fail("the warm start's first start did not get ready");
       p.Stop();
     }
     for (int r = 0; r < runs_; ++r) {
-      Program p(program + "Vrn", Env(platformEnv), Log(platform + "-warm" + std::to_string(r)));
+      Program p(Argv(program, platform + "-warm" + std::to_string(r)), Env(platformEnv), Log(platform + "-warm" + std::to_string(r)));
       if (!p.ReadUntil("VRN_TEST_TIMING: ready")) Fail("warm start did not get ready");
       f.warmReady.push_back(Since(p, "ready"));
+      f.warmReadyCpu.push_back(Cpu(p, "ready"));
       f.warmMapped.push_back(Since(p, "mapped"));
       p.Stop();
     }
@@ -285,15 +299,17 @@ class Bench {
       std::string steps;
       for (const std::string& p : passages) steps += std::to_string(miViewPassage) + " type=" + p + "\n";
       for (const std::string& s : searches) steps += std::to_string(miSearchForWord) + " type=" + s + "\n";
-      Program p(program + "Vrn", Env(platformEnv, StepsFile("cycles", steps)), Log(platform + "-cycles" + std::to_string(r)));
+      Program p({program + "Vrn"}, Env(platformEnv, StepsFile("cycles", steps)), Log(platform + "-cycles" + std::to_string(r)));
       if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the cycles did not finish: " + Log(platform + "-cycles" + std::to_string(r)));
       f.peakMB.push_back(p.PeakKiB() / 1024.0);
       const auto events = StepEvents(p.lines());
       for (std::size_t i = 0; i < events.size(); ++i) {
         if (i < passages.size()) {
           Take(f.passage, Between(events[i], "key:", "painted:ctVSN"), "passage " + passages[i], f);
+          Take(f.passageCpu, Between(events[i], "key:", "painted:ctVSN", 1, true), "passage " + passages[i], f);
         } else if (searches[i - passages.size()] == "faith & love") {
           Take(f.search, Between(events[i], "key:", "painted:ctSCH"), "search", f);
+          Take(f.searchCpu, Between(events[i], "key:", "painted:ctSCH", 1, true), "search", f);
         }
       }
       p.Stop();
@@ -304,18 +320,21 @@ class Bench {
     for (int r = 0; r < runs_; ++r) {
       std::string steps = std::to_string(miViewPassage) + " type=Psalm 119 keep\n";
       for (int k = 0; k < 6; ++k) steps += std::string("key:") + (k % 3 == 2 ? "PgUp" : "PgDown") + "\n";
-      Program p(program + "Vrn", Env(platformEnv, StepsFile("scroll", steps)), Log(platform + "-scroll" + std::to_string(r)));
+      Program p({program + "Vrn"}, Env(platformEnv, StepsFile("scroll", steps)), Log(platform + "-scroll" + std::to_string(r)));
       if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the scroll steps did not finish");
       const auto events = StepEvents(p.lines());
       for (std::size_t i = 1; i < events.size(); ++i) Take(f.scroll, Between(events[i], "key:", "repainted:"), "scroll", f);
       p.Stop();
     }
     for (int r = 0; r < runs_; ++r) {
-      Program p(program + "Vrn", Env(platformEnv, StepsFile("desktop", "desktop:SixWindows\n")),
+      Program p({program + "Vrn"}, Env(platformEnv, StepsFile("desktop", "desktop:SixWindows\n")),
                 Log(platform + "-desktop" + std::to_string(r)));
       if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the desktop load did not finish");
       const auto events = StepEvents(p.lines());
-      if (!events.empty()) Take(f.desktop, Between(events[0], "step:", "painted:", 6), "desktop (six windows painted)", f);
+      if (!events.empty()) {
+        Take(f.desktop, Between(events[0], "step:", "painted:", 6), "desktop (six windows painted)", f);
+        Take(f.desktopCpu, Between(events[0], "step:", "painted:", 6, true), "desktop (six windows painted)", f);
+      }
       p.Stop();
     }
   }
@@ -332,6 +351,19 @@ class Bench {
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
     return vrntest::CopyProgramWithKjv(folder, kjv_);
+  }
+
+  // The program, under perf for the start runs when profiling.
+  std::vector<std::string> Argv(const std::string& program, const std::string& run) const {
+    if (!wrap_.empty()) {
+      std::vector<std::string> argv;
+      std::istringstream words(wrap_);
+      for (std::string w; words >> w;) argv.push_back(w == "%run" ? run : w);
+      argv.push_back(program + "Vrn");
+      return argv;
+    }
+    if (profile_.empty()) return {program + "Vrn"};
+    return {"perf", "record", "-q", "-F", "2000", "--call-graph", "dwarf,32768", "-o", profile_ + "/" + run + ".data", "--", program + "Vrn"};
   }
 
   std::vector<std::string> Env(const std::vector<std::string>& platform, const std::string& steps = "") const {
@@ -359,6 +391,14 @@ class Bench {
     return -1;
   }
 
+  static double Cpu(const Program& p, const std::string& event) {
+    for (const std::string& line : p.lines()) {
+      TEvent e;
+      if (ParseTiming(line, e) && e.name == event) return e.cpu / 1000.0;
+    }
+    return -1;
+  }
+
   static void Take(std::vector<double>& into, double ms, const std::string& what, TFigures& f) {
     if (ms >= 0)
       into.push_back(ms);
@@ -367,7 +407,8 @@ class Bench {
   }
 
   int runs_;
-  bool keep_;
+  std::string profile_;  // the start runs recorded by perf into this folder when set
+  std::string wrap_;     // or run under this command ("%run" is the run's name)
   vrntest::Sandbox box_;
   std::string kjv_;
 };
@@ -396,6 +437,7 @@ int main(int argc, char** argv) {
   int runs = 7;
   std::string platforms = "both";
   bool keep = false;
+  std::string profile, wrap;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) {
@@ -404,13 +446,18 @@ int main(int argc, char** argv) {
     } else if (a == "--platform" && i + 1 < argc) {
       platforms = argv[++i];
       if (platforms != "xcb" && platforms != "offscreen" && platforms != "both") Fail("--platform takes xcb, offscreen or both");
+    } else if (a == "--profile" && i + 1 < argc) {
+      profile = fs::absolute(argv[++i]).string();
+      fs::create_directories(profile);
+    } else if (a == "--wrap" && i + 1 < argc) {
+      wrap = argv[++i];
     } else if (a == "--keep") {
       keep = true;
     } else {
-      Fail("usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--keep]");
+      Fail("usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--keep] [--profile <folder>] [--wrap <command>]");
     }
   }
-  Bench bench(runs, keep);
+  Bench bench(runs, profile, wrap);
   std::vector<std::string> names;
   if (platforms != "offscreen") names.push_back("xcb");
   if (platforms != "xcb") names.push_back("offscreen");
@@ -451,6 +498,21 @@ int main(int argc, char** argv) {
   row("a scroll key in the passage window (key to repainted)", &TFigures::scroll, "");
   row("a desktop load of six windows (step to the sixth box painted)", &TFigures::desktop, "");
   row("peak memory after 7 passage and 7 search cycles", &TFigures::peakMB, "<= 50 MB", "MB");
+  std::printf("\nThe same on the main thread's processor time (steadier on a loaded machine):\n\n| job |");
+  for (const std::string& p : names) std::printf(" %s |", p == "xcb" ? "Xvfb + openbox" : "offscreen");
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < names.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  const auto cpuRow = [&](const char* job, std::vector<double> TFigures::*field) {
+    std::printf("| %s |", job);
+    for (const std::string& p : names) std::printf(" %s |", Ms(Median(figures[p].*field)).c_str());
+    std::printf("\n");
+  };
+  cpuRow("warm start to ready", &TFigures::warmReadyCpu);
+  cpuRow("first start to ready", &TFigures::firstReadyCpu);
+  cpuRow("Show Passage: Return to text painted", &TFigures::passageCpu);
+  cpuRow("search \"faith & love\": Return to painted", &TFigures::searchCpu);
+  cpuRow("six-window desktop load", &TFigures::desktopCpu);
   for (const std::string& p : names)
     for (const std::string& n : figures[p].notes) std::printf("%s: %s\n", p.c_str(), n.c_str());
   if (keep) KeepLogs(bench.root());

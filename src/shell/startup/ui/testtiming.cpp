@@ -49,6 +49,15 @@ long long StartMicros() {
   return start;
 }
 
+// The time the calling thread ran on a processor, from the scheduler's own count (in ns): on
+// a loaded machine steadier than the wall clock.
+long long ThreadCpuMicros() {
+  std::ifstream in("/proc/thread-self/schedstat");
+  long long ns = -1000;
+  in >> ns;
+  return ns / 1000;
+}
+
 bool gKeyArmed = false;
 
 std::string KindOf(const QWidget& box) {
@@ -119,7 +128,8 @@ void Event(const std::string& event) {
   if (!Enabled()) return;
   const long long boot = ClockMicros(CLOCK_BOOTTIME), monotonic = ClockMicros(CLOCK_MONOTONIC);
   if (event.rfind("key:", 0) == 0) gKeyArmed = true;
-  std::fprintf(stderr, "VRN_TEST_TIMING: %s %lld %lld\n", event.c_str(), boot - StartMicros(), monotonic);
+  std::fprintf(stderr, "VRN_TEST_TIMING: %s %lld %lld %lld\n", event.c_str(), boot - StartMicros(), monotonic,
+               ThreadCpuMicros());
   std::fflush(stderr);
 }
 

@@ -1,7 +1,9 @@
 // VRN_TEST_TIMING=1: the moments a user waits for, on stderr as
-//   "VRN_TEST_TIMING: <event> <microseconds since the process started> <CLOCK_MONOTONIC microseconds>"
+//   "VRN_TEST_TIMING: <event> <microseconds since the process started> <CLOCK_MONOTONIC
+//   microseconds> <microseconds the main thread ran>"
 // (the start is the kernel's, in clock ticks; the monotonic reading lets a driver measure
-// from its own clock). Events:
+// from its own clock; the main thread's processor time, from the scheduler, is the steadier
+// figure on a loaded machine). Events:
 //   mapped            the main window's first paint
 //   ready             the ready point, once what it left to paint was painted
 //   painted:<kind>    a document window's text box painted with a text it had not painted yet
