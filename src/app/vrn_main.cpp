@@ -63,7 +63,11 @@ int main(int argc, char** argv) {
   }
   return RunGuarded([&] {
     InitialWinSys();
-    if (const std::string media = plat::InstallMediaBackend(); !media.empty()) StartupLog("Media: " + media);
+    // GStreamer starts beside the program's own start; its failure is logged once it ended.
+    plat::StartMediaBackend();
+    const auto logMedia = [] {
+      if (const std::string media = plat::MediaBackendFailure(); !media.empty()) StartupLog("Media: " + media);
+    };
     InstallAudioServices();
     InstallMultiMedia();
     InstallEditorServices();
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     ProgressFormBegin(19, "");
     ProgressFormStatus("Program Unit Initialization Phase");
     if (!InitialVRN()) {
+      logMedia();
       VBCloseAll();
       FinalWinSys();
       return 0;
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
       if (form) form->SignalMultiInstance();
     });
     form = new TMdiForm;
+    logMedia();
     InstallConfigureButtonDialog(form);
     InstallLinePrinter(form);
     plat::hooks().mainWindow = form;
