@@ -1,5 +1,6 @@
 // The program block of Vrn: the services installed once, the unit start, the single-instance
 // guard, the main window and its loop, and what follows the loop.
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -119,7 +120,14 @@ int main(int argc, char** argv) {
       if (form) form->SignalMultiInstance();
     });
     form = new TMdiForm;
-    logMedia();
+    // A fresh user's registry takes seconds to build: the start does not wait for it.
+    auto* media = new QTimer(form);
+    QObject::connect(media, &QTimer::timeout, [media, logMedia] {
+      if (!plat::MediaBackendStarted()) return;
+      media->stop();
+      logMedia();
+    });
+    media->start(50);
     InstallConfigureButtonDialog(form);
     InstallLinePrinter(form);
     plat::hooks().mainWindow = form;

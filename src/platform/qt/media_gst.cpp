@@ -549,6 +549,10 @@ void StartMediaBackend(const MediaOptions& options) {
   });
 }
 
+bool MediaBackendStarted() {
+  return !gStarting.valid() || gStarting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 std::string MediaBackendFailure() {
   JoinStart();
   return gInitFailure;

@@ -17,6 +17,8 @@ std::string InstallMediaBackend(const MediaOptions& options = {});
 void StartMediaBackend(const MediaOptions& options = {});
 // "" once GStreamer is ready, else the reason (waits for a start begun above).
 std::string MediaBackendFailure();
+// Whether that start has ended (MediaBackendFailure then does not wait).
+bool MediaBackendStarted();
 
 // The element the sound card sink of a prerolled player settled on ("pulsesink", "alsasink",
 // "fakesink" when it found no device); "" for the capture sink or when unknown.
