@@ -192,15 +192,26 @@ int WinExecCode(int error) {
 
 }  // namespace
 
-void SplitLines(const std::string& text, TStringList& list) {
+namespace {
+
+// The lines of a text as views: CR LF, LF or CR end a line.
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    list.push_back(text.substr(start, i - start));
+    lines.push_back(text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) list.push_back(text.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+void SplitLines(const std::string& text, TStringList& list) {
+  for (const std::string_view line : LineViews(text)) list.emplace_back(line);
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -455,15 +466,7 @@ bool LoadTextFromFile(std::string& text, const std::string& name, bool showMessa
 }
 
 std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  std::vector<std::string_view> lines = LineViews(text);
   // A trailing end-of-file mark (^Z), however often repeated, is not text.
   while (!lines.empty() && !lines.back().empty() && lines.back().back() == '\x1A') {
     lines.back().remove_suffix(1);
