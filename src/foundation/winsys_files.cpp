@@ -192,15 +192,26 @@ int WinExecCode(int error) {
 
 }  // namespace
 
-void SplitLines(const std::string& text, TStringList& list) {
+namespace {
+
+// The lines of a text as views: CR LF, LF or CR end a line.
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    list.push_back(text.substr(start, i - start));
+    lines.push_back(text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) list.push_back(text.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+void SplitLines(const std::string& text, TStringList& list) {
+  for (const std::string_view line : LineViews(text)) list.emplace_back(line);
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -429,15 +440,15 @@ bool ReadWriteAccess(const std::string& folder) {
 
 // ---- Whole text files ---------------------------------------------------------------------
 
-bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage) {
+bool LoadTextFromFile(std::string& text, const std::string& name, bool showMessage) {
   const std::string valid = CreateValidFileName(name);
-  list.clear();
+  text.clear();
   if (!File_Exists(valid)) return false;
   struct stat st;
   const int fd = OpenRegularForRead(plat::ResolvePath(valid), plat::Share::DenyWrite, st);
-  std::string text;
   bool ok = fd >= 0;
   if (ok) {
+    if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[kCopyBlock];
     for (;;) {
       const ssize_t n = ReadFull(fd, buffer, sizeof buffer);
@@ -448,15 +459,29 @@ bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage) 
     ::close(fd);
   }
   if (!ok) {
+    text.clear();
     if (showMessage) SysMessageBox("File not loaded: " + ForDisplay(valid), "LoadFromFile", 0);
-    return false;
   }
-  SplitLines(text, list);
+  return ok;
+}
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines = LineViews(text);
   // A trailing end-of-file mark (^Z), however often repeated, is not text.
-  while (!list.empty() && !list.back().empty() && list.back().back() == '\x1A') {
-    list.back().pop_back();
-    if (list.back().empty()) list.pop_back();
+  while (!lines.empty() && !lines.back().empty() && lines.back().back() == '\x1A') {
+    lines.back().remove_suffix(1);
+    if (lines.back().empty()) lines.pop_back();
   }
+  return lines;
+}
+
+bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage) {
+  list.clear();
+  std::string text;
+  if (!LoadTextFromFile(text, name, showMessage)) return false;
+  const std::vector<std::string_view> lines = TextLines(text);
+  list.reserve(lines.size());
+  for (const std::string_view line : lines) list.emplace_back(line);
   return true;
 }
 

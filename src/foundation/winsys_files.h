@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/basetypes.h"
@@ -44,6 +45,11 @@ std::string CreateValidFileName(const std::string& path);
 bool IsValidFileName(const std::string& path);
 bool ReadWriteAccess(const std::string& folder);
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage);
+// The file's bytes whole; false (text empty) when it does not load, as LoadFromFile.
+bool LoadTextFromFile(std::string& text, const std::string& name, bool showMessage);
+// The lines LoadFromFile makes of a text (CR LF, LF or CR end a line; a trailing ^Z is not
+// text), as views into it.
+std::vector<std::string_view> TextLines(std::string_view text);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
 // The mount point of the file system that holds the path (its nearest existing folder), "" for

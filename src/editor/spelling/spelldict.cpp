@@ -52,24 +52,38 @@ struct TFileState {
   std::uint64_t digest = 0;  // FNV-1a of the content
 };
 
-// The content's digest; 0 when the file cannot be read.
-std::uint64_t DigestOf(const std::string& file) {
-  TStringList lines;
-  std::uint64_t h = 1469598103934665603ull;
-  if (!LoadFromFile(lines, file, false)) return 0;
-  for (const std::string& line : lines) {
-    for (const char c : line) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-    h = (h ^ 0x0A) * 1099511628211ull;
-  }
-  return h;
-}
-
 bool StateOf(const std::string& file, TFileState& state) {
   struct stat st;
   if (::stat(plat::ResolvePath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   state.size = st.st_size;
   state.mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
+}
+
+// The content's digest, over its lines as LoadFromFile reads them, each ended by LF; 0 when
+// the file cannot be read. An installed copy has a time of its own, so every start of the
+// administrator compares the digests of the system lists: the digest of a file whose size and
+// time have not changed since it was last taken is not taken again.
+std::uint64_t DigestOf(const std::string& file) {
+  static std::map<std::string, TFileState> taken;
+  TFileState now;
+  const std::string path = plat::ResolvePath(file);
+  const bool stated = StateOf(file, now);
+  if (const auto it = taken.find(path); stated && it != taken.end() && it->second.size == now.size &&
+                                        it->second.mtime == now.mtime)
+    return it->second.digest;
+  std::string text;
+  if (!LoadTextFromFile(text, file, false)) return 0;
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::string_view line : TextLines(text)) {
+    for (const char c : line) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    h = (h ^ 0x0A) * 1099511628211ull;
+  }
+  if (stated) {
+    now.digest = h;
+    taken[path] = now;
+  }
+  return h;
 }
 
 // Reads "size mtime name" lines; a line out of bounds or malformed is no record.
@@ -327,11 +341,16 @@ bool CreateDictionaryFile(const std::string& wordList, TStringList& list) {
 bool CreateSoundexFileForDictionaryFile(const std::string& wordList, const std::string& soundexFile) {
   TStringList words;
   const bool listChanged = IsFileChanged(wordList);
-  if (!CreateDictionaryFile(wordList, words)) return false;
+  // An unchanged list is split into words only when its sound-alike file must be made again:
+  // a start does not make 100,000 strings to learn that both are current.
+  std::string text;
+  if (listChanged ? !CreateDictionaryFile(wordList, words) : !LoadTextFromFile(text, wordList, false)) return false;
   if (File_Exists(soundexFile) && !IsOlder(soundexFile, wordList)) return true;
   // Both as the record saw them when the soundex file was made from this list: the pair is
   // current whatever order a copy gave their times.
   if (!listChanged && File_Exists(soundexFile) && !IsFileChanged(soundexFile)) return true;
+  if (!listChanged)
+    for (const std::string_view line : TextLines(text)) words.emplace_back(line);
   TProgressScope progress(3, NameOf(soundexFile));
   TStringList lines;
   lines.reserve(words.size());

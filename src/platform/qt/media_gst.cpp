@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <future>
 #include <vector>
 
 namespace plat {
@@ -474,27 +475,53 @@ class GstPlayer final : public QObject, public MediaPlayer {
 
 }  // namespace
 
+namespace {
+
+// The registry's place; set on the calling thread, before GStreamer reads the environment.
+void PlaceRegistry() {
+  const std::string cache = CacheFolder();
+  if (!cache.empty() && !std::getenv("GST_REGISTRY")) {
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+    ::setenv("GST_REGISTRY", (cache + "gstreamer-1.0-registry.bin").c_str(), 1);
+  }
+}
+
+// GStreamer started and checked for the elements the players use: "" or the reason.
+std::string StartGStreamer() {
+  GError* err = nullptr;
+  if (!gst_init_check(nullptr, nullptr, &err)) {
+    std::string failure = err && err->message ? err->message : "GStreamer did not start";
+    if (err) g_error_free(err);
+    return failure;
+  }
+  for (const char* needed : {"playbin", "appsink", "fakesink", "audioconvert"})
+    if (GstElementFactory* f = gst_element_factory_find(needed))
+      gst_object_unref(f);
+    else
+      return std::string("GStreamer lacks ") + needed;
+  return "";
+}
+
+// A start begun by StartMediaBackend; its end is waited for at the latest when the program ends.
+std::future<void> gStarting;
+
+// Waits for that start; the failure then is gInitFailure.
+void JoinStart() {
+  static std::mutex joining;
+  const std::lock_guard<std::mutex> lock(joining);
+  if (gStarting.valid()) gStarting.get();
+}
+
+}  // namespace
+
 std::string InstallMediaBackend(const MediaOptions& options) {
+  JoinStart();
   gOptions = options;
   if (!gInitialised) {
     gInitialised = true;
-    const std::string cache = CacheFolder();
-    if (!cache.empty() && !std::getenv("GST_REGISTRY")) {
-      std::error_code ec;
-      std::filesystem::create_directories(cache, ec);
-      ::setenv("GST_REGISTRY", (cache + "gstreamer-1.0-registry.bin").c_str(), 1);
-    }
-    GError* err = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &err)) {
-      gInitFailure = err && err->message ? err->message : "GStreamer did not start";
-      if (err) g_error_free(err);
-    } else {
-      for (const char* needed : {"playbin", "appsink", "fakesink", "audioconvert"})
-        if (GstElementFactory* f = gst_element_factory_find(needed))
-          gst_object_unref(f);
-        else if (gInitFailure.empty())
-          gInitFailure = std::string("GStreamer lacks ") + needed;
-    }
+    PlaceRegistry();
+    gInitFailure = StartGStreamer();
   }
   const std::string failure = gInitFailure;
   SetMediaPlayerFactory([failure]() -> std::unique_ptr<MediaPlayer> {
@@ -502,6 +529,33 @@ std::string InstallMediaBackend(const MediaOptions& options) {
     return std::make_unique<GstPlayer>();
   });
   return failure;
+}
+
+void StartMediaBackend(const MediaOptions& options) {
+  if (gInitialised) {
+    InstallMediaBackend(options);
+    return;
+  }
+  gOptions = options;
+  gInitialised = true;
+  PlaceRegistry();
+  // Reading the plug-in registry takes tens of milliseconds of a start: it runs beside the
+  // start, and the first player waits for it.
+  gStarting = std::async(std::launch::async, [] { gInitFailure = StartGStreamer(); });
+  SetMediaPlayerFactory([]() -> std::unique_ptr<MediaPlayer> {
+    JoinStart();
+    if (!gInitFailure.empty()) return CreateFailingPlayer(gInitFailure);
+    return std::make_unique<GstPlayer>();
+  });
+}
+
+bool MediaBackendStarted() {
+  return !gStarting.valid() || gStarting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::string MediaBackendFailure() {
+  JoinStart();
+  return gInitFailure;
 }
 
 std::string ChosenAudioSink(MediaPlayer& player) {

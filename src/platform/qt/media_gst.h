@@ -12,6 +12,13 @@ namespace plat {
 // back end of CreateMediaPlayer with these options. "" when ready, else the reason, which
 // every player's open then answers. A second call only changes the options.
 std::string InstallMediaBackend(const MediaOptions& options = {});
+// The same begun on a thread of its own, so a start goes on meanwhile: the first player (and
+// MediaBackendFailure) waits for it to end.
+void StartMediaBackend(const MediaOptions& options = {});
+// "" once GStreamer is ready, else the reason (waits for a start begun above).
+std::string MediaBackendFailure();
+// Whether that start has ended (MediaBackendFailure then does not wait).
+bool MediaBackendStarted();
 
 // The element the sound card sink of a prerolled player settled on ("pulsesink", "alsasink",
 // "fakesink" when it found no device); "" for the capture sink or when unknown.
