@@ -3,8 +3,9 @@
 // search text typed) to the window's text box painted. Targets alternate (John 3 / Romans 8,
 // "faith & love" / "hope & charity") so nothing is served from the answer of the last round.
 // Each road runs into a fresh window (the new-window box ticked, the window closed after) and
-// into the open one (reused). BM_PeakMemory runs 7 passage and 7 search rounds and reports the
-// process's peak resident size (VmHWM) and its resident size after.
+// into the open one (reused). Besides the wall time each reports cpu_ms, the main thread's CPU
+// time of the road, which a loaded machine disturbs less. BM_PeakMemory runs 7 passage and 7
+// search rounds and reports the process's peak resident size (VmHWM) and its resident size after.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include <time.h>
 
 #include <chrono>
 #include <fstream>
@@ -46,6 +49,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The main thread's CPU seconds: steadier than the wall clock on a loaded machine.
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
 }
@@ -68,6 +78,7 @@ class Runner : public plat::ModalRunner {
   QString expected;
   std::string unexpected;
   Clock::time_point returned;
+  double returnedCpu = 0;
   int Run(QDialog& dialog) override {
     dialog.show();
     Pump(3);
@@ -82,6 +93,7 @@ class Runner : public plat::ModalRunner {
     if (type) type(dialog);
     Pump(3);
     returned = Clock::now();
+    returnedCpu = ThreadCpu();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &press);
     if (dialog.isVisible()) dialog.reject();
@@ -139,6 +151,7 @@ class Program {
   bool ok() const { return ok_; }
   TMdiForm& form() { return *form_; }
   Runner runner;
+  double lastCpu = 0;  // the main thread's CPU seconds of the last round
 
   // Runs the dialog with `type`, then pumps until the text box's paints stop; answers the time
   // from Return to the end of the last round that painted it (negative when nothing painted).
@@ -149,12 +162,14 @@ class Program {
     const int before = watch_.paints;
     open();
     Clock::time_point painted{};
+    double paintedCpu = 0;
     bool any = false;
     for (int quiet = 0, i = 0; quiet < 3 && i < 500; ++i) {
       const int seen = watch_.paints;
       QCoreApplication::processEvents();
       if (watch_.paints != seen) {
         painted = Clock::now();
+        paintedCpu = ThreadCpu();
         any = true;
         quiet = 0;
       } else {
@@ -163,9 +178,11 @@ class Program {
     }
     if (!any && watch_.paints != before) {
       painted = Clock::now();
+      paintedCpu = ThreadCpu();
       any = true;
     }
     if (!runner.unexpected.empty()) return -1;
+    lastCpu = paintedCpu - runner.returnedCpu;
     return any ? std::chrono::duration<double>(painted - runner.returned).count() : -1;
   }
 
@@ -229,6 +246,7 @@ void Road(benchmark::State& state, bool newWindow, double (*round)(const char*, 
   CloseAll();
   if (!newWindow) round(targets[1], true);  // the window each round reuses
   std::int64_t i = 0;
+  double cpu = 0;
   for (auto _ : state) {
     const double seconds = round(targets[i++ % 2], newWindow);
     if (seconds < 0) {
@@ -238,12 +256,14 @@ void Road(benchmark::State& state, bool newWindow, double (*round)(const char*, 
       break;
     }
     state.SetIterationTime(seconds);
+    cpu += Shown().lastCpu;
     if (newWindow) {
       state.PauseTiming();
       CloseAll();
       state.ResumeTiming();
     }
   }
+  if (i > 0) state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(i);
   TMdiChild* c = LastOpenedChild();
   if (c && c->f.FormId == kind) state.counters["verses"] = static_cast<double>(GetVerseList(c->f, 0));
   state.counters["windows"] = Windows();
