@@ -4,8 +4,10 @@
 // "faith & love" / "hope & charity") so nothing is served from the answer of the last round.
 // Each road runs into a fresh window (the new-window box ticked, the window closed after) and
 // into the open one (reused). Besides the wall time each reports cpu_ms, the main thread's CPU
-// time of the road, which a loaded machine disturbs less. BM_PeakMemory runs 7 passage and 7
-// search rounds and reports the process's peak resident size (VmHWM) and its resident size after.
+// time of the road, which a loaded machine disturbs less, and ok_cpu_ms, its part until the
+// dialog's OK returned (the window made and filled; the rest is closing and painting).
+// BM_PeakMemory runs 7 passage and 7 search rounds and reports the process's peak resident size
+// (VmHWM) and its resident size after.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
@@ -78,7 +80,7 @@ class Runner : public plat::ModalRunner {
   QString expected;
   std::string unexpected;
   Clock::time_point returned;
-  double returnedCpu = 0;
+  double returnedCpu = 0, answeredCpu = 0;
   int Run(QDialog& dialog) override {
     dialog.show();
     Pump(3);
@@ -96,6 +98,7 @@ class Runner : public plat::ModalRunner {
     returnedCpu = ThreadCpu();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &press);
+    answeredCpu = ThreadCpu();
     if (dialog.isVisible()) dialog.reject();
     return dialog.result();
   }
@@ -152,6 +155,7 @@ class Program {
   TMdiForm& form() { return *form_; }
   Runner runner;
   double lastCpu = 0;  // the main thread's CPU seconds of the last round
+  double lastAnswerCpu = 0;  // of them, those until the dialog's OK returned
 
   // Runs the dialog with `type`, then pumps until the text box's paints stop; answers the time
   // from Return to the end of the last round that painted it (negative when nothing painted).
@@ -183,6 +187,7 @@ class Program {
     }
     if (!runner.unexpected.empty()) return -1;
     lastCpu = paintedCpu - runner.returnedCpu;
+    lastAnswerCpu = runner.answeredCpu - runner.returnedCpu;
     return any ? std::chrono::duration<double>(painted - runner.returned).count() : -1;
   }
 
@@ -246,7 +251,7 @@ void Road(benchmark::State& state, bool newWindow, double (*round)(const char*, 
   CloseAll();
   if (!newWindow) round(targets[1], true);  // the window each round reuses
   std::int64_t i = 0;
-  double cpu = 0;
+  double cpu = 0, answer = 0;
   for (auto _ : state) {
     const double seconds = round(targets[i++ % 2], newWindow);
     if (seconds < 0) {
@@ -257,13 +262,17 @@ void Road(benchmark::State& state, bool newWindow, double (*round)(const char*, 
     }
     state.SetIterationTime(seconds);
     cpu += Shown().lastCpu;
+    answer += Shown().lastAnswerCpu;
     if (newWindow) {
       state.PauseTiming();
       CloseAll();
       state.ResumeTiming();
     }
   }
-  if (i > 0) state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(i);
+  if (i > 0) {
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(i);
+    state.counters["ok_cpu_ms"] = 1000 * answer / static_cast<double>(i);
+  }
   TMdiChild* c = LastOpenedChild();
   if (c && c->f.FormId == kind) state.counters["verses"] = static_cast<double>(GetVerseList(c->f, 0));
   state.counters["windows"] = Windows();
