@@ -62,6 +62,7 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/ui/mainmenu.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "shell/startup/ui/testtiming.h"
 
 namespace {
 
@@ -203,6 +204,7 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (gEscapeModals > 0) --gEscapeModals;
     // A form may delete itself once answered, as exec() allows.
     QPointer<QDialog> guard(&dialog);
+    vrntiming::Event("key:" + name);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -464,6 +466,7 @@ class TStepRunner {
     const std::string begin = "VRN_TEST_STEP: begin " + number + " " + step.text;
     Say(begin);
     StartupLog(begin);
+    vrntiming::Event("step:" + number);
     const std::string stateBefore = MainState(form_);
     const std::string windowsBefore = WindowSignature();
     std::set<QWidget*> before;
@@ -602,6 +605,7 @@ class TStepRunner {
       const QKeyCombination k = keys[0];
       // As the window system delivers a key: the focus widget may claim it first; otherwise
       // an enabled, shown item of the window with that short cut takes it.
+      vrntiming::Event("key:" + (to.empty() ? std::string("widget") : to));
       QKeyEvent claim(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
       claim.ignore();
       QCoreApplication::sendEvent(target, &claim);
@@ -858,6 +862,7 @@ std::string StateReport(TMdiForm& form) {
 }  // namespace
 
 void InstallTestHooks() {
+  vrntiming::Install();
   if (Env("VRN_TEST_MODAL") == "enter") {
     static EnterModalRunner runner;
     plat::modalRunner() = &runner;
@@ -866,9 +871,10 @@ void InstallTestHooks() {
     gSettleMs = std::max(0, std::min(5000, std::atoi(settle.c_str())));
   const std::string ready = Env("VRN_TEST_READY_FILE");
   const std::string state = Env("VRN_TEST_STATE_FILE");
-  if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty()) return;
+  if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty() && !vrntiming::Enabled()) return;
   const std::string command = Env("VRN_TEST_COMMAND");
   TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
+    vrntiming::Ready();
     Settle(200);
     ::SaveTestShot(form, "MdiForm");
     if (!state.empty()) {

@@ -52,6 +52,9 @@
 //                        of the ready point are loaded again when they changed. The main
 //                        window (or the step's first form) is saved per step in
 //                        VRN_TEST_SHOTS; "VRN_TEST_STEPS: done" ends the run.
+//   VRN_TEST_TIMING=1    the moments a user waits for (mapped, ready, a text box painted,
+//                        a key delivered) on stderr as "VRN_TEST_TIMING: " lines
+//                        (shell/startup/ui/testtiming.h)
 //   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
 //                        the main window's mode, tabs, Quick Study width and bounds, then one
 //                        line per document window (kind, module, current verse, verse-list
