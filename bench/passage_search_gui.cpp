@@ -31,7 +31,7 @@
 #include "engine/text/callayer.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
-#include "kjv_bench.h"
+#include "kjv_window.h"
 #include "platform/hooks_shell.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
@@ -58,9 +58,7 @@ double ThreadCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
-}
+using kjvbench::Pump;
 
 // Notes each paint of a document window's text box.
 class PaintWatch : public QObject {
@@ -119,13 +117,7 @@ class Program {
     InitialPopRtns();
     InitialKeyRtns();
     plat::modalRunner() = &runner;
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
+    kjvbench::DisplayDefaults();
     form_ = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form_.get();
     MenuInit();
