@@ -2,8 +2,9 @@
 // main: own
 // The rich-text box's room below the last line, now set before the text is laid out: for text
 // of one size, text ending in a larger heading, and text with hidden runs (which add no room),
-// paging to the end still leaves the top on a line boundary with the last line fully shown,
-// also when a box reloads a smaller text after a larger one.
+// paging to the end still leaves the top on a line boundary with the last line fully shown, and
+// lines above the last page still come to a line-aligned top, also when a box reloads a smaller
+// text after a larger one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,7 +30,7 @@ std::string Passage(int paragraphs, const std::string& last) {
 struct Case {
   const char* name;
   std::string stream;
-  int lastPoints;  // the size of the last line
+  int lastPoints;  // the size of the last line; 0 hidden (one pixel high)
 };
 
 void PageToTheEnd(RichBox& box, const Case& c) {
@@ -42,12 +43,19 @@ void PageToTheEnd(RichBox& box, const Case& c) {
   EXPECT_EQ(box.posFromChar(box.lineIndex(box.firstVisibleLine())).y(), 0);  // the top on a line boundary
   const int lastLine = box.displayLineCount() - 1;
   QFont f = box.font();
-  f.setPointSize(c.lastPoints);
-  const int bottom = box.posFromChar(box.lineIndex(lastLine)).y() + static_cast<int>(QFontMetricsF(f).height());
-  EXPECT_LE(bottom, box.viewport()->height() + 2);  // the last line fully shown
-  // Scrolling the bar to its end shows no more than the room: the last line stays in the box.
-  box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
-  EXPECT_GE(box.posFromChar(box.lineIndex(lastLine)).y(), 0);
+  if (c.lastPoints > 0) f.setPointSize(c.lastPoints);
+  const int height = c.lastPoints > 0 ? static_cast<int>(QFontMetricsF(f).height()) : 1;
+  EXPECT_LE(box.posFromChar(box.lineIndex(lastLine)).y() + height, box.viewport()->height() + 2);  // fully shown
+  // Each line above the last page can still be brought to the top, line-aligned.
+  for (int line : {lastLine / 2, lastLine - 10}) {
+    const int offset = box.lineIndex(line);
+    box.setSelStart(box.textLength());
+    box.scrollCaret();
+    box.setSelStart(offset);
+    box.scrollCaret();
+    EXPECT_EQ(box.firstVisibleLine(), line);
+    EXPECT_EQ(box.posFromChar(offset).y(), 0);
+  }
 }
 
 TEST(RichBoxRoom, PagingToTheEndOfEachText) {
@@ -59,7 +67,7 @@ TEST(RichBoxRoom, PagingToTheEndOfEachText) {
   const Case cases[] = {
       {"one size", Passage(30, ""), 12},
       {"a large heading last", Passage(30, "\\fs72 Heading\\par "), 36},
-      {"hidden runs only", Passage(30, "{\\fs0 hidden}\\par "), 12},
+      {"hidden runs only", Passage(30, "{\\fs0 hidden}\\par "), 0},
       {"one size after a heading", Passage(30, ""), 12},
   };
   for (const Case& c : cases) PageToTheEnd(box, c);
