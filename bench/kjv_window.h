@@ -25,6 +25,18 @@ inline void Pump(int rounds = 5) {
   for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
 }
 
+// The document fonts (DejaVu at 12 and 10 points) and the first version as main version
+// without alternates or display options.
+inline void DisplayDefaults() {
+  gOpt.FontName = "DejaVu Serif";
+  gOpt.FontSize = 12;
+  gOpt.FixedFontName = "DejaVu Sans Mono";
+  gOpt.FixedFontSize = 10;
+  gMainVersion = 0;
+  gAltVersions.clear();
+  gDisplayOptions = 0;
+}
+
 class PassageWindow {
  public:
   // child() is null when the modules, the texts or the window failed.
@@ -35,13 +47,7 @@ class PassageWindow {
     if (LoadMessages(std::string(VRN_STAGE_DIR) + "/Messages.ENG") != 0) return;
     ResetHTStrings();
     InstallHTStrings();
-    gOpt.FontName = "DejaVu Serif";
-    gOpt.FontSize = 12;
-    gOpt.FixedFontName = "DejaVu Sans Mono";
-    gOpt.FixedFontSize = 10;
-    gMainVersion = 0;
-    gAltVersions.clear();
-    gDisplayOptions = 0;
+    DisplayDefaults();
     form_ = std::make_unique<TMdiForm>(nullptr, false);
     MdiForm = form_.get();
     form_->f.WindowMode = 7;  // as the start-up leaves it

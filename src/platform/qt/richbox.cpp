@@ -80,9 +80,19 @@ QString RichBox::fromBytes(std::string_view bytes) const {
 void RichBox::build(const rtf::Document& doc) {
   QTextDocument* d = document();
   d->clear();
+  // Room below the last line, so that any line can be brought to a line-aligned top. Set on
+  // the empty document: a frame format set after the text lays the whole document out again.
+  double largest = font().pointSizeF();
+  for (const rtf::Paragraph& p : doc.paragraphs)
+    for (const rtf::Run& r : p.runs)
+      if (r.format.size != 0) largest = std::max(largest, r.format.size / 2.0);
+  QFont big = font();
+  big.setPointSizeF(largest);
+  QTextFrameFormat ff = d->rootFrame()->frameFormat();
+  ff.setBottomMargin(2 * QFontMetricsF(big).height() + 4);
+  d->rootFrame()->setFrameFormat(ff);
   QTextCursor cursor(d);
   cursor.beginEditBlock();
-  double largest = font().pointSizeF();
   for (std::size_t pi = 0; pi < doc.paragraphs.size(); ++pi) {
     const rtf::Paragraph& p = doc.paragraphs[pi];
     QTextBlockFormat bf;
@@ -125,7 +135,6 @@ void RichBox::build(const rtf::Document& doc) {
         cf.setForeground(Qt::transparent);
       } else {
         qf.setPointSizeF(r.format.size / 2.0);
-        largest = std::max(largest, r.format.size / 2.0);
       }
       qf.setBold(r.format.bold);
       qf.setItalic(r.format.italic);
@@ -148,12 +157,6 @@ void RichBox::build(const rtf::Document& doc) {
     }
   }
   cursor.endEditBlock();
-  // Room below the last line, so that any line can be brought to a line-aligned top.
-  QFont big = font();
-  big.setPointSizeF(largest);
-  QTextFrameFormat ff = d->rootFrame()->frameFormat();
-  ff.setBottomMargin(2 * QFontMetricsF(big).height() + 4);
-  d->rootFrame()->setFrameFormat(ff);
 }
 
 bool RichBox::loadRtf(std::string_view stream) {
