@@ -1142,6 +1142,7 @@ bool ConvertHtml2VrnRoutine(TStringList& lines, TStringList& problems, TNotePtr 
   gUnit = TUnit{};
   gUnit.Version = version;
   TStringList work = lines;
+  const TBookNameListScope bookNames;
   try {
     FormatCommands(work);
     ApplyReplaceList(work);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
+#include <utility>
 
 #include "editor/autoformat/orphans.h"
 #include "editor/editorshell.h"
@@ -350,6 +352,24 @@ void LoadBookNameReplacments(TNoteType noteType, TNotePtr notePtr, TBookNameRepl
   }
 }
 
+namespace {
+struct TBookNameCache {
+  int depth = 0;
+  bool apocryphaKnown = false;
+  TNotePtr apocrypha = -1;
+  std::map<std::pair<TNoteType, TNotePtr>, TBookNameReplacements> lists;
+};
+TBookNameCache& BookNameCache() {
+  static TBookNameCache cache;
+  return cache;
+}
+}  // namespace
+
+TBookNameListScope::TBookNameListScope() { ++BookNameCache().depth; }
+TBookNameListScope::~TBookNameListScope() {
+  if (--BookNameCache().depth == 0) BookNameCache() = {};
+}
+
 std::string BookNameReplacments(const std::string& word, const TBookNameReplacements& replacements) {
   for (std::size_t k = 0; k < replacements.Names.size(); ++k)
     if (replacements.Names[k] == word) return replacements.Replacements[k];
@@ -531,9 +551,25 @@ std::string UnformatReferences(const std::string& text, TNotePtr apocrypha, TNot
 std::string HyperTextVerses(const std::string& text, TNotePtr version, TNoteType noteType, TNotePtr notePtr,
                             TInt noteNumber) {
   if (text.size() > kStatusLength) EditorShell::shell().StatusText("Hypertext Verses ");
-  const TNotePtr apocrypha = GetAssociatedApocrypha();
-  TBookNameReplacements replacements;
-  LoadBookNameReplacments(noteType, notePtr, replacements);
+  TBookNameCache& cache = BookNameCache();
+  TNotePtr apocrypha = -1;
+  TBookNameReplacements loaded;
+  const TBookNameReplacements* list = &loaded;
+  if (cache.depth > 0) {
+    if (!cache.apocryphaKnown) cache.apocrypha = GetAssociatedApocrypha(), cache.apocryphaKnown = true;
+    apocrypha = cache.apocrypha;
+    const auto key = std::make_pair(noteType, notePtr);
+    auto it = cache.lists.find(key);
+    if (it == cache.lists.end()) {
+      LoadBookNameReplacments(noteType, notePtr, loaded);
+      it = cache.lists.emplace(key, std::move(loaded)).first;
+    }
+    list = &it->second;
+  } else {
+    apocrypha = GetAssociatedApocrypha();
+    LoadBookNameReplacments(noteType, notePtr, loaded);
+  }
+  const TBookNameReplacements& replacements = *list;
   const std::string guard = "~~~ ";
   std::string s = TLinker(guard + UnformatReferences(text, apocrypha, noteType, notePtr, noteNumber), version,
                           apocrypha, replacements)

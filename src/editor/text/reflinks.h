@@ -51,5 +51,14 @@ TNotePtr GetAssociatedApocrypha();
 std::string GetAssociatedApocryphaName(TNotePtr apocrypha);
 // The module's "BookName.Lst"; empty lists without the file.
 void LoadBookNameReplacments(TNoteType noteType, TNotePtr notePtr, TBookNameReplacements& replacements);
+// While one lives, HyperTextVerses reads each module's "BookName.Lst" and the associated
+// Apocrypha once rather than per paragraph: for a batch (an import) that changes neither.
+class TBookNameListScope {
+ public:
+  TBookNameListScope();
+  ~TBookNameListScope();
+  TBookNameListScope(const TBookNameListScope&) = delete;
+  TBookNameListScope& operator=(const TBookNameListScope&) = delete;
+};
 // The replacement of the first name equal to word, else word.
 std::string BookNameReplacments(const std::string& word, const TBookNameReplacements& replacements);
