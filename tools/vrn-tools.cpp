@@ -32,6 +32,7 @@
 #include "compiler/notes/usermodules.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
+#include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/links/importertool.h"
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
 
   InitialVRNTypes();  // the program version number a build writes into the header
   InitialDLLTypes();
+  // The program's message file, when the tool stands in its program folder: a tool's warning
+  // box then reads as the program's rather than as an unknown message.
+  if (const std::string messages = ProgramFolder() + "Messages.ENG"; std::filesystem::exists(messages))
+    LoadMessages(messages);
   InstallCompilerPasses();
   InstallHtmlImportTool();
   gPowerUser = powerUser;
