@@ -18,22 +18,13 @@
 #include "foundation/winsys_files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "editor/spelling/spellfiles.h"
 
 using namespace Spell;
+using spelltest::Load;
+using spelltest::MTime;
 
 namespace {
-
-std::int64_t MTime(const std::string& file) {
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-TStringList Load(const std::string& file) {
-  TStringList lines;
-  LoadFromFile(lines, file, false);
-  return lines;
-}
 
 class SpellDictionaries : public ::testing::Test {
  protected:

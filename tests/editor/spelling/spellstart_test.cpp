@@ -20,26 +20,17 @@
 #include "foundation/winsys_files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "editor/spelling/spellfiles.h"
 
 using namespace Spell;
+using spelltest::Load;
+using spelltest::MTime;
 
 namespace {
-
-std::int64_t MTime(const std::string& file) {
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
 
 void SetTime(const std::string& file, std::int64_t seconds) {
   const std::timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-}
-
-TStringList Load(const std::string& file) {
-  TStringList lines;
-  LoadFromFile(lines, file, false);
-  return lines;
 }
 
 class SpellStart : public ::testing::Test {
