@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers into build-test/ and runs every CTest test.
-# Shared subsystem libraries and line tables only (-g1): the sanitizers' stack traces keep
-# file and line, and the build takes 1.4 GB where static links with full debug info took 6.
+# Shared subsystem libraries, line tables only (-g1) and compressed (-gz): the sanitizers'
+# stack traces keep file and line. On a disk with less than 8 GB free, each test program's
+# objects are removed once it is linked, so the build needs about a gigabyte less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+free_kb=$(df -Pk . | awk 'NR==2 {print $4}')
+drop=OFF
+if [ "${free_kb:-0}" -lt $((8 * 1024 * 1024)) ]; then
+  drop=ON
+fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRN_SANITIZE=ON -DVRN_BENCH=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DVRN_SHARED_LIBS=ON
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -gz" "-DCMAKE_C_FLAGS_DEBUG=-g1 -gz" \
+  -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz -DVRN_SHARED_LIBS=ON \
+  -DVRN_DROP_TEST_OBJECTS=$drop
 cmake --build build-test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
