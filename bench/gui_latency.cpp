@@ -3,8 +3,9 @@
 // KJV our tools compile), starts Vrn in a desktop session (Xvfb with openbox) and offscreen,
 // and reads the program's VRN_TEST_TIMING lines: no sleeps time anything. Prints the table of
 // medians. Usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--keep]
-// [--profile <folder>] (the start runs recorded by perf record -g there; their figures then
-// include perf's own cost), or --wrap "<command>" (the start runs under that command, "%run"
+// [--repeat K] (the passage and search cycles K times in each run, for a profile's samples)
+// [--profile <folder>] (the start and cycle runs recorded by perf record -g there; their figures
+// then include perf's own cost), or --wrap "<command>" (those runs under that command, each "%run"
 // in it replaced by the run's name; the program must be its descendant).
 #include <fcntl.h>
 #include <poll.h>
@@ -249,7 +250,8 @@ std::string SixWindowDesktop() {
 
 class Bench {
  public:
-  Bench(int runs, std::string profile, std::string wrap) : runs_(runs), profile_(std::move(profile)), wrap_(std::move(wrap)) {}
+  Bench(int runs, int repeat, std::string profile, std::string wrap)
+      : runs_(runs), repeat_(repeat), profile_(std::move(profile)), wrap_(std::move(wrap)) {}
 
   void Stage() {
     const vrntest::KjvModule m = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box_.root() + "kjv/", "kjv.tsv", "KJV", false);
@@ -297,19 +299,23 @@ class Bench {
                                                "peace & joy",  "mercy & judgment", "faith & love"};
     for (int r = 0; r < runs_; ++r) {
       std::string steps;
-      for (const std::string& p : passages) steps += std::to_string(miViewPassage) + " type=" + p + "\n";
-      for (const std::string& s : searches) steps += std::to_string(miSearchForWord) + " type=" + s + "\n";
-      Program p({program + "Vrn"}, Env(platformEnv, StepsFile("cycles", steps)), Log(platform + "-cycles" + std::to_string(r)));
-      if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the cycles did not finish: " + Log(platform + "-cycles" + std::to_string(r)));
+      for (int k = 0; k < repeat_; ++k) {
+        for (const std::string& p : passages) steps += std::to_string(miViewPassage) + " type=" + p + "\n";
+        for (const std::string& s : searches) steps += std::to_string(miSearchForWord) + " type=" + s + "\n";
+      }
+      const std::string run = platform + "-cycles" + std::to_string(r);
+      Program p(Argv(program, run), Env(platformEnv, StepsFile("cycles", steps)), Log(run));
+      if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the cycles did not finish: " + Log(run));
       f.peakMB.push_back(p.PeakKiB() / 1024.0);
       const auto events = StepEvents(p.lines());
-      for (std::size_t i = 0; i < events.size(); ++i) {
+      for (std::size_t n = 0; n < events.size(); ++n) {
+        const std::size_t i = n % (passages.size() + searches.size());
         if (i < passages.size()) {
-          Take(f.passage, Between(events[i], "key:", "painted:ctVSN"), "passage " + passages[i], f);
-          Take(f.passageCpu, Between(events[i], "key:", "painted:ctVSN", 1, true), "passage " + passages[i], f);
+          Take(f.passage, Between(events[n], "key:", "painted:ctVSN"), "passage " + passages[i], f);
+          Take(f.passageCpu, Between(events[n], "key:", "painted:ctVSN", 1, true), "passage " + passages[i], f);
         } else if (searches[i - passages.size()] == "faith & love") {
-          Take(f.search, Between(events[i], "key:", "painted:ctSCH"), "search", f);
-          Take(f.searchCpu, Between(events[i], "key:", "painted:ctSCH", 1, true), "search", f);
+          Take(f.search, Between(events[n], "key:", "painted:ctSCH"), "search", f);
+          Take(f.searchCpu, Between(events[n], "key:", "painted:ctSCH", 1, true), "search", f);
         }
       }
       p.Stop();
@@ -353,12 +359,16 @@ class Bench {
     return vrntest::CopyProgramWithKjv(folder, kjv_);
   }
 
-  // The program, under perf for the start runs when profiling.
+  // The program, under perf for the start and cycle runs when profiling.
   std::vector<std::string> Argv(const std::string& program, const std::string& run) const {
     if (!wrap_.empty()) {
       std::vector<std::string> argv;
       std::istringstream words(wrap_);
-      for (std::string w; words >> w;) argv.push_back(w == "%run" ? run : w);
+      for (std::string w; words >> w;) {
+        for (std::size_t at = w.find("%run"); at != std::string::npos; at = w.find("%run", at + run.size()))
+          w.replace(at, 4, run);
+        argv.push_back(w);
+      }
       argv.push_back(program + "Vrn");
       return argv;
     }
@@ -407,6 +417,7 @@ class Bench {
   }
 
   int runs_;
+  int repeat_;
   std::string profile_;  // the start runs recorded by perf into this folder when set
   std::string wrap_;     // or run under this command ("%run" is the run's name)
   vrntest::Sandbox box_;
@@ -435,6 +446,7 @@ void KeepLogs(const std::string& root) {
 
 int main(int argc, char** argv) {
   int runs = 7;
+  int repeat = 1;
   std::string platforms = "both";
   bool keep = false;
   std::string profile, wrap;
@@ -451,13 +463,16 @@ int main(int argc, char** argv) {
       fs::create_directories(profile);
     } else if (a == "--wrap" && i + 1 < argc) {
       wrap = argv[++i];
+    } else if (a == "--repeat" && i + 1 < argc) {
+      repeat = std::atoi(argv[++i]);
+      if (repeat < 1 || repeat > 100) Fail("--repeat takes 1 to 100");
     } else if (a == "--keep") {
       keep = true;
     } else {
-      Fail("usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--keep] [--profile <folder>] [--wrap <command>]");
+      Fail("usage: bench_gui_latency [--runs N] [--platform xcb|offscreen|both] [--repeat K] [--keep] [--profile <folder>] [--wrap <command>]");
     }
   }
-  Bench bench(runs, profile, wrap);
+  Bench bench(runs, repeat, profile, wrap);
   std::vector<std::string> names;
   if (platforms != "offscreen") names.push_back("xcb");
   if (platforms != "xcb") names.push_back("offscreen");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginestate.h"
@@ -20,13 +21,14 @@ constexpr int kModeUpdate = 1;
 
 std::string Resolve(const std::string& path);
 
-// Resolving asks the file system; the last answer is kept for the next test of the same map.
+// Resolving asks the file system (a readlink per folder of the path); a verse's display tests
+// the maps of several modules in turn, so the answers are kept per path, a bounded number.
 std::string Resolved(const std::string& path) {
-  static std::string lastPath, lastResolved;
-  if (!lastPath.empty() && path == lastPath) return lastResolved;
-  lastPath = path;
-  lastResolved = Resolve(path);
-  return lastResolved;
+  constexpr std::size_t kKept = 256;
+  static std::unordered_map<std::string, std::string> resolved;
+  if (const auto it = resolved.find(path); it != resolved.end()) return it->second;
+  if (resolved.size() >= kKept) resolved.clear();
+  return resolved.emplace(path, Resolve(path)).first->second;
 }
 
 std::string Resolve(const std::string& path) {
