@@ -1,6 +1,5 @@
 // The program block of Vrn: the services installed once, the unit start, the single-instance
 // guard, the main window and its loop, and what follows the loop.
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -64,11 +63,8 @@ int main(int argc, char** argv) {
   }
   return RunGuarded([&] {
     InitialWinSys();
-    // GStreamer starts beside the program's own start; its failure is logged once it ended.
-    plat::StartMediaBackend();
-    const auto logMedia = [] {
-      if (const std::string media = plat::MediaBackendFailure(); !media.empty()) StartupLog("Media: " + media);
-    };
+    // GStreamer starts with the first player; a failure is logged then.
+    plat::DeferMediaBackend({}, [](const std::string& failure) { StartupLog("Media: " + failure); });
     InstallAudioServices();
     InstallMultiMedia();
     InstallEditorServices();
@@ -107,7 +103,6 @@ int main(int argc, char** argv) {
     ProgressFormBegin(19, "");
     ProgressFormStatus("Program Unit Initialization Phase");
     if (!InitialVRN()) {
-      logMedia();
       VBCloseAll();
       FinalWinSys();
       return 0;
@@ -120,14 +115,6 @@ int main(int argc, char** argv) {
       if (form) form->SignalMultiInstance();
     });
     form = new TMdiForm;
-    // A fresh user's registry takes seconds to build: the start does not wait for it.
-    auto* media = new QTimer(form);
-    QObject::connect(media, &QTimer::timeout, [media, logMedia] {
-      if (!plat::MediaBackendStarted()) return;
-      media->stop();
-      logMedia();
-    });
-    media->start(50);
     InstallConfigureButtonDialog(form);
     InstallLinePrinter(form);
     plat::hooks().mainWindow = form;

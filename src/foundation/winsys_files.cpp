@@ -465,14 +465,47 @@ bool LoadTextFromFile(std::string& text, const std::string& name, bool showMessa
   return ok;
 }
 
-std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines = LineViews(text);
-  // A trailing end-of-file mark (^Z), however often repeated, is not text.
+namespace {
+
+// A trailing end-of-file mark (^Z), however often repeated, is not text.
+void DropEndOfFileMarks(std::vector<std::string_view>& lines) {
   while (!lines.empty() && !lines.back().empty() && lines.back().back() == '\x1A') {
     lines.back().remove_suffix(1);
     if (lines.back().empty()) lines.pop_back();
   }
+}
+
+}  // namespace
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines = LineViews(text);
+  DropEndOfFileMarks(lines);
   return lines;
+}
+
+void ForEachTextLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+  // Only a run of lines that end in ^Z at the very end can change, so such a run waits until
+  // a line without one follows it or the text ends.
+  std::vector<std::string_view> held;
+  const auto take = [&](std::string_view l) {
+    if (!l.empty() && l.back() == '\x1A') {
+      held.push_back(l);
+      return;
+    }
+    for (const std::string_view h : held) line(h);
+    held.clear();
+    line(l);
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    take(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) take(text.substr(start));
+  DropEndOfFileMarks(held);
+  for (const std::string_view h : held) line(h);
 }
 
 bool LoadFromFile(TStringList& list, const std::string& name, bool showMessage) {

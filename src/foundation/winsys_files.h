@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ bool LoadTextFromFile(std::string& text, const std::string& name, bool showMessa
 // The lines LoadFromFile makes of a text (CR LF, LF or CR end a line; a trailing ^Z is not
 // text), as views into it.
 std::vector<std::string_view> TextLines(std::string_view text);
+// The same lines handed to `line` one by one, without a list of them (a large text's list of
+// views is itself megabytes).
+void ForEachTextLine(std::string_view text, const std::function<void(std::string_view)>& line);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
 // The mount point of the file system that holds the path (its nearest existing folder), "" for

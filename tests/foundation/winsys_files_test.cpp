@@ -188,6 +188,10 @@ TEST_F(WinSysFiles, LoadFromFileSplitsLinesAndDropsTrailingEndOfFileMarks) {
       {"a\r\nb\x1A", {"a", "b"}},
       {"\x1A", {}},
       {"", {}},
+      // A mark inside the text stays; only the end's are dropped.
+      {"a\x1A\nb\x1A\n\nc", {"a\x1A", "b\x1A", "", "c"}},
+      {"a\x1A\nb\x1A\x1A", {"a\x1A", "b"}},
+      {"a\x1A\n\x1A", {"a"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.bytes);
@@ -195,6 +199,10 @@ TEST_F(WinSysFiles, LoadFromFileSplitsLinesAndDropsTrailingEndOfFileMarks) {
     TStringList list = {"stale"};
     EXPECT_TRUE(LoadFromFile(list, f, true));
     EXPECT_EQ(list, r.lines);
+    // The line walk without a list hands over the same lines.
+    TStringList walked;
+    ForEachTextLine(r.bytes, [&walked](std::string_view line) { walked.emplace_back(line); });
+    EXPECT_EQ(walked, r.lines);
   }
   TStringList list = {"stale"};
   EXPECT_FALSE(LoadFromFile(list, box.root() + "missing.txt", true));

@@ -75,10 +75,10 @@ std::uint64_t DigestOf(const std::string& file) {
   std::string text;
   if (!LoadTextFromFile(text, file, false)) return 0;
   std::uint64_t h = 1469598103934665603ull;
-  for (const std::string_view line : TextLines(text)) {
+  ForEachTextLine(text, [&h](std::string_view line) {
     for (const char c : line) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     h = (h ^ 0x0A) * 1099511628211ull;
-  }
+  });
   if (stated) {
     now.digest = h;
     taken[path] = now;

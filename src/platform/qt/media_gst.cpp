@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
-#include <future>
 #include <vector>
 
 namespace plat {
@@ -503,20 +503,9 @@ std::string StartGStreamer() {
   return "";
 }
 
-// A start begun by StartMediaBackend; its end is waited for at the latest when the program ends.
-std::future<void> gStarting;
-
-// Waits for that start; the failure then is gInitFailure.
-void JoinStart() {
-  static std::mutex joining;
-  const std::lock_guard<std::mutex> lock(joining);
-  if (gStarting.valid()) gStarting.get();
-}
-
 }  // namespace
 
 std::string InstallMediaBackend(const MediaOptions& options) {
-  JoinStart();
   gOptions = options;
   if (!gInitialised) {
     gInitialised = true;
@@ -531,31 +520,27 @@ std::string InstallMediaBackend(const MediaOptions& options) {
   return failure;
 }
 
-void StartMediaBackend(const MediaOptions& options) {
+void DeferMediaBackend(const MediaOptions& options, std::function<void(const std::string&)> failed) {
   if (gInitialised) {
     InstallMediaBackend(options);
     return;
   }
   gOptions = options;
-  gInitialised = true;
+  // The environment is set now, before other threads read it.
   PlaceRegistry();
-  // Reading the plug-in registry takes tens of milliseconds of a start: it runs beside the
-  // start, and the first player waits for it.
-  gStarting = std::async(std::launch::async, [] { gInitFailure = StartGStreamer(); });
-  SetMediaPlayerFactory([]() -> std::unique_ptr<MediaPlayer> {
-    JoinStart();
+  // The registry is read (and GStreamer's libraries touched) by the first player made: a
+  // session that plays nothing neither waits for it nor keeps its megabytes.
+  SetMediaPlayerFactory([failed = std::move(failed)]() -> std::unique_ptr<MediaPlayer> {
+    static std::once_flag once;
+    std::call_once(once, [&failed] {
+      if (gInitialised) return;
+      gInitialised = true;
+      gInitFailure = StartGStreamer();
+      if (!gInitFailure.empty() && failed) failed(gInitFailure);
+    });
     if (!gInitFailure.empty()) return CreateFailingPlayer(gInitFailure);
     return std::make_unique<GstPlayer>();
   });
-}
-
-bool MediaBackendStarted() {
-  return !gStarting.valid() || gStarting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-std::string MediaBackendFailure() {
-  JoinStart();
-  return gInitFailure;
 }
 
 std::string ChosenAudioSink(MediaPlayer& player) {

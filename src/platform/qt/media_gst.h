@@ -2,6 +2,7 @@
 // capture sink for sound, an appsink whose frames a VideoSurface paints for video.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/media.h"
@@ -12,13 +13,9 @@ namespace plat {
 // back end of CreateMediaPlayer with these options. "" when ready, else the reason, which
 // every player's open then answers. A second call only changes the options.
 std::string InstallMediaBackend(const MediaOptions& options = {});
-// The same begun on a thread of its own, so a start goes on meanwhile: the first player (and
-// MediaBackendFailure) waits for it to end.
-void StartMediaBackend(const MediaOptions& options = {});
-// "" once GStreamer is ready, else the reason (waits for a start begun above).
-std::string MediaBackendFailure();
-// Whether that start has ended (MediaBackendFailure then does not wait).
-bool MediaBackendStarted();
+// The same, started by the first player made (on its thread) rather than now; `failed` is
+// told the reason once when that start fails.
+void DeferMediaBackend(const MediaOptions& options = {}, std::function<void(const std::string&)> failed = {});
 
 // The element the sound card sink of a prerolled player settled on ("pulsesink", "alsasink",
 // "fakesink" when it found no device); "" for the capture sink or when unknown.
