@@ -24,6 +24,7 @@
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/fontdatabase_qt.h"
 #include "platform/qt/helpviewer_qt.h"
+#include "platform/qt/iconcachestyle.h"
 #include "platform/qt/media_gst.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
@@ -53,6 +54,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  plat::InstallIconCacheStyle(app);
   SetCommandLine(argc, argv);
   // Registering and removing the automation server's activation file needs no window.
   if (argc > 1) {

@@ -198,6 +198,7 @@ class EnterModalRunner final : public plat::ModalRunner {
       TypeInto(dialog, gStepTyped);
       gStepTyped.clear();
     }
+    vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;
     const Qt::Key key = escape ? Qt::Key_Escape : Qt::Key_Return;

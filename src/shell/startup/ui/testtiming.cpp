@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QTextDocument>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -131,6 +133,21 @@ void Event(const std::string& event) {
   std::fprintf(stderr, "VRN_TEST_TIMING: %s %lld %lld %lld\n", event.c_str(), boot - StartMicros(), monotonic,
                ThreadCpuMicros());
   std::fflush(stderr);
+}
+
+void SettleShown(QWidget& form) {
+  if (!Enabled()) return;
+  QPointer<QWidget> guard(&form);
+  QElapsedTimer waited;
+  waited.start();
+  while (guard && guard->isVisible() && waited.elapsed() < 2000) {
+    const QWindow* window = guard->window()->windowHandle();
+    if (window && window->isExposed()) break;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+  }
+  // Its paint, and what typing into it left to paint.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Ready() {

@@ -16,6 +16,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace vrntiming {
 
 bool Enabled();
@@ -24,5 +26,9 @@ void Install();
 void Event(const std::string& event);
 // The ready point: what is waiting to be painted is painted first.
 void Ready();
+// Before a timed key: the form is on the screen and painted, as a user sees it before typing
+// the key (the window system's first exposure of a form just shown comes later than its
+// show; a hook that types at once would time that first paint as the key's). At most 2 s.
+void SettleShown(QWidget& form);
 
 }  // namespace vrntiming

@@ -51,11 +51,13 @@ QString ShotFolder() {
   return folder;
 }
 
-// The bare window; its own menu where the window has bound one, else a menu tree of its own.
+// The bare window, without the start-up driver (which, finding no modules, would close it and
+// end the program's units in the middle of a test); its own menu where the window has bound
+// one, else a menu tree of its own.
 class Form : public TMdiForm {
  public:
   TMenuTree tree;
-  Form() {
+  Form() : TMdiForm(nullptr, false) {
     for (const TMenuCommand& c : MenuCommandTable()) tree.BindItem(c.value, c.item);
   }
   TMenuModel* Menu() override {
