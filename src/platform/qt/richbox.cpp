@@ -77,6 +77,23 @@ QString RichBox::fromBytes(std::string_view bytes) const {
 
 // ---- Building -------------------------------------------------------------------------------
 
+namespace {
+
+// Latin letters, digits and punctuation alone: no joining, no marks to place, so the font's
+// glyphs and kerning pairs draw them as full shaping would, at a fraction of its cost (shaping
+// was most of the time of laying out a window's text).
+bool PlainLatin(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x0250) continue;                           // Latin-1 and Latin Extended-A and -B
+    if ((u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E)) continue;  // dashes, quotes
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void RichBox::build(const rtf::Document& doc) {
   QTextDocument* d = document();
   d->clear();
@@ -139,13 +156,16 @@ void RichBox::build(const rtf::Document& doc) {
       qf.setBold(r.format.bold);
       qf.setItalic(r.format.italic);
       qf.setUnderline(r.format.underline);
+      QString text = FromU16(r.text);
+      if (!f || f->charset != 2) {
+        if (PlainLatin(text)) qf.setStyleStrategy(QFont::PreferNoShaping);
+      }
       cf.setFont(qf, QTextCharFormat::FontPropertiesAll);
       if (r.format.size != 0 && r.format.colour > 0 && r.format.colour < static_cast<int>(doc.colours.size()) &&
           !doc.colours[r.format.colour].automatic) {
         const rtf::Colour& c = doc.colours[r.format.colour];
         cf.setForeground(QColor(c.red, c.green, c.blue));
       }
-      QString text = FromU16(r.text);
       if (f && f->charset == 2) {
         // Symbol bytes: the private-use glyph when the font has it, else the byte's own character.
         const QFontMetricsF metrics(qf);
