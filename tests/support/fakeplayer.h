@@ -1,8 +1,9 @@
 // A media back end that plays nothing and records what it was asked, for the tests of the
-// audio unit's rules: every player logs "open <path>", "image <bytes>", "play <from> <to>",
+// audio unit's rules and of the windows that play (a sound ends only when the test says so): every player logs "open <path>", "image <bytes>", "play <from> <to>",
 // "stop" and "close" into one list, and answers with the length and failures a test sets.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,13 @@ struct FakeMedia {
   std::vector<std::string> images;      // the bytes of each image opened
   std::map<std::string, std::int64_t> lengths;  // by path; 1000 otherwise
   std::string failOpen, failPlay;       // the error text an open or a play answers, once set
+  std::function<void()> onEnd;          // the last player's end, for a test to say the sound ended
 
   FakeMedia();
+  // The sound of the last player made has ended, as the back end would tell it.
+  void End() {
+    if (onEnd) onEnd();
+  }
   ~FakeMedia() { plat::SetMediaPlayerFactory(nullptr); }
 };
 
@@ -61,7 +67,7 @@ class FakePlayer final : public plat::MediaPlayer {
   bool IsVideo() override { return false; }
   std::int64_t Position() override { return 0; }
   std::string ErrorText() const override { return error_; }
-  void SetOnEnd(std::function<void()>) override {}
+  void SetOnEnd(std::function<void()> end) override { m_.onEnd = std::move(end); }
   void SetOnError(std::function<void(const std::string&)>) override {}
   void SetVideoSurface(plat::VideoSurface*) override {}
 

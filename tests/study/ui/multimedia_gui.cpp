@@ -18,6 +18,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include "engine/links/mediahooks.h"
 #include "foundation/msgs.h"
@@ -29,6 +30,7 @@
 #include "study/audio.h"
 #include "study/ui/multimedia_ui.h"
 #include "study/ui/tstsound_ui.h"
+#include "support/fakeplayer.h"
 #include "support/formtests.h"
 #include "support/mediafiles.h"
 #include "support/msgfixture.h"
@@ -82,6 +84,14 @@ class MultiMediaGui : public ::testing::Test {
   QMainWindow window;
   QMdiArea* area = nullptr;
   std::string folder = vrntest::ScreenshotFolder("audio");
+  std::unique_ptr<vrntest::FakeMedia> fake;  // outlives the window that plays through it
+
+  // The window tests play through a player whose sound ends when the test says so: the capture
+  // sink has no clock, so a real sound could end before the window was seen.
+  vrntest::FakeMedia& Fake() {
+    fake = std::make_unique<vrntest::FakeMedia>();
+    return *fake;
+  }
 
   void SetUp() override {
     ASSERT_EQ(plat::InstallMediaBackend({"capture"}), "");
@@ -99,6 +109,7 @@ class MultiMediaGui : public ::testing::Test {
   }
   void TearDown() override {
     MultiMediaClose();
+    fake.reset();
     ResetAudio();
     ResetMediaHooks();
     plat::modalRunner() = savedRunner;
@@ -152,12 +163,14 @@ TEST_F(MultiMediaGui, SoundsPlayMinimisedAndCloseAtTheirEnd) {
 }
 
 TEST_F(MultiMediaGui, PauseAndPlayKeepTheWindowStopClosesIt) {
+  vrntest::FakeMedia& media = Fake();
   MultiMediaFormInit(Wav("long.wav", 300), "Psalm 23");
   ASSERT_TRUE(WaitFor([] { return gMultiMedia && gMultiMedia->Shown; }));
   EXPECT_EQ(gMultiMedia->windowTitle(), "Psalm 23");
   gMultiMedia->Pause->click();
   gMultiMedia->Play->click();
-  vrntest::Pump(800);
+  media.End();
+  vrntest::Pump(100);
   ASSERT_TRUE(gMultiMedia) << "after the user's buttons it stays when the sound ends";
   gMultiMedia->Stop->click();
   EXPECT_TRUE(WaitFor([] { return gMultiMedia.isNull(); }));
@@ -177,6 +190,7 @@ TEST_F(MultiMediaGui, ASecondFileClosesTheFirstBeforeItsWindowExists) {
 }
 
 TEST_F(MultiMediaGui, RestoringLaysTheWindowOutAgain) {
+  Fake();
   MultiMediaFormInit(Wav("hymn.wav", 4000), "Hymn");
   ASSERT_TRUE(WaitFor([] { return gMultiMedia && gMultiMedia->Shown; }));
   gMultiMedia->UserClicked = true;  // keep it for the picture
@@ -191,6 +205,7 @@ TEST_F(MultiMediaGui, RestoringLaysTheWindowOutAgain) {
 }
 
 TEST_F(MultiMediaGui, TilingBringsTheSoundWindowToTheFront) {
+  Fake();
   MultiMediaFormInit(Wav("long.wav", 4000), "");
   ASSERT_TRUE(WaitFor([] { return gMultiMedia && gMultiMedia->Shown; }));
   QMdiSubWindow* other = area->addSubWindow(new QWidget);
