@@ -203,6 +203,16 @@ double Between(const std::vector<TEvent>& events, const std::string& from, const
   return -1;
 }
 
+// The same to the last event starting `to` (a window painted again once its text was complete).
+double BetweenLast(const std::vector<TEvent>& events, const std::string& from, const std::string& to, bool cpu = false) {
+  double last = -1;
+  for (int nth = 1;; ++nth) {
+    const double ms = Between(events, from, to, nth, cpu);
+    if (ms < 0) return last;
+    last = ms;
+  }
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
@@ -211,9 +221,9 @@ double Median(std::vector<double> v) {
 }
 
 struct TFigures {
-  std::vector<double> warmReady, warmMapped, firstReady, passage, search, scroll, desktop, peakMB;
+  std::vector<double> warmReady, warmMapped, firstReady, passage, search, searchWhole, scroll, desktop, peakMB;
   // The same on the main thread's processor time (the start's from the process's creation).
-  std::vector<double> warmReadyCpu, firstReadyCpu, passageCpu, searchCpu, desktopCpu;
+  std::vector<double> warmReadyCpu, firstReadyCpu, passageCpu, searchCpu, searchWholeCpu, desktopCpu;
   std::vector<std::string> notes;
 };
 
@@ -316,6 +326,8 @@ class Bench {
         } else if (searches[i - passages.size()] == "faith & love") {
           Take(f.search, Between(events[n], "key:", "painted:ctSCH"), "search", f);
           Take(f.searchCpu, Between(events[n], "key:", "painted:ctSCH", 1, true), "search", f);
+          Take(f.searchWhole, BetweenLast(events[n], "key:", "painted:ctSCH"), "search", f);
+          Take(f.searchWholeCpu, BetweenLast(events[n], "key:", "painted:ctSCH", true), "search", f);
         }
       }
       p.Stop();
@@ -510,6 +522,7 @@ int main(int argc, char** argv) {
   row("first start to ready (the two first-start boxes answered)", &TFigures::firstReady, "<= 400 ms");
   row("open a passage from the Show Passage dialog (Return to text painted)", &TFigures::passage, "<= 10 ms");
   row("search \"faith & love\" from the Search dialog (Return to the result window painted)", &TFigures::search, "<= 5 ms");
+  row("the same search, Return to its whole list painted", &TFigures::searchWhole, "");
   row("a scroll key in the passage window (key to repainted)", &TFigures::scroll, "");
   row("a desktop load of six windows (step to the sixth box painted)", &TFigures::desktop, "");
   row("peak memory after 7 passage and 7 search cycles", &TFigures::peakMB, "<= 50 MB", "MB");
@@ -527,6 +540,7 @@ int main(int argc, char** argv) {
   cpuRow("first start to ready", &TFigures::firstReadyCpu);
   cpuRow("Show Passage: Return to text painted", &TFigures::passageCpu);
   cpuRow("search \"faith & love\": Return to painted", &TFigures::searchCpu);
+  cpuRow("search: Return to the whole list painted", &TFigures::searchWholeCpu);
   cpuRow("six-window desktop load", &TFigures::desktopCpu);
   for (const std::string& p : names)
     for (const std::string& n : figures[p].notes) std::printf("%s: %s\n", p.c_str(), n.c_str());

@@ -10,12 +10,13 @@ if(VRN_SHARED_LIBS)
 else()
   set(VRN_LIB_TYPE STATIC)
 endif()
-# The window code runs for a user's keys and clicks, not in loops over a module: in Release it
-# is optimised for size (-O2), which keeps a fifth of the program's code out of memory, while the
+# The window code runs for a user's keys and clicks, not in loops over a module, and spends its
+# time in Qt: in Release it is optimised for size (-Os), which keeps nearly a third of the program's code
+# out of memory (the passage and search roads take 1 % more instructions than at -O2), while the
 # engine, the foundation and the builders keep -O3.
 set(VRN_WINDOW_LIBS shell study editor setup uninstall)
 function(vrn_window_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
 endfunction()
 function(vrn_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;UI_DEPS" ${ARGN})

@@ -26,6 +26,7 @@
 #include "platform/qt/helpviewer_qt.h"
 #include "platform/qt/iconcachestyle.h"
 #include "platform/qt/media_gst.h"
+#include "platform/qt/paintlimits.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"
 #include "setup/ui/maintenancedialogs.h"
@@ -55,6 +56,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   plat::InstallIconCacheStyle(app);
+  plat::InstallPaintLimits();
   SetCommandLine(argc, argv);
   // Registering and removing the automation server's activation file needs no window.
   if (argc > 1) {

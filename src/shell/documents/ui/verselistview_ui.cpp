@@ -101,8 +101,15 @@ class TChildVerseListView final : public TVerseListView, public QObject {
   }
   bool ProcessEvents() override {
     QPointer<TMdiChild> alive(&c_);
+    // A box shown inside the window's redraw block (a search's first hit, shown before the rest
+    // is verified) is drawn in this turn: Qt's block would hold the box with the window, so it is
+    // lifted for the turn and set again after.
+    const bool lift = c_.f.UpdateCount > 0 && !c_.updatesEnabled() && c_.MWPBox->isVisible();
+    if (lift) c_.setUpdatesEnabled(true);
     Doevents();
-    return alive && !alive->f.Closing;
+    if (!alive) return false;
+    if (lift && alive->f.UpdateCount > 0) alive->setUpdatesEnabled(false);
+    return !alive->f.Closing;
   }
   void BringToFront() override {
     QMdiSubWindow* sub = c_.SubWindow();
