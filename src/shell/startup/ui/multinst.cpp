@@ -4,18 +4,21 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
@@ -46,14 +49,147 @@ bool OwnPrivateFolder(const std::string& folder) {
 }
 
 // Only a process of this user may wake the running instance.
-bool PeerIsThisUser(QLocalSocket* socket) {
+bool PeerIsThisUser(int fd) {
   struct ucred cred {};
   socklen_t len = sizeof cred;
-  const int fd = static_cast<int>(socket->socketDescriptor());
   return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
+// The socket's address; false when the path does not fit.
+bool SocketAddress(const std::string& path, sockaddr_un& addr) {
+  addr = sockaddr_un{};
+  addr.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.data(), path.size());
+  return true;
+}
+
+// One second instance's connection: its signals are read as they come, silence or anything
+// but a signal ends it.
+class TInstancePeer final : public QObject {
+ public:
+  TInstancePeer(int fd, std::function<void()> onSignal, QObject* parent)
+      : QObject(parent), fd_(fd), onSignal_(std::move(onSignal)), notifier_(fd, QSocketNotifier::Read, this) {
+    idle_.setSingleShot(true);
+    idle_.setInterval(kIdleMilliseconds);
+    connect(&idle_, &QTimer::timeout, this, &TInstancePeer::End);
+    connect(&notifier_, &QSocketNotifier::activated, this, &TInstancePeer::Read);
+    idle_.start();
+  }
+  ~TInstancePeer() override {
+    notifier_.setEnabled(false);
+    ::close(fd_);
+  }
+
+ private:
+  void End() {
+    notifier_.setEnabled(false);
+    idle_.stop();
+    deleteLater();
+  }
+  void Read() {
+    bool closed = false;
+    for (;;) {
+      char chunk[256];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n > 0) {
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        // A peer that writes more than a few signals' worth without one in it is no instance.
+        if (buffer_.size() > 64 * sizeof kInstanceSignal) break;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
+    const std::string signal(kInstanceSignal);
+    // Each whole signal in what arrived is acted on once; anything else ends the connection.
+    int count = 0;
+    std::size_t at = 0;
+    while (buffer_.compare(at, signal.size(), signal) == 0) {
+      at += signal.size();
+      ++count;
+    }
+    buffer_.erase(0, at);
+    const bool garbage = signal.compare(0, buffer_.size(), buffer_) != 0;
+    // What a signal does may end the program and this connection with it.
+    QPointer<TInstancePeer> alive(this);
+    for (; count > 0 && alive; --count)
+      if (onSignal_) onSignal_();
+    if (!alive) return;
+    if (garbage || closed) {
+      End();
+      return;
+    }
+    idle_.start();
+  }
+
+  int fd_;
+  std::function<void()> onSignal_;
+  QSocketNotifier notifier_;
+  QTimer idle_;
+  std::string buffer_;
+};
+
 }  // namespace
+
+// The first instance's listening socket, served from the GUI thread's event loop.
+class TInstanceListener final : public QObject {
+ public:
+  // The socket file is made for this user alone; "" when it listens, else why not.
+  std::string Listen(const std::string& path, std::function<void()> onSignal) {
+    onSignal_ = std::move(onSignal);
+    sockaddr_un addr;
+    if (!SocketAddress(path, addr)) return "the socket path is too long";
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd_ < 0) return std::strerror(errno);
+    ::unlink(path.c_str());
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+        ::listen(fd_, 16) != 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+      return why;
+    }
+    path_ = path;
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &TInstanceListener::Accept);
+    return {};
+  }
+  ~TInstanceListener() override {
+    notifier_.reset();
+    // The peers first, while the count they lower is still here.
+    qDeleteAll(findChildren<TInstancePeer*>(Qt::FindDirectChildrenOnly));
+    if (fd_ >= 0) {
+      ::close(fd_);
+      ::unlink(path_.c_str());
+    }
+  }
+
+ private:
+  void Accept() {
+    for (;;) {
+      const int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (peer < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (held_ >= kMaxConnections || !PeerIsThisUser(peer)) {
+        ::close(peer);
+        continue;
+      }
+      ++held_;
+      auto* p = new TInstancePeer(peer, onSignal_, this);
+      connect(p, &QObject::destroyed, this, [this] { --held_; });
+    }
+  }
+
+  int fd_ = -1;
+  int held_ = 0;
+  std::string path_;
+  std::function<void()> onSignal_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 std::string InstanceFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -101,6 +237,31 @@ pid_t LockHolder(int fd) {
 
 bool ProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
+// The second instance's one line to the running one, within two seconds; false when it does
+// not answer.
+bool SendSignal(const std::string& path) {
+  sockaddr_un addr;
+  if (!SocketAddress(path, addr)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const timeval limit{2, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  bool sent = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+    const std::size_t size = std::strlen(kInstanceSignal);
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::send(fd, kInstanceSignal + done, size - done, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    sent = done == size;
+  }
+  ::close(fd);
+  return sent;
+}
+
 }  // namespace
 
 InstanceRole SingleInstance::Guard(const std::function<void()>& onSignal, bool takeOver) {
@@ -120,19 +281,12 @@ InstanceRole SingleInstance::Guard(const std::function<void()>& onSignal, bool t
       problem_ = "the lock file " + lockPath_ + " cannot be locked";
       return InstanceRole::Unguarded;
     }
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath_));
-    if (socket.waitForConnected(2000)) {
-      socket.write(kInstanceSignal);
-      socket.waitForBytesWritten(2000);
-      socket.disconnectFromServer();
-      return InstanceRole::Second;
-    }
+    if (SendSignal(socketPath_)) return InstanceRole::Second;
     // The holder does not answer. Gone (the lock outlived it in a process it left behind):
     // the lock is taken over with a new file. Still running: the user is told.
     if (takeOver && !ProcessAlive(holder)) {
       ::unlink(lockPath_.c_str());
-      QLocalServer::removeServer(QString::fromStdString(socketPath_));
+      ::unlink(socketPath_.c_str());
       return Guard(onSignal, false);
     }
     problem_ = "the running instance (process " + std::to_string(holder) + ") does not answer on " + socketPath_;
@@ -142,68 +296,21 @@ InstanceRole SingleInstance::Guard(const std::function<void()>& onSignal, bool t
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(lockFd_, 0) != 0 || ::pwrite(lockFd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
     errors_ |= kErrorLock;
-  QLocalServer::removeServer(QString::fromStdString(socketPath_));
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(QString::fromStdString(socketPath_))) {
+  server_ = std::make_unique<TInstanceListener>();
+  if (const std::string why = server_->Listen(socketPath_, onSignal); !why.empty()) {
     // Without a listener the lock would only keep every later start out: it is given up.
     errors_ |= kErrorServer;
-    problem_ = "cannot listen on " + socketPath_ + ": " + server_->errorString().toStdString();
+    problem_ = "cannot listen on " + socketPath_ + ": " + why;
     server_.reset();
     ::close(lockFd_);
     lockFd_ = -1;
     return InstanceRole::Unguarded;
   }
-  QLocalServer* server = server_.get();
-  auto held = std::make_shared<int>(0);
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, onSignal, held] {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      if (*held >= kMaxConnections || !PeerIsThisUser(socket)) {
-        socket->abort();
-        continue;
-      }
-      ++*held;
-      QObject::connect(socket, &QObject::destroyed, server, [held] { --*held; });
-      // Silence ends the connection; every signal read restarts the wait.
-      auto* idle = new QTimer(socket);
-      idle->setSingleShot(true);
-      idle->setInterval(kIdleMilliseconds);
-      QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-      idle->start();
-      auto buffer = std::make_shared<QByteArray>();
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, onSignal, idle] {
-        buffer->append(socket->readAll());
-        const QByteArray signal(kInstanceSignal);
-        // Each whole signal in what arrived is acted on once; anything else ends the
-        // connection.
-        int count = 0;
-        while (buffer->startsWith(signal)) {
-          buffer->remove(0, signal.size());
-          ++count;
-        }
-        const bool garbage = !signal.startsWith(*buffer);
-        // What a signal does may end the program and this connection with it.
-        QPointer<QLocalSocket> alive(socket);
-        for (; count > 0 && alive; --count)
-          if (onSignal) onSignal();
-        if (!alive) return;
-        if (garbage) {
-          socket->abort();
-          return;
-        }
-        idle->start();
-      });
-    }
-  });
   return InstanceRole::First;
 }
 
 void SingleInstance::Stop() {
-  if (server_) {
-    server_->close();
-    server_.reset();
-  }
+  server_.reset();
   if (lockFd_ >= 0) {
     ::close(lockFd_);
     lockFd_ = -1;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class TInstanceListener;
 
 // Unreachable: another process holds the lock and does not answer.
 enum class InstanceRole { First, Second, Unguarded, Unreachable };
@@ -41,7 +41,7 @@ class SingleInstance {
   int errors_ = 0;
   std::string problem_;
   std::string lockPath_, socketPath_;
-  std::unique_ptr<QLocalServer> server_;
+  std::unique_ptr<TInstanceListener> server_;
 };
 
 // The runtime folder of the guard: $XDG_RUNTIME_DIR/vorlan-bible/, made 0700 and checked to be
