@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/text/associatedversion.h"
@@ -72,7 +73,9 @@ struct NoActiveWindow final : TCallLayerShell {
 NoActiveWindow gNoActiveWindow;
 TCallLayerShell* gShell = &gNoActiveWindow;
 
+// Most verses hold none of the patterns: those are passed through without a copy.
 std::string ReplaceAll(std::string text, const std::string& find, const std::string& by) {
+  if (find.empty() || text.find(find) == std::string::npos) return text;
   return ReplaceString(text, find, by);
 }
 
@@ -351,21 +354,21 @@ void ConvertToAnsiCharacters(TNoteType noteType, TNotePtr notePtr, const std::st
   out = text;
   if (notePtr == -1 || !Select(noteType, notePtr, kCallerConvert) || gCurrentMds == nullptr) return;
   if (gCurrentMds->DBControl->VersionStd.CodePage == 0 && !gConfigScreenReader) {
-    out = ReplaceAll(out, "``", "\x93");
-    out = ReplaceAll(out, "''", "\x94");
-    out = ReplaceAll(out, " '", " \x91");
-    out = ReplaceAll(out, "`", "\x91");
-    out = ReplaceAll(out, "'", "\x92");
+    out = ReplaceAll(std::move(out), "``", "\x93");
+    out = ReplaceAll(std::move(out), "''", "\x94");
+    out = ReplaceAll(std::move(out), " '", " \x91");
+    out = ReplaceAll(std::move(out), "`", "\x91");
+    out = ReplaceAll(std::move(out), "'", "\x92");
     if (callLayerShell().ActiveChildKind() != 1) {
-      out = ReplaceAll(out, " \x92", " \x91");
-      out = ReplaceAll(out, "\n\x92", "\n\x91");
+      out = ReplaceAll(std::move(out), " \x92", " \x91");
+      out = ReplaceAll(std::move(out), "\n\x92", "\n\x91");
     }
-    if (noteType == ntVSN) out = ReplaceAll(out, "...", "\x85");
-    out = ReplaceAll(out, "--", "\x97");
+    if (noteType == ntVSN) out = ReplaceAll(std::move(out), "...", "\x85");
+    out = ReplaceAll(std::move(out), "--", "\x97");
   }
   if (out.find("!!") != std::string::npos) out = RemoveDoubleBangs(out);
-  out = ReplaceAll(out, "\",", ",\"");
-  out = ReplaceAll(out, "# ", "#");
+  out = ReplaceAll(std::move(out), "\",", ",\"");
+  out = ReplaceAll(std::move(out), "# ", "#");
 }
 
 void WinMapStr(TNoteType noteType, TNotePtr notePtr, const std::string& text, std::string& out, int mode) {
