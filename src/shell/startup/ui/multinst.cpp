@@ -94,7 +94,7 @@ class TInstancePeer final : public QObject {
       const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
       if (n > 0) {
         buffer_.append(chunk, static_cast<std::size_t>(n));
-        // A peer that writes more than a few signals' worth without one in it is no instance.
+        // Read in bounded portions; what is left waits for the next notification.
         if (buffer_.size() > 64 * sizeof kInstanceSignal) break;
         continue;
       }

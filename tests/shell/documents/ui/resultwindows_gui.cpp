@@ -1,19 +1,26 @@
-// labels: gui shell display
+// labels: gui guispeed shell display
 // main: own
 // Search-result and cross-reference windows in the real main window offscreen, on the whole
 // KJV (built once by our tools): "love & world" from SearchWd opened with TB_Srch lists
 // exactly the search's verses, caption and scroll bar included, and Ctrl+End reaches the
 // last one; the list of "#Joh 3:16; Ro 5:8; 1Jo 4:9" from SetRange opened with TB_Xref shows
 // its three verses with the "<-" caption, and the same list with a version switch loads the
-// verses after the switch in that version. Screenshots under <build>/screenshots/display/.
+// verses after the switch in that version. A search window shows its first hit at once, before
+// the rest of the list is verified and loaded: every paint of its text box is recorded with the
+// text it held, the first inside the filling with the first hit alone, the last with the whole
+// list. Screenshots under <build>/screenshots/display/.
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QScrollBar>
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/htcommon.h"
@@ -65,6 +72,30 @@ std::string Mapped(const std::string& caption) {
   WinMapStr(5, 0, caption, out, 0);
   return out;
 }
+
+// Each paint of a search window's text box: the text it held and whether the window was still
+// in its first filling.
+class BoxPaints final : public QObject {
+ public:
+  struct Paint {
+    std::string text;
+    bool filling = false;
+  };
+  std::vector<Paint> paints;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* viewport = qobject_cast<QWidget*>(watched);
+    auto* box = viewport ? qobject_cast<plat::RichBox*>(viewport->parentWidget()) : nullptr;
+    if (!box || box->viewport() != viewport) return false;
+    for (QWidget* w = box; w; w = w->parentWidget())
+      if (auto* child = qobject_cast<TMdiChild*>(w); child && child->f.FormId == ctSCH) {
+        paints.push_back({box->toPlainText().toStdString(), child->f.Initialising});
+        break;
+      }
+    return false;
+  }
+};
 
 class ResultWindowsKjv : public reftest::RefTest {
  protected:
@@ -155,6 +186,41 @@ TEST_F(ResultWindowsKjv, SearchWindowListsExactlyTheSearchesVerses) {
   EXPECT_EQ(c.f.CaptionText, Mapped("<love & world> (" + Ref(0, verses[static_cast<std::size_t>(n)]) + " " +
                                     gBibleCtl->Name(5, 0) + ") (" + std::to_string(n) + "/" + std::to_string(n) + ")"));
   EXPECT_NE(BoxText(c).find(Ref(0, verses[static_cast<std::size_t>(n)])), std::string::npos);
+}
+
+TEST_F(ResultWindowsKjv, SearchWindowPaintsItsFirstHitBeforeTheWholeList) {
+  TVerseListArray found;
+  ASSERT_EQ(SearchWd(5, 0, 0, "faith & love", found), 0);
+  ASSERT_EQ(found.empty() ? 0 : found[0], 16);
+  gVerseList = found;
+  form->f.SearchText = "faith & love";
+  // As the start-up leaves it: the display's pending messages are processed.
+  form->f.ProcessMessagesFlag = true;
+  Pump(100);
+  BoxPaints watch;
+  qApp->installEventFilter(&watch);
+  ChildWindows().TB_Srch(5, 0, 0, false);
+  Pump(100);
+  qApp->removeEventFilter(&watch);
+  const auto windows = Children(ctSCH);
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& c = *windows[0];
+  EXPECT_TRUE(runner.shown.empty()) << runner.shown.front();
+  const std::string whole = BoxText(c);
+  ASSERT_FALSE(watch.paints.empty()) << "the box was never painted";
+  // The first paint: inside the first filling, the first hit and nothing else.
+  const BoxPaints::Paint& first = watch.paints.front();
+  EXPECT_TRUE(first.filling) << "the first paint came only after the window was filled";
+  const std::string firstHit =
+      "2 Corinthians 8:7  Therefore, as ye abound in every thing, in faith, and utterance, and knowledge, and in all "
+      "diligence, and in your love to us, see that ye abound in this grace also.\n";
+  EXPECT_EQ(first.text, firstHit + "\n");
+  // The last: the whole list, beginning with that hit.
+  EXPECT_FALSE(watch.paints.back().filling);
+  EXPECT_EQ(watch.paints.back().text, whole);
+  EXPECT_EQ(whole.rfind(firstHit, 0), 0u) << whole;
+  EXPECT_EQ(c.f.SrchIndexHigh, 16);
+  Shot(c, "search-first-hit");
 }
 
 TEST_F(ResultWindowsKjv, CrossReferenceWindowShowsItsThreeVerses) {
