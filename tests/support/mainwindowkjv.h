@@ -57,6 +57,7 @@ class MainWindowKjv {
   // beforeShow runs once MdiForm is the new window, before it is sized and shown.
   void Open(const MainWindowSetup& setup, const std::function<void(TMdiForm&)>& beforeShow = {}) {
     setup_ = setup;
+    closed_ = false;
     ResetMdiCtl();
     ResetHTStrings();
     InstallHTStrings();
@@ -87,8 +88,11 @@ class MainWindowKjv {
   }
 
   // Closes the document windows and the main window and undoes what Open installed, with the
-  // modal runner a test may have set.
+  // modal runner a test may have set. Once closed, closing again does nothing until the next
+  // Open, so that a fixture may close before undoing its own hooks and its base close after.
   void Close() {
+    if (closed_) return;
+    closed_ = true;
     if (form) {
       MdiCloseAll();
       Pump();
@@ -106,6 +110,7 @@ class MainWindowKjv {
 
  private:
   MainWindowSetup setup_;
+  bool closed_ = false;
 };
 
 }  // namespace vrntest

@@ -47,11 +47,8 @@
 #include "study/shellhooks.h"
 #include "study/ui/printrtf_ui.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
+#include "support/kjvwindow.h"
 #include "support/printtopdf.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
 
 namespace {
 
@@ -81,35 +78,22 @@ int Count(const std::string& text, const std::string& word) {
   return n;
 }
 
-class PrinterKjv : public reftest::RefTest {
+class PrinterKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   vrntest::ScriptedFormRunner runner;
-  TInt john316 = 0;
   std::string pdf;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    ASSERT_EQ(Add("KJV2", 0, kjv.folder, 1), 1);
-    for (TNotePtr p : {0, 1}) {
-      ASSERT_TRUE(ctl().FindModuleType(5, p));
-      ctl().SetModuleSelected(true);
-      ctl().EndAccess();
-    }
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}, {"KJV2"}}));
+    ASSERT_TRUE(SelectVersions({0, 1}));
     pdf = vrntest::StartPrinting(window, sandbox, runner);
-    john316 = RefToVrs(5, 0, "John 3:16");
-    ASSERT_GT(john316, 0);
+    ASSERT_TRUE(LookUpJohn316());
   }
   void TearDown() override {
     vrntest::ClosePrintingWindow(window);
     gUserDataPath.clear();
-    RefTest::TearDown();
+    KjvWindowTest::TearDown();
   }
   void Shot(QWidget& w, const std::string& name) {
     Pump(50);

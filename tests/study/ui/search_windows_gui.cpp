@@ -18,7 +18,6 @@
 #include <QRadioButton>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -44,9 +43,8 @@
 #include "study/ui/setranges_ui.h"
 #include "study/ui/wordwheel_ui.h"
 #include "support/formtests.h"
-#include "support/kjv_support.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
+#include "support/kjvmodules.h"
+#include "support/kjvwindow.h"
 #include "support/smallapocrypha.h"
 #include "support/toolrun.h"
 
@@ -95,48 +93,43 @@ std::vector<TMdiChild*> Windows(TFormId kind) {
   return all;
 }
 
-class SearchWindowsKjv : public kjvtest::KjvTest {
+class SearchWindowsKjv : public vrntest::KjvWindowTest {
  protected:
+  static void SetUpTestSuite() { vrntest::BothKjv(); }
+
   Script script;
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
 
   void SetUp() override {
-    KjvTest::SetUp();
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[11] = {"All OldTestament NewTestament"};
-    bodies[90] = {"Invalid Search Range", "The range %1 is not a valid verse range."};
-    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
-    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
-    bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
-    bodies[226] = {"Search for a Phrase", "Search &text:", "&Word search", "&Phrase search", "Open a &new window",
-                   "Search &range:", "&Modules to search:", "Set &Range", "Search for Words",
-                   "Search m&ultiple modules", "&Select...", "Only verses in my &verse list", "Select &All", "C&lear",
-                   "Show &Bibles only", "Show alternate &versions"};
-    bodies[250] = {"Set Starting and Ending Range", "From &Book", "C&hapter", "&Verse", "&To Book", "Cha&pter",
-                   "V&erse", "&Whole Bible", "&Old Testament", "&New Testament"};
-    bodies[269] = {"Word Wheel", "Choose or type a &replacement word:"};
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
-    bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.SW", vrntest::MessageFileLines(bodies))),
-              0);
+    KjvWindowTest::SetUp();
+    const vrntest::KjvPair& both = vrntest::BothKjv();
+    ASSERT_TRUE(AddVersions({{"KJV", both.plain}, {"KJVS", both.strongs}}));
+    ASSERT_TRUE(LoadWindowMessages(
+        "Messages.SW", {93, 94, 145, 290, 291},
+        {{11, {"All OldTestament NewTestament"}},
+         {90, {"Invalid Search Range", "The range %1 is not a valid verse range."}},
+         {226, {"Search for a Phrase", "Search &text:", "&Word search", "&Phrase search", "Open a &new window",
+                "Search &range:", "&Modules to search:", "Set &Range", "Search for Words",
+                "Search m&ultiple modules", "&Select...", "Only verses in my &verse list", "Select &All", "C&lear",
+                "Show &Bibles only", "Show alternate &versions"}},
+         {250, {"Set Starting and Ending Range", "From &Book", "C&hapter", "&Verse", "&To Book", "Cha&pter",
+                "V&erse", "&Whole Bible", "&Old Testament", "&New Testament"}},
+         {269, {"Word Wheel", "Choose or type a &replacement word:"}}}));
     InitialKeyRtns();
     gVerseList.clear();
     for (TInt h = 0; h < gBibleCtl->Count; ++h) gBibleCtl->States[h].ModuleSelected = true;
-    plat::modalRunner() = &script;
-    window.Open({.fixedFont = true,
-                 .install =
-                     [] {
-                       InstallDispNote();
-                       InstallSearchForms();
-                     }},
-                [this](TMdiForm& f) {
-                  // The search range and status line reach the window as they do in the program.
-                  recordedShell_ = plat::hooksShell().mainShell;
-                  plat::hooksShell().mainShell = &f;
-                  f.f.ProcessMessagesFlag = true;
-                });
+    OpenWindow(&script,
+               {.fixedFont = true,
+                .install =
+                    [] {
+                      InstallDispNote();
+                      InstallSearchForms();
+                    }},
+               [this](TMdiForm& f) {
+                 // The search range and status line reach the window as they do in the program.
+                 recordedShell_ = plat::hooksShell().mainShell;
+                 plat::hooksShell().mainShell = &f;
+                 f.f.ProcessMessagesFlag = true;
+               });
   }
   void TearDown() override {
     if (form) {
@@ -149,7 +142,7 @@ class SearchWindowsKjv : public kjvtest::KjvTest {
     RemoveSearchForms();
     RemoveDispNote();
     KeyEnd();
-    KjvTest::TearDown();
+    KjvWindowTest::TearDown();
   }
   // Types the text, picks the mode and presses OK in the search dialog.
   void Search(const std::string& text, bool word, const std::string& range = "") {

@@ -43,10 +43,8 @@
 #include "study/ui/vrs2cpbd_ui.h"
 #include "study/ui/vrslst_ui.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
+#include "support/kjvwindow.h"
 #include "support/msgfixture.h"
-#include "support/references_support.h"
 
 namespace {
 
@@ -65,24 +63,16 @@ const QString kJohn316 =
     QStringLiteral("For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him "
                    "should not perish, but have everlasting life.");
 
-class VerseListsKjv : public reftest::RefTest {
+class VerseListsKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   vrntest::ScriptedFormRunner runner;
   std::string userData;
   int pastes = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    ASSERT_TRUE(ctl().FindModuleType(5, 0));
-    ctl().SetModuleSelected(true);
-    ctl().EndAccess();
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}}));
+    ASSERT_TRUE(SelectVersions({0}));
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
     InitialDLLTypes();
     InitialKeyRtns();
@@ -91,8 +81,7 @@ class VerseListsKjv : public reftest::RefTest {
     gUserVerseList = {0};
     gVerseList = {0};
     gCopyVerseLimit = gVerseListLimit = 200;
-    plat::modalRunner() = &runner;
-    window.Open({.powerUser = true, .install = [] { InstallStudyShell(); }});
+    OpenWindow(&runner, {.powerUser = true, .install = [] { InstallStudyShell(); }});
     StudyWordProcessor().Paste = [this] { return ++pastes, true; };
     ClipClr();
   }
@@ -105,7 +94,7 @@ class VerseListsKjv : public reftest::RefTest {
     gUserDataPath.clear();
     gUserVerseList = {0};
     gVerseList = {0};
-    RefTest::TearDown();
+    KjvWindowTest::TearDown();
   }
   template <class T>
   static T& Find(QDialog& d, const char* name) {

@@ -41,10 +41,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/popmenus.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 
 namespace {
 
@@ -65,42 +62,24 @@ void Key(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
   Pump(30);
 }
 
-class ChildWindowBehaviour : public reftest::RefTest {
+class ChildWindowBehaviour : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RejectingRunner runner;
-  TInt john316 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (const std::string& line : vrntest::ShippedSection("PopMenuForChildWindow")) bodies[290].push_back(line);
-    for (const std::string& line : vrntest::ShippedSection("PopMenuImages")) bodies[291].push_back(line);
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.CWB", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
-    window.Open({.popMenus = true}, [](TMdiForm& f) {
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.CWB", {290, 291}));
+    OpenWindow(&runner, {.popMenus = true}, [](TMdiForm& f) {
       f.f.NewWindowFlg = true;
       f.f.WindowMode = 0;
     });
-    john316 = RefToVrs(5, 0, "John 3:16");
-    ASSERT_GT(john316, 0);
-  }
-  void TearDown() override {
-    window.Close();
-    RefTest::TearDown();
+    ASSERT_TRUE(LookUpJohn316());
   }
 
+  // The passage in a window of a fixed size whose text box has the focus.
   TMdiChild* Open(TInt verse) {
-    ChildWindows().TB_Text(verse, 0, {}, 0);
-    Pump(100);
-    TMdiChild* c = LastOpenedChild();
+    TMdiChild* c = OpenPassage(verse);
     EXPECT_NE(c, nullptr);
     if (c && c->SubWindow()) {
       c->SubWindow()->setGeometry(20, 10, 600, 400);

@@ -14,7 +14,6 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/catalogue/biblectl.h"
@@ -33,10 +32,7 @@
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 
 namespace {
 
@@ -58,43 +54,25 @@ TMdiChild* Only(TFormId kind) {
 
 std::string Text(const TMdiChild& c) { return c.MWPBox->toPlainText().toStdString(); }
 
-class DisplayScreenshot : public reftest::RefTest {
+class DisplayScreenshot : public vrntest::KjvWindowTest {
  protected:
   static void SetUpTestSuite() { vrntest::BothKjv(); }
 
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
 
   void SetUp() override {
-    RefTest::SetUp();
+    KjvWindowTest::SetUp();
     const vrntest::KjvPair& both = vrntest::BothKjv();
-    ASSERT_TRUE(both.plain.failure.empty()) << both.plain.failure;
-    ASSERT_TRUE(both.strongs.failure.empty()) << both.strongs.failure;
-    ASSERT_EQ(Add("KJV", 0, both.plain.folder, 1), 0);
-    ASSERT_EQ(Add("KJVS", 0, both.strongs.folder, 1), 1);
-    for (TNotePtr p : {0, 1}) {
-      ASSERT_TRUE(ctl().FindModuleType(5, p));
-      ctl().SetModuleSelected(true);
-      ctl().EndAccess();
-    }
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    std::ifstream items(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/PopMenuForChildWindow.txt");
-    for (std::string line; std::getline(items, line);) bodies[290].push_back(line);
-    bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
-    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
-    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
-    bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
+    ASSERT_TRUE(AddVersions({{"KJV", both.plain}, {"KJVS", both.strongs}}));
+    ASSERT_TRUE(SelectVersions({0, 1}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.RES", {290, 291, 93, 94, 145}));
     gVerseList.clear();
-    window.Open({.fixedFont = true, .height = 760});
+    OpenWindow(&runner, {.fixedFont = true, .height = 760});
   }
   void TearDown() override {
     window.Close();
     gVerseList.clear();
-    RefTest::TearDown();
+    KjvWindowTest::TearDown();
   }
 };
 

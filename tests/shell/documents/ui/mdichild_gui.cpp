@@ -49,10 +49,8 @@
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/mainwindow/winsize.h"
 #include "study/srch.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
+#include "support/kjvwindow.h"
 #include "support/msgfixture.h"
-#include "support/references_support.h"
 #include "support/formtests.h"
 
 namespace {
@@ -86,34 +84,16 @@ class RecordingRunner : public plat::ModalRunner {
   }
 };
 
-class ChildWindowsKjv : public reftest::RefTest {
+class ChildWindowsKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
-  TInt john316 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
-    bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
-    bodies[94] = {"Error", "A verse could not be shown: %1"};
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.MDI", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
-    window.Open({.fixedFont = true});
-    john316 = RefToVrs(5, 0, "John 3:16");
-    ASSERT_GT(john316, 0);
-  }
-  void TearDown() override {
-    window.Close();
-    RefTest::TearDown();
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.MDI", {290, 291}, {{94, {"Error", "A verse could not be shown: %1"}}}));
+    OpenWindow(&runner, {.fixedFont = true});
+    ASSERT_TRUE(LookUpJohn316());
   }
   void Shot(QWidget& w, const std::string& sub, const std::string& name) {
     Pump(100);

@@ -30,11 +30,8 @@
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
+#include "support/kjvwindow.h"
 #include "support/recorders.h"
-#include "support/references_support.h"
 
 namespace {
 
@@ -56,43 +53,25 @@ class FailingVerses : public TDisplayEngine {
   }
 };
 
-class PassageKjv : public reftest::RefTest {
+class PassageKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   vrntest::RecordingMessageDialog messages;
   plat::MessageDialog* previousDialog = nullptr;
-  TInt john316 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
-    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
-    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.PAS", vrntest::MessageFileLines(bodies))),
-              0);
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.PAS", {290, 94, 93}));
     previousDialog = plat::hooks().messageDialog;
     plat::hooks().messageDialog = &messages;
-    window.Open({.fixedFont = true});
-    john316 = RefToVrs(5, 0, "John 3:16");
-    ASSERT_GT(john316, 0);
+    OpenWindow(nullptr, {.fixedFont = true});
+    ASSERT_TRUE(LookUpJohn316());
   }
   void TearDown() override {
     SetDisplayEngine(nullptr);
     window.Close();
     plat::hooks().messageDialog = previousDialog;
-    RefTest::TearDown();
-  }
-  TMdiChild* Open(TInt verse) {
-    ChildWindows().TB_Text(verse, 0, {}, 0);
-    Pump(100);
-    return LastOpenedChild();
+    KjvWindowTest::TearDown();
   }
   // The display's own reports (the message layer also reports the fixture's short sections).
   std::vector<vrntest::ShownMessage> Reports() const {
@@ -112,7 +91,7 @@ class PassageKjv : public reftest::RefTest {
 };
 
 TEST_F(PassageKjv, John316OpensOnTheTopLineUnderThePassageCaption) {
-  TMdiChild* c = Open(john316);
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(GetChildCount(), 1);
   EXPECT_EQ(c->f.FormId, ctVSN);
@@ -138,7 +117,7 @@ TEST_F(PassageKjv, AnUnreadableVerseKeepsItsLineAndIsReportedOnce) {
   FailingVerses engine;
   engine.failing = {john316 + 1, john316 + 3};
   SetDisplayEngine(&engine);
-  TMdiChild* c = Open(john316);
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   // The Windows error text and the message of a verse that cannot be read, naming it, once
   // for the filling.

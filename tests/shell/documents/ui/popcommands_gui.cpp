@@ -50,10 +50,8 @@
 #include "study/annotate.h"
 #include "study/ui/annotate_ui.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
+#include "support/kjvwindow.h"
 #include "support/msgfixture.h"
-#include "support/references_support.h"
 
 namespace {
 
@@ -79,39 +77,26 @@ class ScriptedRunner : public plat::ModalRunner {
 QString BoxText(const TMdiChild& c) { return c.MWPBox->modelText(); }
 QString Selected(const TMdiChild& c) { return BoxText(c).mid(c.MWPBox->selStart(), c.MWPBox->selLength()); }
 
-class PopCommandsKjv : public reftest::RefTest {
+class PopCommandsKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   ScriptedRunner runner;
-  TInt john316 = 0, genesis11 = 0;
+  TInt genesis11 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    ASSERT_EQ(Add("KJV2", 0, kjv.folder, 1), 1);
-    for (TNotePtr p : {0, 1}) {
-      ASSERT_TRUE(ctl().FindModuleType(5, p));
-      ctl().SetModuleSelected(true);
-      ctl().EndAccess();
-    }
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}, {"KJV2"}}));
+    ASSERT_TRUE(SelectVersions({0, 1}));
     ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
     InitialDLLTypes();
     InitialDLLNotes();
     gUserDataPath = sandbox.Dir("ud");
     CreateAnnotatedTextControlSet();
     ASSERT_GE(gAnnotatedTextNotePtr, 0);
-    plat::modalRunner() = &runner;
     gOpt.PrinterFontName = "DejaVu Sans";
     gOpt.PrinterFontSize = 10;
-    window.Open({.popMenus = true, .powerUser = true});
-    john316 = RefToVrs(5, 0, "John 3:16");
+    OpenWindow(&runner, {.popMenus = true, .powerUser = true});
+    ASSERT_TRUE(LookUpJohn316());
     genesis11 = RefToVrs(5, 0, "Genesis 1:1");
-    ASSERT_GT(john316, 0);
     ASSERT_EQ(genesis11, 1);
     ClipClr();
   }
@@ -123,12 +108,7 @@ class PopCommandsKjv : public reftest::RefTest {
     NoteTextReset();
     ResetNotes();
     ResetNoteTextSeams();
-    RefTest::TearDown();
-  }
-  TMdiChild* OpenPassage(TNotePtr version = 0, const TAltVersion& alternates = {}) {
-    ChildWindows().TB_Text(john316, version, alternates, 0);
-    Pump(100);
-    return LastOpenedChild();
+    KjvWindowTest::TearDown();
   }
   bool Run(TMdiChild& c, const char* item) {
     return PopMenuClick(c, item, c.Item(item));
@@ -150,7 +130,7 @@ class PopCommandsKjv : public reftest::RefTest {
 };
 
 TEST_F(PopCommandsKjv, NoteSearchSelectsTheNextOccurrenceAfterTheSelection) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   const QString text = BoxText(*c);
   ASSERT_TRUE(text.contains("For God so loved the world")) << text.left(200).toStdString();
@@ -200,7 +180,7 @@ TEST_F(PopCommandsKjv, NoteSearchSelectsTheNextOccurrenceAfterTheSelection) {
 }
 
 TEST_F(PopCommandsKjv, PasteLeavesADisplayAsItWas) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   const QString before = BoxText(*c);
   const std::size_t paragraphs = c->f.MwpCntrl.Paragraphs.size();
@@ -214,7 +194,7 @@ TEST_F(PopCommandsKjv, PasteLeavesADisplayAsItWas) {
 }
 
 TEST_F(PopCommandsKjv, AppendToClipboardRtfGrowsOneDocumentWithTheVerseAndItsAlternate) {
-  TMdiChild* c = OpenPassage(0, {1});
+  TMdiChild* c = OpenPassage(john316, 0, {1});
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->f.AltVersions, TAltVersion{1});
   ASSERT_EQ(c->CurrentVerse(), john316);
@@ -297,7 +277,7 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
   // A colour of its own for each kind: the dialog takes the one the window's box shows.
   for (std::size_t k = 0; k < gOpt.BackgroundColour.size(); ++k)
     gOpt.BackgroundColour[k] = 0xE0E0E0u + static_cast<std::uint32_t>(k) * 0x000010u;
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->CurrentVerse(), john316);
   const int god = BoxText(*c).indexOf("For God so loved") + 4;

@@ -39,10 +39,7 @@
 #include "shell/documents/poprtns.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 #include "support/formtests.h"
 
 namespace {
@@ -60,63 +57,25 @@ QStringList Shown(const std::vector<QAction*>& items) {
   return out;
 }
 
-class PopMenusKjv : public reftest::RefTest {
+class PopMenusKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!built_) built_ = std::make_unique<Built>();
-  }
-  static void TearDownTestSuite() { built_.reset(); }
+  static void SetUpTestSuite() { vrntest::BothKjv(); }
 
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
-  TInt john316 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->kjv.folder, 1), 0);
-    ASSERT_EQ(Add("KJV2", 0, built_->kjv.folder, 1), 1);
-    ASSERT_TRUE(built_->kjvs.failure.empty()) << built_->kjvs.failure;
-    ASSERT_EQ(Add("KJVS", 0, built_->kjvs.folder, 1), 2);
-    for (TNotePtr p : {0, 1, 2}) {
-      ASSERT_TRUE(ctl().FindModuleType(5, p));
-      ctl().SetModuleSelected(true);
-      ctl().EndAccess();
-    }
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
-    bodies[291] = vrntest::ShippedSection("PopMenuImages");
-    bodies[56] = vrntest::ShippedSection("ErrorCrossReferences");
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.POP", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
-    window.Open({.popMenus = true, .powerUser = true});
-    john316 = RefToVrs(5, 0, "John 3:16");
-    ASSERT_GT(john316, 0);
+    KjvWindowTest::SetUp();
+    const vrntest::KjvPair& both = vrntest::BothKjv();
+    ASSERT_TRUE(AddVersions({{"KJV", both.plain}, {"KJV2", both.plain}, {"KJVS", both.strongs}}));
+    ASSERT_TRUE(SelectVersions({0, 1, 2}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.POP", {290, 291, 56}));
+    OpenWindow(&runner, {.popMenus = true, .powerUser = true});
+    ASSERT_TRUE(LookUpJohn316());
   }
-  void TearDown() override {
-    window.Close();
-    RefTest::TearDown();
-  }
-  TMdiChild* OpenPassage() {
-    ChildWindows().TB_Text(john316, 0, {}, 0);
-    Pump(100);
-    return LastOpenedChild();
-  }
-
- private:
-  struct Built {
-    vrntest::Sandbox box;
-    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
-    vrntest::KjvModule kjvs =
-        vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv-strongs.tsv", "KJVS", true);
-  };
-  static inline std::unique_ptr<Built> built_;
 };
 
 TEST_F(PopMenusKjv, APassageWindowsMenuAndItsVersionSubMenus) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   hooks.messages.shown.clear();
   PopupPopup(*c);
@@ -161,7 +120,7 @@ TEST_F(PopMenusKjv, APassageWindowsMenuAndItsVersionSubMenus) {
 }
 
 TEST_F(PopMenusKjv, AlternateVersionsToggleWithTheirDefaultAndThePrimaryVersionAlone) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   PopupPopup(*c);
   ASSERT_FALSE(c->ItemArrays[paAltVersions].empty());
@@ -193,7 +152,7 @@ TEST_F(PopMenusKjv, AlternateVersionsToggleWithTheirDefaultAndThePrimaryVersionA
 }
 
 TEST_F(PopMenusKjv, VersionSwitchAndTheCarouselWrapAround) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   PopupPopup(*c);
   ASSERT_FALSE(c->ItemArrays[paVersions].empty());
@@ -220,7 +179,7 @@ TEST_F(PopMenusKjv, VersionSwitchAndTheCarouselWrapAround) {
 }
 
 TEST_F(PopMenusKjv, VerseListXrefsAndTheHistory) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   gUserVerseList.clear();
   ASSERT_TRUE(PopMenuClick(*c, "PopMenuVerseList", c->Item("PopMenuVerseList")));
@@ -244,7 +203,7 @@ TEST_F(PopMenusKjv, VerseListXrefsAndTheHistory) {
 }
 
 TEST_F(PopMenusKjv, KeysThatOpenTheMenuAndCtrlA) {
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   auto press = [&](int key, Qt::KeyboardModifiers m) {
     QKeyEvent e(QEvent::KeyPress, key, m);
@@ -316,7 +275,7 @@ class FakeAudio : public TPopAudio {
 TEST_F(PopMenusKjv, ReadingOverAFakeAudioBible) {
   FakeAudio audio;
   PopAudio() = &audio;
-  TMdiChild* c = OpenPassage();
+  TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
   audio.window = c;
   PopupPopup(*c);

@@ -41,10 +41,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/verselistview_ui.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 
 namespace {
 
@@ -97,37 +94,22 @@ class BoxPaints final : public QObject {
   }
 };
 
-class ResultWindowsKjv : public reftest::RefTest {
+class ResultWindowsKjv : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RecordingRunner runner;
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
+    KjvWindowTest::SetUp();
     // The same module a second time, as the version a switch in a list names.
-    ASSERT_EQ(Add("KJVB", 0, kjv.folder, 1), 1);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
-    bodies[291] = {"Picture Window Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help"};
-    bodies[93] = vrntest::ShippedSection("ErrorInvalidVerseCrossReference");
-    bodies[94] = vrntest::ShippedSection("ErrorInvalidVerseReference");
-    bodies[145] = vrntest::ShippedSection("ErrorVersesNotFoundInSearch");
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.RES", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
+    ASSERT_TRUE(AddVersions({{"KJV"}, {"KJVB"}}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.RES", {290, 291, 93, 94, 145}));
     gVerseList.clear();
-    window.Open({.fixedFont = true});
+    OpenWindow(&runner, {.fixedFont = true});
   }
   void TearDown() override {
     window.Close();
     gVerseList.clear();
-    RefTest::TearDown();
+    KjvWindowTest::TearDown();
   }
 
   TVerseListArray Links(const std::string& text) {

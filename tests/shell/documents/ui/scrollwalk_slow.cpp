@@ -31,10 +31,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/popmenus.h"
 #include "support/formtests.h"
-#include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 
 namespace {
 
@@ -45,42 +42,26 @@ class RejectingRunner : public plat::ModalRunner {
   int Run(QDialog&) override { return 2; }
 };
 
-class ScrollWalk : public reftest::RefTest {
+class ScrollWalk : public vrntest::KjvWindowTest {
  protected:
-  static void SetUpTestSuite() { vrntest::PlainKjv(); }
-
-  vrntest::MainWindowKjv window;
   RejectingRunner runner;
   TMdiChild* c = nullptr;
   TInt total = 0;
   TInt longest = 0;  // the longest paragraph met, for the budget check
 
   void SetUp() override {
-    RefTest::SetUp();
-    const vrntest::KjvModule& kjv = vrntest::PlainKjv();
-    ASSERT_TRUE(kjv.failure.empty()) << kjv.failure;
-    ASSERT_EQ(Add("KJV", 0, kjv.folder, 1), 0);
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    for (const std::string& line : vrntest::ShippedSection("PopMenuForChildWindow")) bodies[290].push_back(line);
-    for (const std::string& line : vrntest::ShippedSection("PopMenuImages")) bodies[291].push_back(line);
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.WLK", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
-    window.Open({.popMenus = true, .fontSize = 9, .width = 1600, .height = 900},
-                [](TMdiForm& f) { f.f.WindowMode = 0; });
-    ChildWindows().TB_Text(1, 0, {}, 0);
-    Pump(100);
-    c = LastOpenedChild();
+    KjvWindowTest::SetUp();
+    ASSERT_TRUE(AddVersions({{"KJV"}}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.WLK", {290, 291}));
+    OpenWindow(&runner, {.popMenus = true, .fontSize = 9, .width = 1600, .height = 900},
+               [](TMdiForm& f) { f.f.WindowMode = 0; });
+    c = OpenPassage(1);
     ASSERT_NE(c, nullptr);
     c->SubWindow()->setGeometry(0, 0, 1400, 600);
     Pump(50);
     total = c->VScrollBar->maximum();
     ASSERT_EQ(total, 31102);
     ASSERT_EQ(c->VScrollBar->value(), 1);
-  }
-  void TearDown() override {
-    window.Close();
-    RefTest::TearDown();
   }
 
   // The window's own posted steps (its caret) run; painting waits for the end of the walk.

@@ -41,9 +41,7 @@
 #include "shell/documents/ui/tabstrip.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
-#include "support/mainwindowkjv.h"
-#include "support/msgfixture.h"
-#include "support/references_support.h"
+#include "support/kjvwindow.h"
 
 namespace {
 
@@ -130,59 +128,40 @@ vrntest::KjvModule BuildNonStandardBible(const vrntest::KjvPlaces& places, const
   return m;
 }
 
-class SyncWindows : public reftest::RefTest {
+class SyncWindows : public vrntest::KjvWindowTest {
  protected:
   static void SetUpTestSuite() {
+    vrntest::BothKjv();
     if (!built_) built_ = std::make_unique<Built>();
   }
   static void TearDownTestSuite() { built_.reset(); }
 
-  vrntest::MainWindowKjv window;
-  std::unique_ptr<TMdiForm>& form = window.form;
   RejectingRunner runner;
   TNotePtr kjv = 0, kjvs = 1, nsb = 2;
-  TInt john316 = 0, rom58 = 0, gen11 = 0;
+  TInt rom58 = 0, gen11 = 0;
 
   void SetUp() override {
-    RefTest::SetUp();
-    ASSERT_TRUE(built_->both.plain.failure.empty()) << built_->both.plain.failure;
-    ASSERT_TRUE(built_->both.strongs.failure.empty()) << built_->both.strongs.failure;
+    KjvWindowTest::SetUp();
+    const vrntest::KjvPair& both = vrntest::BothKjv();
+    ASSERT_TRUE(AddVersions({{"KJV", both.plain}, {"KJVS", both.strongs}}));
     ASSERT_TRUE(built_->nsb.failure.empty()) << built_->nsb.failure;
-    ASSERT_EQ(Add("KJV", 0, built_->both.plain.folder, 1), kjv);
-    ASSERT_EQ(Add("KJVS", 0, built_->both.strongs.folder, 1), kjvs);
     ASSERT_EQ(Add("NSB", 1, built_->nsb.folder, 1), nsb);
-    for (TNotePtr p : {kjv, kjvs, nsb}) {
-      ASSERT_TRUE(ctl().FindModuleType(5, p));
-      ctl().SetModuleSelected(true);
-      ctl().EndAccess();
-    }
-    TMessageBodies bodies = vrntest::StandardMessageBodies();
-    bodies[290] = vrntest::ShippedSection("PopMenuForChildWindow");
-    bodies[291] = vrntest::ShippedSection("PopMenuImages");
-    ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.SYN", vrntest::MessageFileLines(bodies))),
-              0);
-    plat::modalRunner() = &runner;
-    window.Open({.popMenus = true, .powerUser = true}, [&](TMdiForm&) {
+    ASSERT_TRUE(SelectVersions({kjv, kjvs, nsb}));
+    ASSERT_TRUE(LoadWindowMessages("Messages.SYN", {290, 291}));
+    OpenWindow(&runner, {.popMenus = true, .powerUser = true}, [&](TMdiForm&) {
       MenuInit();  // the main window's Synchronise Scrolling is a menu check
       form->f.NewWindowFlg = true;  // every opener makes a window of its own
       form->f.WindowMode = 0;
     });
     form->SetSyncScrolling(true);
-    john316 = RefToVrs(5, kjv, "John 3:16");
+    ASSERT_TRUE(LookUpJohn316());
     rom58 = RefToVrs(5, kjv, "Rom 5:8");
     gen11 = RefToVrs(5, kjv, "Gen 1:1");
-    ASSERT_GT(john316, 0);
     ASSERT_GT(rom58, john316);
-  }
-  void TearDown() override {
-    window.Close();
-    RefTest::TearDown();
   }
 
   TMdiChild* Open(TNotePtr version, TInt verse) {
-    ChildWindows().TB_Text(verse, version, {}, 0);
-    Pump(100);
-    TMdiChild* c = LastOpenedChild();
+    TMdiChild* c = OpenPassage(verse, version);
     EXPECT_NE(c, nullptr);
     if (c) {
       EXPECT_EQ(c->f.VersionId, version);
@@ -202,7 +181,6 @@ class SyncWindows : public reftest::RefTest {
  private:
   struct Built {
     vrntest::Sandbox box;
-    vrntest::KjvPair both = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), box.root());
     vrntest::KjvModule nsb = BuildNonStandardBible(vrntest::KjvPlacesOfThisBuild(), box.root());
   };
   static inline std::unique_ptr<Built> built_;
