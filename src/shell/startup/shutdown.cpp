@@ -23,8 +23,8 @@
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/strtstat.h"
 #include "shell/documents/floater.h"
-#include "study/clpbrd.h"
-#include "study/latinparser.h"
+#include "study/clipboard/clpbrd.h"
+#include "study/parsing/latinparser.h"
 
 std::function<void(const std::string&)> gShutdownProbe;
 

@@ -40,7 +40,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/startup.h"
 #include "shell/mainwindow/ui/mdiform.h"
-#include "study/ui/printrtf_ui.h"
+#include "study/printing/ui/printrtf_ui.h"
 
 namespace {
 
