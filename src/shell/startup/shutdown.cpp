@@ -14,7 +14,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"

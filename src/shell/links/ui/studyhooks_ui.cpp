@@ -22,7 +22,7 @@
 #include "shell/startup/startup.h"
 #include "shell/startup/upkeep.h"
 #include "platform/qt/richbox.h"
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "study/clipboard/clpbrd.h"
 #include "study/links/shellhooks.h"
 #include "study/passages/ui/setranges_ui.h"
