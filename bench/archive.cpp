@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/vrntypes.h"
-#include "setup/archive.h"
-#include "setup/backup.h"
-#include "setup/restore.h"
+#include "setup/archives/archive.h"
+#include "setup/archives/backup.h"
+#include "setup/archives/restore.h"
 #include "support/kjvmodules.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "study/in_notes.h"
+#include "study/notes/in_notes.h"
 
 namespace {
 

@@ -44,8 +44,8 @@
 #include "shell/mainwindow/status.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/ui/installforms.h"
-#include "study/ui/search_ui.h"
-#include "study/ui/showpass_ui.h"
+#include "study/search/ui/search_ui.h"
+#include "study/passages/ui/showpass_ui.h"
 
 namespace {
 

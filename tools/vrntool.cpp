@@ -7,7 +7,7 @@
 //   vrntool notesctl FILE   the notes control file FILE as read and converted (exit 1 when
 //                           the file is damaged or is no notes control file)
 //   vrntool arc-list FIRST-VOLUME, vrntool arc-pack ...   backup and install archives
-//                           (setup/arctool.h)
+//                           (setup/archives/arctool.h)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +19,7 @@
 #include "engine/versions/versification.h"
 #include "foundation/errors.h"
 #include "platform/hooks.h"
-#include "setup/arctool.h"
+#include "setup/archives/arctool.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "study/audio.h"
+#include "study/media/audio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<TWordIndexEntry> index = ReadWordIndex(std::string(reinterpret_cast<const char*>(data), size));

@@ -18,7 +18,7 @@
 
 #include "foundation/vrntypes.h"
 #include "platform/drives.h"
-#include "setup/testcd.h"
+#include "setup/cd/testcd.h"
 
 namespace filechkfuzz {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/notes/stringlist.h"
-#include "study/in_notes.h"
+#include "study/notes/in_notes.h"
 
 namespace notesexchangefuzz {
 

@@ -17,7 +17,7 @@
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/documents/mdichildfields.h"
 #include "shell/mainwindow/menutable.h"
-#include "study/printjob.h"
+#include "study/printing/printjob.h"
 #include "support/helpfixture.h"
 
 namespace fs = std::filesystem;

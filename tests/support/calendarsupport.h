@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/msgs.h"
-#include "study/calclock.h"
+#include "study/calendars/calclock.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 

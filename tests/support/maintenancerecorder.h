@@ -1,5 +1,5 @@
-// A recorder of the maintenance host (setup/maintenancehooks.h): histories kept in memory,
-// scripted free space, every call remembered. Installed for the lifetime of the object.
+// A recorder of the maintenance host (setup/maintenance/maintenancehooks.h): histories kept in
+// memory, scripted free space, every call remembered. Installed for the lifetime of the object.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/maintenancehooks.h"
+#include "setup/maintenance/maintenancehooks.h"
 
 namespace vrntest {
 

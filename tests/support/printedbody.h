@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "study/printjob.h"
+#include "study/printing/printjob.h"
 
 namespace vrntest {
 

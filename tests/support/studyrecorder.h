@@ -1,4 +1,4 @@
-// A recording stand-in for the shell the study dialogs talk to (study/shellhooks.h): made-up
+// A recording stand-in for the shell the study dialogs talk to (study/links/shellhooks.h): made-up
 // document windows with scripted facts and verse lists, every push, refresh, raise and opener
 // recorded; the clipboard kept in memory (by the default) with every call recorded; the word
 // processor's and the editor's answers scripted.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "study/shellhooks.h"
+#include "study/links/shellhooks.h"
 
 namespace vrntest {
 

@@ -23,8 +23,8 @@
 #include "shell/documents/dispnote.h"
 #include "shell/documents/htstrings.h"
 #include "shell/mainwindow/mainstate.h"
-#include "study/latinparser.h"
-#include "study/parsing.h"
+#include "study/parsing/latinparser.h"
+#include "study/parsing/parsing.h"
 
 // ---- The Thread unit ---------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "foundation/tools.h"
 #include "foundation/shellrtns.h"
 #include "foundation/vrntypes.h"
-#include "setup/restorefind.h"
+#include "setup/archives/restorefind.h"
 #include "shell/links/importertool.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"

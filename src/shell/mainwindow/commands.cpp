@@ -13,7 +13,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/hooks_ext.h"
-#include "setup/language.h"
+#include "setup/install/language.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"

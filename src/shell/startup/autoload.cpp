@@ -20,10 +20,10 @@
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
-#include "setup/archive.h"
+#include "setup/archives/archive.h"
 #include "foundation/installplace.h"
-#include "setup/restore.h"
-#include "setup/restorefind.h"
+#include "setup/archives/restore.h"
+#include "setup/archives/restorefind.h"
 #include "shell/startup/upkeep.h"
 
 TInstallArchive gInstallArchive = [](const std::string& a, const std::string& t, int f) {

@@ -11,9 +11,9 @@
 
 // Study tools.
 // InitialAudio, AudioBibleStartupLog, IsAudioActive, IsAudioBibleEnabled.
-#include "study/audio.h"
+#include "study/media/audio.h"
 // CreateAnnotatedTextControlSet and the note pointer of "SysMrk".
-#include "study/annotate.h"
+#include "study/annotation/annotate.h"
 
 // Editor: IsEditorActive, IsEditorForm, IsEditorClipboardTarget, EditorBringToFront.
 #include "editor/editor.h"

@@ -14,7 +14,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
@@ -23,8 +23,8 @@
 #include "shell/mainwindow/seams.h"
 #include "shell/startup/strtstat.h"
 #include "shell/documents/floater.h"
-#include "study/clpbrd.h"
-#include "study/latinparser.h"
+#include "study/clipboard/clpbrd.h"
+#include "study/parsing/latinparser.h"
 
 std::function<void(const std::string&)> gShutdownProbe;
 

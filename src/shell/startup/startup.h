@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/basetypes.h"
-#include "setup/language.h"
+#include "setup/install/language.h"
 
 class TMainWindowHost;
 class TMenuModel;

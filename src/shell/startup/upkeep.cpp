@@ -16,7 +16,7 @@
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 #include "shell/startup/leastforms.h"
-#include "study/latinparser.h"
+#include "study/parsing/latinparser.h"
 
 namespace {
 

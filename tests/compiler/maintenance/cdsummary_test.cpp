@@ -13,7 +13,7 @@
 #include "compiler/maintenance/cdsummary.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/migrate.h"
-#include "setup/cdtools_support.h"
+#include "setup/cd/cdtools_support.h"
 #include "support/oldheaderwriter.h"
 
 namespace {

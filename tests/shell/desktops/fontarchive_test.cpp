@@ -19,7 +19,7 @@
 #include "foundation/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
-#include "setup/restore.h"
+#include "setup/archives/restore.h"
 #include "shell/desktops/fontarchive.h"
 #include "shell/links/setuplinks.h"
 #include "support/fontswinpacker.h"

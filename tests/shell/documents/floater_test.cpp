@@ -15,8 +15,8 @@
 #include "platform/rtfreader.h"
 #include "engine/links/htcommon.h"
 #include "shell/documents/floater.h"
-#include "study/latinparser.h"
-#include "study/parsing.h"
+#include "study/parsing/latinparser.h"
+#include "study/parsing/parsing.h"
 #include "support/librarysandbox.h"
 
 #include <fstream>

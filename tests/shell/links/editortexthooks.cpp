@@ -7,7 +7,7 @@
 #include "editor/text/paragraph.h"
 #include "shell/links/ui/editorhooks_ui.h"
 #include "shell/links/ui/studyhooks_ui.h"
-#include "study/shellhooks.h"
+#include "study/links/shellhooks.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
-#include "setup/language.h"
+#include "setup/install/language.h"
 #include "shell/startup/shutdown.h"
 #include "shell/startup/ui/languageform.h"
 #include "support/recorders.h"

@@ -6,8 +6,8 @@
 #include "foundation/iolib.h"
 #include "foundation/startuplog.h"
 #include "foundation/winsys_files.h"
-#include "setup/archive.h"
-#include "setup/setup_support.h"
+#include "setup/archives/archive.h"
+#include "setup/archives/setup_support.h"
 #include "shell/startup/autoload.h"
 #include "support/catalogue_support.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/installplace.h"
 #include "foundation/iolib.h"
 #include "foundation/winsys_files.h"
-#include "setup/archive.h"
+#include "setup/archives/archive.h"
 #include "shell/startup/autoload.h"
 #include "support/catalogue_support.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/notes/notes.h"
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/shutdown.h"

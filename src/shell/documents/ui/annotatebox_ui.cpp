@@ -5,7 +5,7 @@
 #include "shell/mainwindow/mainstate.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/documents/ui/mwpbox_ui.h"
-#include "study/ui/annotate_ui.h"
+#include "study/annotation/ui/annotate_ui.h"
 
 namespace {
 

@@ -4,5 +4,5 @@
 // style of the main window's menu captions for the dialog's title.
 #pragma once
 
-// Sets the dialog's hooks (study/ui/annotate_ui.h); ResetAnnotateHooks takes them away.
+// Sets the dialog's hooks (study/annotation/ui/annotate_ui.h); ResetAnnotateHooks takes them away.
 void InstallAnnotateBox();

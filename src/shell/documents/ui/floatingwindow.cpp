@@ -38,8 +38,8 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/leastforms.h"
-#include "study/clpbrd.h"
-#include "study/latinparser.h"
+#include "study/clipboard/clpbrd.h"
+#include "study/parsing/latinparser.h"
 
 namespace {
 

@@ -55,7 +55,7 @@
 #include "shell/documents/srchxref.h"
 #include "shell/documents/ui/annotatebox_ui.h"
 #include "shell/desktops/ui/bookmarksform.h"
-#include "study/clpbrd.h"
+#include "study/clipboard/clpbrd.h"
 #include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -65,7 +65,7 @@
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/documents/ui/verselistview_ui.h"
 #include "shell/dialogs/ui/viewerforms.h"
-#include "study/ui/annotate_ui.h"
+#include "study/annotation/ui/annotate_ui.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "shell/mainwindow/menutable.h"
 #include "shell/documents/mwpcntrl.h"
 #include "shell/mainwindow/status.h"
-#include "study/clpbrd.h"
+#include "study/clipboard/clpbrd.h"
 #include "shell/mainwindow/ui/metrics_qt.h"
-#include "study/printjob.h"
-#include "study/ui/printer_ui.h"
-#include "study/ui/printrtf_ui.h"
+#include "study/printing/printjob.h"
+#include "study/printing/ui/printer_ui.h"
+#include "study/printing/ui/printrtf_ui.h"
 
 void InstallPrintForms() {
   Print::TPrintHooks& h = Print::PrintHooks();

@@ -9,8 +9,8 @@
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/status.h"
-#include "study/searchhooks.h"
-#include "study/ui/search_ui.h"
+#include "study/search/searchhooks.h"
+#include "study/search/ui/search_ui.h"
 
 namespace {
 

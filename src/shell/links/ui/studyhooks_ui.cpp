@@ -22,11 +22,11 @@
 #include "shell/startup/startup.h"
 #include "shell/startup/upkeep.h"
 #include "platform/qt/richbox.h"
-#include "setup/archiveforms.h"
-#include "study/clpbrd.h"
-#include "study/shellhooks.h"
-#include "study/ui/setranges_ui.h"
-#include "study/ui/calclock_ui.h"
+#include "setup/archives/archiveforms.h"
+#include "study/clipboard/clpbrd.h"
+#include "study/links/shellhooks.h"
+#include "study/passages/ui/setranges_ui.h"
+#include "study/calendars/ui/calclock_ui.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The shell's side of the study dialogs' interface (study/shellhooks.h): the document
+// The shell's side of the study dialogs' interface (study/links/shellhooks.h): the document
 // windows, the openers, the main window's flags and settings, the input histories, the
 // clipboard and the editor.
 #pragma once
@@ -9,7 +9,7 @@ void InstallStudyShell();
 void RemoveStudyShell();
 
 // The word processor behind the clipboard: by default the running one the clipboard layer
-// finds (study/clpbrd.h); tests put their own answers in.
+// finds (study/clipboard/clpbrd.h); tests put their own answers in.
 struct TStudyWordProcessor {
   std::function<bool()> UsesRTF, Paste;
 };

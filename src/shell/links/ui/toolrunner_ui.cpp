@@ -9,7 +9,7 @@
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
-#include "setup/maintenancehooks.h"
+#include "setup/maintenance/maintenancehooks.h"
 
 void InstallSystemToolRunner() {
   maintenanceForms().SystemTool = [](const TSystemToolRun& run) {

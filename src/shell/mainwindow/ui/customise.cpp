@@ -30,7 +30,7 @@
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
-#include "setup/backup.h"
+#include "setup/archives/backup.h"
 #include "shell/desktops/desktop.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktopfiles.h"
@@ -40,7 +40,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/startup.h"
 #include "shell/mainwindow/ui/mdiform.h"
-#include "study/ui/printrtf_ui.h"
+#include "study/printing/ui/printrtf_ui.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "engine/links/sysdict.h"
 #include "engine/search/search.h"
 #include "platform/qt/winsys_qt.h"
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "shell/startup/autoload.h"
 #include "shell/mainwindow/arrange.h"
 #include "foundation/ui/setbuttons.h"

@@ -13,7 +13,7 @@
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/links/ui/toolrunner_ui.h"
 #include "shell/documents/ui/verselistview_ui.h"
-#include "study/ui/selwp_ui.h"
+#include "study/clipboard/ui/selwp_ui.h"
 
 void InstallShellForms(std::function<QWidget*()> mainWindow) {
   plat::InstallQtScreen(std::move(mainWindow));

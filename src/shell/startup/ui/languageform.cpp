@@ -9,7 +9,7 @@
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
-#include "setup/language.h"
+#include "setup/install/language.h"
 #include "shell/startup/startup.h"
 
 TLanguage::TLanguage(TLanguageTable& table, QWidget* parent) : QDialog(parent), table_(table) {

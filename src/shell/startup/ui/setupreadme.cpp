@@ -18,7 +18,7 @@
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "foundation/ui/mbcntrl_box.h"
-#include "setup/ui/setupforms.h"
+#include "setup/install/ui/setupforms.h"
 #include "shell/documents/lineprint.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/startup/startup.h"

@@ -32,7 +32,7 @@
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/poprtns.h"
-#include "study/clpbrd.h"
+#include "study/clipboard/clpbrd.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "shell/documents/ui/popmenus.h"

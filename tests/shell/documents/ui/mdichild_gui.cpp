@@ -48,7 +48,7 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/mainwindow/winsize.h"
-#include "study/srch.h"
+#include "study/search/srch.h"
 #include "support/kjvwindow.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "setup/archiveforms.h"
+#include "setup/archives/archiveforms.h"
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/mainwindow/keyrtns.h"
 

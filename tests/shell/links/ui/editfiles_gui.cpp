@@ -14,7 +14,7 @@
 #include "editor/window/ui/vrneditor.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
-#include "setup/maintenancehooks.h"
+#include "setup/maintenance/maintenancehooks.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"
 #include "shell/links/setuplinks.h"
