@@ -1,5 +1,5 @@
 // The main() of a folder's test program: it runs the tests of one source file
-// (--vrn-test-file=<path>, as CTest starts it), or those a --gtest_filter picks (as a test that
+// (--vrn-test-file=<its path below tests/>, as CTest starts it), or those a --gtest_filter picks (as a test that
 // starts its own program again does), with the Qt application and set-up those files declare
 // (support/testmain.h). Two files that register one test name, a test defined outside a test
 // source file, or a file without tests stop the run: each would run the wrong tests silently.
@@ -109,10 +109,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A file's tests carry the path the compiler was given (absolute, or relative where a
+  // compiler cache rewrote it), so the named file is matched as the end of that path.
   std::set<std::string> files;
   if (!only.empty()) {
-    if (!testsOf.count(only)) return Fail("no tests registered from " + only);
-    files.insert(only);
+    for (const auto& [file, names] : testsOf)
+      if (file == only || EndsWith(file, "/" + only)) files.insert(file);
+    if (files.size() != 1) return Fail(std::to_string(files.size()) + " registered test files match " + only);
   } else {
     for (const auto& [name, file] : fileOf)
       if (MatchesFilter(userFilter, name)) files.insert(file);
