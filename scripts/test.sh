@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers into build-test/ and runs every CTest test.
 # Shared subsystem libraries, line tables only (-g1) and compressed (-gz): the sanitizers'
-# stack traces keep file and line. On a disk with less than 8 GB free, each test program's
+# stack traces keep file and line. -Og: unoptimised, the tests spent their time in calls to
+# the standard library's one-line accessors, which -Og inlines for a twentieth more compile
+# time; every sanitizer check stays. On a disk with less than 8 GB free, each test program's
 # objects are removed once it is linked, so the build needs about a gigabyte less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ if [ "${free_kb:-0}" -lt $((8 * 1024 * 1024)) ]; then
   drop=ON
 fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRN_SANITIZE=ON -DVRN_BENCH=ON \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -gz" "-DCMAKE_C_FLAGS_DEBUG=-g1 -gz" \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -gz -Og" "-DCMAKE_C_FLAGS_DEBUG=-g1 -gz -Og" \
   -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz -DVRN_SHARED_LIBS=ON \
   -DVRN_DROP_TEST_OBJECTS=$drop
 cmake --build build-test -j "$(nproc)"

@@ -1,5 +1,4 @@
 // labels: gui messages
-// main: own
 // The Configure User System dialog offscreen: its texts and layout, the CD rules, OK,
 // Cancel and the keys; and the free-space label.
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -207,11 +207,8 @@ TEST(DesktopServices, NoSessionBusNoScreenReader) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The probe test needs a process without a session bus.
+// The probe test needs a process without a session bus.
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .beforeApp = [] {
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   ::unsetenv("DISPLAY");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+}});

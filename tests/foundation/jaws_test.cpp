@@ -1,5 +1,4 @@
 // labels: unit messages
-// main: own
 // The screen reader's control file: its lines, the search of the settings folders and the
 // writing of Vrn.jcf where it is missing. A copy of this test program stands in for the
 // screen reader's process (started with VRNTEST_SCREEN_READER set, it only waits).
@@ -17,6 +16,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -120,11 +120,9 @@ TEST_F(ScreenReader, UserSettingsFoldersAndFailures) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (std::getenv("VRNTEST_SCREEN_READER")) {
-    for (int i = 0; i < 600; ++i) ::sleep(1);  // killed by the test long before
-    return 0;
-  }
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+// The stand-in screen reader's process only waits, killed by the test long before.
+VRN_TEST_MAIN({.child = [](int, char**) {
+  if (!std::getenv("VRNTEST_SCREEN_READER")) return -1;
+  for (int i = 0; i < 600; ++i) ::sleep(1);
+  return 0;
+}});

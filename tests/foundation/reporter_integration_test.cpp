@@ -1,5 +1,4 @@
 // labels: integration foundation
-// main: own
 // A program whose VrnError nothing handles: run as a child of this test (the executable
 // itself with --throw-vrnerror), it must leave the error and its stack in Startup.Log and
 // exit non-zero.
@@ -17,6 +16,7 @@
 #include "foundation/reporter.h"
 #include "foundation/startuplog.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 extern char** environ;
 
@@ -87,9 +87,7 @@ TEST(ReporterIntegrationTest, UnhandledVrnErrorLeavesTextAndStackInStartupLog) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--throw-vrnerror") == 0) return ChildMain(argv[2]);
-  self = std::filesystem::read_symlink("/proc/self/exe").string();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.beforeApp = [] { self = std::filesystem::read_symlink("/proc/self/exe").string(); },
+               .child = [](int argc, char** argv) {
+                 return argc == 3 && std::strcmp(argv[1], "--throw-vrnerror") == 0 ? ChildMain(argv[2]) : -1;
+               }});

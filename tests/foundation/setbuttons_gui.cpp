@@ -1,5 +1,4 @@
 // labels: gui forms foundation
-// main: own
 // The tool bar's captions, hints, short cuts and icons over a recording main window; icons
 // are real files loaded through the Qt window services.
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -159,8 +159,4 @@ TEST_F(Buttons, IconsAreCachedAndRedrawnOnASizeChange) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui foundation
-// main: own
 // List-box sorts keep the selected item, move the top row with it and keep check marks.
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <QStringList>
 
 #include "foundation/ui/sortlistbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -112,8 +112,4 @@ TEST_F(ListBoxFixture, NothingSelectedOrTooFewItems) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

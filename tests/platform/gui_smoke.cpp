@@ -1,5 +1,4 @@
 // labels: gui foundation
-// main: own
 // The Qt stack the forms stand on works headless: signals reach slots, widgets paint,
 // the printer writes PDF.
 #include <gtest/gtest.h>
@@ -13,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QObject>
+
+#include "support/testmain.h"
 
 
 class Pinger : public QObject {
@@ -68,10 +69,6 @@ TEST(GuiSmoke, PrinterWritesPdf) {
   EXPECT_EQ(f.read(4), QByteArray("%PDF"));
 }
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});
 
 #include "gui_smoke.moc"

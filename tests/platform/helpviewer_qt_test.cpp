@@ -1,5 +1,4 @@
 // labels: gui mainwindow
-// main: own
 // The help viewer shows pages of the help folder and follows links only inside it.
 #include "platform/qt/helpviewer_qt.h"
 
@@ -11,6 +10,7 @@
 #include <QtWidgets/QTextBrowser>
 
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -76,8 +76,4 @@ TEST(HelpViewer, RefusesWhatIsNoFile) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

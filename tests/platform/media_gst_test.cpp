@@ -1,5 +1,4 @@
 // labels: gui audio
-// main: own
 // The GStreamer back end on real files through the capture sink: windows of a WAV exactly,
 // lossy sounds to their end, video frames, the errors a damaged or foreign file gives, and
 // one device run through the sound card when the machine has one.
@@ -17,6 +16,7 @@
 #include "platform/qt/media_gst.h"
 #include "support/mediafiles.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 #include "support/wavwriter.h"
 
 namespace {
@@ -192,8 +192,4 @@ TEST_F(MediaGst, DevicePlaysThroughTheSoundCard) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

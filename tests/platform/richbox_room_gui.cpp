@@ -1,5 +1,4 @@
 // labels: gui guispeed
-// main: own
 // The rich-text box's room below the last line, now set before the text is laid out: for text
 // of one size, text ending in a larger heading, and text with hidden runs (which add no room),
 // paging to the end still leaves the top on a line boundary with the last line fully shown, and
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/qt/richbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -75,9 +75,4 @@ TEST(RichBoxRoom, PagingToTheEndOfEachText) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .beforeApp = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); }});

@@ -1,5 +1,4 @@
 // labels: gui guispeed
-// main: own
 // The rich-text box lays out runs of plain Latin text without the shaping engine (most of the
 // time a window's filling took): a line of prose keeps within a hundredth of the width full
 // shaping gives it (only kerning pairs differ), so lines break where they did; a run with a
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/qt/richbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -88,8 +88,4 @@ TEST(RichBoxShaping, PlainLatinKeepsTheShapedWidthAndOtherScriptsAreShaped) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

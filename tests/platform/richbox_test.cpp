@@ -1,5 +1,4 @@
 // labels: gui forms
-// main: own
 #include "platform/qt/richbox.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <sstream>
 
 #include "platform/msgtarget.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -390,8 +390,4 @@ TEST(RichBoxScreenshot, Passage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

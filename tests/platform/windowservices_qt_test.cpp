@@ -1,5 +1,4 @@
 // labels: gui platform enginegaps
-// main: own
 // The Qt side of the Windows layer's window wrappers, with a real QApplication: carets on
 // widgets, device contexts, keys reaching the focus widget, posted messages arriving once the
 // event loop turns, messages becoming scroll and mouse actions, icons and bitmaps from files.
@@ -31,6 +30,7 @@
 #include "platform/msgtarget.h"
 #include "platform/windowservices.h"
 #include "support/recorders.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -500,8 +500,4 @@ TEST_F(QtWindowServices, IconsAndBitmapsLoadFromFiles) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

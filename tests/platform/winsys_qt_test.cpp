@@ -1,6 +1,6 @@
 // labels: gui foundation
-// main: own
 #include "platform/qt/winsys_qt.h"
+#include "support/testmain.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,4 @@ TEST(BeginEndUpdateEx, RedrawingStopsAndResumesWithEveryChild) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: integration floating
-// main: own
 // The word-processor paste on a real X11 display: the test runs itself again under xvfb-run
 // on the xcb platform (skipped without xvfb-run), there without a window manager and, where
 // openbox is installed, under it. An X client of our own (support/programs/xclient: Qt, a line
@@ -26,6 +25,7 @@
 #include "support/formtests.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -150,8 +150,4 @@ TEST(X11Paste, UnderXvfb) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

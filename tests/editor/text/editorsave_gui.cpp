@@ -1,5 +1,4 @@
 // labels: gui editortext
-// main: own
 // The editor on a verse note in the real main window offscreen: the note opened from the
 // shell, changed and saved with Ctrl+S (the note file holds the new text and the passage
 // window on that verse is refreshed); a save that fails in the write (message 121, the
@@ -33,6 +32,7 @@
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -183,8 +183,4 @@ TEST_F(EditorSave, ExitOnAChangedWorkspaceAsks) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui forms
-// main: own
 #include "foundation/ui/mbcntrl_box.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -79,8 +79,4 @@ TEST_F(BoxRoutines, MemoTotalLinesIsTheVisibleLines) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

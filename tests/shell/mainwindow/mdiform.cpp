@@ -1,5 +1,4 @@
 // labels: gui startup shell
-// main: own
 // The main window's start-up half and the language page, offscreen.
 #include "shell/mainwindow/ui/mdiform.h"
 
@@ -23,6 +22,7 @@
 #include "shell/startup/ui/languageform.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -112,8 +112,4 @@ TEST(LanguagePage, TwoLanguagesShownAndEnterTakesTheSelection) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui startup shell wholeprogram
-// main: own
 // The single-instance guard: the second start of one user data folder wakes the first and
 // gets no guard of its own; another user data folder runs beside it; a holder that does not
 // answer is reported, one that is gone loses the lock, and a guard that cannot listen gives
@@ -18,6 +17,7 @@
 #include <QtNetwork/QLocalSocket>
 
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -156,8 +156,4 @@ TEST_F(MultInstTest, AGuardThatCannotListenGivesTheLockUp) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Core});

@@ -1,5 +1,4 @@
 // labels: gui startup shell hardening
-// main: own
 // The single-instance socket holds no connection for long and no more than a few: a silent
 // client is dropped after two seconds, clients past the few are refused, and two signals in
 // one read wake the program twice.
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -87,8 +87,4 @@ TEST_F(MultInstBounds, OnlyAFewClientsAreHeldAtOnce) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Core});

@@ -1,5 +1,4 @@
 // labels: gui audio
-// main: own
 // Reading aloud through the real pop-up commands of document windows in the real main window
 // offscreen, on the real back end with the capture sink, over a hand-built KJV and a Greek
 // lexicon: Read Current Verse and Start Reading play exactly their verses (every sample of
@@ -38,6 +37,7 @@
 #include "support/librarysandbox.h"
 #include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
+#include "support/testmain.h"
 #include "support/wavwriter.h"
 
 namespace {
@@ -275,8 +275,4 @@ TEST_F(AudioReading, PronounceWordPlaysEveryListingInOrderAndNothingForAnAbsentO
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui audio
-// main: own
 // The audio Bible end to end on the real back end with the capture sink: a timing text, our
 // control-file writer, chapter WAVs whose every sample of verse v holds v (the lead-in 0),
 // and ReadVerse. What reaches the sink is compared whole, sample for sample: one index off in
@@ -18,6 +17,7 @@
 #include "platform/qt/media_gst.h"
 #include "study/media/audio.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 #include "support/wavwriter.h"
 
 namespace {
@@ -151,8 +151,4 @@ TEST_F(AudioRoundTrip, AMissingChapterFileEndsTheReadingWithItsMessage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui compiler automation
-// main: own
 // The System Tools dialog's own up-calls offscreen: the driver's question about a missing
 // destination through the program's message box (No runs nothing), a close request during a
 // run acting as Cancel, the log box keeping the last 101 lines, and the dialog's hooks put
@@ -22,6 +21,7 @@
 #include "foundation/vrntypes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -97,8 +97,4 @@ TEST_F(SystemToolsGui, LogBoxKeepsTheLast101Lines) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

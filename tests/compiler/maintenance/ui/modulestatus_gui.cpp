@@ -1,5 +1,4 @@
 // labels: gui compiler modtools
-// main: own
 // The Module Status form offscreen through a scripted modal runner: its captions from the
 // shipped message section, the four pages at both user levels, Update showing only the
 // allowed link as text (nothing opened, started or shut down), the refusal, Print on the line
@@ -27,6 +26,7 @@
 #include "support/msgfixture.h"
 #include "support/resourcerecorders.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -322,8 +322,4 @@ TEST_F(ModuleStatusForm, WithoutTheListTheFormShowsEmptyPages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

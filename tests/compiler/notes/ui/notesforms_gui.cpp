@@ -1,5 +1,4 @@
 // labels: gui compiler notesbuild
-// main: own
 // Create Note Set, Compile Module, Select Tool and the System Tools dialog offscreen, driven
 // through the scripted modal runner: captions from their sections, every page pictured in
 // <build>/screenshots/notesbuild/, a Notes module made through the form and the refusals that
@@ -43,6 +42,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 #include "../usermaterial_support.h"
 
 extern bool gPowerUser;
@@ -449,8 +449,4 @@ TEST_F(NotesForms, SelectToolListsTheToolsOfAPowerUserAndOpensTheChosenOne) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui importer
-// main: own
 // Style 0 in the editor window offscreen: HTML pasted into a workspace is imported (not
 // reflowed) and the importer's problems open in a new workspace; plain text is formatted in
 // place and no workspace is added.
@@ -21,6 +20,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -125,8 +125,4 @@ TEST_F(AutoFormatWindow, PlainTextIsFormattedInPlace) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui editortext
-// main: own
 // The spelling check dialog offscreen: captions from its message, the queued start that stops
 // on a repeated word, Skip, Add and Skip Once there, suggestions in three columns, Exit after
 // Add writing both files, and the preferences' editor page when no dictionary is named.
@@ -27,6 +26,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 using namespace Spell;
 
@@ -189,8 +189,4 @@ TEST_F(SpellCheckForm, NoSystemDictionaryOpensThePreferencesAndExits) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

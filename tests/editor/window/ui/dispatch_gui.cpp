@@ -1,5 +1,4 @@
 // labels: gui editor
-// main: own
 // Every sub-command of the fourteen groups and every pop-up entry, run on one small document
 // with "beta" selected, against recorders of the text operations and of the main window: the
 // routine each calls with its arguments, the caret and top line it hands over, the group left
@@ -26,6 +25,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -378,8 +378,4 @@ TEST_F(Dispatch, EveryPopUpEntryRunsItsCommand) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

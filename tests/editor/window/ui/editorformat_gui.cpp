@@ -1,5 +1,4 @@
 // labels: gui editortext
-// main: own
 // The Format command and the paragraph styles in the editor window offscreen: the paragraph at
 // the caret reflowed to the right margin, a selection re-indented and reflowed, and message
 // 144 for an unpaired toggle (the paragraph reflowed all the same).
@@ -24,6 +23,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -144,8 +144,4 @@ TEST_F(EditorFormat, AnUnpairedToggleIsReportedAndReflowed) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

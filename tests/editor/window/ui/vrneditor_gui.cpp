@@ -1,5 +1,4 @@
 // labels: gui editor
-// main: own
 // The editor window offscreen: workspaces and tabs, read-only files, the Ctrl timer and the
 // Cursor group, Alt entry, the wheel at the window's edge, maximising, the view window, and
 // Exit's question on a changed text (a refused save keeps the question for the next Exit).
@@ -31,6 +30,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -448,8 +448,4 @@ TEST_F(EditorWindow, AutoEditListOpensTheLastEntryAndShortensTheList) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui archives partdetails
-// main: own
 // The Backup and Restore dialogs offscreen: texts from their sections, the enabling rules,
 // what the restore list shows, a restore that is refused or goes to its accounting folder,
 // and pictures of both in <build>/screenshots/archives/.
@@ -26,6 +25,7 @@
 #include "setup/archives/ui/archivedialogs.h"
 #include "setup/archives/setup_support.h"
 #include "support/catalogue_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -332,8 +332,4 @@ TEST_F(ArchiveDialogs, ADollarArchiveGoesToItsAccountingFolder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

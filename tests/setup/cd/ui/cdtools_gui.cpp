@@ -1,5 +1,4 @@
 // labels: gui cdtools
-// main: own
 // The CD and folder tools from the real main window offscreen over the compiled KJV, with the
 // shell's own maintenance host and scripted answers: Add Supplementary Material installing KJV
 // from a read-only supplementary CD (the wait for the program CD ended by No); the CD options
@@ -40,6 +39,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/mainwindowkjv.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -398,8 +398,4 @@ TEST_F(CdToolsGui, BackupDirectoryTreeStartEditExecute) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

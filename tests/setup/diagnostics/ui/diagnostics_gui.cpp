@@ -1,5 +1,4 @@
 // labels: gui diagnostics
-// main: own
 // The diagnostics dialogs, the help test and the PDA folder from the real main window
 // offscreen, run by their menu commands: the mouse test's counts and key texts, the system
 // resources of the sandbox's folders, the printer test without queues, the video test's
@@ -36,6 +35,7 @@
 #include "shell/startup/startup.h"
 #include "support/formtests.h"
 #include "support/mainwindowkjv.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -306,8 +306,4 @@ TEST_F(DiagnosticsGui, ConversionToolsPrepareTheBoxesForTheChosenTool) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

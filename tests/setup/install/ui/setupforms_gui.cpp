@@ -1,5 +1,4 @@
 // labels: gui setup
-// main: own
 // The setup's forms offscreen: the backdrop in its four colours, the folder page with its
 // controls and captions, OK through Enter and Exit through Esc, the copy page while it copies
 // and closing itself, a box; the What's New viewer and the page for visually impaired users.
@@ -19,6 +18,7 @@
 #include "support/msgfixture.h"
 #include "shell/startup/ui/setupreadme.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -177,8 +177,4 @@ TEST_F(SetupFormsTest, TheWhatsNewViewerAndTheVisuallyImpairedPage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

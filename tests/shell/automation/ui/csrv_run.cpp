@@ -1,5 +1,4 @@
 // labels: integration shell automation
-// main: own
 // The automation server of a sandboxed Vrn (both KJV modules our tools compile, both chosen
 // in the default desktop, offscreen, every modal answered) driven over a private session bus
 // of its own: the reference request sequence with every reply checked against the test data,
@@ -26,6 +25,7 @@
 #include "support/kjvmodules.h"
 #include "support/sandbox.h"
 #include "support/searchscan.h"
+#include "support/testmain.h"
 
 extern char** environ;
 
@@ -476,8 +476,4 @@ TEST_F(CSrvRun, BusActivation) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Core});

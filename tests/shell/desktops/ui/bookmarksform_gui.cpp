@@ -1,5 +1,4 @@
 // labels: gui tiling
-// main: own
 // The Bookmarks dialog offscreen through a scripted modal runner over the sandbox library
 // (KJV, notes, lexicons, pictures): the list of active modules' bookmarks sorted and numbered
 // by position, digit keys and double clicks running the entry, the name box prefilled by note
@@ -31,6 +30,7 @@
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -272,8 +272,4 @@ TEST_F(BookMarksForm, GoToRunsNotesNotPicturesAndTheKeysExitOrHelp) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

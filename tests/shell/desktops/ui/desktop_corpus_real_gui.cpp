@@ -1,5 +1,4 @@
 // labels: gui shell desktops wholeprogram
-// main: own
 // Replays the seeds of the desktop fuzz target through its second mode: the program's own
 // main window and child-window manager offscreen. Every desktop, sound or damaged, loads
 // without an escaping error (a window that cannot be made costs only itself) and leaves
@@ -16,6 +15,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 TEST(DesktopCorpusReal, SeedsLoadIntoTheRealManager) {
   vrntest::Sandbox box;
@@ -28,8 +28,4 @@ TEST(DesktopCorpusReal, SeedsLoadIntoTheRealManager) {
   EXPECT_GE(seeds, 20);
 }
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell desktops
-// main: own
 // A desktop saved from the real main window offscreen and loaded back into it: the window's
 // bounds, the window mode and its tick, the Quick Study width, window tabs, input histories,
 // bookmarks and colours come back as they were, and a save after a load equals the file loaded
@@ -20,6 +19,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -155,8 +155,4 @@ TEST_F(DesktopMainWindow, SaveAndLoadOnTheRealWindowGiveBackWhatItHad) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

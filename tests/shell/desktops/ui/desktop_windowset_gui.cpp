@@ -1,5 +1,4 @@
 // labels: gui shell desktops hardening
-// main: own
 // A desktop of the full window set saved from the real main window offscreen, every window
 // closed and the desktop loaded back: a passage window of the Strong's KJV with the plain
 // KJV as its alternate and Strong's numbers on, a search-result window of a real search (its
@@ -45,6 +44,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/librarysandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -356,8 +356,4 @@ TEST_F(DesktopWindowSet, TheFullWindowSetComesBackAsItWas) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

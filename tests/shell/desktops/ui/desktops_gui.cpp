@@ -1,5 +1,4 @@
 // labels: gui shell desktops
-// main: own
 // The Desktops dialog offscreen through a scripted modal runner over a sandboxed Desktops
 // folder: every page's captions, list, selection and OK state, each page's operation (load,
 // create, daily, lock and unlock, delete, rename, save over, merge), the refused names, and
@@ -28,6 +27,7 @@
 #include "shell/desktops/desktop_support.h"
 #include "shell/mainwindow/mainstate.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -314,8 +314,4 @@ TEST_F(DeskTopsForm, LoadDefaultRebuildsTheDefaultDesktop) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui forms shell
-// main: own
 // The form layer offscreen: form defaults on a fixture form, ShowForm, the dialog keys, the
 // message box, the input dialog with its history, the two-list chooser, the editor's
 // drop-down and the progress window. A scripted modal runner presses the keys.
@@ -38,6 +37,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -558,8 +558,4 @@ TEST_F(Forms, ProgressWindowShowsTheInnermostEntry) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui forms shell
-// main: own
 // Pictures of the message box types, the progress window, the input dialog and the
 // two-list chooser, written to <build>/screenshots/forms/ for a person to look at.
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -132,8 +132,4 @@ TEST_F(Screenshots, DialogBoxAndMultiSelect) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

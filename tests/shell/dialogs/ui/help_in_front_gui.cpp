@@ -1,5 +1,4 @@
 // labels: gui wholeprogram help
-// main: own
 // The help viewer opens in front of the modal dialog whose F1 asked for it, captioned with the
 // page's heading, and takes keys while the dialog waits: offscreen, and under a real window
 // manager (Xvfb with openbox, started by this test), where the window manager's stacking and
@@ -35,6 +34,7 @@
 #include "support/programrun.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -237,8 +237,4 @@ TEST_F(HelpInFront, ShippedPagesAsTheViewerShowsThem) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui wholeprogram messages
-// main: own
 // The shipped message file with the real message box offscreen: a section read with lines
 // to spare is reported in one box, whose own set-up never checks the section again (it
 // recursed until the stack ran out), and the Desktops dialog reads exactly the lines its
@@ -21,6 +20,7 @@
 #include "shell/desktops/ui/desktops.h"
 #include "shell/dialogs/ui/messagedialog.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -95,8 +95,4 @@ TEST_F(ShippedMessages, TheDesktopsDialogReadsExactlyItsLinesOnEveryPage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell automation
-// main: own
 // The small forms offscreen, dialogs scripted: the opening screen's Accept (remembered, not
 // shown at the next start) and Reject (start-up stops), the text viewer that closes only on
 // Enter, Esc or a click, the About box and the word count; screenshots under
@@ -32,6 +31,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 #include "support/toolbarfakes.h"
 
 namespace {
@@ -194,8 +194,4 @@ TEST_F(ViewerForms, AboutBoxAndWordCount) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui popups
-// main: own
 // The topic chooser offscreen through a scripted modal runner over the sandbox library, in its
 // four modes: the modules each lists, its texts, the new-window box by window mode, the
 // active window's module and entry preselected, the history keys, each mode's command with
@@ -36,6 +35,7 @@
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -435,8 +435,4 @@ TEST_F(ShowTopicsForm, UpAndDownWalkTheHistory) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

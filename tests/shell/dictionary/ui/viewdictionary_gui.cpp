@@ -1,5 +1,4 @@
 // labels: gui shell dictionaries automation
-// main: own
 // The View Dictionary window offscreen over the sandbox library, dialogs scripted: the list
 // of dictionaries with a typed entry and OK opening a note window, headings and see-also,
 // a sound item keeping the window, a nested word list and Exit stepping back, one dictionary
@@ -30,6 +29,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/dictionary/dictctl.h"
 #include "support/librarysandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -286,8 +286,4 @@ TEST_F(ViewDictionaryGui, NoDictionaryClosesAtOnce) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell display popups
-// main: own
 // Keys of a document window in the real main window offscreen, over fixture modules made by
 // our writers: F1 in a passage window opens the window's help topic while F1 on the main
 // window's own controls keeps the main window's topic; the menu key, Shift+F10 and Ctrl+A go
@@ -40,6 +39,7 @@
 #include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -228,9 +228,4 @@ TEST_F(ChildKeys, AppendRtfInATopicSearchWindowCopiesTheModulesOwnHit) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  plat::InstallQtClipboard();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtClipboard(); }});

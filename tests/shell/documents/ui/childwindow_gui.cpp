@@ -1,5 +1,4 @@
 // labels: gui display childwin
-// main: own
 // A real passage window in the main window offscreen, over the whole KJV (built once by our
 // tools): the verse and chapter keys and their pop-up items each move once, the window's own
 // maximise (Ctrl+A and the sub-window's maximise button) fills the child area in normal state,
@@ -42,6 +41,7 @@
 #include "shell/documents/ui/popmenus.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -462,8 +462,4 @@ TEST_F(ChildWindowBehaviour, KeysWithTwoPictureWindowsDoNotLoop) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,11 +1,11 @@
 // labels: gui popups
-// main: own
 // Image windows in the real main window offscreen over the sandbox library's picture module:
 // a BMP, a JPEG (written by libjpeg's compressor, shown in true colour) and a crushed ".vrn"
 // picture (tmp.bmp gone afterwards) with caption and size; errors 1, 2 and 3 with their exact
 // texts, the window closed or left open; the pan; copying; both print commands into a PDF.
 // Picture of the JPEG window in <build>/screenshots/popups/.
 #include "shell/documents/ui/dispimg_ui.h"
+#include "support/testmain.h"
 
 #include <gtest/gtest.h>
 
@@ -279,8 +279,4 @@ TEST_F(ImageWindows, BothPrintCommandsIntoAPdfAndCancelPrintsNothing) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

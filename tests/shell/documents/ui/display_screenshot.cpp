@@ -1,5 +1,4 @@
 // labels: gui shell display
-// main: own
 // The real main window offscreen with the three verse-list windows over the whole KJV (both
 // modules built by our tools): John 3 in the plain KJV with the Strong's KJV as alternate, the
 // search-result window of "love & world" and the cross-reference window of
@@ -33,6 +32,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -137,8 +137,4 @@ TEST_F(DisplayScreenshot, ThreeVerseListWindowsTiled) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui floating
-// main: own
 // The floating look-up window over the real main window offscreen, on the Strong's KJV with
 // John 1:2 rewritten (support/floatingmodule.h) beside the sandbox's lexicons, notes and
 // dictionaries. The test moves the mouse through the document window's own handler and fires
@@ -47,6 +46,7 @@
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/mainwindowkjv.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -363,10 +363,5 @@ TEST_F(FloatingWindowTest, AnEditorsCaretStays) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The Qt window services (keys posted to widgets) and the Qt clipboard.
-  plat::InstallQtWindowServices();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+// The Qt window services (keys posted to widgets) and the Qt clipboard.
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtWindowServices(); }});

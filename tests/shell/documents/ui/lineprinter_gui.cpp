@@ -1,5 +1,4 @@
 // labels: gui shell printing automation
-// main: own
 // The line printer's document through the Qt rich-text printer into a PDF file: the header
 // set apart, the lines laid out and printed; no printer index of the system leaves the PDF
 // output as it is.
@@ -15,6 +14,7 @@
 #include "foundation/vrntypes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -41,8 +41,4 @@ TEST(LinePrinterQt, PrintsTheDocumentToPdf) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

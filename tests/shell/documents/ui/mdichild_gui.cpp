@@ -1,5 +1,4 @@
 // labels: gui shell childwin
-// main: own
 // The document windows in the real main window offscreen, on the whole KJV (built once by our
 // tools): a passage opened with TB_Text, its caption, first paragraph, scroll bar and budget;
 // reuse with the open-new-window flag off and on, in VRN style and past a minimised window;
@@ -52,6 +51,7 @@
 #include "support/kjvwindow.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -506,8 +506,4 @@ TEST_F(ChildWindowsKjv, FailuresAreReportedAndTheWindowStays) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui childwin
-// main: own
 // The paragraph box on a rich-text box offscreen: streaming through the RTF-subset reader
 // with a header from the Qt metrics provider, the refused stream, plain boxes, caret moves,
 // the line count, the message wrappers, child centring, and a screenshot under
@@ -24,6 +23,7 @@
 #include "shell/documents/htstrings.h"
 #include "shell/mainwindow/ui/metrics_qt.h"
 #include "support/recorders.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -281,8 +281,4 @@ TEST_F(PaperBox, Screenshot) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

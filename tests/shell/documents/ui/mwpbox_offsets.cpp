@@ -1,5 +1,4 @@
 // labels: unit childwin
-// main: own
 // The offset model against the rich-text box: for every verse paragraph of John 1 in the KJV
 // (built once by our tools, made as the passage fill makes it) and a hand-made paragraph per
 // control word of the rich-text subset, the visible length the paragraph box computes is the
@@ -21,6 +20,7 @@
 #include "shell/documents/ui/mwpbox_ui.h"
 #include "support/kjvmodules.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -171,8 +171,4 @@ TEST_F(OffsetModel, ScrollBarByModule) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

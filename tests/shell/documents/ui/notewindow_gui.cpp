@@ -1,5 +1,4 @@
 // labels: gui shell showpassage
-// main: own
 // Note windows in the real main window offscreen over sandbox note modules: verse notes with
 // "\break" lines, a footnote marker and its text and links of every kind; a topic module with
 // an "$Index" entry; Greek and Hebrew lexicons (a 12-line entry numbered 4015); a cross-
@@ -42,6 +41,7 @@
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/resourcerecorders.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -509,8 +509,4 @@ TEST_F(NoteWindows, WindowClosedWhileTheDoubleClickWaitsStopsWithSyncRestored) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell display
-// main: own
 // Passage windows in the real main window offscreen on the whole KJV (built once by our
 // tools): John 3:16 opened through TB_Text stands on the box's top line under the passage
 // caption, the scroll bar spans the version; a verse the engine cannot read keeps its line,
@@ -32,6 +31,7 @@
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
 #include "support/recorders.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -139,8 +139,4 @@ TEST_F(PassageKjv, AnUnreadableVerseKeepsItsLineAndIsReportedOnce) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell popmenus popups
-// main: own
 // Five pop-up commands run from real document windows of the main window offscreen, over the
 // whole KJV (built once by our tools) catalogued as KJV and KJV2, with the shipped messages
 // and the shell's markup rows: Note Search (the next occurrence after the selection, the
@@ -52,6 +51,7 @@
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
 #include "support/msgfixture.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -353,9 +353,4 @@ TEST_F(PopCommandsKjv, AnnotateStoresTheMarkedVerseAndTheWindowShowsIt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  plat::InstallQtClipboard();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtClipboard(); }});

@@ -1,5 +1,4 @@
 // labels: gui popups
-// main: own
 // The pop-up menu of real document windows in the main window offscreen, over the whole KJV
 // (built once by our tools) catalogued twice, as KJV and KJV2: the items a passage window
 // shows and its version sub-menus, alternate versions toggled with the default entry, Show
@@ -41,6 +40,7 @@
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/kjvwindow.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -328,8 +328,4 @@ TEST_F(PopMenusKjv, ReadingOverAFakeAudioBible) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

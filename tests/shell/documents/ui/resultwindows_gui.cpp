@@ -1,5 +1,4 @@
 // labels: gui guispeed shell display
-// main: own
 // Search-result and cross-reference windows in the real main window offscreen, on the whole
 // KJV (built once by our tools): "love & world" from SearchWd opened with TB_Srch lists
 // exactly the search's verses, caption and scroll bar included, and Ctrl+End reaches the
@@ -42,6 +41,7 @@
 #include "shell/documents/ui/verselistview_ui.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -289,8 +289,4 @@ TEST_F(ResultWindowsKjv, EmptyListsCloseTheirWindows) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: slow display
-// main: own
 // The whole plain KJV walked in one passage window offscreen (fixed size, DejaVu fonts): Down
 // from Gen 1:1 takes the scroll bar through every verse to Rev 22:21, one step at most per
 // key; Page Down never falls back and never skips a verse between the last one visible before
@@ -32,6 +31,7 @@
 #include "shell/documents/ui/popmenus.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -183,8 +183,4 @@ TEST_F(ScrollWalk, WholeBibleByLinesAndPages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: integration gui showpassage
-// main: own
 // The Show Passage dialog's whole road in the real main window offscreen, over the whole KJV
 // (built once by our tools) and a verse-notes module of the sandbox: File > Open > Passage
 // picked in the lists or typed opens the passage at its top line; with the new-window box
@@ -60,6 +59,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/librarysandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -554,8 +554,4 @@ TEST_F(ShowPassageRun, AssociatedResourcesOpenOnceEach) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

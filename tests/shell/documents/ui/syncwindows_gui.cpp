@@ -1,5 +1,4 @@
 // labels: gui display
-// main: own
 // Real passage windows in the main window offscreen, over the whole plain and Strong's KJV
 // (built once by our tools) and a small non-standard Bible compiled from a TSV fixture:
 // synchronised scrolling between them (both switches, the non-standard Bible left out either
@@ -42,6 +41,7 @@
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/kjvwindow.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -429,8 +429,4 @@ TEST_F(SyncWindows, DoubleClicksReachTheOpeners) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui display
-// main: own
 // The document window's tab strip on its own, offscreen: how many rows the tabs take at a
 // width with and without multi-line, where the tabs go, the current tab through removals, and
 // a click: the tab being left is told first and may refuse, code changes send nothing.
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -147,8 +147,4 @@ TEST(TabStrip, AClickTellsTheTabBeingLeftFirstAndMayBeRefused) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

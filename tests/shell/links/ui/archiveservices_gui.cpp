@@ -1,5 +1,4 @@
 // labels: gui shell archives partdetails
-// main: own
 // The shell gives the Backup and Restore dialogs its input histories (newest first, the dialog's
 // push on top) once its study side is installed; removed, the dialogs run on the defaults.
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "setup/archives/archiveforms.h"
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/mainwindow/keyrtns.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -31,8 +31,4 @@ TEST(ArchiveServices, TheDialogsGetTheShellsHistories) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

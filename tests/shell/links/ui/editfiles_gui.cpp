@@ -1,5 +1,4 @@
 // labels: gui editor
-// main: own
 // Files the maintenance tools hand over open in the editor, each in a workspace of its own, with
 // the tool's return mode (the directory backup's command file: 3, so that the backup comes back
 // when the editor closes); without a main window they are shown in the text viewer.
@@ -25,6 +24,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -87,8 +87,4 @@ TEST_F(EditFiles, TheCommandFileOpensInTheEditorInBackupMode) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell toolbar automation
-// main: own
 // The Configure Button dialog offscreen over a fake main window: its twelve named controls
 // and captions, Delete only for the last user button, a menu entry enabling OK and OK asking
 // before it writes the button, a duplicate command clearing F2, Restore Default on F3, Clear,
@@ -28,6 +27,7 @@
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 #include "support/toolbarfakes.h"
 
 namespace {
@@ -239,8 +239,4 @@ TEST_F(ConfigureButtonGui, WithoutIconFilesOkStaysOff) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

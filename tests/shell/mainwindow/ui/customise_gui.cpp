@@ -1,5 +1,4 @@
 // labels: gui shell automation
-// main: own
 // The preferences dialog offscreen on the real main window (no start-up), opened through the
 // form runner with a scripted modal runner, the font and colour dialogs and the printer list
 // scripted, two recorded document windows: every page filled from the window's fields and
@@ -42,6 +41,7 @@
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -622,8 +622,4 @@ TEST_F(CustomiseGui, ToolsCustomiseAndSetPrinterOptionsOpenTheirPages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

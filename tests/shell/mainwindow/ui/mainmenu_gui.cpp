@@ -1,5 +1,4 @@
 // labels: gui shell mainwindow
-// main: own
 // The real menu bar on a QMainWindow offscreen: the tree as QMenus and QActions named as the
 // items, captions and button names from a section-206 fixture, the fixed short cuts, clicks
 // reaching a dispatch recorder (and not while disabled), ticks left to the handlers, F1 on a
@@ -32,6 +31,7 @@
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -359,8 +359,4 @@ TEST_F(MainMenuGui, ScreenshotOfTheBarWithTheFileMenuOpen) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

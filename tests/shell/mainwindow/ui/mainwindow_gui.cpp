@@ -1,5 +1,4 @@
 // labels: gui shell mainwindow
-// main: own
 // The real main window offscreen, without a start-up: its layout and names, the Window list,
 // wheel routing to the active document window, the private messages, its own maximise
 // toggle, the window mode and the new-window and synchronised-scrolling ticks.
@@ -28,6 +27,7 @@
 #include "support/formtests.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -311,8 +311,4 @@ TEST_F(MainWindowTest, Screenshot) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui shell mainwindow
-// main: own
 // The command handlers on a bare main window offscreen: every command value with a handler
 // reaches it from RunCommand, the handlers this build defers open no window and log their
 // name, projector mode round trips through a desktop recorder, Strong's numbers leave note
@@ -33,6 +32,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -368,9 +368,4 @@ TEST_F(MdiFormCommands, WindowCommandsSetTheModeAndTheFlags) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  plat::InstallQtClipboard();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtClipboard(); }});

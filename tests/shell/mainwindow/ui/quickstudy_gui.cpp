@@ -1,5 +1,4 @@
 // labels: gui mainwindow quickstudy
-// main: own
 // The Quick Study panel's widgets over a main window's document area, offscreen: every
 // control named and laid out, hiding and showing keeping the width, the entry box's Enter on
 // the whole KJV (built by our tools) with a recording child-window manager, the history
@@ -36,6 +35,7 @@
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -442,8 +442,4 @@ TEST_F(QuickStudyLibrary, ScreenshotOfTheFilledPanel) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui tiling
-// main: own
 // The Reconfigure dialog offscreen through a scripted modal runner: its captions, the folder
 // controls disabled until Advanced with no folders listed, Add of a missing and of an
 // existing folder (Enter in the folder box, a trailing "/" added, history 23 remembered),
@@ -35,6 +34,7 @@
 #include "support/catalogue_support.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -255,8 +255,4 @@ TEST_F(ReconfigureForm, F1OpensItsHelpPage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

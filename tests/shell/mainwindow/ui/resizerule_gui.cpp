@@ -1,5 +1,4 @@
 // labels: gui shell mainwindow partdetails
-// main: own
 // The main window keeps a dialog at the size its form defaults gave it while it is shown, unless
 // the dialog has a resize handler of its own (the message box sizes itself to its text); the
 // window's fields start as the form does.
@@ -18,6 +17,7 @@
 #include "support/formtests.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -133,8 +133,4 @@ TEST_F(ResizeRuleTest, TheFieldsStartAsTheWindowShows) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

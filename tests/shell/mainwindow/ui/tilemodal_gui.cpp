@@ -1,5 +1,4 @@
 // labels: gui editor
-// main: own
 // The editor following a link: the passage window the link opened (minimised, since the editor
 // is in hypertext mode) is taken over into the editor's view window, at its caret and
 // selection, and closed; without a window, or for another than the open editor, nothing moves.
@@ -26,6 +25,7 @@
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -155,8 +155,4 @@ TEST_F(TileModalTest, WithoutAWindowOrForAnotherEditorNothingMoves) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui tiling
-// main: own
 // Tiling over the real main window offscreen: five document windows (a cross-reference list,
 // search results, two passages and a dictionary note, with recording displays over a
 // hand-built Bible) arranged in each of the seven window modes from the Window menu's
@@ -30,6 +29,7 @@
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 #include "support/formtests.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -250,8 +250,4 @@ TEST_F(TilingWindows, CustomCascadeStoresUnscaledRectanglesAndScalesWithThePanel
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

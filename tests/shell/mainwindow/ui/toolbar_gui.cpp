@@ -1,5 +1,4 @@
 // labels: gui mainwindow toolbar
-// main: own
 // The real tool bar in a QFrame of a main window, offscreen: buttons named by index and
 // laid out as text and icon bars, clicks and right clicks on buttons and on the bar, the
 // short-cut items under the hidden "FormButtonShortCuts", and a user short cut's key press
@@ -28,6 +27,7 @@
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menutable.h"
 #include "support/references_support.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -296,8 +296,4 @@ TEST(ToolBarKeys, KeyEventsAndShortCutsBothWays) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

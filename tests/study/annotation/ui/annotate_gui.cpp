@@ -1,5 +1,4 @@
 // labels: gui study annotate popups partdetails
-// main: own
 // The Annotate dialog offscreen over a stored annotation, with the shipped texts, the shell's
 // markup rows and its paragraph box: refused for a module that is not a standard Bible, the
 // texts a user reads (title, labels, the verse's words, the style names in two columns), a
@@ -25,6 +24,7 @@
 #include "study/annotation/annotate.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -183,8 +183,4 @@ TEST_F(AnnotateDialog, UndoStepsBackClearRemovesTheBlockAndOkWritesOnlyChanges) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui calendars
-// main: own
 // Both calendars opened from the real main window's menu offscreen, through the scripted
 // modal runner, over the shipped texts and a fixed clock (1 March 2000, 9:30): the calculator
 // typed into and its three buttons, Enter doing nothing, a date refused, Escape and F1; the
@@ -35,6 +34,7 @@
 #include "study/calendars/ui/calendar_ui.h"
 #include "support/calendarsupport.h"
 #include "support/librarysandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -306,8 +306,4 @@ TEST_F(CalendarsGui, PairedListsOfDifferentLengthsAreReportedAndTheDialogGoesOn)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

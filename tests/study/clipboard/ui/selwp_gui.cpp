@@ -1,5 +1,4 @@
 // labels: gui floating
-// main: own
 // The word-processor choice offscreen through the scripted modal runner, over a fake window
 // list of two running word processors (rows 1 and 2): the shipped texts, the no-word-processor
 // entry first and selected, OK on a name pasting into that program for the rest of the run,
@@ -29,6 +28,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -141,8 +141,4 @@ TEST_F(SelectWordProcessor, HelpOpensItsPage) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

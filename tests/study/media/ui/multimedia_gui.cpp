@@ -1,5 +1,4 @@
 // labels: gui audio
-// main: own
 // The multimedia window and the sound test offscreen, on the real back end with the capture
 // sink: sounds (WAV, Ogg, MP3) in a minimised document window that closes when played out,
 // stays after Pause and Play, closes on Stop, makes way for a second file and lays out again
@@ -36,6 +35,7 @@
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "support/testmain.h"
 #include "support/wavwriter.h"
 
 namespace {
@@ -353,8 +353,4 @@ TEST_F(TstAudioGui, OkFollowsTheSoundAndHelp) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui notesio
-// main: own
 // Notes import and export and the selection preferences on the real main window offscreen,
 // over the whole KJV (built once by our tools) and a verse-notes module, with the shipped
 // messages and a scripted modal runner, through the menu commands: File > Export > Module
@@ -47,6 +46,7 @@
 #include "support/formtests.h"
 #include "support/mainwindowkjv.h"
 #include "support/msgfixture.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -310,8 +310,4 @@ TEST_F(NotesIoWindow, UntickingAVersionSwitchesItsWindowToTheMainVersion) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: gui study showpassage
-// main: own
 // The Show Passage form offscreen through the scripted modal runner: every control at its
 // place under Panel1, a click in the lists and a typed reference reaching the model and OK,
 // the step-by-step style's wrapped lists, Escape closing, and the early OK of Edit Note on a
@@ -26,6 +25,7 @@
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/studyrecorder.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -145,8 +145,4 @@ TEST_F(ShowPassForm, EditNoteRunsOkByItselfOnATakenReference) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

@@ -1,5 +1,4 @@
 // labels: integration wholeprogram printing
-// main: own
 // Printed, copied and exported text as the reader sees it: the Printer Options dialog of the
 // real main window offscreen over the modules our tools make (sweepmodules.h), its jobs sent
 // to a PDF (QPrinter's PDF output, its text taken out by pdftotext), to the clipboard as rich
@@ -42,6 +41,7 @@
 #include "support/msgfixture.h"
 #include "support/references_support.h"
 #include "support/sweepmodules.h"
+#include "support/testmain.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -261,9 +261,5 @@ TEST_F(PrintedText, TheFileKeepsTheNameTyped) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  plat::InstallQtClipboard();  // as the program does: the clipboard destination reaches the system clipboard
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+// As the program does: the clipboard destination reaches the system clipboard.
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtClipboard(); }});

@@ -1,5 +1,4 @@
 // labels: gui study printing popups wholeprogram partdetails
-// main: own
 // The Printer Options dialog on the real main window offscreen, over the whole KJV (built once
 // by our tools) catalogued as KJV and KJV2, with the shipped messages: a passage window's Print
 // Window prints John 3:16 into a PDF through the renderer; File > Print opens the dialog in
@@ -49,6 +48,7 @@
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
 #include "support/printtopdf.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -311,8 +311,4 @@ TEST_F(PrinterKjv, FailedChecksKeepTheDialogOpen) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

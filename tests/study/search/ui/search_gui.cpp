@@ -1,5 +1,4 @@
 // labels: gui study searchui partdetails
-// main: own
 // The search dialog, the range dialog and the word wheel offscreen on the whole KJV: a word
 // search and a phrase search whose result lists equal the engine's own, a New Testament
 // range, the word wheel's candidates and the corrected search, an invalid range, the range
@@ -34,6 +33,7 @@
 #include "support/kjv_support.h"
 #include "support/msgfixture.h"
 #include "support/smallapocrypha.h"
+#include "support/testmain.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -470,8 +470,4 @@ TEST_F(SearchKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

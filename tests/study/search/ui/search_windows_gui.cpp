@@ -1,5 +1,4 @@
 // labels: gui study searchui
-// main: own
 // The search dialog on the real main window and its real result windows, on the whole KJV
 // (both modules built once by our tools): the lists a search-result window holds equal the
 // engine's own for a word, a phrase and a New Testament range; a second search reuses the
@@ -46,6 +45,7 @@
 #include "support/kjvmodules.h"
 #include "support/kjvwindow.h"
 #include "support/smallapocrypha.h"
+#include "support/testmain.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -357,8 +357,4 @@ TEST_F(SearchWindowsKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});

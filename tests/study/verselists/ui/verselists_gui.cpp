@@ -1,5 +1,4 @@
 // labels: gui verselists
-// main: own
 // Verse export and verse lists on the real main window offscreen, over the whole KJV (built
 // once by our tools), with the shipped messages and a scripted modal runner, through the menu
 // commands: Edit > Verses To Clipboard puts John 3:16 on the clipboard as plain text, and as
@@ -45,6 +44,7 @@
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
 #include "support/msgfixture.h"
+#include "support/testmain.h"
 
 namespace {
 
@@ -272,9 +272,5 @@ TEST_F(VerseListsKjv, LoadKeepsWhatTheEditorShows) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  plat::InstallQtClipboard();  // as the program does: the copies reach the system clipboard
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+// As the program does: the copies reach the system clipboard.
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui, .afterApp = [] { plat::InstallQtClipboard(); }});
