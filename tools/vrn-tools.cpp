@@ -104,6 +104,19 @@ std::string Folder(std::string path) {
   return path;
 }
 
+// A path given relative to the folder the tool was started in, made whole: the catalogue keeps
+// the module's folder for a program started anywhere, and the staging folder is made beside
+// the destination even when it is named without a parent ("MYB/").
+std::string FromStartFolder(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return path;
+  std::string whole = (here / path).lexically_normal().string();
+  if (path.back() == '/' && (whole.empty() || whole.back() != '/')) whole += '/';
+  return whole;
+}
+
 // The folder of the program whose user data folder is the default: Vrn beside the tools (the
 // build tree keeps it in ../vrn/), else this tool's own folder.
 std::string ProgramFolder() {
@@ -142,6 +155,8 @@ int main(int argc, char** argv) {
     else parameters.push_back(arg);
     if (!ok) return Usage();
   }
+  for (std::string* p : {&paths.source, &paths.destination, &paths.working, &paths.control, &userData})
+    *p = FromStartFolder(*p);
   const bool reIndex = name == "ReIndexNote", rename = name == "RenameNoteModule";
   int tool = -1;
   if (reIndex || rename) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <vector>
 
 #include "compiler/bible/buildmodule.h"
 #include "compiler/bible/passes.h"
@@ -88,6 +90,32 @@ TEST(BuildPassesTool, VrnToolsBuildsAModuleThatTheEngineOpens) {
   }
   MDSDestroy(-1);
   FreeFontControlList();
+}
+
+// The folders as a user types them in the folder they work in: the module is made where they
+// name it, and the catalogue holds its whole path, for the program started anywhere.
+TEST(BuildPassesTool, RelativeFoldersAreTakenFromTheFolderTheToolStartsIn) {
+  for (const std::string dest : {"TST/", "Modules/TST/"}) {
+    SCOPED_TRACE(dest);
+    Sandbox box;
+    WriteTree(box);
+    const std::string root = box.root();
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const int code = RunWithOutput({kTool, "BuildModule", "--source", "src/", "--control", "ctl/", "--destination", dest,
+                                    "--working", "work/", "--user-data", "user/", "--power-user", "TST"},
+                                   root + "out.txt", true);
+    fs::current_path(before);
+    ASSERT_EQ(code, 0) << Sandbox::Read(root + "out.txt");
+    EXPECT_TRUE(fs::is_regular_file(root + dest + "Text.Dat"));
+    std::vector<std::string> folders;
+    std::istringstream ext(Sandbox::Read(root + "user/Bible.Ext"));
+    for (std::string line; std::getline(ext, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line != "TST" && line.size() > 3 && line.compare(line.size() - 3, 3, "TST") == 0) folders.push_back(line);
+    }
+    EXPECT_EQ(folders, std::vector<std::string>{root + dest.substr(0, dest.size() - 1)});
+  }
 }
 
 class BuildPassesCatalogue : public vrntest::CompilerFixture {
