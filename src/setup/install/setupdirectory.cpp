@@ -155,13 +155,22 @@ bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s) {
   session.SetAside("Zuvur.Evu");
   plat::GuardChange(gUserDataPath);
   MakeDir(gUserDataPath);
-  for (const char* f : {"Startup.Log", "Zuvur.Evu"}) FileDelete(gUserDataPath + f);
+  FileDelete(gUserDataPath + "Startup.Log");
   SetStartupLogPath(gUserDataPath, true);
   StartupLog("Installing program to directory: <" + gProgramPath + ">");
   StartupLog("Installing user files to directory: <" + gUserDataPath + ">");
   StartupLog("Installing user shared files to directory: <" + gSharedPath + ">");
   StartupLog("Installing program from directory: <" + gCDPath + ">");
   StartupLog(std::string("VRN Registry Path: ") + RegistryVRNPath);
+  // 6-7. The settings and the catalogue wait for the commit: a setup that fails leaves the
+  //      working installation's as they were.
+  session.copyAdministratorConfiguration = true;
+  return true;
+}
+
+void SetupDirectoryCommitSettings() {
+  // 5. The catalogue is rebuilt at the first start.
+  if (File_Exists(gUserDataPath + "Zuvur.Evu")) TrashSetupFile(plat::ResolvePath(gUserDataPath + "Zuvur.Evu"));
   // 6. The administrator's first start shows the default desktop and looks for the CD.
   if (IsVrnAdministrator()) {
     IniRegistryWrite("LoadDefaultDesktop", "true");
@@ -170,13 +179,10 @@ bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s) {
     gConfigDoNotShowSplashMenu = false;
     SaveUserConfiguration();
   }
-  // 7. The system library and dictionary are rebuilt; the administrator copy follows the
-  //    user's at the commit.
+  // 7. The system library and dictionary are rebuilt; the administrator copy follows.
   IniRegistryWrite("RebuildSystemLibrary", "true");
   IniRegistryWrite("RebuildSystemDictionary", "true");
   SetUserRunNumber(0);
-  session.copyAdministratorConfiguration = true;
-  return true;
 }
 
 void SetupDirectoryCmdExitClick(TSetupDirectoryState&) { gSetupOK = false; }

@@ -29,6 +29,9 @@ void SetupDirectoryEditChanged(TSetupDirectoryState& s);
 bool SetupDirectoryBrowse(TSetupDirectoryState& s, int which);
 // OK: the checks in order; true when the page may close (the folders are then set).
 bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s);
+// What OK decided for the settings, written once the copy has committed: the user data
+// folder's catalogue to the trash, the first start's flags, the run number.
+void SetupDirectoryCommitSettings();
 // Exit: the setup is cancelled.
 void SetupDirectoryCmdExitClick(TSetupDirectoryState& s);
 
