@@ -33,6 +33,16 @@ std::string Msg(int n) { return n < static_cast<int>(gSetupMessages.size()) ? gS
 bool IsFolder(const std::string& path) { return Directory_Exists(path); }
 bool Exists(const std::string& path) { return EntryExists(path); }
 
+// The user's default desktop is there: the program's "<product> DeskTop" in the user data
+// folder, the name exactly as the program writes it.
+bool HasDefaultDesktop() {
+  std::string product = gProductName;
+  if (const std::size_t dash = product.find('-'); dash != std::string::npos) product.erase(dash);
+  struct stat st {};
+  const std::string file = gUserDataPath + "Desktops/" + VBTrim(product) + " DeskTop.Usr";
+  return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void ErrorBox(int message, const std::string& folder) {
   setupUi().Box(Msg(message) + " <" + folder + ">", gProductName, TBoxKind::Error);
 }
@@ -171,9 +181,11 @@ bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s) {
 void SetupDirectoryCommitSettings() {
   // 5. The catalogue is rebuilt at the first start.
   if (File_Exists(gUserDataPath + "Zuvur.Evu")) TrashSetupFile(plat::ResolvePath(gUserDataPath + "Zuvur.Evu"));
-  // 6. The administrator's first start shows the default desktop and looks for the CD.
+  // 6. The administrator's first start shows the default desktop and looks for the CD. The
+  //    default desktop is made only where the user has none: rebuilding it would write over
+  //    the user's own, its windows, Quick Study panel and histories, at every update.
   if (IsVrnAdministrator()) {
-    IniRegistryWrite("LoadDefaultDesktop", "true");
+    IniRegistryWrite("LoadDefaultDesktop", HasDefaultDesktop() ? "false" : "true");
     IniRegistryWrite("ScanForVrnCD", "true");
     LoadUserConfiguration();
     gConfigDoNotShowSplashMenu = false;

@@ -5,12 +5,14 @@
 // automation server, the language archive loop, the uninstall entry, the install source's
 // name); a setup that does not commit leaving the user data folder alone through the shell's
 // shutdown, a user's file in the program folder, an install source without its language, the
-// whole system's shared folder, the desktop copy's value.
+// whole system's shared folder, the desktop copy's value, the user's default desktop kept by an
+// update.
 #include <stdlib.h>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/cmdline.h"
+#include "foundation/configur.h"
 #include "foundation/shelllnk.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
@@ -394,6 +396,24 @@ TEST_F(SetupPhaseTest, FaultASetupThatDoesNotCommitLeavesTheUserDataFolderAlone)
     EXPECT_EQ(Contents(source), sourceBefore);
     EXPECT_TRUE(fs::is_empty(cwd));
   }
+}
+
+// The first start after a setup shows the default desktop only where the user has none: an
+// update keeps the user's own default desktop byte for byte, and the first start loads it.
+TEST_F(SetupPhaseTest, FaultAnUpdateKeepsTheUsersDefaultDesktop) {
+  MakeSource();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "true");  // a first installation
+  const std::string desktop = UD() + "Desktops/Vorlan Bible DeskTop.Usr";
+  const std::string mine = "RunNumber=7\r\nDeskTop=Vorlan Bible DeskTop\r\nProgramVersion=2.00.04 June 21, 2006\r\n"
+                           "QSWidth=300\r\n[MdiChild Form]\r\nNoteNmbr=23146\r\n[MdiChild End]\r\n";
+  sandbox.Write(Rel(desktop), mine);
+  Again();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "false");
+  EXPECT_EQ(Read(desktop), mine);
 }
 
 // A file of the user's in the program folder that an old program's pattern names ("man*.*",
