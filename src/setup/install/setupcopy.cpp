@@ -559,7 +559,10 @@ void SetUpFileCopyRun() {
   if (!registryExisted && File_Exists(hd + "Registry.ini")) made.push_back(hd + "Registry.ini");
   AppendToManifest(hd, sp, made);
   for (const plat::DirEntry& e : plat::ListFolder(hd)) StartupLog("Target Directory: " + hd + e.name);
-  if (File_Exists(gUserDataPath + "Desktop.Idt")) TrashSetupFile(plat::ResolvePath(gUserDataPath + "Desktop.Idt"));
+  // The first start copies the new template, and rebuilds the default desktop with it, where
+  // this one is gone: only where the user has no default desktop of their own.
+  if (File_Exists(gUserDataPath + "Desktop.Idt") && !HasDefaultDesktop())
+    TrashSetupFile(plat::ResolvePath(gUserDataPath + "Desktop.Idt"));
 }
 
 void InstallSetupServices() {

@@ -33,16 +33,6 @@ std::string Msg(int n) { return n < static_cast<int>(gSetupMessages.size()) ? gS
 bool IsFolder(const std::string& path) { return Directory_Exists(path); }
 bool Exists(const std::string& path) { return EntryExists(path); }
 
-// The user's default desktop is there: the program's "<product> DeskTop" in the user data
-// folder, the name exactly as the program writes it.
-bool HasDefaultDesktop() {
-  std::string product = gProductName;
-  if (const std::size_t dash = product.find('-'); dash != std::string::npos) product.erase(dash);
-  struct stat st {};
-  const std::string file = gUserDataPath + "Desktops/" + VBTrim(product) + " DeskTop.Usr";
-  return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void ErrorBox(int message, const std::string& folder) {
   setupUi().Box(Msg(message) + " <" + folder + ">", gProductName, TBoxKind::Error);
 }
@@ -176,6 +166,14 @@ bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s) {
   //      working installation's as they were.
   session.copyAdministratorConfiguration = true;
   return true;
+}
+
+bool HasDefaultDesktop() {
+  std::string product = gProductName;
+  if (const std::size_t dash = product.find('-'); dash != std::string::npos) product.erase(dash);
+  struct stat st {};
+  const std::string file = gUserDataPath + "Desktops/" + VBTrim(product) + " DeskTop.Usr";
+  return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void SetupDirectoryCommitSettings() {

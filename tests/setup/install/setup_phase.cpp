@@ -160,13 +160,7 @@ TEST_F(SetupPhaseTest, FaultADamagedArchiveLeavesTheInstalledProgramAsItWas) {
   std::string bytes = Read(source + "Common.801");
   bytes[bytes.size() - 1] ^= 0x55;  // the last file's CRC
   sandbox.Write("set/Common.801", bytes);
-  setup::ResetSetup();
-  setup::SetSetupRunner(&run);
-  gSetupMessages.clear();
-  ui = setuptest::FakeSetupUi();
-  run.waited.clear();
-  run.started.clear();
-  plat::SetProgramFolder(start);
+  Again();
   WriteProgram(start + "Vrn", "a newer program");
   ASSERT_TRUE(Run());
   EXPECT_FALSE(gSetupOK);
@@ -398,21 +392,28 @@ TEST_F(SetupPhaseTest, FaultASetupThatDoesNotCommitLeavesTheUserDataFolderAlone)
   }
 }
 
-// The first start after a setup shows the default desktop only where the user has none: an
-// update keeps the user's own default desktop byte for byte, and the first start loads it.
+// The first start rebuilds the default desktop when it is asked to or finds no desktop
+// template in the user data folder: after a setup, only where the user has no default desktop.
+// An update keeps the user's own byte for byte, and the first start loads it.
 TEST_F(SetupPhaseTest, FaultAnUpdateKeepsTheUsersDefaultDesktop) {
+  const std::string idt = "; the template of an earlier start\r\n";
+  sandbox.Write(Rel(UD()) + "Desktop.Idt", idt);
   MakeSource();
   ASSERT_TRUE(Run());
   ASSERT_TRUE(gSetupOK);
-  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "true");  // a first installation
+  // A first installation: the default desktop is made.
+  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "true");
+  EXPECT_FALSE(fs::exists(UD() + "Desktop.Idt"));
   const std::string desktop = UD() + "Desktops/Vorlan Bible DeskTop.Usr";
   const std::string mine = "RunNumber=7\r\nDeskTop=Vorlan Bible DeskTop\r\nProgramVersion=2.00.04 June 21, 2006\r\n"
                            "QSWidth=300\r\n[MdiChild Form]\r\nNoteNmbr=23146\r\n[MdiChild End]\r\n";
   sandbox.Write(Rel(desktop), mine);
+  sandbox.Write(Rel(UD()) + "Desktop.Idt", idt);
   Again();
   ASSERT_TRUE(Run());
   ASSERT_TRUE(gSetupOK);
   EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "false");
+  EXPECT_EQ(Read(UD() + "Desktop.Idt"), idt);
   EXPECT_EQ(Read(desktop), mine);
 }
 
