@@ -9,6 +9,7 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth openbox poppler-utils x11-utils wamerican
+  libglib2.0-bin desktop-file-utils
   sqlite3-doc
 )
 if [ "${1:-}" = "--bench" ]; then

@@ -13,6 +13,7 @@
 #include "foundation/cmdline.h"
 #include "foundation/iolib.h"
 #include "foundation/reporter.h"
+#include "foundation/shelllnk.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/configureusersystem.h"
 #include "foundation/vrntypes.h"
@@ -55,6 +56,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The windows' class is the one the menu entry names; on Wayland the entry itself.
+  QGuiApplication::setApplicationName(setup::kWindowClass);
+  QGuiApplication::setDesktopFileName("vorlan-bible");
   plat::InstallIconCacheStyle(app);
   plat::InstallPaintLimits();
   SetCommandLine(argc, argv);

@@ -247,20 +247,36 @@ bool AppendToManifest(const std::string& hd, const std::string& source, const st
   return m.Save(hd);
 }
 
-bool IsAcceptedOutsideEntry(const TInstallPlace& place, const std::string& path) {
+std::string OutsideEntryRoot(const TInstallPlace& place, const std::string& path) {
   const std::string p = Normal(path);
-  if (p.empty() || p[0] != '/' || p != path) return false;
-  std::vector<std::string> accepted;
-  if (!place.applications.empty())
-    for (const char* e : {kProgramEntry, kManualEntry, kAdvancedManualEntry}) accepted.push_back(place.applications + e);
-  if (!place.icons.empty())
-    for (int size : kIconSizes) accepted.push_back(IconFile(place, size));
-  if (!place.desktopCopy.empty()) accepted.push_back(place.desktopCopy);
-  if (!place.serviceFile.empty()) accepted.push_back(place.serviceFile);
-  if (std::find(accepted.begin(), accepted.end(), p) != accepted.end()) return true;
+  if (p.empty() || p[0] != '/' || p != path) return "";
+  for (const char* e : {kProgramEntry, kManualEntry, kAdvancedManualEntry})
+    if (!place.applications.empty() && p == place.applications + e) return place.share;
+  for (int size : kIconSizes)
+    if (!place.icons.empty() && p == IconFile(place, size)) return place.share;
+  if (!place.serviceFile.empty() && p == place.serviceFile) return place.share;
+  if (!place.desktopCopy.empty() && p == place.desktopCopy) return place.desktopCopy.substr(0, p.rfind('/') + 1);
   const std::string fonts = plat::FontLinkFolder();
-  return !fonts.empty() && p.size() > fonts.size() && p.compare(0, fonts.size(), fonts) == 0 &&
-         p.find('/', fonts.size()) == std::string::npos;
+  const std::string tail = "fonts/vorlan-bible/";
+  if (!fonts.empty() && p.size() > fonts.size() && p.compare(0, fonts.size(), fonts) == 0 &&
+      p.find('/', fonts.size()) == std::string::npos)
+    return fonts.substr(0, fonts.size() - tail.size());
+  return "";
+}
+
+bool IsAcceptedOutsideEntry(const TInstallPlace& place, const std::string& path) {
+  return !OutsideEntryRoot(place, path).empty();
+}
+
+bool RealFoldersBelow(const std::string& root, const std::string& path) {
+  const std::string r = Slashed(Normal(root));
+  const std::string p = NoSlash(Normal(path));
+  if (r.size() < 2 || p.size() <= r.size() || p.compare(0, r.size(), r) != 0) return false;
+  for (std::size_t slash = p.find('/', r.size()); slash != std::string::npos; slash = p.find('/', slash + 1)) {
+    struct stat st {};
+    if (::lstat(p.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
 }
 
 }  // namespace setup

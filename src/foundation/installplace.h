@@ -114,5 +114,12 @@ bool AppendToManifest(const std::string& hd, const std::string& source, const st
 // The absolute kinds a manifest may list for this place: its menu entries, its icons, its
 // desktop copy, its service file, and links in the user's font link folder.
 bool IsAcceptedOutsideEntry(const TInstallPlace& place, const std::string& path);
+// The folder an accepted outside entry lies below, with a trailing '/': the place's share
+// folder for the menu entries, icons and service file, the desktop folder for its copy, the
+// user's data folder for a font link; "" for any other path.
+std::string OutsideEntryRoot(const TInstallPlace& place, const std::string& path);
+// Every folder on the path below the root (the root itself not, nor the entry) is a folder
+// and no symbolic link; false for a path that does not lie below the root.
+bool RealFoldersBelow(const std::string& root, const std::string& path);
 
 }  // namespace setup

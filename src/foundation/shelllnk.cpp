@@ -47,14 +47,21 @@ std::string DesktopExecArgument(const std::string& argument) {
   return StringValue(quoted);
 }
 
+std::string DesktopExecProgram(const std::string& program) {
+  if (program.find('%') == std::string::npos) return DesktopExecArgument(program);
+  return "sh -c " + DesktopExecArgument("exec \"$0\"") + " " + DesktopExecArgument(program);
+}
+
 std::string DesktopEntryText(const std::string& target, const std::string& name, const std::string& id) {
-  const std::string exec = EndsWithPdf(target) ? "xdg-open " + DesktopExecArgument(target) : DesktopExecArgument(target);
+  const bool document = EndsWithPdf(target);
+  const std::string exec = document ? "xdg-open " + DesktopExecArgument(target) : DesktopExecProgram(target);
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + StringValue(name) + "\n"
          "Exec=" + exec + "\n"
          "Icon=vorlan-bible\n"
-         "Terminal=false\n"
+         "Terminal=false\n" +
+         (document ? std::string() : "StartupWMClass=" + std::string(kWindowClass) + "\n") +
          "Categories=Education;Spirituality;\n" +
          std::string(kInstallIdKey) + "=" + id + "\n";
 }

@@ -538,7 +538,9 @@ bool SaveToFile(const TStringList& list, const std::string& name, bool showMessa
 
 // ---- Shell, short names, drives -----------------------------------------------------------
 
-bool SendToRecycleBin(const std::string& path) {
+bool SendToRecycleBin(const std::string& path) { return SendToRecycleBin(path, ""); }
+
+bool SendToRecycleBin(const std::string& path, const std::string& shownAs) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   p = plat::ResolvePath(p);
@@ -547,22 +549,29 @@ bool SendToRecycleBin(const std::string& path) {
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(p, ec).lexically_normal().string();
   if (ec || absolute == "/") return false;
+  std::string original = absolute;
+  if (!shownAs.empty()) {
+    original = std::filesystem::path(shownAs).lexically_normal().string();
+    while (original.size() > 1 && original.back() == '/') original.pop_back();
+    if (original.empty() || original[0] != '/' || original == "/") return false;
+  }
 
   // The home trash when the item is on the same file system, else the mount's own trash.
-  std::string trash = HomeTrash(), shownPath = absolute;
+  std::string trash = HomeTrash(), shownPath = original;
   struct stat home;
   std::filesystem::create_directories(trash, ec);
   if (::stat(trash.c_str(), &home) != 0 || home.st_dev != st.st_dev) {
     const std::string top = MountTop(absolute);
     if (top.empty()) return false;
     trash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(::geteuid());
-    shownPath = absolute.substr(top == "/" ? 1 : top.size() + 1);
+    if (top != "/" && original.compare(0, top.size() + 1, top + "/") != 0) return false;
+    shownPath = original.substr(top == "/" ? 1 : top.size() + 1);
   }
   if (absolute.compare(0, trash.size() + 1, trash + "/") == 0) return false;
   const std::string files = trash + "/files/", info = trash + "/info/";
   if (!PrivateDir(trash) || !PrivateDir(files) || !PrivateDir(info)) return false;
 
-  const std::string base = std::filesystem::path(absolute).filename().string();
+  const std::string base = std::filesystem::path(original).filename().string();
   for (int n = 1; n < 10000; ++n) {
     const std::string name = n == 1 ? base : base + "." + std::to_string(n);
     const std::string infoFile = info + name + ".trashinfo";

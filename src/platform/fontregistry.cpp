@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -114,13 +115,28 @@ bool LinkFontFile(const std::string& fontFile) {
   return true;
 }
 
+bool IsOurFontLink(const std::string& link, const std::string& fontFile) {
+  const std::string folder = FontLinkFolder();
+  const std::string name = BaseName(fontFile);
+  if (folder.empty() || name.empty() || name == "." || name == ".." || link != folder + name || !IsLink(link)) return false;
+  // fonts/ and fonts/vorlan-bible/ themselves: a link there would lead the removal elsewhere.
+  const std::string fonts = folder.substr(0, folder.size() - 1);
+  for (const std::string& f : {fonts.substr(0, fonts.rfind('/')), fonts}) {
+    struct stat st {};
+    if (::lstat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof target && std::string(target, static_cast<std::size_t>(n)) == fontFile;
+}
+
 bool UnlinkFontFile(const std::string& fontFile) {
   const std::string folder = FontLinkFolder();
   const std::string name = BaseName(fontFile);
   if (folder.empty() || name.empty() || name == "." || name == "..") return true;
   const std::string link = folder + name;
   if (!Exists(link)) return true;
-  if (!IsLink(link)) return false;
+  if (!IsOurFontLink(link, fontFile)) return false;
   return ::unlink(link.c_str()) == 0 || errno == ENOENT;
 }
 

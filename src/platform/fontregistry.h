@@ -17,8 +17,11 @@ std::string FontLinkFolder();
 // that name is replaced in one rename; any other entry of that name (a file, a folder) is
 // left alone and the answer is false. False (errno set) when the link cannot be made.
 bool LinkFontFile(const std::string& fontFile);
-// Removes the link named after the file, when it is a link. True when no such entry is left
-// that we may remove (missing, or removed); false for a non-link entry or a failed removal.
+// The entry is the link LinkFontFile made for the file: in FontLinkFolder(), whose folders
+// below the data folder are no links, named after the file and pointing to it.
+bool IsOurFontLink(const std::string& link, const std::string& fontFile);
+// Removes the link named after the file, when it is our link. True when no such entry is left
+// that we may remove (missing, or removed); false for any other entry or a failed removal.
 bool UnlinkFontFile(const std::string& fontFile);
 
 // Deletes a font value of the machine root and the link of the file it named.

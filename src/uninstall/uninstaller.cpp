@@ -36,11 +36,6 @@ std::string Real(const std::string& path) {
   return ec ? "" : p.string();
 }
 
-bool InsideFolder(const std::string& path, const std::string& folder) {
-  const std::string p = Real(path), f = Real(folder);
-  return !p.empty() && !f.empty() && p.size() > f.size() && p.compare(0, f.size() + 1, f + "/") == 0;
-}
-
 long long FileCount(const std::string& folder) {
   long long n = 0;
   std::error_code ec;
@@ -72,18 +67,33 @@ bool ServiceNamesProgram(const std::string& file, const std::string& hd) {
   return false;
 }
 
+bool IsMenuEntry(const std::string& path) {
+  return path.size() > 8 && path.compare(path.size() - 8, 8, ".desktop") == 0;
+}
+
+bool IsKind(const std::string& path, mode_t kind) {
+  struct stat st {};
+  return ::lstat(NoSlash(path).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+// The program folder's own font folder: a folder, no link.
+std::string FontFolder(const std::string& hd) { return IsKind(hd + "Fonts", S_IFDIR) ? hd + "Fonts/" : ""; }
+
 struct TFontLine {
   std::string value, file, line;
-  bool ours = false;  // the file lies in the program folder's font folder
+  bool ours = false;  // a plain file directly in the program folder's font folder
 };
 
 std::vector<TFontLine> FontLines(const std::string& fonts, TStringList& lines) {
   std::vector<TFontLine> out;
   lines.clear();
-  if (!LoadFromFile(lines, fonts + "Fonts.Reg", false)) return out;
+  if (fonts.empty() || !IsKind(fonts + "Fonts.Reg", S_IFREG) || !LoadFromFile(lines, fonts + "Fonts.Reg", false))
+    return out;
   for (const std::string& l : lines) {
     TFontLine f{Tools::Token(l, 1), Tools::Token(l, 2), l, false};
-    f.ours = !f.file.empty() && InsideFolder(f.file, fonts);
+    const std::size_t slash = f.file.rfind('/');
+    f.ours = slash != std::string::npos && f.file.substr(0, slash + 1) == fonts && IsKind(f.file, S_IFREG) &&
+             f.file != fonts + "Fonts.Reg";
     out.push_back(f);
   }
   return out;
@@ -97,8 +107,11 @@ struct TWork {
   std::vector<std::string> entries;   // manifest entries present, in removal order (last made first)
   std::vector<std::string> outside;   // of those, the absolute ones
   std::vector<std::string> kept;      // entries of the program folder not listed
+  std::vector<std::string> refused;   // listed entries kept: a link on their way, or not what the setup made
   std::vector<std::string> whole;     // listed folders of the program folder holding only listed entries
+  std::vector<std::string> missing;   // the user data or shared folder, gone already
   bool administrator = false;         // may change the program folder: else only the user's own go
+  bool service = false;               // the service file is this program's, and may go
   std::string refusal;
 };
 
@@ -109,6 +122,32 @@ std::string FolderRefusal(const std::string& folder, const std::string& id, cons
   if (!setup::ReadMarker(f, markedRole, markedId) || markedId != id || markedRole != role)
     return "The folder <" + folder + "> does not belong to this installation; nothing was removed.";
   return "";
+}
+
+// The full path of a manifest line, lexically (a link on the way is judged by Removable); ""
+// for a line that is no entry of this place.
+std::string EntryPath(const TWork& w, const std::string& entry) {
+  if (entry.empty() || entry.find('\0') != std::string::npos) return "";
+  if (entry[0] == '/') return setup::IsAcceptedOutsideEntry(w.place, entry) ? entry : "";
+  const std::string n = fs::path(entry).lexically_normal().string();
+  if (n.empty() || n == "." || n == ".." || n == "./" || n.rfind("../", 0) == 0 || n[0] == '/') return "";
+  return w.hd + n;
+}
+
+// A present entry goes only when no folder on its way below its root is a link and it is of
+// the kind the setup made there.
+bool Removable(const TWork& w, const std::string& path, const std::string& id) {
+  const bool outside = path.compare(0, w.hd.size(), w.hd) != 0;
+  const std::string root = outside ? setup::OutsideEntryRoot(w.place, path) : w.hd;
+  if (root.empty() || !setup::RealFoldersBelow(root, path)) return false;
+  if (path.back() == '/') return IsKind(path, S_IFDIR);
+  const std::string links = plat::FontLinkFolder();
+  if (outside && !links.empty() && path.compare(0, links.size(), links) == 0)
+    return plat::IsOurFontLink(path, w.hd + "Fonts/" + path.substr(path.rfind('/') + 1));
+  if (!IsKind(path, S_IFREG)) return false;
+  if (IsMenuEntry(path)) return setup::DesktopEntryInstallId(path) == id;
+  if (path == w.place.serviceFile) return ServiceNamesProgram(path, w.hd);
+  return true;
 }
 
 TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
@@ -122,36 +161,55 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
     return w;
   }
   std::string role, id;
-  if (!setup::ReadMarker(hd, role, id) || role != setup::kRoleProgram || !w.manifest.Load(hd) || w.manifest.id != id) {
+  if (!setup::ReadMarker(hd, role, id) || role != setup::kRoleProgram || !Exists(w.hd + setup::kManifestName)) {
     w.refusal = "The folder <" + w.hd + "> holds no installation of this program; nothing was removed.";
     return w;
   }
+  // The manifest parses whole, every line an entry of its place, or nothing is done.
+  const std::string damaged = "The manifest <" + w.hd + setup::kManifestName + "> is damaged; nothing was removed.";
+  if (!w.manifest.Load(hd) || w.manifest.id != id) {
+    w.refusal = damaged;
+    return w;
+  }
+  w.place = setup::PlaceOf(w.manifest.scope, w.hd);
+  for (const std::string& e : w.manifest.entries)
+    if (EntryPath(w, e).empty()) {
+      w.refusal = damaged;
+      return w;
+    }
+  w.administrator = ::access(hd.c_str(), W_OK) == 0;
+  // The user data and shared folders: one that is gone is skipped; the shared folder is only
+  // the administrator's.
   for (const auto& [folder, which] : {std::pair<std::string, const char*>{w.ud, setup::kRoleUserData},
                                       std::pair<std::string, const char*>{w.sd, setup::kRoleShared}}) {
-    if (folder.empty()) continue;
+    if (folder.empty() || (which == setup::kRoleShared && !w.administrator)) continue;
+    if (!setup::IsRefusedFolder(NoSlash(folder)) && !Exists(folder)) {
+      w.missing.push_back(folder);
+      continue;
+    }
     if (std::string r = FolderRefusal(folder, id, which); !r.empty()) {
       w.refusal = r;
       return w;
     }
   }
-  w.place = setup::PlaceOf(w.manifest.scope, w.hd);
-  w.administrator = ::access(hd.c_str(), W_OK) == 0;
-  std::set<std::string> listed;
+  std::set<std::string> listed, refused;
   for (auto it = w.manifest.entries.rbegin(); it != w.manifest.entries.rend(); ++it) {
-    const std::string path = setup::ManifestEntryPath(w.hd, *it);
-    if (path.empty() || !Exists(path)) continue;
-    if (path[0] == '/' && (*it)[0] == '/') {
-      if (!setup::IsAcceptedOutsideEntry(w.place, path)) continue;
-      if (path.size() > 8 && path.compare(path.size() - 8, 8, ".desktop") == 0 && setup::DesktopEntryInstallId(path) != id)
-        continue;
-      if (path == w.place.serviceFile && !ServiceNamesProgram(path, w.hd)) continue;
-      w.outside.push_back(path);
-    } else if (!InsideFolder(path, w.hd)) {
-      continue;  // a listed entry that leads out of the program folder
+    const std::string path = EntryPath(w, *it);
+    if (!Exists(path)) continue;
+    if (!Removable(w, path, id)) {
+      if (refused.insert(NoSlash(path)).second) w.refused.push_back(path);
+      continue;
     }
+    if ((*it)[0] == '/') w.outside.push_back(path);
     w.entries.push_back(path);
     listed.insert(NoSlash(path));
   }
+  const std::string& service = w.place.serviceFile;
+  w.service = Exists(service) && setup::RealFoldersBelow(w.place.share, service) && IsKind(service, S_IFREG) &&
+              ServiceNamesProgram(service, w.hd);
+  // A font folder that is a link: neither it nor what its font list names is the program's.
+  if (Exists(w.hd + "Fonts") && FontFolder(w.hd).empty() && refused.insert(w.hd + "Fonts").second)
+    w.refused.push_back(w.hd + "Fonts");
   // What the setup did not make stays.
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(hd, ec); !ec && it != fs::recursive_directory_iterator();
@@ -159,22 +217,21 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
     const std::string p = it->path().string();
     const std::string name = it->path().filename().string();
     if (it.depth() == 0 && (name == setup::kMarkerName || name == setup::kManifestName)) continue;
-    if (it.depth() == 0 && name == "Fonts" && it->is_directory()) {
+    if (it.depth() == 0 && name == "Fonts" && IsKind(p, S_IFDIR)) {
       it.disable_recursion_pending();
       continue;
     }
-    if (listed.count(p)) continue;
+    if (listed.count(p) || refused.count(p)) continue;
     if (it->is_directory() && !it->is_symlink()) continue;  // a folder stays only for what it holds
     w.kept.push_back(p);
   }
   // A listed folder with nothing unlisted in it goes to the trash in one piece.
   for (auto it = w.entries.rbegin(); it != w.entries.rend(); ++it) {
     const std::string& e = *it;  // outer folders first
-    if (e[0] != '/' || e.back() != '/' || !InsideFolder(e, w.hd)) continue;
+    if (e.back() != '/' || e.compare(0, w.hd.size(), w.hd) != 0) continue;
     const std::string folder = NoSlash(e);
-    const bool clean = std::none_of(w.kept.begin(), w.kept.end(), [&](const std::string& k) {
-      return k.compare(0, folder.size() + 1, folder + "/") == 0;
-    });
+    const auto below = [&](const std::string& k) { return k.compare(0, folder.size() + 1, folder + "/") == 0; };
+    const bool clean = std::none_of(w.kept.begin(), w.kept.end(), below) && std::none_of(w.refused.begin(), w.refused.end(), below);
     const bool inner = std::any_of(w.whole.begin(), w.whole.end(), [&](const std::string& o) {
       return folder.compare(0, o.size() + 1, o + "/") == 0;
     });
@@ -204,6 +261,18 @@ struct TRemover {
   }
 };
 
+bool Missing(const TWork& w, const std::string& folder) {
+  return std::find(w.missing.begin(), w.missing.end(), folder) != w.missing.end();
+}
+
+// The listed entries that stayed, for the closing box.
+std::string RefusedText(const TWork& w) {
+  if (w.refused.empty()) return "";
+  std::string text = "\n\nKept, not the setup's own or reached through a link:";
+  for (const std::string& k : w.refused) text += "\n" + k;
+  return text;
+}
+
 // What the administrator's uninstall removes: the automation server's registration, the
 // shortcuts, the program's fonts, the entries the setup made and, when nothing failed, the
 // uninstall entry and the installation's own files. Answers the closing text.
@@ -215,17 +284,17 @@ std::string RemoveInstallation(const TWork& w, TRemover& r) {
   std::string closing;
   // The automation server's registration goes with its program.
   if (File_Exists(w.hd + "Vrn")) s.RunAndWait(w.hd + "Vrn", {"/unregserver"});
-  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd)) trashFile(w.place.serviceFile);
+  if (w.service) trashFile(w.place.serviceFile);
   // The shortcuts: only menu entries that carry this installation's id.
   bool shortcuts = true;
   for (const std::string& o : w.outside)
-    if (o.size() > 8 && o.compare(o.size() - 8, 8, ".desktop") == 0) shortcuts = (!Exists(o) || s.Trash(o)) && shortcuts;
+    if (IsMenuEntry(o)) shortcuts = (!Exists(o) || s.Trash(o)) && shortcuts;
   if (!shortcuts) {
     ++failures;
     s.Box("Unable to remove program shortcuts. Remove manually.", "ShortCuts", true);
   }
   // The fonts the program installed, from the program folder's own font folder only.
-  const std::string fonts = w.hd + "Fonts/";
+  const std::string fonts = FontFolder(w.hd);
   TStringList lines;
   std::vector<TFontLine> fontLines = FontLines(fonts, lines);
   if (!fontLines.empty()) {
@@ -251,9 +320,9 @@ std::string RemoveInstallation(const TWork& w, TRemover& r) {
       SaveToFile(remaining, fonts + "Fonts.Reg", false);
     } else {
       trashFile(fonts + "Fonts.Reg");
-      if (IsFolder(fonts) && fs::is_empty(NoSlash(fonts))) trashFolder(fonts);
+      if (fs::is_empty(NoSlash(fonts))) trashFolder(fonts);
     }
-  } else if (IsFolder(fonts) && fs::is_empty(NoSlash(fonts))) {
+  } else if (!fonts.empty() && fs::is_empty(NoSlash(fonts))) {
     trashFolder(fonts);
   }
   // The entries the setup made, the last made first; a folder goes once it is empty. The
@@ -261,7 +330,7 @@ std::string RemoveInstallation(const TWork& w, TRemover& r) {
   const std::string machineRoot = plat::RegistryFile(plat::StoreRoot::Machine);
   for (const std::string& folder : w.whole) trashFolder(folder);
   for (const std::string& e : w.entries) {
-    if (Real(e) == Real(machineRoot) || (e.size() > 8 && e.compare(e.size() - 8, 8, ".desktop") == 0)) continue;
+    if (Real(e) == Real(machineRoot) || IsMenuEntry(e)) continue;
     if (IsFolder(e)) {
       std::error_code ec;
       if (fs::is_empty(NoSlash(e), ec)) trashFolder(e);
@@ -288,7 +357,7 @@ std::string RemoveInstallation(const TWork& w, TRemover& r) {
     if (fs::is_empty(NoSlash(w.hd), ec)) trashFolder(w.hd);
     closing = IsFolder(w.hd) ? "Files not installed by the setup were kept in " + w.hd + "." : "Program uninstall completed.";
   }
-  return closing;
+  return closing + RefusedText(w);
 }
 
 }  // namespace
@@ -318,17 +387,17 @@ TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninst
   if (!w.refusal.empty()) return plan;
   for (const std::string& e : w.entries) plan.lines.push_back({e, w.administrator ? "remove" : "keep"});
   for (const std::string& k : w.kept) plan.lines.push_back({k, "keep"});
+  for (const std::string& k : w.refused) plan.lines.push_back({k, "keep"});
   if (!w.administrator) {
     // Another user of an installation for everybody: the program stays; only the user's entry
     // and, on its own Yes, the user's data go.
     if (plat::RegKeyExists(plat::StoreRoot::User, RegistryVRNPath))
       plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::User) + RegistryVRNPath, "remove"});
-    if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
+    if (!w.ud.empty()) plan.lines.push_back({w.ud, Missing(w, w.ud) ? "missing" : "ask"});
     return plan;
   }
   TStringList lines;
-  const std::string fonts = w.hd + "Fonts/";
-  for (const TFontLine& f : FontLines(fonts, lines)) {
+  for (const TFontLine& f : FontLines(FontFolder(w.hd), lines)) {
     if (!f.ours) {
       plan.lines.push_back({f.file, "ignore"});
       continue;
@@ -337,17 +406,16 @@ TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninst
     plan.lines.push_back({f.file, "remove"});
     if (const std::string link = plat::FontLinkFolder(); !link.empty()) {
       const std::string l = link + f.file.substr(f.file.find_last_of('/') + 1);
-      if (Exists(l)) plan.lines.push_back({l, "remove"});
+      if (Exists(l)) plan.lines.push_back({l, plat::IsOurFontLink(l, f.file) ? "remove" : "keep"});
     }
   }
-  if (Exists(w.place.serviceFile) && ServiceNamesProgram(w.place.serviceFile, w.hd) &&
-      std::find(w.outside.begin(), w.outside.end(), w.place.serviceFile) == w.outside.end())
+  if (w.service && std::find(w.outside.begin(), w.outside.end(), w.place.serviceFile) == w.outside.end())
     plan.lines.push_back({w.place.serviceFile, "remove"});
   for (plat::StoreRoot root : {plat::StoreRoot::User, plat::StoreRoot::Machine})
     if (plat::RegKeyExists(root, RegistryVRNPath))
       plan.lines.push_back({plat::RegistryFile(root) + RegistryVRNPath, "remove"});
-  if (!w.ud.empty()) plan.lines.push_back({w.ud, "ask"});
-  if (!w.sd.empty()) plan.lines.push_back({w.sd, "ask"});
+  if (!w.ud.empty()) plan.lines.push_back({w.ud, Missing(w, w.ud) ? "missing" : "ask"});
+  if (!w.sd.empty()) plan.lines.push_back({w.sd, Missing(w, w.sd) ? "missing" : "ask"});
   return plan;
 }
 

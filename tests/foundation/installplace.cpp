@@ -145,7 +145,7 @@ TEST_F(InstallPlaceTest, MenuEntryGoldenText) {
   const std::string folder = box.Dir("My \"Bible\" dir");
   EXPECT_EQ(setup::DesktopEntryText(folder + "Vrn", "Vorlan Bible", "0123456789abcdef"),
             "[Desktop Entry]\nType=Application\nName=Vorlan Bible\nExec=\"" + box.root() +
-                "My \\\\\"Bible\\\\\" dir/Vrn\"\nIcon=vorlan-bible\nTerminal=false\n"
+                "My \\\\\"Bible\\\\\" dir/Vrn\"\nIcon=vorlan-bible\nTerminal=false\nStartupWMClass=VorlanBible\n"
                 "Categories=Education;Spirituality;\nX-Vorlan-Bible-Install=0123456789abcdef\n");
   struct Case {
     std::string argument, exec;
@@ -154,9 +154,13 @@ TEST_F(InstallPlaceTest, MenuEntryGoldenText) {
                         Case{"/opt/100%/Vrn", "/opt/100%%/Vrn"}, Case{"/opt/a$b/Vrn", "\"/opt/a\\\\$b/Vrn\""},
                         Case{"/opt/a\\b", "\"/opt/a\\\\\\\\b\""}, Case{"/opt/it's", "\"/opt/it's\""}})
     EXPECT_EQ(setup::DesktopExecArgument(c.argument), c.exec) << c.argument;
-  // A manual is opened with the desktop's document viewer.
-  EXPECT_NE(setup::DesktopEntryText("/opt/vb/ManEng.PDF", "Vorlan Bible Manual", "x").find("Exec=xdg-open /opt/vb/ManEng.PDF\n"),
-            std::string::npos);
+  // A program whose path holds "%" is started by the shell, which gets the expanded path.
+  EXPECT_EQ(setup::DesktopExecProgram("/opt/100%/Vrn"), "sh -c \"exec \\\\\"\\\\$0\\\\\"\" /opt/100%%/Vrn");
+  EXPECT_EQ(setup::DesktopExecProgram("/opt/vb/Vrn"), "/opt/vb/Vrn");
+  // A manual is opened with the desktop's document viewer, which names no class.
+  const std::string manual = setup::DesktopEntryText("/opt/vb/ManEng.PDF", "Vorlan Bible Manual", "x");
+  EXPECT_NE(manual.find("Exec=xdg-open /opt/vb/ManEng.PDF\n"), std::string::npos);
+  EXPECT_EQ(manual.find("StartupWMClass"), std::string::npos);
 }
 
 TEST_F(InstallPlaceTest, LinksReplaceOnlyOurOwnEntries) {

@@ -7,6 +7,8 @@
 
 #include "foundation/cmdline.h"
 #include "foundation/configur.h"
+#include "foundation/inifile.h"
+#include "foundation/installplace.h"
 #include "foundation/iolib.h"
 #include "foundation/tools.h"
 #include "foundation/vb.h"
@@ -129,7 +131,15 @@ std::string GetUDPath(const std::string& programFolder) {
 }
 
 std::string GetSDPath() {
-  if (IsAdministrator()) return MakePath(WindowsCommonDataFilesDirectory()) + "Vorlan Bible/";
+  // The folder the setup chose is every user's shared folder; without one, the whole
+  // system's is under its share folder.
+  const std::string chosen = TIniFile(AdministratorConfigurationFileName()).ReadString("RunNumber", "SharedDirectory", "");
+  if (!chosen.empty()) return MakePath(chosen);
+  if (IsAdministrator()) {
+    const setup::TInstallPlace place = setup::PlaceOfProgramFolder(gProgramPath);
+    if (place.scope == setup::TScope::System) return place.share + "vorlan-bible/";
+    return MakePath(WindowsCommonDataFilesDirectory()) + "Vorlan Bible/";
+  }
   return MakePath(GetSharedDirectoryPath());
 }
 

@@ -116,7 +116,10 @@ void TLanguageTable::CmdOKClick() {
 
 void TLanguageTable::LoadMsg() {
   if (gSetupMessages.size() < 27) gSetupMessages.resize(27);
-  if (!gSetupMessages[0].empty()) return;
+  if (!gSetupMessages[0].empty()) {
+    loaded_ = true;
+    return;
+  }
   std::size_t start = lines_.size();
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (lines_[i].size() >= 3 && SameCode(lines_[i].substr(0, 3), gOpt.Language)) {
@@ -139,4 +142,5 @@ void TLanguageTable::LoadMsg() {
   gProgramVersion = "2.00.04";
   messages[13] = messages[14] + " " + messages[13];
   gSetupMessages = messages;
+  loaded_ = true;
 }

@@ -31,12 +31,15 @@ class TLanguageTable {
   bool Done() const { return done_; }
   // Fills gSetupMessages for the user language of gOpt when its entry 0 is still empty.
   void LoadMsg();
+  // The setup messages are there: the language was taken and its entry found.
+  bool Loaded() const { return loaded_; }
 
  private:
   void SelectStart();
   TStringList lines_, codes_, versions_, names_, fonts_, fixedFonts_, charSets_;
   int selected_ = -1;
   bool done_ = false;
+  bool loaded_ = false;
 };
 
 // The hint shown in the page's text box.

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/catalogue/biblectl.h"
@@ -96,6 +99,48 @@ int TSetupRunner::Start(const std::string& program, const std::vector<std::strin
 TSetupRunner& runner() { return *gRunner; }
 void SetSetupRunner(TSetupRunner* r) { gRunner = r ? r : &gDefaultRunner; }
 
+bool TrashSetupFile(const std::string& path, const std::string& shownAs) {
+  const std::string shown = shownAs.empty() ? path : shownAs;
+  plat::GuardChange(path);
+  if (SendToRecycleBin(path, shownAs)) {
+    StartupLog("Setup: moved to the trash: " + shown);
+    return true;
+  }
+  StartupLog("Setup: not moved to the trash, left in place: " + path);
+  return false;
+}
+
+bool RemoveSetupLeftover(const std::string& line) {
+  const std::size_t slash = line.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : line.substr(0, slash + 1), name = line.substr(slash + 1);
+  const std::string temp = WindowsTempDirectory();
+  const std::string prefix = kLauncherFolderPrefix;
+  const bool launcher = !temp.empty() && folder.size() > temp.size() + prefix.size() && folder.compare(0, temp.size(), temp) == 0 &&
+                        folder.compare(temp.size(), prefix.size(), prefix) == 0 && folder.find('/', temp.size()) == folder.size() - 1;
+  const bool staging = !gProgramPath.empty() && folder == gProgramPath + kStageName + "/";
+  struct stat st {};
+  const bool own = !folder.empty() && ::lstat(NoSlash(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (name.empty() || name == "." || name == ".." || std::filesystem::path(line).lexically_normal().string() != line ||
+      !(launcher || staging) || !own) {
+    StartupLog("Setup.Del: not a file the setup made, left alone: " + line);
+    return true;
+  }
+  std::vector<std::string> names;
+  if (plat::HasWildcards(name)) {
+    for (const plat::DirEntry& e : plat::ListFolder(folder, name))
+      if (!e.isDir) names.push_back(e.name);
+  } else if (::lstat(line.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    names.push_back(name);
+  }
+  bool done = true;
+  for (const std::string& n : names) {
+    plat::GuardChange(folder + n);
+    if (::unlink((folder + n).c_str()) != 0 && errno != ENOENT) done = false;
+  }
+  if (done && launcher) ::rmdir(NoSlash(folder).c_str());
+  return done;
+}
+
 bool ScopeRootWritable(const TInstallPlace& place) {
   if (place.scope == TScope::System) return ::geteuid() == 0 ? true : Creatable(place.prefix + "lib/");
   return !place.share.empty() && Creatable(place.share);
@@ -136,6 +181,19 @@ void SetUpRtn() {
     TLanguageTable table;
     if (table.Count() > 1) ui.LanguagePage(table);
     if (!table.Done()) table.CmdOKClick();
+    // Without its messages every page and box of the setup would be empty: stop, in English.
+    if (!table.Loaded()) {
+      const int i = table.Selected();
+      std::string code = i >= 0 && i < table.Count() ? table.Codes()[i] : gOpt.Language;
+      if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); }))
+        code = "ENG";
+      const std::string text = "The language archive " + gSetupPath + "Lang" + code +
+                               ".801 cannot be loaded, so the setup has no texts to show. The setup stops.";
+      StartupLog("Setup: " + text);
+      ui.Box(text, "Setup", TBoxKind::Error);
+      gSetupOK = false;
+      return;
+    }
   } catch (const VrnError& e) {
     SignalContinue(e.what());
     gSetupOK = false;
@@ -190,16 +248,16 @@ bool DoSetup(const std::function<void()>& shellShutdown) {
   ui.RunBackdrop(SetUpRtn);
   VBCloseAll();
   const std::string hd = gProgramPath;
-  const bool done = gSetupOK && gSession.committed;
-  if (done) {
-    // 6. Stale files of older installations; the program folder is ours now.
+  const bool committed = gSession.committed;
+  const bool done = gSetupOK && committed;
+  if (committed) {
+    // 6. Stale files of older installations go to the trash; the program folder is ours now.
     std::vector<std::string> stale = {"Go.Bat", "FvChk.Com", "Setup*.Ex?", "_ATX40H.VB_", "BIVBX11.DL_", "Readme.*", "*.fts"};
     if (CompareFileName(gSetupPath, hd) != 0) stale.insert(stale.begin(), "*.801");
-    for (const std::string& pattern : stale) {
-      plat::GuardChange(hd + pattern);
-      FilesDelete(hd + pattern);
-    }
-    if (!IsWinXP() && !IsWin2000() && File_Exists(hd + "RichEd32.Dll") && FileDelete(hd + "RichEd32.Dll"))
+    for (const std::string& pattern : stale)
+      for (const plat::DirEntry& e : plat::ListFolder(hd, pattern))
+        if (!e.isDir && !plat::IsHiddenName(e.name)) TrashSetupFile(hd + e.name);
+    if (!IsWinXP() && !IsWin2000() && File_Exists(hd + "RichEd32.Dll") && TrashSetupFile(hd + "RichEd32.Dll"))
       StartupLog("Not XP System - deleted: RichEd32.Dll");
     // The next start deletes the expanded setup program, and only that: a file of the
     // launcher's own temporary folder.
@@ -215,6 +273,9 @@ bool DoSetup(const std::function<void()>& shellShutdown) {
       gBibleCtl->DeleteControlFile();
       gBibleCtl->EndAccess();
     }
+  } else if (gBibleCtl) {
+    // Nothing was installed: the shutdown leaves the user data folder's catalogue alone.
+    gBibleCtl->Dirty = false;
   }
   if (shellShutdown) shellShutdown();
   if (!done) {
@@ -269,11 +330,12 @@ void CreateGroup() {
   StartupLog(std::string(link(gProgramPath + "Vrn", program, name, 0644) ? "StartMenu Shortcut created for: "
                                                                         : "StartMenu Shortcut not created for: ") +
              name);
-  // Only a per-user installation has a desktop to put a copy on.
+  // Only a per-user installation has a desktop to put a copy on; the entry names it only
+  // once it is there.
   const std::string desktop = place.desktopCopy;
-  RegistryWrite("DeskTopShortCut", desktop, false);
   if (!desktop.empty()) {
     const bool made = IsFolder(desktop.substr(0, desktop.rfind('/'))) && link(gProgramPath + "Vrn", desktop, name, 0755);
+    if (made) RegistryWrite("DeskTopShortCut", desktop, false);
     StartupLog(std::string(made ? "Desktop Shortcut created for: " : "Desktop Shortcut not created for: ") + name);
   }
   for (int size : kIconSizes) {

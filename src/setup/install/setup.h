@@ -55,6 +55,17 @@ bool CheckFreeSpace(const std::string& path, long long kilobytes);
 void CreateGroup();
 void UpdateHelpSystem();
 
+// Moves a file the setup removes to the trash, which records `shownAs` (where it was before
+// the setup set it aside) when given, and logs it; false, logged too, when it stays.
+bool TrashSetupFile(const std::string& path, const std::string& shownAs = "");
+
+// One line of Setup.Del at a later start, exactly as written (no case variant, no "..", no
+// link): a file, or a pattern of files, in a folder the setup wrote (the launcher's folder of
+// the expanded program, which goes with its last file, or the staging folder) is removed as
+// the setup's own temporary file; any other line is logged and its files are left alone. True
+// when the line is done with.
+bool RemoveSetupLeftover(const std::string& line);
+
 // Whether this run may write the root of its place: its program folder's parent chain for the
 // whole system, the user's data folder for a per-user install.
 bool ScopeRootWritable(const TInstallPlace& place);

@@ -96,6 +96,13 @@ class Journal {
     made_.push_back(folder);
     return true;
   }
+  // The moves into a folder (the entries set aside there), in their order.
+  std::vector<std::pair<std::string, std::string>> MovesInto(const std::string& folder) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& m : moves_)
+      if (m.second.compare(0, folder.size(), folder) == 0) out.push_back(m);
+    return out;
+  }
   void Undo() {
     for (auto it = moves_.rbegin(); it != moves_.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
     for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::rmdir(it->c_str());
@@ -152,6 +159,15 @@ bool MoveIn(Journal& j, const std::string& from, const std::string& to, const st
 std::string DateToday() { return LocalTimeText("%Y/%m/%d"); }
 
 }  // namespace
+
+bool IsOldVersionDesktop(const std::string& file) {
+  TStringList lines;
+  if (!LoadFromFile(lines, file, false)) return false;
+  const std::string current = "ProgramVersion=" + gProgramVersion + " ";
+  for (const std::string& l : lines)
+    if (l.compare(0, current.size(), current) == 0) return false;
+  return true;
+}
 
 std::string UninstallDisplayName() {
   std::string version = gProgramVersion;
@@ -269,14 +285,21 @@ bool CommitInstall() {
     return false;
   }
   s.committed = true;
+  setupUi().Committed();
   DirectoryDeleteTree(stage);  // only the folders merged into the program folder's are left
-  DirectoryDeleteTree(aside);
+  // What was set aside goes to the trash, under the name it had in the program folder; what
+  // the trash does not take stays in the aside folder.
+  bool trashed = true;
+  for (const auto& [from, to] : j.MovesInto(aside)) trashed = TrashSetupFile(to, from) && trashed;
+  if (trashed) DirectoryDeleteTree(aside);
   if (!WriteMarker(gUserDataPath, kRoleUserData, s.installId)) StartupLog("Setup: no marker in " + gUserDataPath);
   plat::GuardChange(gSharedPath);
   std::error_code ec;
   std::filesystem::create_directories(gSharedPath, ec);
   if (!WriteMarker(gSharedPath, kRoleShared, s.installId)) StartupLog("Setup: no marker in " + gSharedPath);
+  // The folder page's settings, now that the new program is in place.
   if (s.copyAdministratorConfiguration) {
+    SetupDirectoryCommitSettings();
     plat::GuardChange(hd + "User.Ini");
     UpdateAdministratorConfiguration();
   }
@@ -349,9 +372,12 @@ void CopyDeskTops() {
     std::error_code ec;
     if (std::filesystem::create_directories(desktops, ec)) StartupLog("Desktop: Directory created " + desktops);
   }
-  for (const char* f : {"Replace.Lst", "VrnRefWk.Lst", "BookName.Lst"})
-    if (File_Exists(hd + f)) FileRename(hd + f, ud + f);
-  FileDelete(hd + "CDOpt.Dat");
+  for (const char* f : {"Replace.Lst", "VrnRefWk.Lst", "BookName.Lst"}) {
+    if (!File_Exists(hd + f)) continue;
+    if (File_Exists(ud + f)) TrashSetupFile(plat::ResolvePath(ud + f));
+    FileRename(hd + f, ud + f);
+  }
+  if (File_Exists(hd + "CDOpt.Dat")) TrashSetupFile(plat::ResolvePath(hd + "CDOpt.Dat"));
   TStringList daily;
   const bool keepDaily = LoadFromFile(daily, hd + "Daily.DTP", false) && daily.size() == 2;
   for (const plat::DirEntry& e : plat::ListFolder(hd, "desktop.*")) {
@@ -375,7 +401,7 @@ void CopyDeskTops() {
       ::stat(plat::ResolvePath(target).c_str(), &a);
       ::stat(old.c_str(), &b);
       if (a.st_mtime < b.st_mtime) {
-        const bool copied = FileCopy(old, target) && FileDelete(old);
+        const bool copied = TrashSetupFile(plat::ResolvePath(target)) && FileCopy(old, target) && FileDelete(old);
         StartupLog(copied ? "Desktop: Newer Replaced " + old + " by " + target : "Desktop: NOT Replaced " + old);
       } else {
         StartupLog("Desktop: Older not Replaced " + old);
@@ -385,7 +411,13 @@ void CopyDeskTops() {
       StartupLog(copied ? "Desktop: Copied " + old + " to " + target : "Desktop: NOT Copied " + old);
     }
   }
-  for (const char* n : kOldDesktopNames) FileDelete(desktops + n + ".Usr");
+  // The old versions' own desktops: by their exact names (a case variant is today's default
+  // desktop or one of the user's), and only when an old version wrote them.
+  for (const char* n : kOldDesktopNames) {
+    const std::string file = desktops + n + ".Usr";
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsOldVersionDesktop(file)) TrashSetupFile(file);
+  }
   if (keepDaily) {
     SaveToFile(daily, desktops + "Daily.DTP", false);
     FileDelete(hd + "Daily.DTP");
@@ -527,7 +559,10 @@ void SetUpFileCopyRun() {
   if (!registryExisted && File_Exists(hd + "Registry.ini")) made.push_back(hd + "Registry.ini");
   AppendToManifest(hd, sp, made);
   for (const plat::DirEntry& e : plat::ListFolder(hd)) StartupLog("Target Directory: " + hd + e.name);
-  FileDelete(gUserDataPath + "Desktop.Idt");
+  // The first start copies the new template, and rebuilds the default desktop with it, where
+  // this one is gone: only where the user has no default desktop of their own.
+  if (File_Exists(gUserDataPath + "Desktop.Idt") && !HasDefaultDesktop())
+    TrashSetupFile(plat::ResolvePath(gUserDataPath + "Desktop.Idt"));
 }
 
 void InstallSetupServices() {

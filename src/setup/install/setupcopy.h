@@ -23,6 +23,9 @@ bool CheckInstalledFiles(const std::string& folder);
 // markers and the manifest, removes what was set aside. A failure puts everything back.
 bool CommitInstall();
 void CopyDeskTops();
+// A desktop file an earlier program version wrote: it has no "ProgramVersion=" line of this
+// version.
+bool IsOldVersionDesktop(const std::string& file);
 // The uninstall entry: each root's key replaced whole, in one write of that root; a root that
 // cannot be written keeps its old entry.
 void RegisterVorlanBible();

@@ -155,28 +155,44 @@ bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s) {
   session.SetAside("Zuvur.Evu");
   plat::GuardChange(gUserDataPath);
   MakeDir(gUserDataPath);
-  for (const char* f : {"Startup.Log", "Zuvur.Evu"}) FileDelete(gUserDataPath + f);
+  FileDelete(gUserDataPath + "Startup.Log");
   SetStartupLogPath(gUserDataPath, true);
   StartupLog("Installing program to directory: <" + gProgramPath + ">");
   StartupLog("Installing user files to directory: <" + gUserDataPath + ">");
   StartupLog("Installing user shared files to directory: <" + gSharedPath + ">");
   StartupLog("Installing program from directory: <" + gCDPath + ">");
   StartupLog(std::string("VRN Registry Path: ") + RegistryVRNPath);
-  // 6. The administrator's first start shows the default desktop and looks for the CD.
+  // 6-7. The settings and the catalogue wait for the commit: a setup that fails leaves the
+  //      working installation's as they were.
+  session.copyAdministratorConfiguration = true;
+  return true;
+}
+
+bool HasDefaultDesktop() {
+  std::string product = gProductName;
+  if (const std::size_t dash = product.find('-'); dash != std::string::npos) product.erase(dash);
+  struct stat st {};
+  const std::string file = gUserDataPath + "Desktops/" + VBTrim(product) + " DeskTop.Usr";
+  return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void SetupDirectoryCommitSettings() {
+  // 5. The catalogue is rebuilt at the first start.
+  if (File_Exists(gUserDataPath + "Zuvur.Evu")) TrashSetupFile(plat::ResolvePath(gUserDataPath + "Zuvur.Evu"));
+  // 6. The administrator's first start shows the default desktop and looks for the CD. The
+  //    default desktop is made only where the user has none: rebuilding it would write over
+  //    the user's own, its windows, Quick Study panel and histories, at every update.
   if (IsVrnAdministrator()) {
-    IniRegistryWrite("LoadDefaultDesktop", "true");
+    IniRegistryWrite("LoadDefaultDesktop", HasDefaultDesktop() ? "false" : "true");
     IniRegistryWrite("ScanForVrnCD", "true");
     LoadUserConfiguration();
     gConfigDoNotShowSplashMenu = false;
     SaveUserConfiguration();
   }
-  // 7. The system library and dictionary are rebuilt; the administrator copy follows the
-  //    user's at the commit.
+  // 7. The system library and dictionary are rebuilt; the administrator copy follows.
   IniRegistryWrite("RebuildSystemLibrary", "true");
   IniRegistryWrite("RebuildSystemDictionary", "true");
   SetUserRunNumber(0);
-  session.copyAdministratorConfiguration = true;
-  return true;
 }
 
 void SetupDirectoryCmdExitClick(TSetupDirectoryState&) { gSetupOK = false; }

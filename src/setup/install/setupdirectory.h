@@ -29,6 +29,14 @@ void SetupDirectoryEditChanged(TSetupDirectoryState& s);
 bool SetupDirectoryBrowse(TSetupDirectoryState& s, int which);
 // OK: the checks in order; true when the page may close (the folders are then set).
 bool SetupDirectoryCmdOKClick(TSetupDirectoryState& s);
+// What OK decided for the settings, written once the copy has committed: the user data
+// folder's catalogue to the trash, the first start's flags, the run number.
+void SetupDirectoryCommitSettings();
+// The user's default desktop is there: the program's "<product> DeskTop" in the user data
+// folder, the name exactly as the program writes it. The first start rebuilds the default
+// desktop (over the user's own) when it is asked to or finds no desktop template in the user
+// data folder: an update asks neither where the user has one.
+bool HasDefaultDesktop();
 // Exit: the setup is cancelled.
 void SetupDirectoryCmdExitClick(TSetupDirectoryState& s);
 

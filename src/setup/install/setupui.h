@@ -32,6 +32,8 @@ class TSetupUi {
   virtual bool DirectoryPage(TSetupDirectoryState& state) { return false; }
   // The copy page, modal: its activation runs `run`, then it closes itself.
   virtual void CopyPage(const std::function<void()>& run) { run(); }
+  // The copy has committed: from now on the copy page's button finishes the setup.
+  virtual void Committed() {}
   virtual void Gauge(int percent) {}
   virtual void SourcePath(const std::string& text) {}
   virtual void DestinationPath(const std::string& text) {}

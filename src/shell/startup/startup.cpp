@@ -119,12 +119,6 @@ bool ModuleActive(const std::string& name, TNotePtr* notePtr = nullptr) {
   return found;
 }
 
-bool PathExists(const std::string& name) {
-  const std::string p = plat::ResolvePath(name);
-  struct stat st;
-  return !p.empty() && ::lstat(p.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 std::function<std::string()> gToday = [] { return LocalTimeText("%Y%m%d"); };
@@ -265,20 +259,8 @@ void BldMsg() {
   if (File_Exists(list)) {
     TStringList lines;
     LoadFromFile(lines, list, false);
-    for (std::size_t i = lines.size(); i-- > 0;) {
-      const std::string name = lines[i];
-      // A line is done only when nothing of that name is left (a folder is no file to delete).
-      const bool done = name.find('*') == std::string::npos ? FileDelete(name) && !PathExists(name) : FilesDelete(name);
-      if (!done) continue;
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-      // The launcher's private folder of an expanded setup program goes with its file.
-      const std::string temp = WindowsTempDirectory();
-      const std::size_t slash = name.rfind('/');
-      if (!temp.empty() && slash != std::string::npos && slash > temp.size() && name.compare(0, temp.size(), temp) == 0 &&
-          name.find('/', temp.size()) == slash && name.compare(temp.size(), std::strlen(setup::kLauncherFolderPrefix),
-                                                               setup::kLauncherFolderPrefix) == 0)
-        ::rmdir(name.substr(0, slash).c_str());
-    }
+    for (std::size_t i = lines.size(); i-- > 0;)
+      if (setup::RemoveSetupLeftover(lines[i])) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
     if (lines.empty())
       FileDelete(list);
     else

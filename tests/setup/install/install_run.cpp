@@ -4,8 +4,11 @@
 // Enter. The setup launcher starts the setup, the setup starts the installed program, which
 // becomes ready with the KJV of the set and ends by File > Exit; VrnDel then removes what the
 // setup made and keeps the user's own files. Per user and for the whole system (a prefix of the
-// sandbox), with a set without the program (the module load), a damaged common archive (the
-// program folder stays as it was), and cmake --install giving the setup's program files.
+// sandbox), with an update over the installation (the user's changed default desktop and own
+// files stay, a file an old program's pattern names goes to the trash), a set without the
+// program (the module load), a damaged common archive (the program and user data folders stay
+// as they were, byte for byte), the whole system's shared folder, and cmake --install giving
+// the setup's program files.
 // Each test runs the whole program several times: a minute or two under the sanitizers.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -120,6 +123,13 @@ class InstallRunTest : public ::testing::Test {
     return out;
   }
   std::string Rel(const std::string& path) const { return path.substr(box.root().size()); }
+  // Contents without the setup's and the program's log.
+  static std::vector<std::string> WithoutLog(std::vector<std::string> files) {
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& f) { return f.find("/Startup.Log=") != std::string::npos; }),
+                files.end());
+    return files;
+  }
   std::string UD() const { return box.root() + "home/Documents/vorlan-bible/"; }
   std::string Log() const { return Sandbox::Read(UD() + "Startup.Log"); }
 
@@ -185,6 +195,25 @@ TEST_F(InstallRunTest, PerUserInstallUpdatesAndUninstall) {
   EXPECT_TRUE(fs::exists(box.root() + "home/Desktop/vorlan-bible.desktop"));
   EXPECT_TRUE(fs::exists(XdgDataHome() + "dbus-1/services/org.vorlan.VorlanBible.service"));
 
+  // An update over it: the default desktop as the user changed it (its passage window moved to
+  // Matthew 1:1) and the user's own file in the program folder stay; a file of the user's that
+  // an old program's pattern names ("man*.*") goes to the trash.
+  const std::string desktop = UD() + "Desktops/Vorlan Bible DeskTop.Usr";
+  std::string changed = Sandbox::Read(desktop);
+  const std::size_t verse = changed.find("NoteNmbr=1\r\n");
+  ASSERT_NE(verse, std::string::npos) << changed;
+  changed.replace(verse, 12, "NoteNmbr=23146\r\n");
+  box.Write(Rel(desktop), changed);
+  box.Write(Rel(hd) + "Manna study.txt", "my study");
+  box.Write(Rel(hd) + "my notes.txt", "my notes");
+  ASSERT_EQ(Run({"dbus-run-session", "--", set + "VrnSetup"}, user), 0) << Sandbox::Read(Err(runs));
+  EXPECT_TRUE(fs::exists(ready)) << Sandbox::Read(Err(runs)) << Log();
+  EXPECT_NE(Sandbox::Read(desktop).find("NoteNmbr=23146\r\n"), std::string::npos) << Sandbox::Read(desktop);
+  EXPECT_EQ(Sandbox::Read(hd + "my notes.txt"), "my notes");
+  EXPECT_FALSE(fs::exists(hd + "Manna study.txt"));
+  EXPECT_EQ(Sandbox::Read(XdgDataHome() + "Trash/files/Manna study.txt"), "my study");
+  fs::remove(hd + "my notes.txt");
+
   // A set without the program, for a current installation: its modules wait for the installed
   // program, which loads them, and the set keeps them.
   const std::string modules = box.root() + "set-modules/";
@@ -201,11 +230,12 @@ TEST_F(InstallRunTest, PerUserInstallUpdatesAndUninstall) {
   std::string bytes = Sandbox::Read(damaged + "Common.801");
   bytes.back() ^= 0x5A;
   std::ofstream(damaged + "Common.801", std::ios::binary | std::ios::trunc) << bytes;
-  const std::vector<std::string> hdBefore = Contents(hd);
+  const std::vector<std::string> hdBefore = Contents(hd), udBefore = WithoutLog(Contents(UD()));
   ASSERT_EQ(Run({damaged + "VrnSetup"}, user), 0) << Sandbox::Read(Err(runs));
   EXPECT_NE(Sandbox::Read(Err(runs)).find(" | Setup3"), std::string::npos) << Sandbox::Read(Err(runs));
   EXPECT_FALSE(fs::exists(ready));  // the installed program was not started
   EXPECT_EQ(Contents(hd), hdBefore);
+  EXPECT_EQ(WithoutLog(Contents(UD())), udBefore);  // settings, desktops, catalogue
 
   Uninstall(hd, shared, before);
 }
@@ -220,6 +250,9 @@ TEST_F(InstallRunTest, WholeSystemInstallAndCmakeInstall) {
   EXPECT_TRUE(fs::exists(prefix + "share/icons/hicolor/256x256/apps/vorlan-bible.png"));
   EXPECT_TRUE(fs::exists(prefix + "share/dbus-1/services/org.vorlan.VorlanBible.service"));
   EXPECT_FALSE(fs::exists(box.root() + "home/Desktop/vorlan-bible.desktop"));  // no all-users desktop
+  // The shared folder the setup chose stays the installation's after the program ran.
+  EXPECT_NE(Sandbox::Read(hd + "User.Ini").find("SharedDirectory=" + shared + "\r\n"), std::string::npos)
+      << Sandbox::Read(hd + "User.Ini");
   // The program files the setup installed, without what runs made. The sample module and the
   // system spelling dictionaries come as archives the first start installs; cmake --install
   // puts the dictionaries in place at once.

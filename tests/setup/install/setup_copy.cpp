@@ -1,7 +1,7 @@
 // labels: unit setup
 // The copy run's own cases: a language with only the English archive, the manuals (packed, and
-// the user language's before the English), the check of the finished folder, and the old
-// desktops moved into the user data folder.
+// the user language's before the English), the check of the finished folder, the old
+// desktops moved into the user data folder, and only the old versions' own desktops removed.
 #include "foundation/shelllnk.h"
 #include "setup_fixture.h"
 #include "support/szddwriter.h"
@@ -90,6 +90,35 @@ TEST_F(SetupCopyTest, OldDesktopsMoveIntoTheUserDataFolder) {
   EXPECT_EQ(Read(UD() + "Desktops/Daily.DTP"), "My Study.Usr\r\n1\r\n");
   EXPECT_EQ(Read(UD() + "Replace.Lst"), "replace");
   EXPECT_EQ(Listing(HD()), (std::vector<std::string>{"desktop.txt"}));
+}
+
+// The old versions' desktops go by their exact names, and only when an old version wrote them,
+// to the trash. Today's default desktop "Vorlan Bible DeskTop" differs from the old "Vorlan
+// Bible Desktop" only in case, and a desktop today's program wrote under an old name, or a case
+// variant of one, is the user's.
+TEST_F(SetupCopyTest, FaultOnlyTheOldVersionsOwnDesktopsGo) {
+  const auto today = [](const std::string& title) {
+    return "RunNumber=4\r\nDeskTop=" + title + "\r\nProgramVersion=2.00.04 June 21, 2006\r\nQSWidth=212\r\n";
+  };
+  const std::string old = "RunNumber=4\r\nDeskTop=Basic User Desktop\r\nVRNVersion=1.50\r\n";
+  struct Case {
+    std::string file, bytes;
+    bool goes;
+  };
+  const std::vector<Case> cases = {{"Vorlan Bible DeskTop.Usr", today("Vorlan Bible DeskTop"), false},
+                                   {"Basic User Desktop.Usr", old, true},
+                                   {"Normal User Desktop.Usr", today("Normal User Desktop"), false},
+                                   {"professional user desktop.Usr", old, false}};
+  const std::string desktops = UD() + "Desktops/";
+  for (const Case& c : cases) sandbox.Write(desktops.substr(sandbox.root().size()) + c.file, c.bytes);
+  setup::CopyDeskTops();
+  const std::string trash = XdgDataHome() + "Trash/files/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(fs::exists(desktops + c.file), !c.goes);
+    EXPECT_EQ(Read((c.goes ? trash : desktops) + c.file), c.bytes);
+  }
+  EXPECT_EQ(LogCount("Setup: moved to the trash: " + desktops + "Basic User Desktop.Usr"), 1);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // labels: unit setup
 // The folder page without its widgets: the scope's defaults, browsing from the nearest parent,
 // OK's checks in their order (each box and the page staying open), a user data folder typed in
-// place of the default moving it, nothing in the program folder before the copy; the folders a
-// setup may use; the program folder's preparation; the free-space check at 8095 and 8096 KB.
+// place of the default moving it, nothing in the program folder and no setting before the copy
+// commits; the folders a setup may use; the program folder's preparation; the free-space check
+// at 8095 and 8096 KB.
 #include <unistd.h>
 
 #include "foundation/winsys_files.h"
@@ -111,6 +112,9 @@ TEST_F(SetupPagesTest, OkSetsTheFoldersAndLeavesTheProgramFolderAlone) {
   EXPECT_TRUE(setup::session().copyAdministratorConfiguration);
   EXPECT_TRUE(fs::exists(UD() + "Startup.Log"));
   EXPECT_NE(Read(UD() + "Startup.Log").find("Installing program to directory: <" + hd + ">"), std::string::npos);
+  // The settings wait for the commit, which may never come.
+  EXPECT_FALSE(fs::exists(UD() + "User.Ini"));
+  setup::SetupDirectoryCommitSettings();
   EXPECT_EQ(IniRegistryRead("RebuildSystemLibrary", 1), "true");
 }
 

@@ -3,15 +3,21 @@
 // against its listing, the install files it needs, and the faults of the text built soundly
 // (the staged install, Setup.Del, a cancel before the folder page, the registration of the
 // automation server, the language archive loop, the uninstall entry, the install source's
-// name).
+// name); a setup that does not commit leaving the user data folder alone through the shell's
+// shutdown, a user's file in the program folder, an install source without its language, the
+// whole system's shared folder, the desktop copy's value, the user's default desktop kept by an
+// update.
 #include <stdlib.h>
 
+#include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/cmdline.h"
+#include "foundation/configur.h"
 #include "foundation/shelllnk.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "setup_fixture.h"
+#include "shell/startup/shutdown.h"
 #include "shell/startup/startup.h"
 
 namespace {
@@ -25,6 +31,24 @@ class SetupPhaseTest : public SetupFixture {
   int shutdowns = 0;
   bool Run() {
     return setup::DoSetup([this] { ++shutdowns; });
+  }
+  // Another run of the setup in this process, as a new start of the program.
+  void Again() {
+    setup::ResetSetup();
+    setup::SetSetupRunner(&run);
+    gSetupMessages.clear();
+    ui = setuptest::FakeSetupUi();
+    run.waited.clear();
+    run.started.clear();
+    plat::SetProgramFolder(start);
+    if (!gBibleCtl) gBibleCtl = new TBibleCtl;
+  }
+  std::string Rel(const std::string& path) const { return path.substr(sandbox.root().size()); }
+  // A folder's files with their bytes, without the setup's own log.
+  static std::vector<std::string> WithoutLog(std::vector<std::string> files) {
+    files.erase(std::remove_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("Startup.Log=", 0) == 0; }),
+                files.end());
+    return files;
   }
 };
 
@@ -136,13 +160,7 @@ TEST_F(SetupPhaseTest, FaultADamagedArchiveLeavesTheInstalledProgramAsItWas) {
   std::string bytes = Read(source + "Common.801");
   bytes[bytes.size() - 1] ^= 0x55;  // the last file's CRC
   sandbox.Write("set/Common.801", bytes);
-  setup::ResetSetup();
-  setup::SetSetupRunner(&run);
-  gSetupMessages.clear();
-  ui = setuptest::FakeSetupUi();
-  run.waited.clear();
-  run.started.clear();
-  plat::SetProgramFolder(start);
+  Again();
   WriteProgram(start + "Vrn", "a newer program");
   ASSERT_TRUE(Run());
   EXPECT_FALSE(gSetupOK);
@@ -293,6 +311,188 @@ TEST_F(SetupPhaseTest, FaultAnInstallSourceWithABlankIsOneFolder) {
   SetCommandLine({"Vrn", "Study Desktop"});  // no such folder: a desktop name's first word
   GetSPPath();
   EXPECT_EQ(gSetupPath, "Study/");
+}
+
+// Setup.Del is obeyed only for the setup's own temporary files: the expanded program in the
+// launcher's folder goes, with the folder. A line naming anything else (a user's file, a
+// pattern of the user's desktops, a way out of the launcher's folder by "..", a launcher
+// folder that is a link) is logged and dropped, and its files stay.
+TEST_F(SetupPhaseTest, FaultSetupDelRemovesOnlyTheSetupsOwnFiles) {
+  gUserDataPath = UD();
+  gProgramPath = HD();
+  const std::string temp = WindowsTempDirectory();
+  std::string launcher = temp + "vrn-setup-XXXXXX";
+  ASSERT_NE(::mkdtemp(launcher.data()), nullptr);
+  launcher += "/";
+  WriteProgram(launcher + "Vrn", "the expanded program");
+  WriteProgram(temp + "kept", "beside the launcher's folder");
+  const std::string elsewhere = sandbox.Dir("elsewhere");
+  WriteProgram(elsewhere + "Vrn", "not the setup's");
+  fs::create_directory_symlink(setup::NoSlash(elsewhere), temp + "vrn-setup-linked");
+  const std::string mine = sandbox.Write("home/Documents/notes.txt", "mine");
+  const std::string desktop = sandbox.Write(Rel(UD()) + "Desktops/Study.Usr", "my desktop");
+  const std::vector<std::string> refused = {mine, UD() + "Desktops/*.Usr", launcher + "../kept",
+                                            temp + "vrn-setup-linked/Vrn"};
+  TStringList lines = {launcher + "Vrn"};
+  lines.insert(lines.end(), refused.begin(), refused.end());
+  ASSERT_TRUE(SaveToFile(lines, UD() + "Setup.Del", false));
+  BldMsg();
+  EXPECT_FALSE(fs::exists(launcher));
+  EXPECT_FALSE(fs::exists(UD() + "Setup.Del"));
+  EXPECT_EQ(Read(mine), "mine");
+  EXPECT_EQ(Read(desktop), "my desktop");
+  EXPECT_EQ(Read(temp + "kept"), "beside the launcher's folder");
+  EXPECT_EQ(Read(elsewhere + "Vrn"), "not the setup's");
+  for (const std::string& l : refused) EXPECT_EQ(LogCount("Setup.Del: not a file the setup made, left alone: " + l), 1) << l;
+}
+
+// A setup that does not commit writes nothing into the user data folder: No to the question,
+// Exit on the folder page or a copy that fails (a damaged Common.801) leave the working
+// installation's settings, catalogue and desktops byte for byte, through the shell's own
+// shutdown, and write nothing where the setup runs.
+TEST_F(SetupPhaseTest, FaultASetupThatDoesNotCommitLeavesTheUserDataFolderAlone) {
+  MakeSource();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  const std::string ud = UD();
+  sandbox.Write(Rel(ud) + "Desktops/Vorlan Bible DeskTop.Usr",
+                "RunNumber=3\r\nDeskTop=Vorlan Bible DeskTop\r\nProgramVersion=2.00.04 June 21, 2006\r\nQSWidth=212\r\n");
+  for (const char* f : {"Zuvur.Evu", "Bible.Ctl", "Bible.Ext"})
+    sandbox.Write(Rel(ud) + f, std::string("the installed program's ") + f);
+  const std::string common = Read(source + "Common.801");
+  std::string damaged = common;
+  damaged.back() ^= 0x55;
+  struct Case {
+    std::string name;
+    std::deque<bool> answers;
+    bool exit, damage;
+  };
+  for (const Case& c : {Case{"No to the question", {false}, false, false}, Case{"Exit on the folder page", {}, true, false},
+                        Case{"a damaged common archive", {}, false, true}}) {
+    SCOPED_TRACE(c.name);
+    Again();
+    ui.answers = c.answers;
+    if (c.exit)
+      ui.directory = [](setup::TSetupDirectoryState& s) {
+        setup::SetupDirectoryCmdExitClick(s);
+        return false;
+      };
+    sandbox.Write("set/Common.801", c.damage ? damaged : common);
+    // The program started with the install source: its catalogue is the placeholder.
+    SetCommandLine({"Vrn", setup::NoSlash(source)});
+    InitialBibleCtl();
+    const std::string cwd = sandbox.Dir("cwd " + c.name);
+    ASSERT_TRUE(SetPath(cwd));
+    const std::vector<std::string> before = WithoutLog(Contents(ud)), sourceBefore = Contents(source);
+    ASSERT_TRUE(setup::DoSetup(PShutdown));
+    EXPECT_FALSE(gSetupOK);
+    EXPECT_EQ(WithoutLog(Contents(ud)), before);
+    EXPECT_EQ(Contents(source), sourceBefore);
+    EXPECT_TRUE(fs::is_empty(cwd));
+  }
+}
+
+// The first start rebuilds the default desktop when it is asked to or finds no desktop
+// template in the user data folder: after a setup, only where the user has no default desktop.
+// An update keeps the user's own byte for byte, and the first start loads it.
+TEST_F(SetupPhaseTest, FaultAnUpdateKeepsTheUsersDefaultDesktop) {
+  const std::string idt = "; the template of an earlier start\r\n";
+  sandbox.Write(Rel(UD()) + "Desktop.Idt", idt);
+  MakeSource();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  // A first installation: the default desktop is made.
+  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "true");
+  EXPECT_FALSE(fs::exists(UD() + "Desktop.Idt"));
+  const std::string desktop = UD() + "Desktops/Vorlan Bible DeskTop.Usr";
+  const std::string mine = "RunNumber=7\r\nDeskTop=Vorlan Bible DeskTop\r\nProgramVersion=2.00.04 June 21, 2006\r\n"
+                           "QSWidth=300\r\n[MdiChild Form]\r\nNoteNmbr=23146\r\n[MdiChild End]\r\n";
+  sandbox.Write(Rel(desktop), mine);
+  sandbox.Write(Rel(UD()) + "Desktop.Idt", idt);
+  Again();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  EXPECT_EQ(IniRegistryRead("LoadDefaultDesktop", 1), "false");
+  EXPECT_EQ(Read(UD() + "Desktop.Idt"), idt);
+  EXPECT_EQ(Read(desktop), mine);
+}
+
+// A file of the user's in the program folder that an old program's pattern names ("man*.*",
+// the old manuals) goes to the trash at the update, under its own place, and the log names
+// it; what no pattern names stays.
+TEST_F(SetupPhaseTest, FaultAUsersFileAnOldPatternNamesGoesToTheTrash) {
+  MakeSource();
+  ASSERT_TRUE(Run());
+  const std::string hd = HD();
+  sandbox.Write(Rel(hd) + "Manna study.txt", "my study");
+  sandbox.Write(Rel(hd) + "Psalms study.txt", "another study");
+  Again();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK);
+  EXPECT_FALSE(fs::exists(hd + "Manna study.txt"));
+  EXPECT_EQ(Read(hd + "Psalms study.txt"), "another study");
+  const std::string trash = XdgDataHome() + "Trash/";
+  EXPECT_EQ(Read(trash + "files/Manna study.txt"), "my study");
+  EXPECT_NE(Read(trash + "info/Manna study.txt.trashinfo").find("\nPath=" + hd + "Manna%20study.txt\n"), std::string::npos);
+  EXPECT_EQ(LogCount("Setup: moved to the trash: " + hd + "Manna study.txt"), 1);
+  const std::vector<std::string> listing = Listing(hd);
+  EXPECT_EQ(std::count_if(listing.begin(), listing.end(), [](const std::string& f) { return f.rfind(".vrn-setup", 0) == 0; }), 0)
+      << ::testing::PrintToString(listing);
+}
+
+// An install source whose language archives Install.Msg does not know gives the setup no texts:
+// it stops at once, with one box in English naming the archive, before any page.
+TEST_F(SetupPhaseTest, FaultWithoutItsLanguageTheSetupStopsAtOnce) {
+  MakeSource();
+  fs::rename(source + "LangENG.801", source + "LangXYZ.801");
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(gSetupOK);
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"The language archive " + source +
+                                                  "LangENG.801 cannot be loaded, so the setup has no texts to show. The "
+                                                  "setup stops."}));
+  EXPECT_EQ(ui.events, (std::vector<std::string>{"backdrop"}));
+  EXPECT_FALSE(fs::exists(HD()));
+  EXPECT_TRUE(run.waited.empty());
+}
+
+// The whole system's shared folder is the one its folder page showed and the setup marked,
+// for the administrator's own runs of the program and for every other user's.
+TEST_F(SetupPhaseTest, FaultTheWholeSystemsSharedFolderIsTheChosenOne) {
+  const std::string prefix = sandbox.Dir("prefix");
+  setenv("VRN_TEST_SYSTEM_PREFIX", prefix.c_str(), 1);
+  MakeSource();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(gSetupOK) << ::testing::PrintToString(ui.Texts());
+  const std::string hd = prefix + "lib/vorlan-bible/", shared = prefix + "share/vorlan-bible/";
+  ASSERT_EQ(gSharedPath, shared);
+  EXPECT_TRUE(setup::IsMarkedOurs(shared));
+  gProgramPath = hd;
+  for (const bool administrator : {true, false}) {
+    gIsAdministrator = administrator;
+    gAdministratorState = administrator ? 2 : 1;
+    EXPECT_EQ(GetSDPath(), shared) << administrator;
+  }
+}
+
+// The uninstall entry names the desktop copy only when the setup made it: a file of the user's
+// under its name on the desktop is left alone, and no value names it.
+TEST_F(SetupPhaseTest, FaultTheDesktopCopyIsNamedOnlyWhenItIsThere) {
+  MakeSource();
+  const std::string copy = sandbox.root() + "home/Desktop/vorlan-bible.desktop";
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    Again();
+    fs::remove(copy);
+    if (!made) sandbox.Write("home/Desktop/vorlan-bible.desktop", "[Desktop Entry]\nName=The user's own\n");
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(gSetupOK);
+    std::string value;
+    EXPECT_EQ(plat::RegReadValue(plat::StoreRoot::User, RegistryVRNPath, "DeskTopShortCut", value) && !value.empty(), made)
+        << value;
+    if (made) EXPECT_EQ(value, copy);
+    EXPECT_EQ(setup::DesktopEntryInstallId(copy).empty(), !made);
+    ASSERT_TRUE(plat::RegReadValue(plat::StoreRoot::User, RegistryVRNPath, "ProgramShortCut", value));
+  }
 }
 
 }  // namespace

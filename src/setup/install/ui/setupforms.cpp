@@ -87,6 +87,9 @@ class TQtSetupUi final : public setup::TSetupUi {
     plat::modalRunner()->Run(page);
     gCopyPage = nullptr;
   }
+  void Committed() override {
+    if (gCopyPage) gCopyPage->CmdOK->setText("OK");
+  }
   void Gauge(int percent) override {
     if (gCopyPage) gCopyPage->Gauge->setValue(percent);
     ProcessMessages();

@@ -1,7 +1,8 @@
 // labels: gui setup
 // The setup's forms offscreen: the backdrop in its four colours, the folder page with its
 // controls and captions, OK through Enter and Exit through Esc, the copy page while it copies
-// and closing itself, a box; the What's New viewer and the page for visually impaired users.
+// and closing itself, Enter on it once the copy has committed, a box; the What's New viewer and
+// the page for visually impaired users.
 // Pictures in <build>/screenshots/setup/.
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/messagebox_qt.h"
@@ -125,6 +128,34 @@ TEST_F(SetupFormsTest, TheCopyPageCopiesAndClosesItself) {
   // Esc while it copies cancels the setup.
   qt.CopyPage([&] { vrntest::Press(*CurrentCopyPage(), Qt::Key_Escape); });
   EXPECT_FALSE(gSetupOK);
+  setup::SetSetupUi(&ui);
+}
+
+// Enter on the copy page once the copy has committed finishes the setup: the files, marker,
+// manifest and menu entries are in place, so the page's button is no longer Cancel.
+TEST_F(SetupFormsTest, FaultEnterAfterTheCommitFinishesTheSetup) {
+  InstallSetupForms();
+  setup::TSetupUi& qt = setup::setupUi();
+  MakeSource();
+  gProgramPath = HD();
+  gUserDataPath = UD();
+  gSharedPath = sandbox.Dir("shared");
+  std::filesystem::create_directories(UD());
+  setup::session().place = setup::PlaceOf(setup::TScope::User, HD());
+  setup::session().startFolder = start;
+  std::string button;
+  qt.CopyPage([&] {
+    setup::SetUpFileCopyRun();
+    ASSERT_TRUE(setup::session().committed);
+    // The user's Enter, before the page's timer closes it.
+    QTimer::singleShot(0, [&] {
+      TSetUpFileCopy* page = CurrentCopyPage();
+      button = page->CmdOK->text().toStdString();
+      QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    });
+  });
+  EXPECT_EQ(button, "OK");
+  EXPECT_TRUE(gSetupOK);
   setup::SetSetupUi(&ui);
 }
 

@@ -1,0 +1,47 @@
+// labels: integration windows setup
+// The running program and its menu entry meet: the main window's class, as the window manager
+// reads it (WM_CLASS), is the one the menu entry names in StartupWMClass, so a panel shows the
+// running program under the entry's icon. Skipped when Xvfb, openbox, xprop or xwininfo is
+// missing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "foundation/shelllnk.h"
+#include "support/windowsfixture.h"
+
+namespace {
+
+using WindowsOnX = vrntest::TWindowsOnX;
+
+// The client window of the top-level window whose title begins with `title`, in
+// `xwininfo -root -tree`.
+std::string WindowId(const std::string& tree, const std::string& title) {
+  std::istringstream lines(tree);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t id = line.find("0x");
+    if (id == std::string::npos || line.find(" \"" + title) == std::string::npos) continue;
+    return line.substr(id, line.find(' ', id) - id);
+  }
+  return "";
+}
+
+TEST_F(WindowsOnX, TheMainWindowsClassIsTheOneItsMenuEntryNames) {
+  const std::string entry = setup::DesktopEntryText("/opt/vb/Vrn", "Vorlan Bible", "0123456789abcdef");
+  const std::string key = "\nStartupWMClass=";
+  const std::size_t at = entry.find(key);
+  ASSERT_NE(at, std::string::npos) << entry;
+  const std::string named = entry.substr(at + key.size(), entry.find('\n', at + 1) - at - key.size());
+  std::string err, tree, wmClass;
+  const int code = run.StartAndStop(o, err, {}, [&] {
+    for (int i = 0; i < 50 && wmClass.empty(); ++i) {
+      tree = session.Output("xwininfo -root -tree");
+      if (const std::string id = WindowId(tree, "Vorlan Bible"); !id.empty()) wmClass = session.Output("xprop -id " + id + " WM_CLASS");
+      if (wmClass.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"Vrn\", \"" + named + "\"\n") << tree;
+}
+
+}  // namespace
