@@ -256,6 +256,8 @@ void TVrnEditor::CreateControls() {
   VScrollBar = new QScrollBar(Qt::Vertical, this);
   VScrollBar->setObjectName("VScrollBar");
   VScrollBar->setPageStep(0);
+  // Dragging the thumb moves the caption only; the window is cut where it is let go.
+  VScrollBar->setTracking(false);
   connect(VScrollBar, &QScrollBar::valueChanged, this, [this](int v) { VScrollBarChange(v); });
   connect(VScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
     if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub) {
@@ -274,7 +276,7 @@ void TVrnEditor::CreateControls() {
     SetCaption(CaptionText());
   });
   connect(VScrollBar, &QScrollBar::sliderReleased, this, [this] {
-    VScrollBarChange(VScrollBar->value());
+    VScrollBarChange(VScrollBar->sliderPosition());
     MwpBox->SetFocus();
   });
   ViewWindow = new plat::RichBox(this);
@@ -661,7 +663,31 @@ void TVrnEditor::FormResize(bool byUser) {
 
 void TVrnEditor::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The document area's frame: its maximise is the editor's own toggle.
+  if (!frameWatched_)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub->installEventFilter(this);
+      frameWatched_ = true;
+    }
   FormResize(isVisible());
+}
+
+void TVrnEditor::FrameStateChanged(Qt::WindowStates was) {
+  QWidget* frame = Frame();
+  const Qt::WindowStates now = frame->windowState();
+  if ((now & Qt::WindowMaximized) && !(was & Qt::WindowMaximized)) {
+    // The system's maximise does not maximise: the free document area, and back.
+    QPointer<TVrnEditor> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+      if (!guard) return;
+      QWidget* f = guard->Frame();
+      if (!(f->windowState() & Qt::WindowMaximized)) return;
+      f->showNormal();
+      guard->MaximiseToggle();
+    });
+  } else if ((now & Qt::WindowMinimized) != (was & Qt::WindowMinimized)) {
+    EditorShell::shell().QSFormResize();
+  }
 }
 
 void TVrnEditor::MaximiseToggle() {
@@ -736,6 +762,9 @@ void TVrnEditor::HideViewWindow() {
   if (ViewWindow->isHidden()) return;
   ViewWindow->hide();
   ViewWindow->clear();
+  // The key or click that closed it is the next one after the selection: the range is gone.
+  RangeStart = RangeEnd = -1;
+  SetCaption(CaptionText());
   WS.SelLength = 0;
   MwpBox->setSelLength(0);
   MwpBox->SetFocus();

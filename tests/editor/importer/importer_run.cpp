@@ -1,0 +1,83 @@
+// labels: integration editor importer
+// vrn-tools ConvertHtml2Vrn over the user data folder the program itself made on its first
+// start (its catalogue names the KJV by "&hd\KJV", the program folder), on a UTF-8 page of
+// the shapes real HTML pages have: a comment over lines with tags in it, a table, an inline
+// element inside a link, literal braces, a bold link; the converted file compared whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/programrun.h"
+#include "support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
+  vrntest::Sandbox box;
+  std::string failure;
+  const std::string kjv = vrntest::CompileKjvOnce("importer", failure);
+  ASSERT_TRUE(failure.empty()) << failure;
+  const std::string program = vrntest::CopyProgramWithKjv(box.root(), kjv);
+  // The tools stand beside the program, as the program's own folder holds them.
+  fs::copy_file(vrntest::ProgramBuildFolder() + "tools/vrn-tools", program + "vrn-tools");
+  const std::string ready = box.root() + "ready";
+  std::vector<pid_t> started;
+  vrntest::ProgramProcess vrn = vrntest::SpawnProgram(
+      {program + "Vrn"}, vrntest::ProgramEnvironment({"VRN_TEST_READY_FILE=" + ready, "VRN_TEST_MODAL=enter"}),
+      box.root() + "vrn.txt");
+  started.push_back(vrn.pid);
+  ASSERT_TRUE(vrntest::WaitForFile(vrn, ready, 180)) << Read(vrn.err);
+  vrntest::SignalChild(vrn, SIGTERM);
+  ASSERT_EQ(vrntest::WaitExit(vrn, 60), 0) << Read(vrn.err);
+  std::string user;
+  for (const auto& e : fs::recursive_directory_iterator(box.root() + "home"))
+    if (e.path().filename() == "Zuvur.Evu") user = e.path().parent_path().string() + "/";
+  ASSERT_FALSE(user.empty());
+  ASSERT_NE(Read(user + "Zuvur.Evu").find("&hd\\KJV"), std::string::npos);
+
+  const std::string page = box.root() + "page.html";
+  std::ofstream(page, std::ios::binary)
+      << "<html>\n<head><title>Sample</title></head>\n<body>\n"
+         "<p>Running the <code>time</code> command shows how long it ran \xE2\x80\x94 in seconds.</p>\n"
+         "<!-- An old paragraph,\n<p>kept out of the page</p>\nand its end. -->\n"
+         "<p><a href=\"#run\">1.6 Running the <code>time</code> Command</a></p>\n"
+         "<table>\n<tr><td>Name</td><td>Value</td></tr>\n<tr><td>one</td><td>two</td></tr>\n</table>\n"
+         "<p>Allow {URI}NCName in a name.</p>\n"
+         "<p><a href=\"x.html\"><b>Bold link</b></a> and text.</p>\n"
+         "</body>\n</html>\n";
+  vrntest::ProgramProcess tools = vrntest::SpawnProgram(
+      {program + "vrn-tools", "ConvertHtml2Vrn", "--source", page, "--user-data", user},
+      vrntest::ProgramEnvironment({}), box.root() + "tools.txt");
+  started.push_back(tools.pid);
+  const int code = vrntest::WaitExit(tools, 120);
+  const std::string printed = Read(tools.err + ".out") + Read(tools.err);
+  EXPECT_EQ(printed.find("SetMdsPtr"), std::string::npos) << printed;
+  // <code> is no tag of the importer's: the one problem, and so exit code 1.
+  EXPECT_EQ(code, 1) << printed;
+  EXPECT_NE(printed.find("Undefined Command - code"), std::string::npos) << printed;
+  EXPECT_EQ(Read(box.root() + "page.Txt"),
+            "Running the time command shows how long it ran--in seconds.\r\n"
+            "\r\n"
+            "{1.6 Running the time Command}\r\n"
+            "\r\n"
+            "Name Value\r\n"
+            "\r\n"
+            "one two\r\n"
+            "\r\n"
+            "Allow (URI)NCName in a name.\r\n"
+            "\r\n"
+            "{\\\\Bold link\\\\} and text.");
+  vrntest::KillLeftovers(started);
+}
+
+}  // namespace
