@@ -1,8 +1,9 @@
 // labels: integration editor importer
-// vrn-tools ConvertHtml2Vrn over the user data folder the program itself made on its first
-// start (its catalogue names the KJV by "&hd\KJV", the program folder), on a UTF-8 page of
-// the shapes real HTML pages have: a comment over lines with tags in it, a table, an inline
-// element inside a link, literal braces, a bold link; the converted file compared whole.
+// vrn-tools over the user data folder the program itself made on its first start (its
+// catalogue names the KJV by "&hd\KJV", the program folder): ConvertHtml2Vrn on a UTF-8 page
+// of the shapes real HTML pages have (a comment over lines with tags in it, a table, an inline
+// element inside a link, literal braces, a bold link), the converted file compared whole; and
+// CreateAudioControlFile, whose references need the Bible of that catalogue.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codecs/audiocontrol.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -22,16 +24,17 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
-  vrntest::Sandbox box;
+// A program folder with the KJV and vrn-tools beside the program, started once and ended: the
+// user data folder its first start made, in `user`.
+void ProgramAndUserFolder(const vrntest::Sandbox& box, std::string& program, std::string& user,
+                          std::vector<pid_t>& started) {
   std::string failure;
   const std::string kjv = vrntest::CompileKjvOnce("importer", failure);
   ASSERT_TRUE(failure.empty()) << failure;
-  const std::string program = vrntest::CopyProgramWithKjv(box.root(), kjv);
+  program = vrntest::CopyProgramWithKjv(box.root(), kjv);
   // The tools stand beside the program, as the program's own folder holds them.
   fs::copy_file(vrntest::ProgramBuildFolder() + "tools/vrn-tools", program + "vrn-tools");
   const std::string ready = box.root() + "ready";
-  std::vector<pid_t> started;
   vrntest::ProgramProcess vrn = vrntest::SpawnProgram(
       {program + "Vrn"}, vrntest::ProgramEnvironment({"VRN_TEST_READY_FILE=" + ready, "VRN_TEST_MODAL=enter"}),
       box.root() + "vrn.txt");
@@ -39,11 +42,17 @@ TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
   ASSERT_TRUE(vrntest::WaitForFile(vrn, ready, 180)) << Read(vrn.err);
   vrntest::SignalChild(vrn, SIGTERM);
   ASSERT_EQ(vrntest::WaitExit(vrn, 60), 0) << Read(vrn.err);
-  std::string user;
   for (const auto& e : fs::recursive_directory_iterator(box.root() + "home"))
     if (e.path().filename() == "Zuvur.Evu") user = e.path().parent_path().string() + "/";
   ASSERT_FALSE(user.empty());
   ASSERT_NE(Read(user + "Zuvur.Evu").find("&hd\\KJV"), std::string::npos);
+}
+
+TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
+  vrntest::Sandbox box;
+  std::string program, user;
+  std::vector<pid_t> started;
+  ASSERT_NO_FATAL_FAILURE(ProgramAndUserFolder(box, program, user, started));
 
   const std::string page = box.root() + "page.html";
   std::ofstream(page, std::ios::binary)
@@ -76,7 +85,32 @@ TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
             "\r\n"
             "Allow (URI)NCName in a name.\r\n"
             "\r\n"
-            "{\\\\Bold link\\\\} and text.");
+            "{\\\\Bold link\\\\} and text.\r\n");
+  vrntest::KillLeftovers(started);
+}
+
+TEST(ImporterRun, VrnToolsBuildsAnAudioControlFileOverTheUserFolderTheProgramMade) {
+  vrntest::Sandbox box;
+  std::string program, user;
+  std::vector<pid_t> started;
+  ASSERT_NO_FATAL_FAILURE(ProgramAndUserFolder(box, program, user, started));
+  const std::string timing = box.root() + "timing.txt";
+  std::ofstream(timing, std::ios::binary) << "Ge 1:1 0:01.000\r\nGe 1:2 0:05.500\r\nGe 2:1 0:02\r\n";
+  const std::string target = box.root() + "Av.Ctl";
+  vrntest::ProgramProcess tools = vrntest::SpawnProgram(
+      {program + "vrn-tools", "CreateAudioControlFile", "--source", timing, "--destination", target, "--user-data",
+       user},
+      vrntest::ProgramEnvironment({}), box.root() + "tools.txt");
+  started.push_back(tools.pid);
+  const int code = vrntest::WaitExit(tools, 120);
+  const std::string printed = Read(tools.err + ".out") + Read(tools.err);
+  EXPECT_EQ(code, 0) << printed;
+  // Genesis 1:1 starts at 1 s and lasts 4.5 s; Genesis 2:1 starts its chapter's recording.
+  std::vector<std::int16_t> expected(kAudioControlValues, 0);
+  expected[0] = 1000;
+  expected[1] = 4500;
+  expected[31] = 2000;
+  EXPECT_EQ(Read(target), EncodeAudioControl(expected)) << printed;
   vrntest::KillLeftovers(started);
 }
 
