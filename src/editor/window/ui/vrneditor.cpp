@@ -578,6 +578,29 @@ void TVrnEditor::FormInitial() {
   MwpBox->SetFocus();
 }
 
+namespace {
+
+// The tab row, the box, its scroll bar and the margin line below the tool bar.
+void PlaceDocumentArea(TVrnEditor& e) {
+  const int w = e.width(), top0 = e.ToolBar->height();
+  const int marginX = EditorShell::shell().RightMargin() * e.SpaceWidth;
+  const int sb = e.VScrollBar->sizeHint().width();
+  // At least the designed height, and as high as the tabs' font needs: a caption is never cut.
+  const int tabHeight = std::max(kTabHeight, e.EditorFiles->sizeHint().height());
+  e.EditorFiles->setGeometry(0, top0, w, tabHeight);
+  const int top = top0 + tabHeight;
+  const int h = std::max(e.height() - top, 20);
+  e.MwpBox->setGeometry(0, top, std::max(w - sb, 20), h);
+  e.VScrollBar->setGeometry(w - sb, top, sb, h);
+  e.Margin->setGeometry(2 + marginX, top, 1, h);
+  if (e.VisibleLines > 0) {
+    e.SetDisplayLimits();
+    e.VScrollBar->setPageStep(std::max(std::min(e.VisibleLines - 2, e.VScrollBar->maximum()), 0));
+  }
+}
+
+}  // namespace
+
 void TVrnEditor::FormSetFont() {
   const bool textFile = WS.IsTextFile == 1 || WS.NoteType > 11;
   WS.FontTable = textFile ? GetTranslateTable(4, 0, 1) : GetTranslateTable(WS.NoteType, WS.NotePtr, 1);
@@ -607,6 +630,8 @@ void TVrnEditor::FormSetFont() {
   EditorFiles->setPalette(p);
   const QFontMetrics m(MwpBox->font());
   SpaceWidth = std::max(m.horizontalAdvance(QStringLiteral("abcde fghij klmno pqrst uvwxy zABCD EF. ")) / 40, 1);
+  // The layout may have run before the font was known: the tab row takes the height it needs.
+  if (ToolBar->height() > 0) PlaceDocumentArea(*this);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -646,19 +671,7 @@ void TVrnEditor::FormResize(bool byUser) {
     }
   }
   ToolBar->setGeometry(0, 0, w, barHeight);
-  const int sb = VScrollBar->sizeHint().width();
-  // At least the designed height, and as high as the tabs' font needs: a caption is never cut.
-  const int tabHeight = std::max(kTabHeight, EditorFiles->sizeHint().height());
-  EditorFiles->setGeometry(0, barHeight, w, tabHeight);
-  const int top = barHeight + tabHeight;
-  const int h = std::max(height() - top, 20);
-  MwpBox->setGeometry(0, top, std::max(w - sb, 20), h);
-  VScrollBar->setGeometry(w - sb, top, sb, h);
-  Margin->setGeometry(2 + marginX, top, 1, h);
-  if (VisibleLines > 0) {
-    SetDisplayLimits();
-    VScrollBar->setPageStep(std::max(std::min(VisibleLines - 2, VScrollBar->maximum()), 0));
-  }
+  PlaceDocumentArea(*this);
   if (CommandActive) PositionLabels();
   if (byUser && TabIndex >= 0) WorkSpaceRefresh();
 }

@@ -435,6 +435,16 @@ TEST_F(EditorInUse, TheCaptionAndTheTabsSayWhereTheCaretIs) {
   EXPECT_EQ(editor->EditorFiles->tabText(1).toStdString(), "2");
 }
 
+// The editor font of a wide screen (20 points, bold): the tab row is as high as its caption
+// needs, and the box starts below it.
+TEST_F(EditorInUse, TheTabRowHoldsItsCaptionInALargeEditorFont) {
+  gOpt.EditorFontSize = 20;
+  TVrnEditor* editor = Open(Write("Large.Txt", "text\r\n"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_GE(editor->EditorFiles->height(), editor->EditorFiles->sizeHint().height());
+  EXPECT_EQ(editor->MwpBox->y(), editor->EditorFiles->y() + editor->EditorFiles->height());
+}
+
 // The document area's maximise twice brings the editor back to its bounds; a Shift-click
 // lower-cases the first letter of the word clicked, wherever the caret was.
 TEST_F(EditorInUse, MaximiseAndShiftClickWorkAsTheEditorsOwn) {
