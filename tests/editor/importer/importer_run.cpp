@@ -48,6 +48,17 @@ void ProgramAndUserFolder(const vrntest::Sandbox& box, std::string& program, std
   ASSERT_NE(Read(user + "Zuvur.Evu").find("&hd\\KJV"), std::string::npos);
 }
 
+// vrn-tools of the program folder run with the arguments: its exit code, and what it printed.
+int RunTools(const vrntest::Sandbox& box, const std::string& program, std::vector<std::string> args,
+             std::vector<pid_t>& started, std::string& printed) {
+  args.insert(args.begin(), program + "vrn-tools");
+  vrntest::ProgramProcess tools = vrntest::SpawnProgram(args, vrntest::ProgramEnvironment({}), box.root() + "tools.txt");
+  started.push_back(tools.pid);
+  const int code = vrntest::WaitExit(tools, 120);
+  printed = Read(tools.err + ".out") + Read(tools.err);
+  return code;
+}
+
 TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
   vrntest::Sandbox box;
   std::string program, user;
@@ -64,12 +75,8 @@ TEST(ImporterRun, VrnToolsConvertsAPageOverTheUserFolderTheProgramMade) {
          "<p>Allow {URI}NCName in a name.</p>\n"
          "<p><a href=\"x.html\"><b>Bold link</b></a> and text.</p>\n"
          "</body>\n</html>\n";
-  vrntest::ProgramProcess tools = vrntest::SpawnProgram(
-      {program + "vrn-tools", "ConvertHtml2Vrn", "--source", page, "--user-data", user},
-      vrntest::ProgramEnvironment({}), box.root() + "tools.txt");
-  started.push_back(tools.pid);
-  const int code = vrntest::WaitExit(tools, 120);
-  const std::string printed = Read(tools.err + ".out") + Read(tools.err);
+  std::string printed;
+  const int code = RunTools(box, program, {"ConvertHtml2Vrn", "--source", page, "--user-data", user}, started, printed);
   EXPECT_EQ(printed.find("SetMdsPtr"), std::string::npos) << printed;
   // <code> is no tag of the importer's: the one problem, and so exit code 1.
   EXPECT_EQ(code, 1) << printed;
@@ -97,14 +104,12 @@ TEST(ImporterRun, VrnToolsBuildsAnAudioControlFileOverTheUserFolderTheProgramMad
   const std::string timing = box.root() + "timing.txt";
   std::ofstream(timing, std::ios::binary) << "Ge 1:1 0:01.000\r\nGe 1:2 0:05.500\r\nGe 2:1 0:02\r\n";
   const std::string target = box.root() + "Av.Ctl";
-  vrntest::ProgramProcess tools = vrntest::SpawnProgram(
-      {program + "vrn-tools", "CreateAudioControlFile", "--source", timing, "--destination", target, "--user-data",
-       user},
-      vrntest::ProgramEnvironment({}), box.root() + "tools.txt");
-  started.push_back(tools.pid);
-  const int code = vrntest::WaitExit(tools, 120);
-  const std::string printed = Read(tools.err + ".out") + Read(tools.err);
-  EXPECT_EQ(code, 0) << printed;
+  std::string printed;
+  EXPECT_EQ(RunTools(box, program,
+                     {"CreateAudioControlFile", "--source", timing, "--destination", target, "--user-data", user},
+                     started, printed),
+            0)
+      << printed;
   // Genesis 1:1 starts at 1 s and lasts 4.5 s; Genesis 2:1 starts its chapter's recording.
   std::vector<std::int16_t> expected(kAudioControlValues, 0);
   expected[0] = 1000;
