@@ -1,7 +1,8 @@
 // The HTML importer over a generated page of 5 MB (paragraphs with bold, italics, entities,
 // references to link, lists, a footnote division and line breaks in the source), once with
 // its accented letters as Windows-1252 bytes and once as UTF-8 sequences; MB/s of source
-// through ConvertHtml2VrnRoutine against the fuzz targets' fixture version.
+// through ConvertHtml2VrnRoutine against the fuzz targets' fixture version; and one paragraph
+// of up to 100,000 references.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,25 @@ void Convert(benchmark::State& state, bool utf8) {
   state.counters["lines_out"] = static_cast<double>(out);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
+
+// One paragraph of n references ("Gen 1:1; " each, as a list of passages is written): the
+// linking of a paragraph stays linear in its length.
+void ReferenceParagraph(benchmark::State& state) {
+  htfuzz::MakeWorld(false);
+  gUserDataPath = catfuzz::Folder();
+  std::string paragraph = "<p>";
+  for (std::int64_t i = 0; i < state.range(0); ++i) paragraph += "Gen 1:1; ";
+  paragraph += "</p>";
+  const TStringList page{"<html><body>", paragraph, "</body></html>"};
+  for (auto _ : state) {
+    TStringList lines = page, problems;
+    ConvertHtml2VrnRoutine(lines, problems, gMainVersion);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * paragraph.size()));
+}
+BENCHMARK(ReferenceParagraph)->RangeMultiplier(4)->Range(2000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void Windows1252Page(benchmark::State& state) { Convert(state, false); }
 void Utf8Page(benchmark::State& state) { Convert(state, true); }

@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
   InstallCompilerPasses();
   InstallHtmlImportTool();
   gPowerUser = powerUser;
-  if (userData.empty()) userData = GetUDPath(ProgramFolder());
+  // The catalogue's stored paths ("&hd\", "&sd\") name the program's folders, as in the program.
+  gProgramPath = ProgramFolder();
+  gSharedPath = GetSDPath();
+  if (userData.empty()) userData = GetUDPath(gProgramPath);
   userData = Folder(userData);
   std::error_code made;
   std::filesystem::create_directories(userData, made);

@@ -116,6 +116,10 @@ struct TUnit {
   int LineNumber = 0;
   std::array<bool, 7> Active{}, Pending{};
   std::array<std::size_t, 7> Pos{};
+  // When each slot opened: their codes open in that order and close in the reverse one, so a
+  // style opened inside a link or footnote group stays inside its braces.
+  std::array<unsigned long long, 7> Opened{};
+  unsigned long long OpenCount = 0;
   int Language = lNone, Font = 0, SizeSlot = sNormal;
 };
 TUnit gUnit;
@@ -376,18 +380,22 @@ int GetLanguage(const std::string& tagText) {
 // ---- Styles ----
 
 std::string GetFontCodes(bool closing) {
+  std::array<std::size_t, 7> slots{};
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < 7; ++k)
+    if (gUnit.Active[k] && gUnit.Pending[k] && (closing ? gUnit.Pos[k] > 0 : gUnit.Pos[k] == 0)) slots[n++] = k;
+  std::stable_sort(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(n), [closing](std::size_t a, std::size_t b) {
+    return closing ? gUnit.Opened[a] > gUnit.Opened[b] : gUnit.Opened[a] < gUnit.Opened[b];
+  });
   std::string codes;
-  if (closing) {
-    for (int s = 6; s >= 0; --s) {
-      const auto k = static_cast<std::size_t>(s);
-      if (gUnit.Active[k] && gUnit.Pending[k] && gUnit.Pos[k] > 0) {
-        codes += kCloseCodes[k];
-        gUnit.Pos[k] = 0;
-      }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = slots[i];
+    if (closing) {
+      codes += kCloseCodes[k];
+      gUnit.Pos[k] = 0;
+    } else {
+      codes += kOpenCodes[k];
     }
-  } else {
-    for (std::size_t k = 0; k < 7; ++k)
-      if (gUnit.Active[k] && gUnit.Pending[k] && gUnit.Pos[k] == 0) codes += kOpenCodes[k];
   }
   return codes;
 }
@@ -398,6 +406,7 @@ void SetState(std::string& para, int slot, std::string_view code, bool closing) 
   if (!closing) {
     gUnit.Active[k] = gUnit.Pending[k] = plain;
     gUnit.Pos[k] = 0;
+    gUnit.Opened[k] = ++gUnit.OpenCount;
     return;
   }
   if (plain && gUnit.Pos[k] > 0 && !code.empty()) {
@@ -428,13 +437,29 @@ void FormatCommands(TStringList& lines) {
     cur.back() = kLineMark;
     cur.push_back(' ');
   };
+  // A comment, from "<!--" to "-->" over any number of lines, is left out whole: the tags
+  // and text inside it are not the document's.
+  bool comment = false;
+  int dashes = 0;
   for (const std::string& line : lines) {
-    for (const char c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (comment) {
+        if (c == '>' && dashes >= 2) comment = false;
+        dashes = c == '-' ? dashes + 1 : 0;
+        continue;
+      }
       switch (c) {
         case '\r': lineEnd(); break;
         case '\n': break;
         case '\xAD': break;
         case '<':
+          if (!inTag && line.compare(i, 4, "<!--") == 0) {
+            comment = true;
+            dashes = 0;
+            i += 3;
+            break;
+          }
           flush();
           cur.push_back('<');
           inTag = true;
@@ -447,7 +472,8 @@ void FormatCommands(TStringList& lines) {
         default: cur.push_back(c);
       }
     }
-    lineEnd();
+    dashes = 0;
+    if (!comment) lineEnd();
   }
   flush();
 
@@ -567,7 +593,16 @@ void THtml::Text(std::string item) {
   if (afterLink_) {
     for (char& c : item)
       if (c == '(' || c == ')' || c == '[' || c == ']') c = ' ';
+    // The blank before the next element still parts the words ("the <code>time</code>").
+    const bool blankAfter = !item.empty() && IsBlankOrMark(item.back());
     item = " " + TrimBlanks(item);
+    if (blankAfter && item.size() > 1) item += ' ';
+  }
+  // Braces in the document's text are its own, not groups of the module's source: as groups
+  // they would be shown as notes, and auto-format would move the text after them.
+  for (char& c : item) {
+    if (c == '{') c = '(';
+    else if (c == '}') c = ')';
   }
   item = CheckLanguage(item, gUnit.Language, gUnit.Font, problems_);
   if (upper_) item = SysUpper(item);
@@ -650,6 +685,11 @@ void THtml::Tag(const std::string& item) {
       if (closing && paragraphOpen_) ParagraphEnd(blockQuote_, poetry_);
       break;
     case tBr: case tCenter: case tP: Boundary(closing, attrs); break;
+    // A table's rows are lines of their own and its cells are parted by a blank.
+    case tTr: Boundary(closing, attrs); break;
+    case tTd:
+      if (opening && !para_.empty() && !IsBlankOrMark(para_.back())) para_ += ' ';
+      break;
     case tH1: case tH2: case tH3: case tH4: case tH5: case tH6:
       if (!thml_ || titlePage_) Boundary(closing, attrs);
       else skip_ = opening;

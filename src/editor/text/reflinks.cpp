@@ -204,9 +204,21 @@ class TLinker {
     return t;
   }
 
+  // Only the text up to the end of its first word is read: a candidate may span the whole
+  // paragraph, and each of its blanks asks for the word after it.
   std::string WordAfter(std::size_t i) const {
     const std::size_t from = i == std::string::npos ? 0 : i + 1;
-    return FirstWord(w_.substr(from, c_.End + 1 - from));
+    const std::size_t end = c_.End + 1;
+    const auto separator = [](char c) { return std::string_view(" \r\n.,:;-").find(c) != std::string_view::npos; };
+    std::size_t q = from;
+    while (q < end && separator(w_[q])) ++q;
+    if (q < end && w_[q] == '"') {
+      const std::size_t close = w_.find('"', q + 1);
+      q = close == std::string::npos || close >= end ? end : close + 1;
+    } else {
+      while (q < end && !separator(w_[q])) ++q;
+    }
+    return FirstWord(w_.substr(from, q - from));
   }
 
   void EndBefore(std::size_t i) {
@@ -444,11 +456,25 @@ std::string FormatPassage(const std::string& text, TNotePtr version, TNotePtr ap
   t = DllMisc::Translate(t, ",-; -", "&_.#\x96");
   t = ReplaceString(t, ":", " : ");
 
+  // The words in one pass (a double-quoted run is one), as Token would give them one by one.
   std::vector<std::string> words;
-  for (int n = 1;; ++n) {
-    std::string w = Tools::Token(t, n);
-    if (w.empty()) break;
-    words.push_back(BookNameReplacments(w, replacements));
+  for (std::size_t i = 0; i < t.size();) {
+    if (t[i] == ' ' || t[i] == '\r' || t[i] == '\n') {
+      ++i;
+      continue;
+    }
+    std::size_t from = i, size;
+    if (t[i] == '"') {
+      from = i + 1;
+      const std::size_t close = t.find('"', from);
+      size = (close == std::string::npos ? t.size() : close) - from;
+      i = close == std::string::npos ? t.size() : close + 1;
+    } else {
+      while (i < t.size() && t[i] != ' ' && t[i] != '\r' && t[i] != '\n') ++i;
+      size = i - from;
+    }
+    if (size == 0) break;  // an empty quoted run ends the words, as an empty token does
+    words.push_back(BookNameReplacments(t.substr(from, size), replacements));
   }
   std::string ref;
   bool bookFound = false, numberFound = false, apocryphaNamed = false;

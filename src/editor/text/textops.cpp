@@ -381,6 +381,11 @@ void TTextOperations::Edit_FormInsert(TWorkSpace& ws, int fromFile, TNoteType no
   TVerseStringList loaded;
   Edit_FormLoadTextFile(loaded, fileName, fromFile == 1, noteType, notePtr, noteNumber, ws.FontTranslate);
   TStringList lines = loaded.Strings();
+  if (fromFile == 1) {
+    std::string encoding;
+    DecodeTextFile(lines, TextFileCodePage(), encoding);
+    if (empty) ws.Encoding = encoding;
+  }
   if (dictionary && !lines.empty() && IsDictionary(lines[0])) lines.erase(lines.begin());
   if (atEnd) {
     rows.insert(rows.end(), lines.begin(), lines.end());
@@ -424,10 +429,12 @@ bool TTextOperations::Edit_FormSave(TWorkSpace& ws) {
     }
   }
   ConvertTablesToInternalFormat(copy);
+  if (textFile) EncodeTextFile(copy, ws.Encoding, TextFileCodePage());
   std::string shown;
   if (textFile) {
     if (ws.FileName.empty() || !SaveToFile(copy, ws.FileName, false)) {
-      ErrMsgRtn(kMsgSaveFailed, ws.FileName + " Open Failed", shown);
+      // An untitled workspace is named as its tab is.
+      ErrMsgRtn(kMsgSaveFailed, (ws.FileName.empty() ? "(" + ws.TabCaption + ")" : ws.FileName) + " Open Failed", shown);
       return false;
     }
     if (FileNameOf(ws.FileName) == "Zuvur.Evu" && gBibleCtl)

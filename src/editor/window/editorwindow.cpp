@@ -236,11 +236,13 @@ std::string TEditorWindow::CaptionText() const {
 
 void TEditorWindow::FormMemoBoxClick(bool moveScrollBar) {
   if (WS.Lines && !Unloaded) {
+    // The caret as the box shows it: its lines may hold edits not merged into the document yet.
     const TStringList boxLines = SplitText(Box().Text());
     int column = 1, row = 0;
     MapSelStart2ColumnRow(boxLines, Box().SelStart(), column, row);
-    WS.CaretOffset = CaretOffsetAt(*WS.Lines, column, WS.WindowFirstLine + row);
-    CaretFromOffset();
+    WS.CaretOffset = WS.WindowStartOffset + Box().SelStart();
+    WS.CaretRow = WS.WindowFirstLine + row;
+    WS.CaretColumn = column;
   }
   SetCaption(CaptionText());
   if (moveScrollBar) {
@@ -265,6 +267,9 @@ std::string TEditorWindow::TitleText(const TWorkSpace& ws) const {
 }
 
 void TEditorWindow::Edit_Title(TWorkSpace& ws) {
+  // A workspace with neither a file nor an entry keeps its tab number.
+  const bool untitled = ws.IsTextFile == 1 ? ws.FileName.empty() : (ws.NotePtr < 0 || ws.NoteNumber < 0);
+  if (untitled) return;
   const std::string title = TitleText(ws);
   if (&ws == &WS) {
     FormCaptionSet(title);
@@ -324,6 +329,7 @@ void TEditorWindow::LoadWorkingCopy() {
     Edit_FormLoadTextFile(loaded, WS.FileName, WS.IsTextFile == 1, WS.NoteType, WS.NotePtr, WS.NoteNumber,
                           WS.FontTranslate);
     *WS.Lines = loaded.Strings();
+    if (WS.IsTextFile == 1) DecodeTextFile(Lines(), TextFileCodePage(), WS.Encoding);
     WS.SavedText = DocumentText(Lines());
   }
   PlaceCaret(WS);

@@ -1,6 +1,8 @@
 #include "editor/window/workspace.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "editor/markup/markup.h"
 #include "editor/text/tables.h"
@@ -13,6 +15,8 @@
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "platform/files.h"
+#include "platform/rtfreader.h"
 
 void WorkSpaceInit(TWorkSpace& ws) {
   ws = TWorkSpace{};
@@ -232,6 +236,51 @@ void PlaceCaret(TWorkSpace& ws) {
       ws.SelLength = 1;
       return;
     }
+  }
+}
+
+// ---- a text file's encoding ----------------------------------------------------------------
+
+int TextFileCodePage() {
+  const int cp = plat::rtf::CharsetCodePage(gOpt.EditorFontCharSet);
+  return cp > 0 ? cp : 1252;
+}
+
+void DecodeTextFile(TStringList& lines, int codePage, std::string& encoding) {
+  encoding.clear();
+  if (lines.empty()) return;
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = std::string_view(lines.front()).substr(0, 3) == kBom;
+  bool high = false;
+  for (const std::string& line : lines) {
+    for (std::size_t i = 0; i < line.size();) {
+      const std::size_t at = i;
+      char32_t cp = 0;
+      if (!plat::NextUtf8(line, i, cp) || i == at) return;  // not UTF-8: the code page's bytes
+      high = high || cp >= 0x80;
+    }
+  }
+  if (!bom && !high) return;
+  TStringList decoded;
+  decoded.reserve(lines.size());
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view text = n == 0 && bom ? std::string_view(lines[n]).substr(3) : std::string_view(lines[n]);
+    std::optional<std::string> bytes = plat::Utf8ToCodePage(text, codePage);
+    // A character the code page lacks: the file is edited as the bytes it holds.
+    if (!bytes) return;
+    decoded.push_back(std::move(*bytes));
+  }
+  lines = std::move(decoded);
+  encoding = bom ? "UTF-8 BOM" : "UTF-8";
+}
+
+void EncodeTextFile(TStringList& lines, const std::string& encoding, int codePage) {
+  if (encoding.empty()) return;
+  for (std::string& line : lines)
+    if (std::optional<std::string> utf8 = plat::CodePageToUtf8(line, codePage)) line = std::move(*utf8);
+  if (encoding == "UTF-8 BOM") {
+    if (lines.empty()) lines.emplace_back();
+    lines.front().insert(0, "\xEF\xBB\xBF");
   }
 }
 

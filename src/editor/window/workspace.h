@@ -48,6 +48,9 @@ struct TWorkSpace {
   std::int32_t Index = -1;
   std::uint8_t FontTranslate = 0;
   TNotePtr DisplayVersion = -1;
+  // How a text file's bytes were read: empty for the code page's own bytes, "UTF-8" or
+  // "UTF-8 BOM"; it is written back the same way.
+  std::string Encoding;
 };
 
 // The defaults of a new workspace: a new empty Lines, the main Bible version associated.
@@ -106,6 +109,17 @@ int MapDisplayPosition(const std::string& text, int position);
 // FindText as the source writes it: cut after its first CR LF (right-trimmed before it), the
 // bytes 0x97, 0x93 and 0x94 written "--", two back-quotes and two apostrophes.
 std::string SourceFindText(const std::string& findText);
+
+// ---- a text file's encoding ------------------------------------------------------------
+// The code page of a text file's workspace (the editor font's character set).
+int TextFileCodePage();
+// A text file's lines as read: with a UTF-8 byte-order mark, or valid UTF-8 with bytes above
+// 0x7F, they are written in the code page when every character has a place in it (the
+// encoding is then "UTF-8 BOM" or "UTF-8"); otherwise they stay as they are and the encoding
+// is empty.
+void DecodeTextFile(TStringList& lines, int codePage, std::string& encoding);
+// The lines written back in the encoding they were read in.
+void EncodeTextFile(TStringList& lines, const std::string& encoding, int codePage);
 
 // ---- AutoEdit.Lst -------------------------------------------------------------------------
 // The compile errors' list in the user data folder: when it holds lines, the last gives

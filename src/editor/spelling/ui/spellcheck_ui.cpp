@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kHelpSpellCheck = 111;
+constexpr int kHelpSpellCheck = 111, kMsgNoSpellingDictionary = 71;
 
 }  // namespace
 
@@ -135,6 +135,11 @@ void TSpellCheck::FormInit(TStringList& lines, TNoteType noteType, TNotePtr note
       EditorShell::shell().SpellIgnoreNumbersFilenamesInternetAddresses());
   run_->SetIgnoreNumbersFilenamesInternetAddresses(CmdIgnoreNumbersFilenamesInternetAddresses->isChecked());
   exitAtOnce_ = !run_->Prepare();
+  noDictionary_ = Spell::gSystemWords.empty();
+  // The dialog's keys work whatever has the focus: the suggestion list and the buttons would
+  // take letters, digits and the page keys for themselves.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w != LookUp) w->installEventFilter(this);
 }
 
 void TSpellCheck::showEvent(QShowEvent* event) {
@@ -143,7 +148,17 @@ void TSpellCheck::showEvent(QShowEvent* event) {
   shown_ = true;
   CmdSkipOnce->setFocus();
   if (exitAtOnce_)
-    QMetaObject::invokeMethod(this, [this] { run_->Exit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          // A check that cannot look a word up says why rather than closing at once unseen.
+          if (noDictionary_) {
+            std::string shown;
+            ErrMsgRtn(kMsgNoSpellingDictionary, "", shown);
+          }
+          run_->Exit();
+        },
+        Qt::QueuedConnection);
   else
     QMetaObject::invokeMethod(this, "CMExecuteSpellCheck", Qt::QueuedConnection);
 }
@@ -153,6 +168,11 @@ void TSpellCheck::CMExecuteSpellCheck() {
 }
 
 bool TSpellCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched != LookUp && run_) {
+    // Typing into the text is editing it; everywhere else the key is the dialog's first.
+    const bool editing = watched == TextData || watched == TextData->viewport();
+    if (!(editing && run_->State() == TSpellRun::Editing) && DialogKey(*static_cast<QKeyEvent*>(event))) return true;
+  }
   if (watched == LookUp && event->type() == QEvent::MouseButtonPress) run_->LookUpClick();
   if (watched == LookUp && event->type() == QEvent::FocusIn) run_->LookUpClick();
   if (watched == LookUp && event->type() == QEvent::KeyPress) {
@@ -171,6 +191,13 @@ bool TSpellCheck::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSpellCheck::keyPressEvent(QKeyEvent* event) {
+  if (DialogKey(*event)) return;
+  int key = event->key();
+  if (!VBFormKeyDown(nullptr, CmdExit, CmdHelp, event->modifiers(), key)) QDialog::keyPressEvent(event);
+}
+
+bool TSpellCheck::DialogKey(QKeyEvent& keyEvent) {
+  QKeyEvent* event = &keyEvent;
   int key = event->key();
   using K = TSpellRun::Key;
   K k = K::Other;
@@ -191,10 +218,10 @@ void TSpellCheck::keyPressEvent(QKeyEvent* event) {
                (k >= K::One && k <= K::Five)) && state != TSpellRun::Editing && state != TSpellRun::LookUp) {
     if (run_->KeyDown(k, letter)) {
       if (k == K::Five) LookUp->setFocus();
-      return;
+      return true;
     }
   }
-  if (!VBFormKeyDown(nullptr, CmdExit, CmdHelp, event->modifiers(), key)) QDialog::keyPressEvent(event);
+  return false;
 }
 
 // ---- TSpellView ---------------------------------------------------------------------------

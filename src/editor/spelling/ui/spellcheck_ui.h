@@ -70,5 +70,8 @@ class TSpellCheck : public QDialog, public TSpellView {
 
   std::unique_ptr<TSpellRun> run_;
   std::string skipCaption_, addCaption_, skipRepeated_, addRepeated_, possiblesCaption_;
-  bool shown_ = false, exitAtOnce_ = false;
+  bool shown_ = false, exitAtOnce_ = false, noDictionary_ = false;
+  // The keys of the dialog's states (letters, digits, the page keys, Enter, Esc); true when
+  // the key was one.
+  bool DialogKey(QKeyEvent& event);
 };

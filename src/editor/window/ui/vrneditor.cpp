@@ -256,6 +256,8 @@ void TVrnEditor::CreateControls() {
   VScrollBar = new QScrollBar(Qt::Vertical, this);
   VScrollBar->setObjectName("VScrollBar");
   VScrollBar->setPageStep(0);
+  // Dragging the thumb moves the caption only; the window is cut where it is let go.
+  VScrollBar->setTracking(false);
   connect(VScrollBar, &QScrollBar::valueChanged, this, [this](int v) { VScrollBarChange(v); });
   connect(VScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
     if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub) {
@@ -274,7 +276,7 @@ void TVrnEditor::CreateControls() {
     SetCaption(CaptionText());
   });
   connect(VScrollBar, &QScrollBar::sliderReleased, this, [this] {
-    VScrollBarChange(VScrollBar->value());
+    VScrollBarChange(VScrollBar->sliderPosition());
     MwpBox->SetFocus();
   });
   ViewWindow = new plat::RichBox(this);
@@ -576,6 +578,29 @@ void TVrnEditor::FormInitial() {
   MwpBox->SetFocus();
 }
 
+namespace {
+
+// The tab row, the box, its scroll bar and the margin line below the tool bar.
+void PlaceDocumentArea(TVrnEditor& e) {
+  const int w = e.width(), top0 = e.ToolBar->height();
+  const int marginX = EditorShell::shell().RightMargin() * e.SpaceWidth;
+  const int sb = e.VScrollBar->sizeHint().width();
+  // At least the designed height, and as high as the tabs' font needs: a caption is never cut.
+  const int tabHeight = std::max(kTabHeight, e.EditorFiles->sizeHint().height());
+  e.EditorFiles->setGeometry(0, top0, w, tabHeight);
+  const int top = top0 + tabHeight;
+  const int h = std::max(e.height() - top, 20);
+  e.MwpBox->setGeometry(0, top, std::max(w - sb, 20), h);
+  e.VScrollBar->setGeometry(w - sb, top, sb, h);
+  e.Margin->setGeometry(2 + marginX, top, 1, h);
+  if (e.VisibleLines > 0) {
+    e.SetDisplayLimits();
+    e.VScrollBar->setPageStep(std::max(std::min(e.VisibleLines - 2, e.VScrollBar->maximum()), 0));
+  }
+}
+
+}  // namespace
+
 void TVrnEditor::FormSetFont() {
   const bool textFile = WS.IsTextFile == 1 || WS.NoteType > 11;
   WS.FontTable = textFile ? GetTranslateTable(4, 0, 1) : GetTranslateTable(WS.NoteType, WS.NotePtr, 1);
@@ -605,6 +630,8 @@ void TVrnEditor::FormSetFont() {
   EditorFiles->setPalette(p);
   const QFontMetrics m(MwpBox->font());
   SpaceWidth = std::max(m.horizontalAdvance(QStringLiteral("abcde fghij klmno pqrst uvwxy zABCD EF. ")) / 40, 1);
+  // The layout may have run before the font was known: the tab row takes the height it needs.
+  if (ToolBar->height() > 0) PlaceDocumentArea(*this);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -644,24 +671,38 @@ void TVrnEditor::FormResize(bool byUser) {
     }
   }
   ToolBar->setGeometry(0, 0, w, barHeight);
-  const int sb = VScrollBar->sizeHint().width();
-  EditorFiles->setGeometry(0, barHeight, w, kTabHeight);
-  const int top = barHeight + kTabHeight;
-  const int h = std::max(height() - top, 20);
-  MwpBox->setGeometry(0, top, std::max(w - sb, 20), h);
-  VScrollBar->setGeometry(w - sb, top, sb, h);
-  Margin->setGeometry(2 + marginX, top, 1, h);
-  if (VisibleLines > 0) {
-    SetDisplayLimits();
-    VScrollBar->setPageStep(std::max(std::min(VisibleLines - 2, VScrollBar->maximum()), 0));
-  }
+  PlaceDocumentArea(*this);
   if (CommandActive) PositionLabels();
   if (byUser && TabIndex >= 0) WorkSpaceRefresh();
 }
 
 void TVrnEditor::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The document area's frame: its maximise is the editor's own toggle.
+  if (!frameWatched_)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub->installEventFilter(this);
+      frameWatched_ = true;
+    }
   FormResize(isVisible());
+}
+
+void TVrnEditor::FrameStateChanged(Qt::WindowStates was) {
+  QWidget* frame = Frame();
+  const Qt::WindowStates now = frame->windowState();
+  if ((now & Qt::WindowMaximized) && !(was & Qt::WindowMaximized)) {
+    // The system's maximise does not maximise: the free document area, and back.
+    QPointer<TVrnEditor> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+      if (!guard) return;
+      QWidget* f = guard->Frame();
+      if (!(f->windowState() & Qt::WindowMaximized)) return;
+      f->showNormal();
+      guard->MaximiseToggle();
+    });
+  } else if ((now & Qt::WindowMinimized) != (was & Qt::WindowMinimized)) {
+    EditorShell::shell().QSFormResize();
+  }
 }
 
 void TVrnEditor::MaximiseToggle() {
@@ -736,6 +777,9 @@ void TVrnEditor::HideViewWindow() {
   if (ViewWindow->isHidden()) return;
   ViewWindow->hide();
   ViewWindow->clear();
+  // The key or click that closed it is the next one after the selection: the range is gone.
+  RangeStart = RangeEnd = -1;
+  SetCaption(CaptionText());
   WS.SelLength = 0;
   MwpBox->setSelLength(0);
   MwpBox->SetFocus();

@@ -130,6 +130,11 @@ class TVrnEditor : public QWidget, public TEditorWindow {
   int UndoRow = -1;         // the box row the Delete group touched, its text
   std::string UndoText;
   bool Consumed = false, AltGr = false, ByClick = false, PromptCancelled = false;
+  // The open group is the Delete group Alt opened or the Cursor group Ctrl opened: it lasts
+  // only while that key is held and the editor has the focus.
+  bool GroupHeld = false;
+  // Closes a held group whose key is no longer down, or every held group (the focus went).
+  void CloseHeldGroup(Qt::KeyboardModifiers held, bool focusLost);
   bool SuppressScroll = false;
   bool Maximised = false;
   QRect SavedBounds;
@@ -148,6 +153,8 @@ class TVrnEditor : public QWidget, public TEditorWindow {
   void FormResize(bool byUser = false);
   // The system maximise command: the free document area, and back.
   void MaximiseToggle();
+  // The sub-window's state changed from `was` (its maximise runs MaximiseToggle instead).
+  void FrameStateChanged(Qt::WindowStates was);
   void FormResizeViewWindow() override;
   void WorkSpaceView();
   void HideViewWindow();

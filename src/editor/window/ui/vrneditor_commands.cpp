@@ -235,6 +235,7 @@ void TVrnEditor::ShowFunctionKeys(bool show) {
   }
   const bool wasDelete = CommandActive && CommandGroup == kGroupDelete;
   CommandActive = !show;
+  GroupHeld = false;
   const bool deleteOpen = !show && CommandGroup == kGroupDelete;
   if (deleteOpen || wasDelete) {
     s.EnableMnuItems(!deleteOpen);
@@ -264,6 +265,8 @@ void TVrnEditor::Label00Click(TCommandLabel* label) {
 
 std::string TVrnEditor::ProcessInputText(int historyKind, const std::string& prompt, const std::string& defaultText) {
   PromptCancelled = false;
+  // The prompt's own form takes the focus and the keys: the group stays for its answer.
+  GroupHeld = false;
   for (std::size_t i = 1; i < Labels.size(); ++i) Labels[i]->hide();
   InputText->clear();
   if (historyKind != kHistoryNone)
@@ -283,7 +286,13 @@ std::string TVrnEditor::ProcessInputText(int historyKind, const std::string& pro
   InputTextLab->show();
   InputText->show();
   QPointer<TVrnEditor> guard(this);
+  // The command's update bracket holds the window's drawing: the prompt is drawn before the
+  // editor waits for its answer.
+  const bool held = UpdateCount > 0;
+  if (held) UpdateEndView();
+  ToolBar->repaint();
   const std::string answer = EditorShell::shell().GetTextData(InputText, historyKind == kHistoryFile);
+  if (guard && held) UpdateBeginView();
   // The editor went while the input was shown: the command is given up.
   if (!guard || gEditorForm != this) {
     PromptCancelled = true;
@@ -380,10 +389,11 @@ void TVrnEditor::RunFile(int n) {
     s.KeyPush(name, kHistoryFile);
     return name;
   };
-  auto loadFile = [&](const std::string& name, TStringList& into) {
+  auto loadFile = [&](const std::string& name, TStringList& into, std::string& encoding) {
     TVerseStringList loaded;
     Edit_FormLoadTextFile(loaded, name, true, 12, -1, -1, WS.FontTranslate);
     into = loaded.Strings();
+    DecodeTextFile(into, TextFileCodePage(), encoding);
   };
   if (n == 6) {
     WorkSpaceOpen();
@@ -401,7 +411,7 @@ void TVrnEditor::RunFile(int n) {
       if (!name.empty() && File_Exists(name)) {
         WS.IsTextFile = 1;
         WS.FileName = name;
-        loadFile(name, Lines());
+        loadFile(name, Lines(), WS.Encoding);
         WS.TopLine = 0;
         WS.CaretOffset = 0;
         WS.SavedText = DocumentText(Lines());
@@ -424,6 +434,7 @@ void TVrnEditor::RunFile(int n) {
       }
       TStringList copy = Lines();
       ConvertTablesToInternalFormat(copy);
+      EncodeTextFile(copy, WS.Encoding, TextFileCodePage());
       if (SaveToFile(copy, name, false)) {
         WS.SavedText = DocumentText(Lines());
         if (WS.FileName.empty()) {
@@ -440,7 +451,8 @@ void TVrnEditor::RunFile(int n) {
       const std::string name = askOpen();
       if (name.empty() || !File_Exists(name)) break;
       TStringList inserted;
-      loadFile(name, inserted);
+      std::string insertedEncoding;
+      loadFile(name, inserted, insertedEncoding);
       if (Lines().empty()) {
         Lines() = inserted;
         WS.TopLine = 0;
@@ -786,6 +798,7 @@ void TVrnEditor::RunQuit(int n) {
   QPointer<TVrnEditor> guard(this);
   if (n != 0 && n != 1) return;
   if (TabIndex >= 0) WorkSpaceSave();
+  bool refused = false;
   for (int tab = static_cast<int>(WorkSpaces.size()) - 1; tab >= 0 && guard; --tab) {
     if (tab != TabIndex) {
       SelectTab(tab);
@@ -794,18 +807,25 @@ void TVrnEditor::RunQuit(int n) {
     const bool last = WorkSpaces.size() == 1;
     if (n == 0) {
       // A refused close keeps SavedText: the next Exit asks again.
-      if (!EditorOperations().Edit_FormClose(WS, true, last)) break;
+      if (!EditorOperations().Edit_FormClose(WS, true, last)) refused = true;
     } else {
       const std::string saved = WS.SavedText;
       WS.SavedText.clear();
       if (WS.ReadOnly == 0 && !EditorOperations().Edit_FormClose(WS, false, last)) {
         WS.SavedText = saved;
         StoreWorkingCopy();
-        break;
+        refused = true;
       }
     }
     if (!guard) return;
+    if (refused) break;
     WorkSpaceClose();
+  }
+  // A save that failed may have tidied the lines: the box shows them again, so what is typed
+  // next is merged into the document as it now is.
+  if (guard && refused && gEditorForm == this && TabIndex >= 0) {
+    WS.ForceReload = 1;
+    WorkSpaceRefresh();
   }
   if (guard && WorkSpaces.empty()) EditorEnd();
 }

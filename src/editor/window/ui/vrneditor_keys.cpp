@@ -31,6 +31,8 @@ namespace {
 constexpr int kVkTab = 9, kVkEnter = 13, kVkShift = 16, kVkCtrl = 17, kVkAlt = 18, kVkEsc = 27, kVkPgUp = 33,
               kVkPgDn = 34, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkInsert = 45, kVkDelete = 46,
               kVkNumpad0 = 96, kVkF10 = 121;
+// AltGr (the third level of a keyboard layout) is no Alt: the key it modifies types its character.
+constexpr int kVkAltGr = 0xE1;
 
 bool IsDigitKey(int vk) { return (vk >= '0' && vk <= '9') || (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9); }
 char DigitOf(int vk) { return static_cast<char>(vk >= kVkNumpad0 ? '0' + (vk - kVkNumpad0) : vk); }
@@ -46,7 +48,7 @@ int VirtualKeyOf(const QKeyEvent& e) {
     case Qt::Key_Minus: return 189;
     case Qt::Key_Plus:
     case Qt::Key_Equal: return 187;
-    case Qt::Key_AltGr: return kVkAlt;
+    case Qt::Key_AltGr: return kVkAltGr;
     case Qt::Key_Meta: return 0;
     default: break;
   }
@@ -68,6 +70,10 @@ char LowerMain(char c) { return ToLower(5, gMainVersion, c); }
 
 bool TVrnEditor::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::WindowStateChange && watched == parentWidget()) {
+    FrameStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    return false;
+  }
   const bool inPrompt = watched == InputText || (InputText->isAncestorOf(qobject_cast<QWidget*>(watched)));
   if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
     if (inPrompt || watched == PopEdit || qobject_cast<QMenu*>(watched)) return false;
@@ -78,6 +84,17 @@ bool TVrnEditor::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     return KeyPressed(*k);
+  }
+  if (type == QEvent::FocusOut && GroupHeld) {
+    // Alt+Tab or a box that took the focus also takes the key's release: the group goes with
+    // the focus.
+    QPointer<TVrnEditor> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+      if (!guard || !guard->GroupHeld) return;
+      QWidget* focus = QApplication::focusWidget();
+      if (!guard->isActiveWindow() || !focus || (focus != guard && !guard->isAncestorOf(focus)))
+        guard->CloseHeldGroup(Qt::NoModifier, true);
+    });
   }
   if (type == QEvent::KeyRelease) {
     if (inPrompt) return false;
@@ -109,10 +126,13 @@ bool TVrnEditor::KeyPressed(QKeyEvent& k) {
   if (k.isAutoRepeat() && (vk == kVkCtrl || vk == kVkAlt)) return true;
   // The view window goes with any key but the modifiers and the arrows.
   if (!ViewWindow->isHidden()) {
-    if (vk == kVkShift || vk == kVkCtrl || vk == kVkAlt || (vk >= kVkLeft && vk <= kVkDown)) return false;
+    if (vk == kVkShift || vk == kVkCtrl || vk == kVkAlt || vk == kVkAltGr || (vk >= kVkLeft && vk <= kVkDown))
+      return false;
     HideViewWindow();
     return true;
   }
+  // A group held open by Alt or Ctrl whose key was released where the editor did not see it.
+  if (GroupHeld) CloseHeldGroup(k.modifiers(), false);
   // The actions' and PopEdit's short cuts first (none of them is live as a Qt short cut).
   const QKeySequence pressed(k.keyCombination());
   if (!CommandActive && vk != kVkAlt) {
@@ -153,27 +173,31 @@ bool TVrnEditor::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool autoRepe
     InputText->setFocus();
     return false;
   }
-  // 3
+  // 3: AltGr is Ctrl and Alt together on some systems, its own key with the group-switch
+  // modifier on others.
   const bool ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier, withShift = shift & Qt::ShiftModifier;
-  if ((ctrl && alt) || AltGr) {
+  if ((ctrl && alt) || AltGr || key == kVkAltGr || (shift & Qt::GroupSwitchModifier)) {
     AltGr = true;
     return false;
   }
   const bool groupKey = CommandActive && std::find(Group.KeyCodes.begin(), Group.KeyCodes.end(), key) != Group.KeyCodes.end();
-  // 4
-  if (withShift && key != kVkTab && key != kVkF10 && !groupKey) return false;
-  // 5
+  // 5, before 4: the caret the wheel or a click left pending goes where it was put before any
+  // key, a shifted one too, types at the box's caret.
   if (PendingCaret >= 0) {
     MwpBox->setSelStart(std::min(PendingCaret, MwpBox->textLength()));
     PendingCaret = -1;
   }
+  // 4
+  if (withShift && key != kVkTab && key != kVkF10 && !groupKey) return false;
   // 6
   if (!IsDigitKey(key) && TimerMode == 3) {
     FormTimer->stop();
     FormTimerTimer();
   }
-  // 7
+  // 7: a caret update still waiting for its 600 ms is done now, so that Ctrl always starts
+  // the Cursor group's timer.
   if (key == kVkCtrl && !withShift) {
+    if (TimerMode == 1 && !autoRepeat) FormTimerTimer();
     if (TimerMode == 0 && !autoRepeat) StartTimer(3, 250);
     return true;
   }
@@ -183,6 +207,7 @@ bool TVrnEditor::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool autoRepe
       if (CommandActive) ShowFunctionKeys(true);
       AltDigits = "0";
       ActionFunctionKey(kGroupDelete);
+      GroupHeld = CommandActive && CommandGroup == kGroupDelete;
     }
     Consumed = true;
     return true;
@@ -417,9 +442,11 @@ bool TVrnEditor::FormKeyPress(QChar c) {
 // ---- key up ---------------------------------------------------------------------------------
 
 bool TVrnEditor::FormKeyUp(int key, Qt::KeyboardModifiers shift) {
-  (void)shift;
   if (AltGr) {
-    AltGr = false;
+    // AltGr lasts while it is held: its own key, or Ctrl and Alt together.
+    const bool held = (shift & Qt::GroupSwitchModifier) ||
+                      ((shift & Qt::ControlModifier) && (shift & Qt::AltModifier));
+    if (!held || key == kVkAltGr || key == kVkCtrl || key == kVkAlt) AltGr = false;
     return false;
   }
   bool consumed = Consumed && key != kVkCtrl && key != kVkAlt;
@@ -475,8 +502,24 @@ void TVrnEditor::FormTimerTimer() {
     if (!(CommandActive && CommandGroup == kGroupCursor)) {
       if (CommandActive) ShowFunctionKeys(true);
       ActionFunctionKey(kGroupCursor);
+      GroupHeld = CommandActive && CommandGroup == kGroupCursor;
     }
   }
+}
+
+void TVrnEditor::CloseHeldGroup(Qt::KeyboardModifiers held, bool focusLost) {
+  if (!GroupHeld || !CommandActive) {
+    GroupHeld = false;
+    return;
+  }
+  const bool down = CommandGroup == kGroupDelete ? (held & Qt::AltModifier) != 0 : (held & Qt::ControlModifier) != 0;
+  if (down && !focusLost) return;
+  if (CommandGroup == kGroupCursor && TimerMode == 3) {
+    FormTimer->stop();
+    TimerMode = 0;
+  }
+  AltDigits.clear();
+  ShowFunctionKeys(true);
 }
 
 // ---- the wheel ------------------------------------------------------------------------------
@@ -552,7 +595,11 @@ void TVrnEditor::MwpBoxMouseMove(QPoint client) {
 }
 
 void TVrnEditor::MwpBoxMouseUp(Qt::MouseButton button, QPoint client, Qt::KeyboardModifiers shift) {
-  (void)client;
+  // A Shift-click (no drag) selects nothing: the box's own press extended its selection from
+  // the caret to the click, which is undone here.
+  if ((shift & Qt::ShiftModifier) && button == Qt::LeftButton && PendingCaret >= 0 && MwpBox->selLength() > 0 &&
+      MwpBox->charFromPos(client) == PendingCaret)
+    MwpBox->setSelStart(PendingCaret);
   if ((shift & Qt::ShiftModifier) && MwpBox->selLength() == 0 && PendingCaret >= 0) {
     std::string text = MwpBox->text();
     if (!MwpBox->isReadOnly() && !Unloaded && LowerWordStart(text, PendingCaret, &LowerMain)) {

@@ -12,6 +12,7 @@
 #include "foundation/shellrtns.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
 #include "platform/hooks_ext.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktopfiles.h"
@@ -148,8 +149,11 @@ class TEditorShellSide : public EditorShell::TShell {
   void CloseViewDictionary() override {
     if (MdiForm) MdiWindows().CloseDictionaryView();
   }
+  // The current desktop, as the shutdown saves it: a locked one is left as it is.
   void EnvDeskTopSave() override {
-    if (MdiForm) ::EnvDeskTopSave("");
+    if (!MdiForm || MdiForm->f.DeskTopName.empty()) return;
+    const std::string path = GetDeskTopPath(MdiForm->f.DeskTopName);
+    if (!path.empty() && !IsFileReadOnly(path)) ::EnvDeskTopSave(path);
   }
   void ShutDownProgram() override { ::ShutDownProgram(); }
   void FocusCaller(const void* caller) override {

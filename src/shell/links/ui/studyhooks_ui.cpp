@@ -207,6 +207,7 @@ class TShellSide : public StudyShell::TShell {
 
   bool IsEditorActive() override { return ::IsEditorActive(); }
   bool IsEditorClipboardTarget() override { return ::IsEditorClipboardTarget(); }
+  void EditorPasteClipboard() override { ::EditorPasteClipboard(); }
 
   bool AutomaticPasteIntoWordProcessor() override {
     return MdiForm ? MdiForm->f.AutomaticPasteIntoWordProcessor : StudyShell::TShell::AutomaticPasteIntoWordProcessor();

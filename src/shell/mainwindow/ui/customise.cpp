@@ -361,7 +361,9 @@ void TCustomise::FormShow() {
   PageControl->setTabVisible(5, true);
   SetFormDefaults(*this);
   PaintSample();
-  pending_ = false;
+  // A dictionary the editor page shows chosen for a user who never chose one is the choice
+  // OK stores.
+  pending_ = page_ == 6 && editorShownChoice_;
 }
 
 void TCustomise::SetCaptions() {
@@ -603,6 +605,7 @@ void TCustomise::ApplyFonts() {
     *ref.style = font.style;
     if (i == 6) gOpt.StandardFontChosen = 1;
     OptSave();
+    EditorRefresh();
     if (i == 0 || i == 6) {
       if (TMdiForm* w = Window()) SetFormDefaults(*w);
       RefreshDialog();
@@ -624,6 +627,7 @@ void TCustomise::CmdFontCharSetClick() {
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
   RefreshDialog();
   OptSave();
+  EditorRefresh();
   ChildWindows().MdiRefresh(15);
   pending_ = false;
 }
@@ -632,6 +636,7 @@ void TCustomise::CmdDefaultFontsClick() {
   SetDefaultFonts();
   FontCharSets->setCurrentRow(1);
   OptSave();
+  EditorRefresh();
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
   RefreshDialog();
   ChildWindows().MdiRefresh(15);
@@ -734,9 +739,10 @@ void TCustomise::FormInitEditor() {
       if (SameFileName(n, configured)) EditorSystemSpellingDictionary->setCurrentRow(EditorSystemSpellingDictionary->count() - 1);
     }
   const bool none = EditorSystemSpellingDictionary->count() == 0;
+  editorShownChoice_ = false;
   if (!none && EditorSystemSpellingDictionary->currentRow() < 0) {
     EditorSystemSpellingDictionary->setCurrentRow(0);
-    pending_ = true;
+    editorShownChoice_ = true;
   }
   EditorUserSpellingDictionary->clear();
   const std::vector<std::string> users = Spell::DictionaryFiles(GetUserSpellDictionaryPath());
@@ -744,7 +750,7 @@ void TCustomise::FormInitEditor() {
   std::string user = IniRegistryRead("UserSpellingDictionaryFileName", 1);
   if (user.empty()) {
     user = users.empty() ? "User.Dct" : users.front();
-    pending_ = true;
+    editorShownChoice_ = !none;
   }
   EditorUserSpellingDictionary->setEditText(PlainText(user));
   for (QWidget* w : std::initializer_list<QWidget*>{EditorSystemSpellingDictionary, EditorUserSpellingDictionary,
@@ -764,6 +770,7 @@ void TCustomise::ApplyEditor() {
   gEditorEnglishGrammarCheck = PreferencesEnglishGrammarCheck->isChecked();
   gOpt.EditorTabSize = EditorTabSizeSpin->value();
   gOpt.EditorMaximumMemoLines = EditorMaximumMemoLinesSpin->value();
+  editorShownChoice_ = false;
   if (EditorSystemSpellingDictionary->isHidden()) return;
   const int row = std::max(0, EditorSystemSpellingDictionary->currentRow());
   const std::string system = ToCodePage(EditorSystemSpellingDictionary->item(row)->text());
@@ -800,6 +807,7 @@ void TCustomise::PageControlChange() {
     pending_ = false;
   }
   page_ = PageControl->currentIndex() + 1;
+  if (page_ == 6 && editorShownChoice_) pending_ = true;
   if (page_ == 5) {
     kind_ = 0;
     ColourObjects->setCurrentRow(0);

@@ -137,6 +137,8 @@ class TCustomise : public QDialog {
 
   int page_ = 1;
   bool pending_ = false, shown_ = false, captionGuard_ = false;
+  // The editor page shows dictionaries the user never chose (the first system list, a user list).
+  bool editorShownChoice_ = false;
   bool screenReaderAtFill_ = false;
   std::array<std::uint32_t, 6> background_{}, text_{}, highlight_{};
   int kind_ = 0;

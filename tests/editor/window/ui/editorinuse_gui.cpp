@@ -1,0 +1,562 @@
+// labels: gui editor
+// The editor in the real main window offscreen, used as a person editing notes uses it: every
+// key is delivered through the window system to the widget that has the focus (short cuts
+// first), the mouse to the widget under it, and every box and form runs modally in its own
+// loop and is answered by keys. The program's own message file, the compiled KJV and the
+// shipped English dictionary. Pictures in <build>/screenshots/editor/.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/spelling/spelldict.h"
+#include "editor/window/operations.h"
+#include "editor/window/ui/vrneditor.h"
+#include "foundation/configur.h"
+#include "foundation/msgs.h"
+#include "foundation/vrntypes.h"
+#include "platform/files.h"
+#include "platform/qt/modalrunner.h"
+#include "platform/qt/richbox.h"
+#include "shell/desktops/desktopfiles.h"
+#include "shell/dialogs/ui/messagedialog.h"
+#include "shell/documents/childwin.h"
+#include "shell/documents/htstrings.h"
+#include "shell/documents/mdictl.h"
+#include "shell/documents/ui/dispnote_ui.h"
+#include "shell/documents/ui/popmenus.h"
+#include "shell/links/ui/editorhooks_ui.h"
+#include "shell/links/ui/studyhooks_ui.h"
+#include "shell/mainwindow/keyrtns.h"
+#include "shell/mainwindow/menus.h"
+#include "shell/mainwindow/ui/mdiform.h"
+#include "support/formtests.h"
+#include "support/kjvmodules.h"
+#include "support/librarysandbox.h"
+#include "support/testmain.h"
+
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
+namespace {
+
+using vrntest::Pump;
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += "[" + s + "] ";
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A key as the window system delivers it: to the window, which gives it to its focus widget
+// after the short cuts had their look.
+void Send(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+  qt_handleKeyEvent(window, type, key, mods, text, false, 1);
+  QApplication::processEvents();
+}
+
+// Each form and box runs in its own modal loop; its script (by objectName) acts on it from
+// inside that loop with keys, else Enter answers it. What each showed is kept.
+class ModalLoops : public plat::ModalRunner {
+ public:
+  std::vector<std::string> shown;  // objectName, and " | " and the text of a box
+  std::map<std::string, std::function<void(QDialog&)>> scripts;
+  std::vector<std::string> leftOpen;
+  int Run(QDialog& d) override {
+    QPointer<QDialog> guard(&d);
+    QTimer::singleShot(0, &d, [this, guard] {
+      if (!guard) return;
+      const std::string name = guard->objectName().toStdString();
+      std::string entry = name;
+      if (auto* box = qobject_cast<TMessageDialog*>(guard.data())) entry += " | " + box->FormText->text().toStdString();
+      shown.push_back(entry);
+      const auto it = scripts.find(name);
+      if (it != scripts.end()) {
+        const auto script = it->second;
+        script(*guard);
+      } else {
+        QTest::keyClick(guard->windowHandle(), Qt::Key_Return);
+      }
+      Pump(20);
+      if (guard && guard->isVisible()) {
+        leftOpen.push_back(name);
+        guard->reject();
+      }
+    });
+    return d.exec();
+  }
+};
+
+class EditorInUse : public vrntest::LibrarySandbox {
+ protected:
+  static void SetUpTestSuite() {
+    if (!built_) built_ = std::make_unique<Built>();
+  }
+  static void TearDownTestSuite() { built_.reset(); }
+  std::string MainVersionFolder() const override { return built_->kjv.folder; }
+
+  std::unique_ptr<TMdiForm> form;
+  ModalLoops modals;
+
+  void SetUp() override {
+    ASSERT_TRUE(built_->kjv.failure.empty()) << built_->kjv.failure;
+    LibrarySandbox::SetUp();
+    // The program's own message file, as built from data/messages.
+    ASSERT_EQ(LoadMessages(std::string(VRN_STAGE_DIR) + "/Messages.ENG"), 0);
+    ResetMdiCtl();
+    InstallHTStrings();
+    InstallPopMenus();
+    InstallDispNote();
+    InstallEditorServices();
+    InstallMessageDialog();
+    InstallStudyShell();
+    InitialKeyRtns();
+    plat::modalRunner() = &modals;
+    gOpt.FontName = "DejaVu Serif";
+    gOpt.FontSize = 12;
+    gOpt.FixedFontName = "DejaVu Sans Mono";
+    gOpt.FixedFontSize = 10;
+    gOpt.EditorFontName = "DejaVu Sans Mono";
+    gOpt.EditorFontSize = 11;
+    gProgramPath = userData;
+    form = std::make_unique<TMdiForm>(nullptr, false);
+    MdiForm = form.get();
+    InstallEditorShell();
+    MenuInit();
+    form->f.ProcessMessagesFlag = true;
+    // The editor takes nine tenths of the document area: within the screen check's width.
+    form->resize(880, 680);
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    Pump(100);
+  }
+  void TearDown() override {
+    plat::SetWriteFaultHook(nullptr);
+    if (auto* v = dynamic_cast<TVrnEditor*>(VrnEditorForm())) {
+      v->CloseQuietly = true;
+      QWidget* frame = v->parentWidget();
+      delete (frame ? frame : static_cast<QWidget*>(v));
+    }
+    if (form) {
+      MdiCloseAll();
+      Pump();
+      form.reset();
+    }
+    MdiForm = nullptr;
+    RemoveEditorShell();
+    SetEditorOperations(nullptr);
+    RemoveDispNote();
+    RemovePopMenus();
+    plat::ResetModalRunner();
+    ResetMdiCtl();
+    Spell::ResetSpell();
+    LibrarySandbox::TearDown();
+    EXPECT_TRUE(modals.leftOpen.empty()) << modals.leftOpen.front();
+  }
+
+  QWindow* Window() { return form->windowHandle(); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(Window(), key, mods);
+    Pump(10);
+  }
+  // Each character typed as its key with the character it gives.
+  void Type(const std::string& text) {
+    for (char c : text) {
+      const bool upper = c >= 'A' && c <= 'Z';
+      QTest::keyClick(Window(), c, upper ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    Pump(10);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = userData + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // The text file opened in the editor as File > Open Text File opens it.
+  TVrnEditor* Open(const std::string& path) {
+    ChildWindows().TB_Edit(1, 12, -1, -1, path, 0);
+    Pump(100);
+    auto* editor = dynamic_cast<TVrnEditor*>(VrnEditorForm());
+    if (editor) editor->MwpBox->setFocus();
+    Pump(20);
+    return editor;
+  }
+  std::string BoxText(TVrnEditor& e) { return e.MwpBox->text(); }
+  // A point of the box's text (its character offset) in the main window's coordinates.
+  QPoint At(TVrnEditor& e, int offset) {
+    QTextCursor c = e.MwpBox->textCursor();
+    c.setPosition(offset);
+    const QRect r = e.MwpBox->cursorRect(c);
+    return e.MwpBox->viewport()->mapTo(form.get(), r.center() + QPoint(1, 0));
+  }
+
+  struct Built {
+    vrntest::Sandbox box;
+    vrntest::KjvModule kjv = vrntest::BuildKjv(vrntest::KjvPlacesOfThisBuild(), box.root(), "kjv.tsv", "KJV", false);
+  };
+  static inline std::unique_ptr<Built> built_;
+};
+
+// A text file that ends in a blank line, a save that fails on Exit (question 298 Yes, message
+// 121 naming the file), then more typing and Ctrl+S: the file holds both pieces of typing.
+TEST_F(EditorInUse, TypingAfterAFailedSaveOnExitIsKept) {
+  const std::string path = Write("Notes.Txt", "first line\r\n\r\n");
+  TVrnEditor* editor = Open(path);
+  ASSERT_NE(editor, nullptr);
+  Type("Alpha ");
+  plat::SetWriteFaultHook([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write ? EIO : 0; });
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_EQ(VrnEditorForm(), editor);
+  plat::SetWriteFaultHook(nullptr);
+  Type("Beta ");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFile(path), "Alpha Beta first line\r\n");
+  ASSERT_EQ(modals.shown.size(), 2u) << Joined(modals.shown);
+  EXPECT_EQ(modals.shown[1], "MessageDialog | The text could not be saved: " + path +
+                                 " Open Failed. The file or the module may be read-only, its folder missing or "
+                                 "its disk full.");
+}
+
+// Alt opens the Delete group; Alt+Tab takes the focus and the Alt release elsewhere, and a
+// refused Alt+F4 shows message 138, which takes the release: the letters typed next are text.
+TEST_F(EditorInUse, TheDeleteGroupGoesWhenAltIsReleasedElsewhere) {
+  const std::string path = Write("Like.Txt", "I like it.\r\n");
+  for (const bool altTab : {true, false}) {
+    SCOPED_TRACE(altTab ? "Alt+Tab" : "Alt+F4");
+    TVrnEditor* editor = Open(path);
+    ASSERT_NE(editor, nullptr);
+    Send(Window(), QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(editor->CommandActive);
+    if (altTab) {
+      QWidget other;
+      other.setWindowTitle("Other");
+      other.resize(200, 100);
+      other.show();
+      other.activateWindow();
+      QApplication::setActiveWindow(&other);
+      Pump(30);
+      Send(other.windowHandle(), QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+      other.hide();
+      form->activateWindow();
+      QApplication::setActiveWindow(form.get());
+      Pump(30);
+    } else {
+      modals.scripts["MessageDialog"] = [](QDialog& d) {
+        Send(d.windowHandle(), QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+      };
+      form->close();
+      Pump(30);
+      modals.scripts.clear();
+      ASSERT_EQ(modals.shown.back(), "MessageDialog | Close the editor before you end the program.");
+    }
+    EXPECT_FALSE(editor->CommandActive);
+    Type("like");
+    EXPECT_EQ(BoxText(*editor), "likeI like it.\r\n");
+    editor->CloseQuietly = true;
+    delete editor->parentWidget();
+    Pump(20);
+  }
+}
+
+// On a German layout "\", "{", "}", "@", "[", "]", "|" and "~" need AltGr: Qt delivers AltGr as
+// its own key with the group-switch modifier, and the keys it modifies carry that modifier.
+TEST_F(EditorInUse, AltGrTypesTheCharactersOfAGermanLayout) {
+  TVrnEditor* editor = Open(Write("Marks.Txt", "text\r\n"));
+  ASSERT_NE(editor, nullptr);
+  Send(Window(), QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier);
+  const struct {
+    Qt::Key key;
+    const char* text;
+  } typed[] = {{Qt::Key_Backslash, "\\"}, {Qt::Key_BraceLeft, "{"}, {Qt::Key_BraceRight, "}"},
+               {Qt::Key_At, "@"},         {Qt::Key_BracketLeft, "["}, {Qt::Key_BracketRight, "]"},
+               {Qt::Key_Bar, "|"},        {Qt::Key_AsciiTilde, "~"}};
+  for (const auto& t : typed) {
+    Send(Window(), QEvent::KeyPress, t.key, Qt::GroupSwitchModifier, QString::fromLatin1(t.text));
+    Send(Window(), QEvent::KeyRelease, t.key, Qt::GroupSwitchModifier, QString::fromLatin1(t.text));
+  }
+  Send(Window(), QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
+  EXPECT_FALSE(editor->CommandActive);
+  Type("x");
+  EXPECT_EQ(BoxText(*editor), "\\{}@[]|~xtext\r\n");
+}
+
+// The editor's end saves the current desktop, with the editor's bounds, and shows no box.
+TEST_F(EditorInUse, ClosingTheEditorSavesTheCurrentDesktop) {
+  form->f.DeskTopName = "Study";
+  const std::string desktop = GetDeskTopPath("Study");
+  ASSERT_FALSE(desktop.empty());
+  TVrnEditor* editor = Open(Write("Quiet.Txt", "quiet\r\n"));
+  ASSERT_NE(editor, nullptr);
+  const QRect frame = editor->parentWidget()->geometry();
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(VrnEditorForm(), nullptr);
+  EXPECT_TRUE(modals.shown.empty()) << modals.shown.front();
+  const std::string saved = ReadFile(desktop);
+  EXPECT_NE(saved.find("\r\nEditorWidth=" + std::to_string(frame.width()) + "\r\n"), std::string::npos) << saved;
+}
+
+// Edit > Verses To Clipboard with the editor open: the verse goes into the editor at its caret.
+TEST_F(EditorInUse, VersesToClipboardGoIntoTheEditor) {
+  TVrnEditor* editor = Open(Write("Verses.Txt", ""));
+  ASSERT_NE(editor, nullptr);
+  modals.scripts["Export2ClipBoard"] = [](QDialog& d) {
+    for (char c : std::string("Gen 1:1")) QTest::keyClick(d.windowHandle(), c);
+    QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+  };
+  // Edit > Verses To Clipboard, its menu item as a click on it triggers it.
+  QAction* item = form->findChild<QAction*>("ExportVerses");
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  Pump(50);
+  EXPECT_EQ(modals.shown, (std::vector<std::string>{"Export2ClipBoard"}));
+  EXPECT_EQ(BoxText(*editor),
+            "\r\n   ``In the beginning God created the heaven and the earth.''\r\n     (Genesis 1:1 KJV)\r\n\r\n\r\n\r\n");
+}
+
+// A wheel step moves the caret a line down; "E5 " typed then (the capital with Shift) stands in
+// that order where the caret went.
+TEST_F(EditorInUse, TypingAfterAWheelStepKeepsItsOrder) {
+  TVrnEditor* editor = Open(Write("Wheel.Txt", "one\r\ntwo\r\nthree\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QWidget* viewport = editor->MwpBox->viewport();
+  QWheelEvent wheel(QPointF(20, 10), viewport->mapToGlobal(QPointF(20, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  Pump(10);
+  Type("E5 Ab");
+  EXPECT_EQ(BoxText(*editor), "one\r\nE5 Abtwo\r\nthree\r\n");
+}
+
+// A word selected with the mouse, shown in the view window (Ctrl+H) and the view closed with a
+// key: the next click only places the caret, nothing moves.
+TEST_F(EditorInUse, AKeyThatClosesTheViewWindowForgetsTheMouseRange) {
+  const std::string text = "see \\\\#Joh 3:16\\\\ here\r\nsecond line\r\n";
+  TVrnEditor* editor = Open(Write("View.Txt", text));
+  ASSERT_NE(editor, nullptr);
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, At(*editor, 4));
+  QTest::mouseMove(Window(), At(*editor, 17));
+  QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, At(*editor, 17));
+  Pump(20);
+  ASSERT_GT(editor->MwpBox->selLength(), 0);
+  Key(Qt::Key_H, Qt::ControlModifier);
+  ASSERT_FALSE(editor->ViewWindow->isHidden());
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(editor->ViewWindow->isHidden());
+  QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(*editor, 30));
+  Pump(20);
+  EXPECT_EQ(BoxText(*editor), text);
+}
+
+// Ctrl+End to the bottom of a 10,000-line file, a letter typed, then at once Ctrl+Home: the
+// caret goes to the top of the document, not of the lines the box holds.
+TEST_F(EditorInUse, CtrlHomeRightAfterAKeyGoesToTheTopOfTheDocument) {
+  std::string text;
+  for (int i = 1; i <= 10000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const std::string path = Write("Long.Txt", text);
+  TVrnEditor* editor = Open(path);
+  ASSERT_NE(editor, nullptr);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(editor->WS.CaretRow, 9999);
+  Type("x");
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(editor->windowTitle().toStdString(), "(" + path + ") <0,1,1>");
+  EXPECT_EQ(editor->MwpBox->Line(0), "line 1");
+}
+
+// File > Save As: its prompt is drawn (a paint with the prompt's text) before the editor waits
+// for the answer; Esc gives it up and the group closes.
+TEST_F(EditorInUse, ThePromptIsOnTheScreenBeforeTheEditorWaits) {
+  TVrnEditor* editor = Open(Write("Prompt.Txt", "text\r\n"));
+  ASSERT_NE(editor, nullptr);
+  struct Paints : QObject {
+    QLabel* label = nullptr;
+    std::vector<std::string> texts;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o == label && e->type() == QEvent::Paint) texts.push_back(label->text().toStdString());
+      return false;
+    }
+  } paints;
+  paints.label = editor->InputTextLab;
+  editor->InputTextLab->installEventFilter(&paints);
+  std::vector<std::string> whileAsked;
+  modals.scripts["GetTextData"] = [&](QDialog& d) {
+    Pump(30);
+    whileAsked = paints.texts;
+    QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+  };
+  Key(Qt::Key_F1);
+  Type("a");
+  Pump(30);
+  EXPECT_EQ(modals.shown, (std::vector<std::string>{"GetTextData"}));
+  ASSERT_FALSE(whileAsked.empty());
+  EXPECT_EQ(whileAsked.back(), "File?");
+  EXPECT_FALSE(editor->CommandActive);
+}
+
+// The caption follows the caret in the box, edits not merged yet; a new workspace's tab is its
+// number.
+TEST_F(EditorInUse, TheCaptionAndTheTabsSayWhereTheCaretIs) {
+  const std::string path = Write("Caption.Txt", "\r\nnext\r\n");
+  TVrnEditor* editor = Open(path);
+  ASSERT_NE(editor, nullptr);
+  Type(std::string(33, 'w'));
+  Key(Qt::Key_Insert);
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(editor->windowTitle().toStdString(), "(" + path + ") <33,1,34>");
+  Key(Qt::Key_F1);
+  Type("w");
+  ASSERT_EQ(editor->EditorFiles->count(), 2);
+  EXPECT_EQ(editor->EditorFiles->tabText(1).toStdString(), "2");
+}
+
+// The editor font of a wide screen (20 points, bold): the tab row is as high as its caption
+// needs, and the box starts below it.
+TEST_F(EditorInUse, TheTabRowHoldsItsCaptionInALargeEditorFont) {
+  gOpt.EditorFontSize = 20;
+  TVrnEditor* editor = Open(Write("Large.Txt", "text\r\n"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_GE(editor->EditorFiles->height(), editor->EditorFiles->sizeHint().height());
+  EXPECT_EQ(editor->MwpBox->y(), editor->EditorFiles->y() + editor->EditorFiles->height());
+}
+
+// The document area's maximise twice brings the editor back to its bounds; a Shift-click
+// lower-cases the first letter of the word clicked, wherever the caret was.
+TEST_F(EditorInUse, MaximiseAndShiftClickWorkAsTheEditorsOwn) {
+  TVrnEditor* editor = Open(Write("Max.Txt", "First Word here\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QWidget* frame = editor->parentWidget();
+  const QRect before = frame->geometry();
+  frame->showMaximized();
+  Pump(30);
+  EXPECT_FALSE(frame->isMaximized());
+  EXPECT_NE(frame->geometry(), before);
+  frame->showMaximized();
+  Pump(30);
+  EXPECT_EQ(frame->geometry(), before);
+  editor->MwpBox->setSelStart(0);
+  QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, At(*editor, 8));
+  Pump(20);
+  EXPECT_EQ(BoxText(*editor), "First word here\r\n");
+}
+
+// Dragging the scroll bar's thumb moves only the caption; the lines are cut on release.
+TEST_F(EditorInUse, DraggingTheScrollBarReloadsOnRelease) {
+  std::string text;
+  for (int i = 1; i <= 3000; ++i) text += "row " + std::to_string(i) + "\r\n";
+  TVrnEditor* editor = Open(Write("Drag.Txt", text));
+  ASSERT_NE(editor, nullptr);
+  const std::string held = BoxText(*editor);
+  QScrollBar* bar = editor->VScrollBar;
+  const QPoint thumb = bar->mapTo(form.get(), QPoint(bar->width() / 2, bar->width() + 4));
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, thumb);
+  for (int step = 1; step <= 4; ++step) {
+    QTest::mouseMove(Window(), thumb + QPoint(0, step * bar->height() / 10));
+    EXPECT_EQ(BoxText(*editor), held) << step;
+  }
+  QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, thumb + QPoint(0, 4 * bar->height() / 10));
+  Pump(20);
+  EXPECT_NE(BoxText(*editor), held);
+  EXPECT_EQ(editor->MwpBox->Line(editor->WS.CaretRow - editor->WS.WindowFirstLine),
+            "row " + std::to_string(editor->WS.CaretRow + 1));
+}
+
+// A UTF-8 page opened as a text file shows its characters, auto-format (Ctrl+Q) imports it with
+// the dashes and quotes of the module text, and saving writes UTF-8 again.
+TEST_F(EditorInUse, AUtf8PageIsReadAndWrittenByItsEncoding) {
+  const std::string path = Write("Page.htm", "<html><body><p>Grace \xE2\x80\x94 and \xE2\x80\x9Cpeace\xE2\x80\x9D, caf\xC3\xA9.</p></body></html>\r\n");
+  TVrnEditor* editor = Open(path);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(BoxText(*editor), "<html><body><p>Grace \x97 and \x93peace\x94, caf\xE9.</p></body></html>\r\n");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFile(path), "<html><body><p>Grace \xE2\x80\x94 and \xE2\x80\x9Cpeace\xE2\x80\x9D, caf\xC3\xA9.</p></body></html>\r\n");
+  editor->MwpBox->setSelStart(0);
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(BoxText(*editor), "Grace--and ``peace'', caf\xE9.\r\n");
+}
+
+// The shipped system dictionary in the program folder, and no choice of one made yet.
+void ShipEnglishDictionary(const std::string& programFolder) {
+  std::filesystem::create_directories(programFolder + "SpellSys");
+  for (const char* f : {"English.Dct", "English.Ctl"})
+    std::filesystem::copy_file(std::string(VRN_STAGE_DIR) + "/SpellSys/" + f, programFolder + "SpellSys/" + f);
+  Spell::ResetSpell();
+  Spell::InitialSpell();
+}
+
+// The spelling check from a new user's first use: no dictionary chosen, so the preferences'
+// editor page shows the shipped English one, OK stores it, and the check stops at "Teh" with
+// the suggestion list focused, where the letter of a suggestion replaces the word.
+TEST_F(EditorInUse, AFirstSpellingCheckChoosesTheDictionaryAndItsKeysWork) {
+  ShipEnglishDictionary(gProgramPath);
+  ASSERT_TRUE(IniRegistryRead("SystemSpellingDictionaryFileName", 1).empty());
+  TVrnEditor* editor = Open(Write("Spell.Txt", "Teh cat sat.\r\n"));
+  ASSERT_NE(editor, nullptr);
+  std::string focused, suggestion;
+  modals.scripts["TSpellCheck"] = [&](QDialog& d) {
+    // The check starts from a message the dialog posts to itself once shown, and stops at the
+    // first misspelling with its suggestions.
+    auto* list = d.findChild<QListWidget*>("Possibles");
+    for (int i = 0; i < 500 && list && list->count() == 0 && d.isVisible(); ++i) Pump(10);
+    focused = d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "";
+    for (int i = 0; list && i < list->count(); ++i)
+      if (list->item(i)->text().endsWith(".  the")) suggestion = list->item(i)->text().toStdString();
+    if (suggestion.empty()) return;
+    QTest::keyClick(d.windowHandle(), static_cast<char>(std::tolower(suggestion[0])));
+    Pump(50);
+  };
+  Key(Qt::Key_L, Qt::ControlModifier);
+  Pump(50);
+  EXPECT_EQ(IniRegistryRead("SystemSpellingDictionaryFileName", 1), "English.Dct");
+  ASSERT_EQ(modals.shown, (std::vector<std::string>{"Customise", "TSpellCheck"}));
+  EXPECT_EQ(focused, "Possibles");
+  ASSERT_FALSE(suggestion.empty());
+  EXPECT_EQ(BoxText(*editor), "The cat sat.\r\n");
+}
+
+// The preferences left with Exit, so no dictionary is chosen: the check says so (message 71)
+// and changes nothing.
+TEST_F(EditorInUse, ASpellingCheckWithoutADictionarySaysSo) {
+  ShipEnglishDictionary(gProgramPath);
+  TVrnEditor* editor = Open(Write("NoDict.Txt", "Teh cat.\r\n"));
+  ASSERT_NE(editor, nullptr);
+  modals.scripts["Customise"] = [](QDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); };
+  Key(Qt::Key_L, Qt::ControlModifier);
+  Pump(50);
+  ASSERT_EQ(modals.shown.size(), 3u) << Joined(modals.shown);
+  EXPECT_EQ(modals.shown[0], "Customise");
+  EXPECT_EQ(modals.shown[1], "TSpellCheck");
+  EXPECT_EQ(modals.shown[2],
+            "MessageDialog | The spelling cannot be checked: no system spelling dictionary is chosen, or the one "
+            "chosen holds no words. Choose one on the Editor page of the preferences and check again.");
+  EXPECT_EQ(BoxText(*editor), "Teh cat.\r\n");
+}
+
+}  // namespace
+
+VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});
