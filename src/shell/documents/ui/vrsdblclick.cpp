@@ -10,6 +10,7 @@
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notecalls.h"
+#include "engine/notes/notes.h"
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
 #include "foundation/common.h"
@@ -156,7 +157,8 @@ void TMdiChild::Vrs_DblClick() {
   if ((link.NoteType == 0 || link.NoteType == 1) && gBibleCtl && gBibleCtl->FindModuleType(link.NoteType, link.NotePtr)) {
     const std::string lexicon = gBibleCtl->GetModuleAbr();
     gBibleCtl->EndAccess();
-    if (!NoteMTst(link.NoteType, link.NotePtr, link.NoteNmbr)) {
+    TVerseStringList entry;
+    if (!NoteRead(link.NoteType, link.NotePtr, link.NoteNmbr, entry)) {
       std::string shown;
       ErrMsgRtn(kMsgNoDefinition, std::string(link.NoteType == 1 ? "0" : "") + std::to_string(link.NoteNmbr) + " (" +
                                       lexicon + ")",
