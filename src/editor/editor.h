@@ -19,7 +19,8 @@ bool IsEditorForm(const void* form);
 // Copied verses go to the editor while it is open.
 bool IsEditorClipboardTarget();
 void EditorBringToFront();
-// Fonts and the margin line applied again (after the font preferences changed).
+// Fonts, colours and the margin line applied again (after the font or colour preferences
+// changed).
 void EditorRefresh();
 // The editor is following a link: no re-tiling, new windows minimised.
 bool EditorHyperTextMode();

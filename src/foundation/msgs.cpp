@@ -675,8 +675,9 @@ void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
     else
       text += " <<" + VBTrim(cut) + ">>";
   } else if (text.find("%1") != std::string::npos) {
-    // Nothing to insert: the place for it stays empty rather than showing "%1".
-    text = ReplaceString(text, "%1", "");
+    // Nothing to insert: the place for it stays empty rather than showing "%1", and a colon
+    // that would announce it goes with it.
+    text = ReplaceString(ReplaceString(text, ": %1", ""), "%1", "");
   }
   MessageDialogRtn(text, caption, "", type);
   shownText = text;
@@ -704,7 +705,11 @@ bool QueryMessage(int id, const std::string& insert, int helpContext) {
   GetMessage(id, first);
   GetMessageText(rest);
   std::string text = first + " " + rest;
-  if (!insert.empty()) text += " <<" + VBTrim(insert) + ">>";
+  // A question with a place for its insert reads it there; any other shows it after the text.
+  if (text.find("%1") != std::string::npos)
+    text = ReplaceString(text, "%1", VBTrim(insert));
+  else if (!insert.empty())
+    text += " <<" + VBTrim(insert) + ">>";
   const std::string help =
       helpContext > 0 && helpContext < kHelpTopicCount ? std::string(HelpTopicNames[helpContext]) : std::string();
   return MessageDialogRtn(text, caption, help, kMsgQuestion) == plat::kAnswerYes;

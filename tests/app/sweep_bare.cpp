@@ -2,7 +2,7 @@
 // The commands that need a module kind, run where only the KJV is installed: the library,
 // the dictionary, a definition, a note, the maps, a word in the Quick Study panel. Each must
 // open its form or say in words what is missing, never show internal texts; a reference
-// with a typing mistake says that it is not valid.
+// with a typing mistake says that it is not valid, in the Quick Study panel as in Show Passage.
 #include <gtest/gtest.h>
 
 #include "foundation/vrntypes.h"
@@ -17,7 +17,7 @@ TEST(SweepBare, CommandsWithOnlyABibleInstalledSayWhatIsMissing) {
   vrntest::TSweepRun run("bare");
   const std::string ready = run.Prepare();
   ASSERT_TRUE(ready.empty()) << ready;
-  for (const char* m : {"KJVS", "MHC", "Greek", "Easton", "Guide", "Image00"}) run.RemoveModule(m);
+  for (const char* m : {"KJVS", "MHC", "TSK", "Greek", "Easton", "Guide", "Image00"}) run.RemoveModule(m);
   const std::vector<std::string> steps = {
       Menu(miViewLibrary),    Menu(miLibraryIndicies),  "key:F3",           Menu(miViewDictionary),
       Menu(miViewDefinition), Menu(miViewNote, " type=John 3:16"),         Menu(miViewMaps),
@@ -25,10 +25,7 @@ TEST(SweepBare, CommandsWithOnlyABibleInstalledSayWhatIsMissing) {
       Menu(miViewPassage, " type=Jhn 3:16"), Menu(miPrint, " type=John 3:16-17")};
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("commands/bare");
-  vrntest::TSweepRules rules;
-  // Not a reference: the Quick Study panel consumes the key and opens nothing.
-  rules.inPlace["quickstudy:Jhn 3:16"] = "a text that is no reference opens nothing";
-  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
   ASSERT_EQ(done.size(), steps.size());
   // What each missing kind says.
   const auto boxes = [&](std::size_t i) {
@@ -41,7 +38,10 @@ TEST(SweepBare, CommandsWithOnlyABibleInstalledSayWhatIsMissing) {
   EXPECT_NE(boxes(3).find("No Dictionary module is installed."), std::string::npos) << boxes(3);
   for (std::size_t i : {7u, 8u}) EXPECT_NE(boxes(i).find("No Maps & Charts module is installed."), std::string::npos) << done[i].text << boxes(i);
   EXPECT_NE(boxes(9).find("No Dictionary module is installed."), std::string::npos) << boxes(9);
-  EXPECT_NE(boxes(11).find("This is not a valid verse reference: Jhn 3:16"), std::string::npos) << boxes(11);
+  const std::string invalid = "Invalid Verse Reference [ErrorInvalidVerseReference] | This is not a valid verse reference: "
+                              "Jhn 3:16. Check the book name, the chapter and the verse.\n";
+  EXPECT_EQ(boxes(10), invalid);
+  EXPECT_EQ(boxes(11), invalid);
 }
 
 }  // namespace

@@ -374,6 +374,7 @@ TEST_F(MessageFile, CategoryCrossCheck) {
 
 TEST_F(MessageFile, ErrMsgRtnCases) {
   ASSERT_EQ(Load({{33, {"Bible missing", "The Bible %1 was", "not found: %1."}},
+                  {89, {"Invalid Print Range", "The range to print is not valid: %1.", "Type a reference."}},
                   {319, {"New modules", "Modules were added."}},
                   {313, {"Licence", "Terms."}},
                   {146, {"About"}}}),
@@ -392,6 +393,11 @@ TEST_F(MessageFile, ErrMsgRtnCases) {
       {319, "KJV", true, "Modules were added. <<KJV,WarningAddNewModules>>", "New modules [WarningAddNewModules]",
        kHookWarning},
       {313, "", false, "Terms.", "Licence [StatusConsumerLicence]", kHookInformation},
+      // With nothing to insert the colon that would announce it goes with the place.
+      {89, "", false, "The range to print is not valid. Type a reference.", "Invalid Print Range [ErrorInvalidPrintRange]",
+       kHookError},
+      {89, "Gen 99", false, "The range to print is not valid: Gen 99. Type a reference.",
+       "Invalid Print Range [ErrorInvalidPrintRange]", kHookError},
       {319, longInsert, false, "Modules were added. <<" + std::string(256, 'y') + "...>>",
        "New modules [WarningAddNewModules]", kHookWarning},
   };
@@ -418,7 +424,10 @@ TEST_F(MessageFile, ErrMsgRtnCases) {
 }
 
 TEST_F(MessageFile, QueryMessageCases) {
-  ASSERT_EQ(Load({{308, {"Reset the program?", "All settings", "go."}}, {33, {"Not a question", "x"}}}), 0);
+  ASSERT_EQ(Load({{308, {"Reset the program?", "All settings", "go."}},
+                  {33, {"Not a question", "x"}},
+                  {292, {"Show the module %1 in the tab row?", "Yes adds a tab."}}}),
+            0);
   ext.mainFields.captions[plat::kCaptionQuestion] = "Question";
   hooks.messages.answers = {plat::kAnswerYes, plat::kAnswerNo};
   EXPECT_TRUE(QueryMessage(308, " now ", 89));
@@ -433,6 +442,10 @@ TEST_F(MessageFile, QueryMessageCases) {
   EXPECT_EQ(Texts()[1], "Msgs:Query - MessageType Error for: ErrorAssociatedBibleNotFound");
   EXPECT_EQ(Texts()[2], "Not a question x");
   EXPECT_EQ(hooks.messages.shown[2].helpTopic, "");
+  // A question with a place for its insert reads it there.
+  hooks.messages.answers = {plat::kAnswerYes};
+  EXPECT_TRUE(QueryMessage(292, "MHC", 0));
+  EXPECT_EQ(hooks.messages.shown.back().text, "Show the module MHC in the tab row? Yes adds a tab.");
 }
 
 TEST_F(MessageFile, MessageBoxTypes) {

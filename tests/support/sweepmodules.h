@@ -3,6 +3,8 @@
 //   KJV     the King James Version (tsv2vrn, vrn-tools BuildModule)
 //   KJVS    the same with Strong's numbers
 //   MHC     verse notes on the KJV, Genesis 1:1 and John 3:16 with cross references
+//   TSK     the cross-reference module (module code "Xrefs"): John 3:16, Romans 5:8 and
+//           1 John 4:9 refer to one another; no other verse has any (some have prose)
 //   Greek   a Greek lexicon keyed by Strong's numbers
 //   Easton  a dictionary with its "$Index" word list
 //   Guide   a library index: a table of contents of two levels linking into Easton
@@ -30,7 +32,7 @@
 
 namespace vrntest {
 
-inline constexpr const char* kSweepModuleNames[] = {"KJV", "KJVS", "MHC", "Greek", "Easton", "Guide", "Image00"};
+inline constexpr const char* kSweepModuleNames[] = {"KJV", "KJVS", "MHC", "TSK", "Greek", "Easton", "Guide", "Image00"};
 
 // The verse numbers the tests and the module sources share.
 inline constexpr TInt kGenesis1_1 = 1, kJohn3_16 = 26137, kJohn3_17 = 26138, kRomans5_8 = 28056,
@@ -142,6 +144,10 @@ class SweepModules {
     for (TInt v = 2; v <= 31102; v += 97) mhc[source(v)] = prose(2);
     mhc[source(kGenesis1_1)] = {"In the beginning: God made all things. See \\\\#Ge 1:2\\\\ for the deep."};
     mhc[source(kJohn3_16)] = {"God so loved the world: see \\\\#Ro 5:8\\\\ and \\\\#1Jo 4:9\\\\."};
+    std::map<TInt, std::vector<std::string>> tsk = {{0, {"Cross references of the whole-program tests."}}};
+    tsk[source(kJohn3_16)] = {"#Ro 5:8; 1Jo 4:9"};
+    tsk[source(kRomans5_8)] = {"#Joh 3:16; 1Jo 4:9"};
+    tsk[source(kFirstJohn4_9)] = {"#Joh 3:16; Ro 5:8"};
     std::map<TInt, std::vector<std::string>> greek;
     for (TInt n = 1; n < 5600; n += 17) greek[n] = prose(3);
     greek[25] = {"agapao: to love, in a social or moral sense."};
@@ -165,6 +171,10 @@ class SweepModules {
       guide[0].push_back("    Entry " + std::to_string(n) + " of the dictionary, a word of the Bible explained \\\\==> Easton " +
                          std::to_string(n) + "\\\\");
     for (TInt n = 1; n < 40; ++n) guide[n] = prose(6);
+    // Prose for the builder's size (lines without a "#" name no cross references), taken last
+    // so that the other modules' texts stay what they were.
+    for (TInt v = 2; v <= 31102; v += 97)
+      if (!tsk.count(source(v))) tsk[source(v)] = prose(2);
     const struct {
       const char *abr, *code;
       char letter;
@@ -172,6 +182,7 @@ class SweepModules {
       bool verseKeyed;
       const std::map<TInt, std::vector<std::string>>& notes;
     } sources[] = {{"MHC", "Notes", 'v', 31102, true, mhc},
+                   {"TSK", "Xrefs", 'v', 31102, true, tsk},
                    {"Greek", "Greek", 'g', 5624, false, greek},
                    {"Easton", "Dictionary", 't', 40, false, easton},
                    {"Guide", "LibraryIndex", 't', 40, false, guide}};

@@ -55,6 +55,8 @@ class TDesktopHost {
   virtual void SetButtons();
   virtual void TileWindow();
   virtual void SetFormDefaults() {}
+  // The font new windows and controls take when they set none of their own.
+  virtual void SetDefaultFontName(const std::string&) {}
   virtual void ShowStatusArea(bool) {}
   virtual void PaintBackground() {}
   virtual void CustomCascadeSetWindowPosition();

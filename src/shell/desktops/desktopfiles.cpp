@@ -289,7 +289,12 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
     }
     return false;
   }
-  if (!merge) ChildWindows().MdiCloseAll();
+  if (!merge) {
+    // The desktop being loaded keeps its name through the closing of the windows before it.
+    const std::string name = MdiForm ? MdiForm->f.DeskTopName : std::string();
+    ChildWindows().MdiCloseAll();
+    if (MdiForm) MdiForm->f.DeskTopName = name;
+  }
   const bool ready = MdiForm && MdiForm->f.ReadyFlag;
   std::string title;
   EnvDeskTopTitle(path, title);

@@ -6,12 +6,15 @@
 #include "engine/notes/noterich.h"
 #include "engine/notes/stringlist.h"
 #include "foundation/iolib.h"
+#include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "shell/documents/mwpcntrl.h"
 
 namespace {
+
+constexpr int kMsgPrinterNotAvailable = 132;
 
 struct TJob {
   TStringList Lines;
@@ -167,7 +170,12 @@ bool PrintClose() {
   }
   std::unique_ptr<TPrintRTF> printer = PrintRTFFactory() ? PrintRTFFactory()(gOpt.PrinterIndex) : nullptr;
   if (!printer || !printer->Ready()) {
-    StartupLog("LinePrint:PrintClose - Printer not ready");
+    const bool cancelled = printer && printer->Cancelled();
+    StartupLog(cancelled ? "LinePrint:PrintClose - Print cancelled" : "LinePrint:PrintClose - Printer not ready");
+    if (!cancelled) {
+      std::string shown;
+      ErrMsgRtn(kMsgPrinterNotAvailable, "", shown);
+    }
     return false;
   }
   printer->PrintStart();

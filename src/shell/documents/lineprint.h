@@ -19,6 +19,8 @@ class TPrintRTF {
  public:
   virtual ~TPrintRTF() = default;
   virtual bool Ready() = 0;
+  // Not ready because the user gave the print up (the PDF file name cancelled).
+  virtual bool Cancelled() const { return false; }
   virtual void PrintStart() = 0;
   virtual void PrintLongString(const std::string& text) = 0;
   virtual void SetPageTitle(const std::string& title) = 0;
@@ -52,7 +54,8 @@ inline constexpr int kLinePrintPageLength = 66;
 void PrintOpen(const std::string& name, bool plainText, bool toFile);
 // Appends the line; answers 66 minus the lines handed in so far.
 int PrintLine(const std::string& line);
-// Builds and sends the document; false when the output could not be written or printed.
+// Builds and sends the document; false when the output could not be written or printed (a
+// printer that is not there is said to the user, message 132).
 bool PrintClose();
 // The name is the printer "PRN", or the job writes to the file it names.
 bool IsPrinterOutput(const std::string& name);

@@ -346,7 +346,8 @@ void MdiCloseAll() {
     TMdiChild* c = nullptr;
     while (GetChild(cursor, c)) StartupLog("MdiCloseAll: window stayed open: " + w.Fields(c).CaptionText);
   }
-  EnvDeskTopDefaults();
+  // The empty set is no longer the named desktop: the next save must not overwrite it.
+  if (MdiForm) MdiForm->f.DeskTopName = EnvDeskTopDefaults();
 }
 
 bool MdiUpdateChildren() {

@@ -111,7 +111,8 @@ void UpdateButton(int i, int k, const TButtonEdit& edit) {
       storedHint = name;
     } else {
       if (host) {
-        host->SetButtonCaption(index, keyName + " " + name);
+        // As the tool bar captions every other button: short cut, " - ", command.
+        host->SetButtonCaption(index, k == miHypertext ? keyName + " " + name : shortText + " - " + name);
         host->SetButtonHint(index, shortText);
       }
       storedHint = k == miHypertext ? name : std::string();

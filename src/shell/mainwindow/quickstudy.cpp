@@ -5,6 +5,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/dictionary.h"
 #include "engine/text/callayer.h"
+#include "foundation/errors.h"
 #include "foundation/help.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
@@ -20,6 +21,8 @@
 #include "shell/mainwindow/menumodel.h"
 
 namespace {
+
+constexpr int kMsgInvalidVerseReference = 94;
 
 TDictionary gDictionary;
 TLibraryView gLibrary;
@@ -405,8 +408,18 @@ bool QSDictionaryEntryKeyDown(std::uint16_t key) {
       QSDictionaryItemsDblClick();
     return true;
   }
-  const TInt verse = RefToVrs(5, gMainVersion, text);
-  if (verse <= 0) return true;  // not a reference: nothing opens
+  TInt verse = 0;
+  try {
+    verse = RefToVrs(5, gMainVersion, text);
+  } catch (const VrnError&) {
+    verse = 0;
+  }
+  if (verse <= 0) {
+    // Said as Show Passage says it: the panel opens nothing for a reference it cannot read.
+    std::string shown;
+    ErrMsgRtn(kMsgInvalidVerseReference, text, shown);
+    return true;
+  }
   ChildWindows().TB_Text(verse, gMainVersion, gAltVersions, gDisplayOptions);
   view->SetEntryText("");
   view->SetSearchEnabled(false);

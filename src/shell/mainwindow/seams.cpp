@@ -4,6 +4,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "foundation/winsys_files.h"
 #include "shell/desktops/fontarchive.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mwpcntrl.h"
@@ -16,13 +17,19 @@ void SetNewWindowFlg(bool on) {
 }
 
 namespace {
-// A damaged archive raises; reported here, it leaves the archive in place and start-up or
-// discovery goes on.
+// An archive that cannot be installed raises; reported here, a damaged one is set aside (to
+// the trash) so that the next start does not report it again, and start-up or discovery goes on.
 bool LoadFontArchive(const std::string& fontsFile) {
   try {
     return FontLoad(fontsFile);
   } catch (const VrnError& e) {
     SignalContinue(e.what());
+    // Only the archive itself is at fault; a folder it could not write to is kept trying.
+    if (std::string(e.what()).find("Damaged Font Archive") == std::string::npos) return false;
+    if (SendToRecycleBin(fontsFile))
+      StartupLog("  Font: Damaged archive moved to the trash: " + fontsFile);
+    else
+      StartupLog("  Font: Damaged archive left in place (not moved to the trash): " + fontsFile);
     return false;
   }
 }

@@ -24,6 +24,7 @@
 #include "foundation/installplace.h"
 #include "setup/archives/restore.h"
 #include "setup/archives/restorefind.h"
+#include "shell/mainwindow/mainstate.h"
 #include "shell/startup/upkeep.h"
 
 TInstallArchive gInstallArchive = [](const std::string& a, const std::string& t, int f) {
@@ -216,6 +217,8 @@ TInt AutoLoadModule() {
       gBibleCtl->EndAccess();
     }
     gAutoLoadedModules.push_back(name);
+    // The desktop marks this run's new modules selected: the dialogs then offer them.
+    if (MdiForm) MdiForm->f.NewModules.push_back(name);
     AddWindowTabModule(name, false);
     if (!Spell::IsSpellingArchive(name) && Folded(name) != Folded("Latin") && !library)
       announced += (announced.empty() ? "" : " ") + name;

@@ -8,6 +8,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
 #include "engine/catalogue/notesctl.h"
+#include "engine/catalogue/vocabulary.h"
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
 #include "engine/versions/dbcontrol.h"
@@ -91,7 +92,31 @@ bool HasHeaderFiles(const std::string& folder) {
   return File_Exists(folder + "Version.Dat") || File_Exists(folder + "Id.Dat");
 }
 
+// The module code of a note map the folders name no code for: a "TSK" map is cross
+// references (7, "Xrefs"), any other notes (6, "Notes").
+std::uint8_t NoteMapModuleCode(const std::string& name) { return StartsNoCase(name, "TSK") ? 7 : 6; }
+
 }  // namespace
+
+void CorrectNoteMapCodes() {
+  if (!gBibleCtl) return;
+  for (TNotePtr p = 0; p < gBibleCtl->TypeCount[ntNTS]; ++p) {
+    if (!gBibleCtl->FindModuleType(ntNTS, p)) continue;
+    const std::string name = gBibleCtl->GetModuleAbr();
+    const std::uint8_t code = gBibleCtl->GetModuleCode();
+    const bool map = gBibleCtl->GetModuleDBCode() == 0 && (code == 6 || code == 7) && !IsInstallationModule(name);
+    // A notes control file gives the module's own code; only the code from its name is in question.
+    TNoteControl record;
+    const std::string control = map ? gBibleCtl->GetModuleNoteControlFile(4) : std::string();
+    const bool ownCode = !control.empty() && File_Exists(control) && LoadNotesCtl(control, record);
+    if (map && !ownCode && code != NoteMapModuleCode(name)) {
+      gBibleCtl->SetModuleCode(NoteMapModuleCode(name));
+      StartupLog("  Map: Module code corrected for " + name + ": " + ConvertFromModuleCode(code) + " -> " +
+                 ConvertFromModuleCode(NoteMapModuleCode(name)));
+    }
+    gBibleCtl->EndAccess();
+  }
+}
 
 void GetReferenceWorks(TStringList& folders) {
   SysSetErrorMode(true);
@@ -418,7 +443,7 @@ void GetDirectoryContents(TStringList& folders, bool first) {
     Status("Directory/" + name);
     gBibleCtl->AddModuleWithNoteType(name, 4);
     StartupLog("  Map:  Note Added to Zuvur.Evu " + name);
-    gBibleCtl->SetModuleCode(StartsNoCase(name, "TSK") ? 6 : 7);
+    gBibleCtl->SetModuleCode(NoteMapModuleCode(name));
     gBibleCtl->SetModuleCodePage(0);
     gBibleCtl->SetModuleIndex(0);
     if (IsInstallationModule(name)) {

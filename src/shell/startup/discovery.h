@@ -36,6 +36,9 @@ bool UpdateModule(const std::string& abbreviation, const std::string& source, co
 void GetDirectoryContents(TStringList& folders, bool first);
 // The phase-2 setup run of a rebuild; always true.
 bool GetModuleInfo();
+// A catalogue loaded from its files: a note map whose code came from its name under the old
+// rule (a "TSK" map as "Notes", any other as "Xrefs") gets the code the rebuild now gives.
+void CorrectNoteMapCodes();
 // The folders the last GetModuleInfo scanned, each ending in "/".
 extern TStringList gScannedFolders;
 // The CD set folders the CD options chose, the user language's first (none without a CD);

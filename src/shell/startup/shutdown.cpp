@@ -147,6 +147,8 @@ void PShutdown() {
 }
 
 bool FormClose(TMainWindowHost&) {
+  // A reading in progress stops first: otherwise it keeps the program from closing.
+  SetAudioInterruptFlg();
   if (IsAudioActive()) return false;
   if (IsEditorActive()) {
     std::string shown;

@@ -48,11 +48,13 @@
 #include "setup/archives/archiveforms.h"
 #include "setup/install/language.h"
 #include "setup/install/setup.h"
+#include "shell/desktops/desktop.h"
 #include "shell/startup/autoload.h"
 #include "shell/startup/debug.h"
 #include "shell/startup/discovery.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/menutable.h"
 #include "shell/startup/leastforms.h"
 #include "study/clipboard/clpbrd.h"
 #include "study/parsing/latinparser.h"
@@ -344,6 +346,7 @@ bool SetupWin() {
   if (gBibleCtl->GetControlFileExists()) {
     gBibleCtl->EndAccess();
     if (gBibleCtl->GetPgm() != ProgramCatalogueStamp()) gBibleCtl->SetPgm(ProgramCatalogueStamp());
+    CorrectNoteMapCodes();
     if (AutoLoadModule() > 0) {
       gBibleCtl->FileSave(gUserDataPath);
       gBibleCtl->FileLoad(gUserDataPath);
@@ -406,6 +409,15 @@ int PStartUp() {
 }
 
 void SetMaintenanceMenuStates(TMenuModel& menu) {
+  // The debug switch and the module tools are the power user's; the upgrade list's report and
+  // What's New only where their files are.
+  const bool power = Userlevel(1);
+  menu.SetVisibleByName("DebugState", power);
+  if (auto* tree = dynamic_cast<TMenuTree*>(&menu)) tree->SetCheckedByName("DebugState", false);
+  menu.SetVisibleByName("ToolsSystemTools", power);
+  menu.SetEnabledByName("ToolsSystemTools", power);
+  menu.SetVisible(miHelpWhatisNew, File_Exists(gProgramPath + "WhatsNew." + gOpt.Language));
+  menu.SetVisible(miToolsModuleStatus, IsModuleListFile());
   menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
   for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
                    miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
@@ -594,6 +606,9 @@ void FormShow(TMainWindowHost& window) {
     RestoreDefaultDesktop(false);
     IniRegistryWrite("LoadDefaultDesktop", "false");
   }
+  // 18. The display font for whatever sets no font of its own, then the forms' look again.
+  DesktopHost().SetDefaultFontName(gOpt.FontName.substr(0, 31));
+  DesktopHost().SetFormDefaults();
   f.DeskTopLoaded = true;
   f.ProcessMessagesFlag = true;
   if (f.ShowToolBar && window.ToolBar())

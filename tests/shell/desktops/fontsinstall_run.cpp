@@ -1,8 +1,9 @@
-// labels: integration tiling fonts
+// labels: integration tiling fonts wholeprogram windows
 // The program started in a sandbox with a "Fonts.Win" in its program folder: the first start
 // installs the archive's font (a line in "Fonts.Reg", the file in the program's Fonts
 // folder, a link in the user's font folder), logs it and deletes the archive; the next start
-// finds nothing to change. A damaged archive is reported and kept, and start-up goes on.
+// finds nothing to change. A damaged archive is reported once and set aside in the trash, and
+// start-up goes on; the next start finds nothing to report.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +37,7 @@ std::string DejaVuBytes() {
 class FontsInstallRun : public ::testing::Test {
  protected:
   vrntest::Sandbox box;
-  std::string program, ready;
+  std::string program, ready, lastErr;
   std::vector<pid_t> started;
   int runs = 0;
 
@@ -51,6 +52,7 @@ class FontsInstallRun : public ::testing::Test {
   // One start until ready, then SIGTERM; answers the exit code.
   int RunOnce() {
     fs::remove(ready);
+    lastErr = box.root() + "stderr" + std::to_string(runs + 1) + ".txt";
     const std::string shots = vrntest::ProgramBuildFolder() + "screenshots/startup/fonts" + std::to_string(++runs);
     Process r = vrntest::SpawnProgram(
         {program + "Vrn"},
@@ -106,14 +108,27 @@ TEST_F(FontsInstallRun, TheArchiveIsInstalledAtStartAndTheNextStartChangesNothin
   EXPECT_TRUE(fs::is_symlink(link));
 }
 
-TEST_F(FontsInstallRun, ADamagedArchiveIsReportedKeptAndStartUpGoesOn) {
+TEST_F(FontsInstallRun, ADamagedArchiveIsReportedOnceAndSetAside) {
   vrntest::FontsWinEntry cut{"VRNTest.ttf", "Vorlan Test Mono", std::string(100, 'x')};
   cut.blocks = -3;
-  box.Write("vrn/Fonts.Win", vrntest::PackFontsWin({cut}));
+  const std::string archive = vrntest::PackFontsWin({cut});
+  box.Write("vrn/Fonts.Win", archive);
   ASSERT_EQ(RunOnce(), 0);
-  EXPECT_TRUE(fs::exists(program + "Fonts.Win")) << "not installed, so kept";
-  EXPECT_NE(Log().find("Fonts:FontLoad1 - Damaged Font Archive: "), std::string::npos) << Log();
+  const std::string damaged = "Fonts:FontLoad1 - Damaged Font Archive: " + program + "Fonts.Win";
+  const auto reported = [&](const std::string& err) {
+    return vrntest::Sandbox::Read(err).find("VRN_TEST_BOX: Error | " + damaged) != std::string::npos;
+  };
+  EXPECT_TRUE(reported(lastErr)) << vrntest::Sandbox::Read(lastErr);
+  EXPECT_NE(Log().find("  Font: Damaged archive moved to the trash: " + program + "Fonts.Win"), std::string::npos)
+      << Log();
+  EXPECT_FALSE(fs::exists(program + "Fonts.Win")) << "set aside, so the next start has nothing to report";
+  const std::string trashed = box.root() + "home/.local/share/Trash/files/Fonts.Win";
+  ASSERT_TRUE(fs::exists(trashed));
+  EXPECT_EQ(vrntest::Sandbox::Read(trashed), archive);
   EXPECT_FALSE(fs::exists(program + "Fonts/VRNTest.ttf"));
+  // The next start shows no box about it.
+  ASSERT_EQ(RunOnce(), 0);
+  EXPECT_FALSE(reported(lastErr)) << vrntest::Sandbox::Read(lastErr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/startup/shutdown.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -317,6 +318,24 @@ TEST_F(MdiCtlTest, CloseAllStopsWhenARoundClosedNone) {
   playing.refuseClose = false;
   MdiCloseAll();
   EXPECT_TRUE(windows.list.empty());
+}
+
+// The empty set is no longer the desktop the user loaded: its name goes with its windows.
+TEST_F(MdiCtlTest, CloseAllMakesTheDefaultDesktopCurrent) {
+  host.f.DeskTopName = "Romans";
+  windows.Add(ctVSN, 5);
+  MdiCloseAll();
+  EXPECT_TRUE(windows.list.empty());
+  EXPECT_EQ(host.f.DeskTopName, "Vorlan Bible DeskTop");
+}
+
+// Closing the program first stops a reading in any window, which would otherwise go on and
+// keep the audio busy.
+TEST_F(MdiCtlTest, ClosingTheProgramStopsAReadingFirst) {
+  Windows::Rec& reading = windows.Add(ctVSN, 5);
+  reading.f.AudioInterrupt = false;
+  EXPECT_TRUE(FormClose(host));
+  EXPECT_TRUE(reading.f.AudioInterrupt);
 }
 
 TEST_F(MdiCtlTest, RefreshByKindAndUpdateChildren) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/catalogue/notesctl.h"
 #include "engine/data/mds.h"
 #include "engine/notes/notes.h"
 #include "engine/versions/dbcontrol.h"
@@ -122,11 +123,45 @@ TEST_F(DiscoveryTest, OneFolderScanLogsEachDecision) {
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(Directory_Exists(pgm + "Empty/"));
   EXPECT_TRUE(Directory_Exists(pgm + "Kept/"));
-  EXPECT_EQ(Code("Mine"), 7);
-  EXPECT_EQ(Code("TSKx"), 6);
+  // A note map is notes ("Notes", 6), one named "TSK..." cross references ("Xrefs", 7).
+  EXPECT_EQ(Code("Mine"), 6);
+  EXPECT_EQ(Code("TSKx"), 7);
   ASSERT_TRUE(ctl().FindModule("Mine"));
   EXPECT_EQ(ctl().GetModuleNoteType(), 4);
   ctl().EndAccess();
+}
+
+// A catalogue the rebuild wrote under the old rule (a "TSK" map as notes, every other map as
+// cross references) gets the codes the rebuild now gives; a code a notes control file gave,
+// and any compiled module, stay as they are.
+TEST_F(DiscoveryTest, NoteMapCodesOfAnOlderCatalogueAreCorrected) {
+  const struct {
+    const char* name;
+    int code, database;
+    bool control;
+    int wanted;
+  } rows[] = {{"Notes", 7, 0, false, 6}, {"TSKa", 6, 0, false, 7}, {"Own", 7, 0, true, 7},
+              {"Compiled", 7, 1, false, 7}, {"TSKb", 7, 0, false, 7}};
+  for (const auto& r : rows) {
+    ctl().AddModuleWithNoteType(r.name, 4);
+    ctl().SetModuleCode(static_cast<std::uint8_t>(r.code));
+    ctl().SetModuleDBCode(static_cast<std::uint8_t>(r.database));
+    ctl().SetModulePath(user + r.name);
+    ctl().SetModuleHeader(1);
+    if (r.control) {
+      TNoteControl record;
+      record.ModuleAbr = r.name;
+      record.ModuleCode = static_cast<std::uint8_t>(r.code);
+      const std::string file = ctl().GetModuleNoteControlFile(4);
+      MakeDir(file.substr(0, file.find_last_of('/') + 1));
+      ASSERT_TRUE(SaveNotesCtl(file, record)) << file;
+    }
+    ctl().EndAccess();
+  }
+  CorrectNoteMapCodes();
+  for (const auto& r : rows) EXPECT_EQ(Code(r.name), r.wanted) << r.name;
+  EXPECT_TRUE(Logged("  Map: Module code corrected for Notes: Xrefs -> Notes"));
+  EXPECT_TRUE(Logged("  Map: Module code corrected for TSKa: Notes -> Xrefs"));
 }
 
 TEST_F(DiscoveryTest, CompiledVersionAddedOnceFromTwoFolders) {

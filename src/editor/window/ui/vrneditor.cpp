@@ -490,6 +490,10 @@ void TVrnEditor::BringToFront() {
 }
 
 void TVrnEditor::RefreshFonts() {
+  // The box takes its font and colours in FormSetFont; the window its background here.
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ColourOf(gOpt.BackgroundColour[4]));
+  setPalette(p);
   FormSetFont();
   Margin->move(MwpBox->x() + 2 + EditorShell::shell().RightMargin() * SpaceWidth, Margin->y());
 }

@@ -1,5 +1,6 @@
 #include "shell/desktops/ui/desktops.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -320,6 +321,12 @@ class TQtDesktopHost : public TDesktopHost {
   }
   void SetFormDefaults() override {
     if (TMdiForm* w = Form()) ::SetFormDefaults(*w);
+  }
+  void SetDefaultFontName(const std::string& name) override {
+    if (name.empty()) return;
+    QFont font = QApplication::font();
+    font.setFamily(FromCodePage(name));
+    QApplication::setFont(font);
   }
   void ShowStatusArea(bool on) override {
     if (TMdiForm* w = Form(); w && w->StatusArea) w->StatusArea->setVisible(on);

@@ -8,6 +8,7 @@
 #include "foundation/startuplog.h"
 #include "platform/qt/richbox.h"
 #include "shell/mainwindow/ui/metrics_qt.h"
+#include "study/printing/ui/printrtf_ui.h"
 
 TQtPrintRTF::TQtPrintRTF(int printerIndex, const QString& pdfFile)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -16,15 +17,17 @@ TQtPrintRTF::TQtPrintRTF(int printerIndex, const QString& pdfFile)
     printer_->setOutputFileName(pdfFile);
     return;
   }
-  const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-  if (printerIndex >= 0 && printerIndex < printers.size())
-    printer_->setPrinterName(printers[printerIndex].printerName());
+  // The printer every print job takes: with none in the system, the PDF printer on the file
+  // the user names (none when the user cancels).
+  printer_ = PrntRTF::PrintRTFPrinterFactory() ? PrntRTF::PrintRTFPrinterFactory()(printerIndex) : nullptr;
 }
 
 TQtPrintRTF::~TQtPrintRTF() = default;
 
-bool TQtPrintRTF::Ready() { return printer_->isValid() && (printer_->outputFormat() == QPrinter::PdfFormat ||
-                                                         !printer_->printerName().isEmpty()); }
+bool TQtPrintRTF::Ready() {
+  return printer_ && printer_->isValid() &&
+         (printer_->outputFormat() == QPrinter::PdfFormat || !printer_->printerName().isEmpty());
+}
 
 void TQtPrintRTF::PrintStart() {
   started_ = true;

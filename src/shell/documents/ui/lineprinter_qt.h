@@ -19,6 +19,7 @@ class TQtPrintRTF : public TPrintRTF {
   explicit TQtPrintRTF(int printerIndex, const QString& pdfFile = QString());
   ~TQtPrintRTF() override;
   bool Ready() override;
+  bool Cancelled() const override { return !printer_; }
   void PrintStart() override;
   void PrintLongString(const std::string& text) override;
   void SetPageTitle(const std::string& title) override;

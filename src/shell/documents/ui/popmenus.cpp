@@ -70,7 +70,7 @@
 namespace {
 
 constexpr TNoteType kGreek = 0, kHebrew = 1, kTopic = 2, kNotes = 4, kBible = 5;
-constexpr int kMsgNoCrossReferences = 56;
+constexpr int kMsgNoCrossReferences = 56, kMsgNothingFound = 145;
 constexpr int kHelpMeditationAid = 69;
 
 QAction* It(TMdiChild& c, TPopItem item) { return c.Items[static_cast<std::size_t>(item)]; }
@@ -446,14 +446,25 @@ void PopMenuXrefsClick(TMdiChild& c, QAction* sender) {
   link.NotePtr = gBibleCtl ? gBibleCtl->GetModuleTSK() : -1;
   if (link.NotePtr >= 0 && GetCXref(c.f.VersionId, c.f.DisplayFlags, link) != 0 && !link.VerseList.empty() &&
       link.VerseList[0] > 0) {
+    // The window's list becomes the link's verses, not those added to what it held.
+    gVerseList = {0};
     HTCOPY(gVerseList, link);
     bool unused = false;
     TKeep<bool> keep(MdiForm ? MdiForm->f.NewWindowFlg : unused, sender ? NewWindowFlg() : false);
     ChildWindows().TB_Xref(gVerseList, c.f.VersionId, verse, c.f.DisplayFlags, c.f.AltVersions, true, false);
     return;
   }
+  // A window following another one's scrolling says nothing at a verse without cross references.
+  if (!sender) return;
   std::string shown;
-  ErrMsgRtn(kMsgNoCrossReferences, "", shown);
+  if (link.NotePtr < 0) {
+    ErrMsgRtn(kMsgNoCrossReferences, "", shown);
+    return;
+  }
+  // The module is there and has none for the verse (the reference as the captions write it).
+  std::string reference;
+  VrsToRef(kBible, c.f.VersionId, verse, reference, MdiForm ? MdiForm->f.ShortBookNames : 3);
+  ErrMsgRtn(kMsgNothingFound, reference + " (" + CatalogueAbr(kNotes, link.NotePtr) + ")", shown);
 }
 
 void PopMenuThemesClick(TMdiChild& c, QAction*) {
@@ -892,7 +903,8 @@ bool PopMenuRunCommand(TMdiChild& child, TChildCommand command) {
   }
   QAction* action = item ? child.Item(item) : nullptr;
   if (!action || !Shown(action)) return false;
-  return PopMenuClick(child, item, nullptr);
+  // View > Cross References clicks the window's item: the user asked, at the current verse.
+  return PopMenuClick(child, item, command == TChildCommand::CrossReferences ? action : nullptr);
 }
 
 int RotateUpdate(unsigned char noteType, int current, int entry) {

@@ -10,9 +10,11 @@
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notecalls.h"
+#include "engine/notes/notes.h"
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
 #include "foundation/common.h"
+#include "foundation/msgs.h"
 #include "foundation/tools.h"
 #include "foundation/vb.h"
 #include "platform/qt/richbox.h"
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr TNoteType kTopic = 2, kNotes = 4, kBible = 5;
+constexpr int kMsgNoDefinition = 76;
 const std::string kReferenceLead = "\\li360\\fi-360 ";
 
 bool AllDigits(const std::string& s) {
@@ -145,10 +148,26 @@ void TMdiChild::Vrs_DblClick() {
     if (!guard) return;
   }
 
-  // 4. The word as a definition link.
+  // 4. The word as a definition link. The window's own module is no lexicon: the link's
+  // module stays open, so the lexicon is the default of its type (as in the floating window).
   Tht link;
-  if (!HTPARSE("see definition " + word, link, f.NoteType, -1, f.NotePtr)) return;
+  if (!HTPARSE("see definition " + word, link, f.NoteType, -1, -1)) return;
   if (link.NotePtr == -1) link.NotePtr = ModuleDefault(link.NoteType);
+  // A lexicon that lacks the number says so, rather than opening an empty entry.
+  if ((link.NoteType == 0 || link.NoteType == 1) && gBibleCtl && gBibleCtl->FindModuleType(link.NoteType, link.NotePtr)) {
+    const std::string lexicon = gBibleCtl->GetModuleAbr();
+    gBibleCtl->EndAccess();
+    TVerseStringList entry;
+    if (!NoteRead(link.NoteType, link.NotePtr, link.NoteNmbr, entry)) {
+      std::string shown;
+      ErrMsgRtn(kMsgNoDefinition, std::string(link.NoteType == 1 ? "0" : "") + std::to_string(link.NoteNmbr) + " (" +
+                                      lexicon + ")",
+                shown);
+      return;
+    }
+  } else if (gBibleCtl) {
+    gBibleCtl->EndAccess();
+  }
   TMdiChild* reuse = nullptr;
   const bool reusable = MdiForm && (MdiForm->f.WindowMode == 5 || !MdiForm->f.NewWindowFlg);
   if (reusable && link.NoteType < 16 && ChildDisplays().DispNote_FormLoad &&

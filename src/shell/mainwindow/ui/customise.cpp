@@ -17,10 +17,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "editor/editor.h"
 #include "editor/spelling/spelldict.h"
 #include "engine/versions/charsetnames.h"
 #include "foundation/configur.h"
@@ -33,6 +35,7 @@
 #include "setup/archives/backup.h"
 #include "shell/desktops/desktop.h"
 #include "shell/documents/childwin.h"
+#include "shell/documents/ui/floatingwindow.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/automation/fserver.h"
 #include "shell/startup/leastforms.h"
@@ -40,6 +43,7 @@
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/startup.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "study/media/audio.h"
 #include "study/printing/ui/printrtf_ui.h"
 
 namespace {
@@ -466,6 +470,8 @@ void TCustomise::ApplyPreferences() {
   if (PreferencesScanForAudioCD->isEnabled()) {
     IniRegistryWrite("ScanForAudioCD", PreferencesScanForAudioCD->isChecked() ? "1" : "0");
     InitialAudio(PreferencesScanForAudioCD->isChecked());
+    TMenuModel* menu = MdiForm->Menu();
+    if (menu && menu->HasItem(mimnuAudio) && !menu->Enabled(mimnuAudio)) AudioBibleDisable();
   }
   if (PreferencesScanForVrnCD->isEnabled())
     IniRegistryWrite("ScanForVrnCD", PreferencesScanForVrnCD->isChecked() ? "1" : "0");
@@ -612,6 +618,7 @@ void TCustomise::ApplyFonts() {
     }
     if (i == 0 || i == 1) ChildWindows().MdiRefresh(15);
     if (i == 4) ChildWindows().MdiRefresh(8);
+    if (i == 5) EditorRefresh();
   }
   FontObjects->clearSelection();
   FontCharSets->clearSelection();
@@ -629,6 +636,7 @@ void TCustomise::CmdFontCharSetClick() {
   OptSave();
   EditorRefresh();
   ChildWindows().MdiRefresh(15);
+  EditorRefresh();
   pending_ = false;
 }
 
@@ -640,6 +648,8 @@ void TCustomise::CmdDefaultFontsClick() {
   if (TMdiForm* w = Window()) SetFormDefaults(*w);
   RefreshDialog();
   ChildWindows().MdiRefresh(15);
+  // The floating window keeps the fonts it was made with until it is set up again.
+  if (!FloatingWindows().empty() && FloatingWindows().front()) FloatingWindows().front()->FormCreate();
   pending_ = false;
 }
 
@@ -716,7 +726,17 @@ void TCustomise::ApplyColours() {
   gOpt.HighlightColour = highlight_;
   OptSave();
   ChildWindows().MdiRefresh(15);
-  if (TMdiForm* w = Window()) SetFormDefaults(*w);
+  if (TMdiForm* w = Window()) {
+    SetFormDefaults(*w);
+    // The tool-bar buttons' text in the text colour of the document windows' first kind.
+    if (w->ToolBarArea)
+      for (QToolButton* b : w->ToolBarArea->findChildren<QToolButton*>()) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, ToQColor(gOpt.TextColour[0]));
+        b->setPalette(p);
+      }
+  }
+  EditorRefresh();
 }
 
 // ---- Editor --------------------------------------------------------------------------------

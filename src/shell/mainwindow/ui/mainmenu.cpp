@@ -112,7 +112,10 @@ void TMainMenu::Apply(int index) {
   QAction* a = actions_[static_cast<std::size_t>(index)];
   if (!a) return;  // still being built
   const TMenuItemState& s = Item(index);
-  if (!s.separator) a->setText(FromCodePage(s.caption));
+  // A caption still ending in "*" is the table's placeholder: the message file has not given
+  // the item its text yet (the first-start boxes come before it), and nobody reads "File*".
+  const bool placeholder = !s.caption.empty() && s.caption.back() == '*';
+  if (!s.separator) a->setText(placeholder ? QString() : FromCodePage(s.caption));
   a->setVisible(s.visible);
   a->setEnabled(s.enabled);
   if (s.subMenu || s.separator) return;

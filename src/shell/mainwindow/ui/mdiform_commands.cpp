@@ -298,6 +298,15 @@ void TMdiForm::EditNoteClick(const void* sender) {
     EditorBringToFront();
     return;
   }
+  // A window of another module (a dictionary, a lexicon) edits that module, not a verse note.
+  TChildWindows& windows = ChildWindows();
+  if (TMdiChild* active = windows.GetActiveChild()) {
+    const TNoteType shown = windows.ChildNoteType(active);
+    if (shown != 4 && shown != 5) {
+      EditModuleClick(sender);
+      return;
+    }
+  }
   ShowPassDialog(IsEditorForm(sender) ? static_cast<QObject*>(const_cast<void*>(sender)) : nullptr, ShowPass::kEditNote,
                  nullptr);
 }

@@ -120,6 +120,11 @@ TControlHandle TToolBarUi::CreateButton(int index) {
   if (!gOpt.StandardFontName.empty()) font.setFamily(PlainText(gOpt.StandardFontName));
   if (gOpt.StandardFontSize > 0) font.setPointSize(gOpt.StandardFontSize);
   b->setFont(font);
+  // The text in the colour the preferences give the document windows' first kind.
+  QPalette palette = b->palette();
+  const std::uint32_t c = gOpt.TextColour[0];
+  palette.setColor(QPalette::ButtonText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  b->setPalette(palette);
   SetButtonIndex(b, index);
   b->installEventFilter(this);
   // The button's index is read when it fires: deleting an earlier button renumbers it.

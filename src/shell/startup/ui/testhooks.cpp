@@ -31,6 +31,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -80,6 +82,8 @@ int gEscapeModals = 0;
 bool gStepEscape = false;
 // Text typed into the first form of the running step before it is answered.
 std::string gStepTyped;
+// A button of the first form of the running step clicked before it is answered.
+std::string gStepPress;
 // The running step: its name for the pictures, its modals, whether its first form was saved.
 std::string gStepName;
 std::vector<std::string> gStepOpened;
@@ -129,6 +133,13 @@ void ReportFormLists(const QWidget& form, const std::string& name) {
     for (int i = 0; i < l->count() && (l->isVisible() || !l->isHidden()); ++i)
       Say("VRN_TEST_LIST: " + list + " | " + l->item(i)->text().toStdString());
   }
+  // The text each shown text box holds as the form opens.
+  for (const QLineEdit* e : form.findChildren<QLineEdit*>()) {
+    const auto* combo = qobject_cast<const QComboBox*>(e->parentWidget());
+    if (e->isVisible())
+      Say("VRN_TEST_FIELD: " + name + "/" + (combo ? combo->objectName() : e->objectName()).toStdString() + " | " +
+          e->text().toStdString());
+  }
   for (const QComboBox* c : form.findChildren<QComboBox*>())
     if (c->isVisible() && !c->isEditable())
       for (int i = 0; i < c->count() && i < 100; ++i)
@@ -144,20 +155,36 @@ void ReportFormLists(const QWidget& form, const std::string& name) {
   }
 }
 
-// Types text into a form's focused text box, or its first visible one, as a user would.
+// Each character as the window system delivers a typed one: a key press carrying it, to the
+// widget that has the focus.
+void TypeKeys(QWidget& target, const QString& text) {
+  QPointer<QWidget> guard(&target);
+  for (const QChar c : text) {
+    if (!guard) return;
+    const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
+    QCoreApplication::sendEvent(guard, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
+    if (guard) QCoreApplication::sendEvent(guard, &release);
+  }
+}
+
+// Types text into a form's focused text box, or its first visible one, as a user would: the
+// box focused, its text selected, then the keys.
 void TypeInto(QWidget& form, const std::string& text) {
   const QString t = QString::fromStdString(text);
   auto typeIn = [&](QWidget* w) {
     if (auto* line = qobject_cast<QLineEdit*>(w); line && !line->isReadOnly()) {
       line->setFocus();
       line->selectAll();
-      line->insert(t);
+      TypeKeys(*line, t);
       return true;
     }
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() && combo->lineEdit()) {
       combo->setFocus();
       combo->lineEdit()->selectAll();
-      combo->lineEdit()->insert(t);
+      TypeKeys(*combo->lineEdit(), t);
       return true;
     }
     return false;
@@ -166,6 +193,30 @@ void TypeInto(QWidget& form, const std::string& text) {
     return;
   for (QWidget* w : form.findChildren<QWidget*>())
     if (w->isVisible() && w->isEnabled() && typeIn(w)) return;
+}
+
+// The left button pressed and let go in the middle of a button, as the window system delivers it.
+void ClickButton(QAbstractButton& button) {
+  QPointer<QAbstractButton> guard(&button);
+  const QPoint at = button.rect().center();
+  const QPoint global = button.mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  if (guard) QCoreApplication::sendEvent(guard, &release);
+  Settle(20);
+}
+
+// A click on a tab of a tab row, as the window system delivers it to the row.
+void ClickTab(QTabWidget& tabs, int index) {
+  QTabBar* bar = tabs.tabBar();
+  const QPoint at = bar->tabRect(index).center();
+  const QPoint global = bar->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &release);
+  Settle(20);
 }
 
 class EnterModalRunner final : public plat::ModalRunner {
@@ -186,6 +237,13 @@ class EnterModalRunner final : public plat::ModalRunner {
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
     CheckFormTexts(dialog, name);
     ReportFormLists(dialog, name);
+    // What the main window's menu bar shows behind the form.
+    if (auto* main = dynamic_cast<TMdiForm*>(MdiForm); main && main->MainMenu() && main->MainMenu()->MenuBar()) {
+      std::string bar;
+      for (const QAction* a : main->MainMenu()->MenuBar()->actions())
+        if (a->isVisible()) bar += (bar.empty() ? "" : " / ") + a->text().toStdString();
+      Say("VRN_TEST_MENUBAR: " + name + " | " + bar);
+    }
     ++gStepModals;
     gStepOpened.push_back(name);
     if (gStepName.empty())
@@ -197,6 +255,29 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (!gStepTyped.empty()) {
       TypeInto(dialog, gStepTyped);
       gStepTyped.clear();
+    }
+    if (!gStepPress.empty()) {
+      // Cleared first: a click may open forms of its own, answered as every other. A page of
+      // a tab row is chosen by a click on its tab.
+      const QStringList presses = QString::fromStdString(gStepPress).split(',');
+      gStepPress.clear();
+      QPointer<QDialog> alive(&dialog);
+      for (const QString& button : presses) {
+        if (!alive) break;
+        if (QAbstractButton* b = dialog.findChild<QAbstractButton*>(button); b && b->isVisible() && b->isEnabled()) {
+          ClickButton(*b);
+          continue;
+        }
+        bool page = false;
+        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+          if (QWidget* sheet = tabs->findChild<QWidget*>(button); sheet && tabs->indexOf(sheet) >= 0) {
+            ClickTab(*tabs, tabs->indexOf(sheet));
+            page = true;
+            break;
+          }
+        if (!page) Say("VRN_TEST_UNPRESSED: " + name + " | " + button.toStdString());
+      }
+      if (!alive) return QDialog::Rejected;
     }
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
@@ -227,6 +308,7 @@ struct TStep {
   std::string target;  // without the answer word
   bool escape = false;
   std::string typed;   // " type=<text>": typed into its first form
+  std::string press;   // " press=<button>": that button of its first form clicked
   bool keep = false;   // " keep": the windows it leaves are the ones later steps come back to
 };
 
@@ -259,6 +341,10 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
       if (piece.size() > 5 && piece.compare(piece.size() - 5, 5, " keep") == 0) {
         s.keep = true;
         piece = Trimmed(piece.substr(0, piece.size() - 5));
+      }
+      if (const std::size_t press = piece.find(" press="); press != std::string::npos) {
+        s.press = Trimmed(piece.substr(press + 7));
+        piece = Trimmed(piece.substr(0, press));
       }
       if (const std::size_t typed = piece.find(" type="); typed != std::string::npos) {
         s.typed = piece.substr(typed + 6);
@@ -478,6 +564,7 @@ class TStepRunner {
     gStepShot = false;
     gStepEscape = step.escape;
     gStepTyped = step.typed;
+    gStepPress = step.press;
     QPointer<TMdiForm> form(&form_);
     const std::size_t logged = gStartupLogList.size();
     const std::string note = Run(step);
@@ -513,6 +600,7 @@ class TStepRunner {
     gStepName.clear();
     gStepEscape = false;
     gStepTyped.clear();
+    gStepPress.clear();
     BackToMainWindow(form_);
     if (step.keep) {
       const std::string file = GetDeskTopPath(form_.f.DeskTopName);
@@ -626,15 +714,8 @@ class TStepRunner {
       if (!target) return "no focus";
       const std::string to = target->objectName().toStdString();
       QPointer<QWidget> guard(target);
-      for (const QChar c : QString::fromStdString(rest)) {
-        if (!guard) return "the focus went while typing";
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
-        QCoreApplication::sendEvent(guard, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
-        if (guard) QCoreApplication::sendEvent(guard, &release);
-      }
+      TypeKeys(*target, QString::fromStdString(rest));
+      if (!guard) return "the focus went while typing";
       return "typed in " + (to.empty() ? std::string("a widget") : to);
     }
     if (kind == "desktop") {
@@ -643,6 +724,37 @@ class TStepRunner {
       Baseline();
       return loaded ? "" : "not loaded";
     }
+    if (kind == "rightbutton") {
+      // The right mouse button on a tool-bar button, as the window system delivers it.
+      if (!form_.ToolBarArea) return "no tool bar";
+      QAbstractButton* b = form_.ToolBarArea->findChild<QAbstractButton*>(QString::fromStdString(rest));
+      if (!b) return "no button";
+      if (!b->isVisible()) return "button hidden";
+      QPointer<QAbstractButton> guard(b);
+      const QPoint at = b->rect().center();
+      QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(b, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+      if (guard) QCoreApplication::sendEvent(guard, &release);
+      return "";
+    }
+    if (kind == "menus") {
+      // Each menu of the menu bar with the items it shows, as a user opening it reads them.
+      TMainMenu* menu = form_.MainMenu();
+      if (!menu || !menu->MenuBar()) return "no menu bar";
+      std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* m, const std::string& path) {
+        std::string items;
+        for (QAction* a : m->actions()) {
+          if (!a->isVisible() || a->isSeparator()) continue;
+          items += (items.empty() ? "" : " / ") + a->text().toStdString();
+          if (a->menu()) walk(a->menu(), path + " > " + a->text().toStdString());
+        }
+        Say("VRN_TEST_MENU: " + path + " | " + items);
+      };
+      for (QAction* a : menu->MenuBar()->actions())
+        if (a->isVisible() && a->menu()) walk(a->menu(), a->text().toStdString());
+      return "";
+    }
     if (kind == "toolbar") {
       // Each shown button: whether its text fits, the text, its whole caption, its tool tip.
       if (!form_.ToolBarArea) return "no tool bar";
@@ -650,7 +762,8 @@ class TStepRunner {
         if (b->isHidden()) continue;
         Say("VRN_TEST_BUTTON: " + b->objectName().toStdString() + " | fits=" +
             std::to_string(b->sizeHint().width() <= b->width()) + " | " + b->text().toStdString() + " | " +
-            b->property("vrnCaption").toString().toStdString() + " | " + b->toolTip().toStdString());
+            b->property("vrnCaption").toString().toStdString() + " | " + b->toolTip().toStdString() +
+            " | colour=" + b->palette().color(QPalette::ButtonText).name().toStdString());
       }
       return "";
     }
@@ -772,6 +885,41 @@ class TStepRunner {
       Settle(20);
       return "under=" + under->objectName().toStdString();
     }
+    if (kind == "dblclick") {
+      // "<kind>:<text>": a double click on the middle of the first place the window's text
+      // shows the text, delivered to the text box as the window system delivers one.
+      const std::size_t second = rest.find(':');
+      const std::string windowKind = rest.substr(0, second);
+      const QString text = second == std::string::npos ? QString() : QString::fromStdString(rest.substr(second + 1));
+      TMdiChild* child = FirstOfKind(windowKind);
+      if (!child || !child->MWPBox) return "no " + windowKind + " window";
+      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+      Settle(20);
+      plat::RichBox* box = child->MWPBox;
+      QWidget* view = box->viewport();
+      QPoint at;
+      bool shown = false;
+      for (QTextCursor found = box->document()->find(text); !text.isEmpty() && !found.isNull() && !shown;
+           found = box->document()->find(text, found)) {
+        QTextCursor middle(box->document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        at = box->cursorRect(middle).center();
+        shown = view->rect().contains(at);
+      }
+      if (!shown) return "text not shown";
+      const QPoint global = view->mapToGlobal(at);
+      QPointer<QWidget> guard(view);
+      const std::pair<QEvent::Type, Qt::MouseButtons> events[] = {
+          {QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton},
+          {QEvent::MouseButtonDblClick, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton}};
+      for (const auto& [type, buttons] : events) {
+        if (!guard) break;
+        QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(guard, &e);
+      }
+      Settle(100);
+      return "";
+    }
     if (kind == "popup") {
       const std::size_t second = rest.find(':');
       const std::string windowKind = rest.substr(0, second);
@@ -788,7 +936,7 @@ class TStepRunner {
         for (const std::string& name : PopupItems(*child)) {
           if (take)
             more.push_back({"popup:" + windowKind + ":" + name + (step.escape ? " escape" : ""),
-                            "popup:" + windowKind + ":" + name, step.escape, ""});
+                            "popup:" + windowKind + ":" + name, step.escape, "", "", false});
           take = take || name == after;
         }
         steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(index_), more.begin(), more.end());
@@ -841,7 +989,8 @@ std::string StateReport(TMdiForm& form) {
   const TDesktopRect b = DesktopHost().MainBounds();
   std::string out = "main mode=" + std::to_string(form.f.WindowMode) + " tabs=" + (form.f.ShowTabs ? "1" : "0") +
                     " quickstudy=" + std::to_string(form.f.DictionaryWidth) + " rect=" + std::to_string(b.Left) + "," +
-                    std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) + "\n";
+                    std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) +
+                    " font=" + QApplication::font().family().toStdString() + "\n";
   TChildWindows& windows = ChildWindows();
   int cursor = 0;
   TMdiChild* child = nullptr;

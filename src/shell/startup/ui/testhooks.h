@@ -4,7 +4,10 @@
 //                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption;
 //                        a message box also as "VRN_TEST_BOX: " + caption + " | " + its text;
 //                        each row of its shown lists and trees as "VRN_TEST_LIST: " +
-//                        objectName + "/" + list + " | " + row (two blanks per tree level);
+//                        objectName + "/" + list + " | " + row (two blanks per tree level),
+//                        each shown text box's text as "VRN_TEST_FIELD: " + objectName +
+//                        "/" + box + " | " + text, and the main window's menu bar behind it as
+//                        "VRN_TEST_MENUBAR: " + objectName + " | " + its shown captions;
 //                        a form the key left open as "VRN_TEST_UNANSWERED: " + objectName +
 //                        " | " + key before it is closed;
 //                        the setup's self-closing copy page is only logged
@@ -31,18 +34,26 @@
 //                                              window of the kind's text, delivered to the
 //                                              widget under the mouse; the menu it opened as
 //                                              "VRN_TEST_POPUP: <menu> | <item> / <item> ..."
+//                          dblclick:<kind>:<text> a double click on the first place the
+//                                              first window of the kind shows the text
 //                          desktop:<title>     that desktop loaded, as the Desktops dialog does
 //                          quickstudy:<text>   the text typed into the Quick Study panel (shown
 //                                              first when hidden) and Enter pressed
 //                          baseline            the current desktop saved: its windows are the
 //                                              ones later steps come back to
+//                          rightbutton:<index> the right mouse button on a tool-bar button
+//                          menus               each menu of the menu bar with its shown items as
+//                                              "VRN_TEST_MENU: <menu> [> <sub-menu>] | <item> / ..."
 //                          toolbar             each shown tool-bar button as "VRN_TEST_BUTTON: <n>
-//                                              | fits=<0|1> | <text> | <caption> | <tool tip>"
+//                                              | fits=<0|1> | <text> | <caption> | <tool tip>
+//                                              | colour=<#rrggbb of its text>"
 //                          state               the state report (below) as "VRN_TEST_STATE:"
 //                                              lines
 //                        A step ending in " escape" answers its modals with Esc, " enter"
 //                        with Enter; " type=<text>" at its end types the text into its first
-//                        form's text box before that form is answered; " keep" (last)
+//                        form's text box before that form is answered, " press=<names>" (after
+//                        it) clicks those buttons or tabs of its first form first (","
+//                        between them); " keep" (last)
 //                        makes the windows it leaves the ones later steps come back to. Each step is framed on stderr and in the start-up log
 //                        by "VRN_TEST_STEP: begin <n> <step>" and, on stderr,
 //                        "VRN_TEST_STEP: end <n> <step> | active=<kind> | opened=<names> | state=<same|
@@ -56,7 +67,8 @@
 //                        a key delivered) on stderr as "VRN_TEST_TIMING: " lines
 //                        (shell/startup/ui/testtiming.h)
 //   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
-//                        the main window's mode, tabs, Quick Study width and bounds, then one
+//                        the main window's mode, tabs, Quick Study width and bounds and the
+//                        font of what sets none of its own, then one
 //                        line per document window (kind, module, current verse, verse-list
 //                        length, rectangle, tab)
 #pragma once
