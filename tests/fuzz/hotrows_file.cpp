@@ -11,14 +11,15 @@
 
 namespace {
 
-hotrows::TStamp Stamp() {
+// Key 9 shows Strong's numbers (its files hold word rows), key 8 does not.
+hotrows::TStamp Stamp(std::int32_t key) {
   hotrows::TStamp stamp;
   stamp.folder = "/modules/KJV/";
   for (std::size_t f = 0; f < hotrows::kStampFiles; ++f) {
     stamp.size[f] = f == 7 ? -1 : static_cast<std::int64_t>(1000 * (f + 1));
     stamp.changed[f] = f == 7 ? 0 : static_cast<std::int64_t>(1700000000000000000 + f);
   }
-  stamp.key = 9;
+  stamp.key = key;
   stamp.verses = 130;
   return stamp;
 }
@@ -35,7 +36,7 @@ std::vector<std::string> Seeds() {
       rows.word = rows.any;
       rows.word[10 * rows.row] = 0;
     }
-    seeds.push_back(hotrows::Encode(Stamp(), rows));
+    seeds.push_back(hotrows::Encode(Stamp(word ? 9 : 8), rows));
   }
   return seeds;
 }
@@ -45,15 +46,18 @@ std::vector<std::string> Seeds() {
 VRN_FUZZ_GENERATED_SEEDS(Seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const hotrows::TStamp stamp = Stamp();
-  hotrows::TRows rows;
-  if (!hotrows::Decode(std::string_view(reinterpret_cast<const char*>(data), size), stamp, rows)) return 0;
-  // What is accepted is whole rows of the module's verses, and reads back the same once written.
-  const std::size_t row = static_cast<std::size_t>(stamp.verses) / 64 + 1;
-  if (rows.row != row || rows.any.size() != hotrows::kTokens * row || (!rows.word.empty() && rows.word.size() != rows.any.size()))
-    __builtin_trap();
-  hotrows::TRows again;
-  if (!hotrows::Decode(hotrows::Encode(stamp, rows), stamp, again) || again.any != rows.any || again.word != rows.word)
-    __builtin_trap();
+  static const hotrows::TStamp stamps[] = {Stamp(8), Stamp(9)};
+  for (const hotrows::TStamp& stamp : stamps) {
+    hotrows::TRows rows;
+    if (!hotrows::Decode(std::string_view(reinterpret_cast<const char*>(data), size), stamp, rows)) continue;
+    // What is accepted is whole rows of the module's verses, and reads back the same once written.
+    const std::size_t row = static_cast<std::size_t>(stamp.verses) / 64 + 1;
+    if (rows.row != row || rows.any.size() != hotrows::kTokens * row ||
+        rows.word.size() != ((stamp.key & 1) != 0 ? rows.any.size() : 0))
+      __builtin_trap();
+    hotrows::TRows again;
+    if (!hotrows::Decode(hotrows::Encode(stamp, rows), stamp, again) || again.any != rows.any || again.word != rows.word)
+      __builtin_trap();
+  }
   return 0;
 }

@@ -113,7 +113,8 @@ bool Decode(std::string_view bytes, const TStamp& stamp, TRows& rows) {
       Get(at + 8, 4) != row)
     return false;
   const std::uint64_t word = Get(at + 12, 1), count = Get(at + 13, 2);
-  if (word > 1 || count > kTokens) return false;
+  // Word rows exactly when the decoding shows Strong's numbers (bit 0 of the key).
+  if (word != static_cast<std::uint64_t>(stamp.key & 1) || count > kTokens) return false;
   const std::size_t each = 1 + row * 8 * (1 + word);
   if (bytes.size() != head + count * each + 8) return false;
   if (Get(p + bytes.size() - 8, 8) != Checksum(bytes.substr(0, bytes.size() - 8))) return false;

@@ -27,7 +27,7 @@ struct TStamp {
 };
 
 // Rows of `row` 64-bit words per token: any[t * row + v / 64] bit v % 64 is verse v; word is
-// empty or of the same size.
+// of the same size when the key shows Strong's numbers (bit 0), else empty.
 struct TRows {
   std::size_t row = 0;
   std::vector<std::uint64_t> any, word;

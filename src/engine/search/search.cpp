@@ -75,6 +75,36 @@ namespace {
 constexpr TInt kDirtyPart = 4096;
 std::vector<std::uint8_t> gDirty;
 const TInt* gDirtyArea = nullptr;
+// Areas of other sizes (the modules searched before), each with its written parts: searches
+// that alternate between modules swap areas instead of filling one whole each time.
+struct TKeptArea {
+  std::vector<TInt> cells;
+  std::vector<std::uint8_t> dirty;
+};
+constexpr std::size_t kKeptAreas = 4;
+std::vector<TKeptArea> gKeptAreas;
+
+std::size_t PartsOf(std::size_t cells) { return (cells + kDirtyPart - 1) / kDirtyPart; }
+
+// Makes the area of that size current when one is kept, keeping the current one when its
+// written parts are known.
+void SwapInKeptArea(TInt size) {
+  const bool tracked = !gSearchArea.empty() && gDirtyArea == gSearchArea.data() && gDirty.size() == PartsOf(gSearchArea.size());
+  const auto kept = std::find_if(gKeptAreas.begin(), gKeptAreas.end(),
+                                 [size](const TKeptArea& k) { return static_cast<TInt>(k.cells.size()) == size; });
+  TKeptArea current{std::move(gSearchArea), std::move(gDirty)};
+  gSearchArea.clear();
+  gDirty.clear();
+  if (kept != gKeptAreas.end()) {
+    gSearchArea.swap(kept->cells);
+    gDirty.swap(kept->dirty);
+    gKeptAreas.erase(kept);
+  }
+  gDirtyArea = gSearchArea.empty() ? nullptr : gSearchArea.data();
+  if (!tracked) return;
+  if (gKeptAreas.size() >= kKeptAreas) gKeptAreas.erase(gKeptAreas.begin());
+  gKeptAreas.push_back(std::move(current));
+}
 }  // namespace
 
 namespace srch {
@@ -97,7 +127,8 @@ void SearchAreaInit() {
     size = static_cast<TInt>(std::clamp<std::int64_t>(want, kSearchAreaSize, 1 << 26));
     gSearchExtra.AreaVerses = verses;
   }
-  const std::size_t parts = static_cast<std::size_t>((size + kDirtyPart - 1) / kDirtyPart);
+  const std::size_t parts = PartsOf(static_cast<std::size_t>(size));
+  if (static_cast<TInt>(gSearchArea.size()) != size) SwapInKeptArea(size);
   if (static_cast<TInt>(gSearchArea.size()) == size && gDirtyArea == gSearchArea.data() && gDirty.size() == parts) {
     // Only what the last search wrote: the rest still holds the fill.
     for (std::size_t part = 0; part < parts; ++part) {
@@ -121,6 +152,7 @@ const std::string& SearchErrorText() { return gSearch.ErrorText; }
 void ResetSearch() {
   gSearchExtra = TSearchExtra{};
   gVerseListSearchOption = nullptr;
+  std::vector<TKeptArea>().swap(gKeptAreas);
   gRangeFirst = 1;
   gRangeLast = 0;
   gHasPrevious = false;
