@@ -14,6 +14,7 @@
 #include "engine/catalogue/biblectl_queries.h"
 #include "engine/data/mds.h"
 #include "engine/enginestate.h"
+#include "engine/search/hotrowsfile.h"
 #include "engine/text/callayer.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/vrntypes.h"
@@ -30,6 +31,10 @@ class Kjv {
     root_ = fs::temp_directory_path() / ("vrn-bench-kjv-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "home");
     setenv("HOME", (root_ / "home").c_str(), 1);
+    // The search keeps its hot-token rows as the program does (VRN_BENCH_UNKEPT_ROWS=1: not, as
+    // before they were kept).
+    if (const char* off = std::getenv("VRN_BENCH_UNKEPT_ROWS"); off == nullptr || *off != '1')
+      hotrows::gFolder = (root_ / "home/.cache/vorlan-bible/search/").string();
     const vrntest::KjvPair built = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), root_.string() + "/");
     if (!built.plain.failure.empty() || !built.strongs.failure.empty()) return;
     gBibleCtl = new TBibleCtl;

@@ -4,7 +4,8 @@
 // pkg-config finds the peer; nothing else links it.
 //
 // The peer's module folder is copied into a private folder and its word index made there
-// with the package's mkfastmod (the time of that step is the peer's index row).
+// with the package's mkfastmod (the time of that step is the peer's index row). Each search
+// row is timed warm and as the first call on a module opened for it.
 #include <listkey.h>
 #include <markupfiltmgr.h>
 #include <swmgr.h>
@@ -153,7 +154,9 @@ int main(int argc, char** argv) {
   };
   const Query queries[] = {
       {"faith & love (peer indexed)", 0, false, "faith & love", "faith AND love", -4},
+      {"phrase \"love one another\" (peer indexed)", 0, true, "love one another", "\"love one another\"", -4},
       {"phrase \"love one another\" (peer phrase scan)", 0, true, "love one another", "love one another", -1},
+      {"phrase \"and the\" (peer phrase scan; its index drops both words)", 0, true, "and the", "and the", -1},
       {"faith* (peer indexed)", 0, false, "faith*", "faith*", -4},
       {"Strong's 26 (peer indexed)", 1, false, "26", "lemma:G26", -4},
       {"in the beginning, all words (peer indexed)", 0, false, "in the beginning", "+in +the +beginning", -4},
@@ -170,12 +173,25 @@ int main(int argc, char** argv) {
   for (Query q : queries) {
     if (q.notePtr == 1) q.peer = strongs.c_str();
     TVerseListArray list;
-    Row(q.row, samples, q.type == -4 ? 20 : 1,
-        [&] {
-          q.phrase ? SearchPh(5, q.notePtr, 0, q.ours, list) : SearchWd(5, q.notePtr, 0, q.ours, list);
-          sink += list.empty() ? 0 : static_cast<std::size_t>(list[0]);
-        },
-        [&] { sink += peer->search(q.peer, q.type).getCount(); });
+    const auto ours = [&] {
+      q.phrase ? SearchPh(5, q.notePtr, 0, q.ours, list) : SearchWd(5, q.notePtr, 0, q.ours, list);
+      sink += list.empty() ? 0 : static_cast<std::size_t>(list[0]);
+    };
+    // Cold: the first call on a module opened for it (ours: its data set closed; the peer: a
+    // new manager), the kept hot-token rows read as a new session reads them.
+    std::vector<double> coldOurs, coldPeer;
+    ours();  // an earlier session: the module's rows are kept from here on
+    for (int s = 0; s < samples; ++s) {
+      kjvbench::Kjv::Close(q.notePtr);
+      coldOurs.push_back(Seconds(ours));
+      coldPeer.push_back(Seconds([&] {
+        sword::SWMgr fresh(root.c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
+        sink += fresh.getModule(name.c_str())->search(q.peer, q.type).getCount();
+      }));
+    }
+    Row(q.row, samples, q.type == -4 ? 20 : 1, ours, [&] { sink += peer->search(q.peer, q.type).getCount(); });
+    const double x = Median(coldOurs), y = Median(coldPeer);
+    std::printf("|   first call, module just opened | %s | %s | %.3f |\n", Figure(x).c_str(), Figure(y).c_str(), y > 0 ? x / y : 0);
     std::printf("|   verses found | %d | %d | |\n", list.empty() ? 0 : list[0],
                 static_cast<int>(peer->search(q.peer, q.type).getCount()));
   }

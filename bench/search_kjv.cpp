@@ -40,6 +40,7 @@ constexpr Query kQueries[] = {
     {"Strong's 0430", 1, false, "0430"},
     {"grace", 0, false, "grace"},
     {"phrase th*", 0, true, "th*"},
+    {"phrase and the", 0, true, "and the"},
 };
 
 int RunQuery(const Query& q, TVerseListArray& list) {
@@ -67,6 +68,26 @@ void Search(benchmark::State& state, const Query& q, bool cold) {
     benchmark::DoNotOptimize(list.data());
   }
   state.counters["verses"] = list.empty() ? 0 : list[0];
+}
+
+// The same query on the plain and the Strong's KJV in turn (each search a module switch).
+void Alternating(benchmark::State& state) {
+  if (!Modules().ok()) {
+    state.SkipWithError("the KJV modules were not built");
+    return;
+  }
+  gSearch.RangeStart = 1;
+  gSearch.RangeEnd = kVerses;
+  TVerseListArray list;
+  TNotePtr notePtr = 0;
+  for (auto _ : state) {
+    if (SearchWd(5, notePtr, 0, "faith & love", list) != 0) {
+      state.SkipWithError("the search failed");
+      return;
+    }
+    benchmark::DoNotOptimize(list.data());
+    notePtr = 1 - notePtr;
+  }
 }
 
 void OneVerse(benchmark::State& state) {
@@ -131,8 +152,13 @@ void ColdWholeBible(benchmark::State& state) {
                                  [&q](benchmark::State& s) { Search(s, q, false); })
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("BM_SearchCold/faith & love", [](benchmark::State& s) { Search(s, kQueries[0], true); })
-      ->Unit(benchmark::kMicrosecond);
+  // The rows of the comparison table on a closed data set (the hot-token rows read back from
+  // their kept file, as a new session does).
+  for (int k = 0; k < 5; ++k)
+    benchmark::RegisterBenchmark((std::string("BM_SearchCold/") + kQueries[k].name).c_str(),
+                                 [k](benchmark::State& s) { Search(s, kQueries[k], true); })
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_SearchAlternating/faith & love, KJV and KJVS", Alternating)->Unit(benchmark::kMicrosecond);
   // The first th* of a data set makes its hot-token rows and its token verses.
   benchmark::RegisterBenchmark("BM_SearchCold/th*", [](benchmark::State& s) { Search(s, kQueries[9], true); })
       ->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "engine/catalogue/biblectl_queries.h"
 #include "engine/data/mds.h"
+#include "engine/search/hotrowsfile.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "foundation/cmdline.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   }
   return RunGuarded([&] {
     InitialWinSys();
+    // The search's hot-token rows are kept per module between sessions.
+    if (const std::string cache = XdgCacheHome(); !cache.empty()) hotrows::gFolder = cache + "vorlan-bible/search/";
     // GStreamer starts with the first player; a failure is logged then.
     plat::DeferMediaBackend({}, [](const std::string& failure) { StartupLog("Media: " + failure); });
     InstallAudioServices();

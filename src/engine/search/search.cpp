@@ -15,9 +15,13 @@
 #include "engine/data/datafiles.h"
 #include "engine/enginestate.h"
 #include "engine/text/engstrings.h"
+#include "engine/search/hotrowsfile.h"
 #include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
 #include "foundation/errors.h"
+#include "platform/files.h"
+
+#include <sys/stat.h>
 
 TSearchExtra gSearchExtra;
 std::function<bool()> gVerseListSearchOption;
@@ -71,6 +75,36 @@ namespace {
 constexpr TInt kDirtyPart = 4096;
 std::vector<std::uint8_t> gDirty;
 const TInt* gDirtyArea = nullptr;
+// Areas of other sizes (the modules searched before), each with its written parts: searches
+// that alternate between modules swap areas instead of filling one whole each time.
+struct TKeptArea {
+  std::vector<TInt> cells;
+  std::vector<std::uint8_t> dirty;
+};
+constexpr std::size_t kKeptAreas = 4;
+std::vector<TKeptArea> gKeptAreas;
+
+std::size_t PartsOf(std::size_t cells) { return (cells + kDirtyPart - 1) / kDirtyPart; }
+
+// Makes the area of that size current when one is kept, keeping the current one when its
+// written parts are known.
+void SwapInKeptArea(TInt size) {
+  const bool tracked = !gSearchArea.empty() && gDirtyArea == gSearchArea.data() && gDirty.size() == PartsOf(gSearchArea.size());
+  const auto kept = std::find_if(gKeptAreas.begin(), gKeptAreas.end(),
+                                 [size](const TKeptArea& k) { return static_cast<TInt>(k.cells.size()) == size; });
+  TKeptArea current{std::move(gSearchArea), std::move(gDirty)};
+  gSearchArea.clear();
+  gDirty.clear();
+  if (kept != gKeptAreas.end()) {
+    gSearchArea.swap(kept->cells);
+    gDirty.swap(kept->dirty);
+    gKeptAreas.erase(kept);
+  }
+  gDirtyArea = gSearchArea.empty() ? nullptr : gSearchArea.data();
+  if (!tracked) return;
+  if (gKeptAreas.size() >= kKeptAreas) gKeptAreas.erase(gKeptAreas.begin());
+  gKeptAreas.push_back(std::move(current));
+}
 }  // namespace
 
 namespace srch {
@@ -93,7 +127,8 @@ void SearchAreaInit() {
     size = static_cast<TInt>(std::clamp<std::int64_t>(want, kSearchAreaSize, 1 << 26));
     gSearchExtra.AreaVerses = verses;
   }
-  const std::size_t parts = static_cast<std::size_t>((size + kDirtyPart - 1) / kDirtyPart);
+  const std::size_t parts = PartsOf(static_cast<std::size_t>(size));
+  if (static_cast<TInt>(gSearchArea.size()) != size) SwapInKeptArea(size);
   if (static_cast<TInt>(gSearchArea.size()) == size && gDirtyArea == gSearchArea.data() && gDirty.size() == parts) {
     // Only what the last search wrote: the rest still holds the fill.
     for (std::size_t part = 0; part < parts; ++part) {
@@ -117,6 +152,7 @@ const std::string& SearchErrorText() { return gSearch.ErrorText; }
 void ResetSearch() {
   gSearchExtra = TSearchExtra{};
   gVerseListSearchOption = nullptr;
+  std::vector<TKeptArea>().swap(gKeptAreas);
   gRangeFirst = 1;
   gRangeLast = 0;
   gHasPrevious = false;
@@ -274,7 +310,33 @@ constexpr TInt kHotRows = 128;
 
 std::int32_t HotKeyOf(const TMds& m) { return DecodingKey(m); }
 
-// The hot-token rows of the current decoding, made on first use; false when they cannot be
+// What the rows of the current decoding are made from, for the rows kept on disk.
+hotrows::TStamp HotStamp(const TMds& m, std::int32_t key, TInt verses) {
+  hotrows::TStamp stamp;
+  stamp.folder = m.Folder;
+  stamp.key = key;
+  stamp.verses = verses;
+  for (std::size_t f = 0; f < hotrows::kStampFiles; ++f) {
+    const std::string name = f < kMdsSlots ? gSlotFileNames[f] : "TextOpt.Dat";
+    struct stat st;
+    stamp.size[f] = -1;
+    if (::stat(plat::ResolvePath(m.Folder + name).c_str(), &st) != 0) continue;
+    stamp.size[f] = st.st_size;
+    stamp.changed[f] = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
+}  // namespace
+
+namespace srch {
+int gHotRowsDecodes = 0;
+}  // namespace srch
+
+namespace {
+
+// The hot-token rows of the current decoding: kept from an earlier process when their file
+// matches the module, else made by decoding every verse (and kept); false when they cannot be
 // made (a verse that does not decode: every verse is then checked as without rows).
 bool HotRows(TMds& m) {
   const std::int32_t key = HotKeyOf(m);
@@ -284,7 +346,20 @@ bool HotRows(TMds& m) {
   std::vector<std::uint64_t>().swap(m.HotBits);
   std::vector<std::uint64_t>().swap(m.HotWordBits);
   const TInt verses = Header().NumberOfVerses;
-  if (verses < 1) return false;
+  if (verses < 1 || verses > hotrows::kMaxVerses) return false;
+  const bool kept = !hotrows::gFolder.empty() && !m.Folder.empty();
+  hotrows::TStamp stamp;
+  if (kept) {
+    stamp = HotStamp(m, key, verses);
+    hotrows::TRows rows;
+    if (hotrows::Load(stamp, rows)) {
+      m.HotBits.swap(rows.any);
+      m.HotWordBits.swap(rows.word);
+      m.HotRow = rows.row;
+      return true;
+    }
+  }
+  ++gHotRowsDecodes;
   const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
   // Without Strong's numbers in the decoded text no token is followed by the base token: the
   // word rows are the rows of any occurrence and are not kept twice.
@@ -316,6 +391,10 @@ bool HotRows(TMds& m) {
   m.HotBits.swap(any);
   m.HotWordBits.swap(word);
   m.HotRow = row;
+  if (kept) {
+    hotrows::TRows rows{row, m.HotBits, m.HotWordBits};
+    hotrows::Save(stamp, rows);
+  }
   return true;
 }
 

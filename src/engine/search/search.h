@@ -4,8 +4,8 @@
 // verification of groups against the verse text, the hit marking of one verse, and the saved
 // search state appended to every result list.
 //
-// The work area is sized once per searched module (five lists of its verse count plus a node
-// per word record, at least 31,103 integers); the saved state keeps the node layout of the
+// The work area is sized per searched module, other modules' areas kept (six lists of its
+// verse count plus a node per word record, at least 31,103 integers); the saved state keeps the node layout of the
 // 31,103-integer area (node k at 31,102 - 8k) so that saved lists stay portable. Saved states
 // come from files and are checked before any node is trusted.
 #pragma once

@@ -46,6 +46,8 @@ TInt LastNode();
 // Notes that the search wrote work-area cells [from, to): the next search refills only the
 // parts it wrote.
 void Dirty(TInt from, TInt to);
+// How often the hot-token rows were made by decoding every verse (not read from disk).
+extern int gHotRowsDecodes;
 
 }  // namespace srch
 
