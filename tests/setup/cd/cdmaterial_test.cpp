@@ -252,7 +252,7 @@ TEST_F(CdMaterialTest, ACompiledModulesOldFoldersGoOnlyAfterItsCopy) {
   EXPECT_FALSE(fs::exists(hd + "KJV03"));
   const std::string trash = cdtest::TrashFiles();
   EXPECT_EQ(vrntest::Sandbox::Read(trash + "KJV00/a.txt"), "old layout");
-  EXPECT_EQ(vrntest::Sandbox::Read(trash + ".KJV.old/Text.Dat"), "old text") << "the replaced folder";
+  EXPECT_EQ(vrntest::Sandbox::Read(trash + "KJV/Text.Dat"), "old text") << "the replaced folder, under its own name";
   EXPECT_EQ(PathOf("KJV"), hd + "KJV");
   EXPECT_TRUE(Hidden(hd).empty());
   EXPECT_EQ(cdtest::Listing(cd), cdBefore);
