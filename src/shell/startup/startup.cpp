@@ -425,6 +425,8 @@ int PStartUp() {
 
 void SetMaintenanceMenuStates(TMenuModel& menu) {
   menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
+  // Without a tutorial file the tutorial menu would open nothing.
+  menu.SetVisible(miHelpGettingStartedTutorial, !tutorial::TutorialFile().empty());
   for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
                    miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
                    miToolsDiagnosticsTestCDRom})
