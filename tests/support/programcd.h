@@ -9,6 +9,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +69,24 @@ class MountedDisc {
   std::string point_, reason_;
   bool mounted_ = false;
 };
+
+// The KJV compiled once per test program, shared by its tests; a failure is reported to the
+// running test and gives "".
+inline const std::string& CdToolsKjv() {
+  static std::string folder;
+  if (folder.empty()) {
+    std::string failure;
+    folder = CompileKjvOnce("cdtools", failure);
+    if (!failure.empty()) ADD_FAILURE() << failure;
+  }
+  return folder;
+}
+
+// A file of the bytes, its folders made first.
+inline void WriteDiscFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 // A program CD's folder ("vrn/" of the disc): the installer's program file that marks it and
 // the English set's folder.

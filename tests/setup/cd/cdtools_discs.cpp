@@ -19,23 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class CdToolsDiscs : public ::testing::Test {
  protected:
   vrntest::Sandbox box;
@@ -47,21 +30,22 @@ class CdToolsDiscs : public ::testing::Test {
   // and the check files of the verification, whose list names a file "my file-2.txt" (two
   // characters a listed name may not hold) with a stored value that does not match.
   void SetUp() override {
-    ASSERT_FALSE(CompiledKjv().empty());
-    program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
+    ASSERT_FALSE(vrntest::CdToolsKjv().empty());
+    program = vrntest::CopyProgramWithKjv(box.root(), vrntest::CdToolsKjv());
     cd = box.Dir("cd");
     const std::string folder = vrntest::MakeProgramCdFolder(cd);
-    Write(folder + "my file-2.txt", "listed with a bad name");
-    Write(folder + "filechk.lst", "\\vrn\\my file-2.txt\r\n");
-    Write(folder + "filechk.crc", std::string(2, '\0'));
+    vrntest::WriteDiscFile(folder + "my file-2.txt", "listed with a bad name");
+    vrntest::WriteDiscFile(folder + "filechk.lst", "\\vrn\\my file-2.txt\r\n");
+    vrntest::WriteDiscFile(folder + "filechk.crc", std::string(2, '\0'));
     supplement = box.Dir("supplement");
-    std::vector<std::string> args = {"arc-pack", CompiledKjv(), "KJV", "5", supplement, "--title", "KJV - King James Version"};
+    std::vector<std::string> args = {"arc-pack", vrntest::CdToolsKjv(), "KJV", "5",
+                                     supplement, "--title", "KJV - King James Version"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::FILE* out = std::tmpfile();
     ASSERT_EQ(ArcToolMain(static_cast<int>(argv.size()), argv.data(), out, stderr), 0);
     std::fclose(out);
-    Write(supplement + "VrnOwner.Id", "Vorlan Bible test CD\r\n");
+    vrntest::WriteDiscFile(supplement + "VrnOwner.Id", "Vorlan Bible test CD\r\n");
     programCd = std::make_unique<vrntest::MountedDisc>(cd, "vrncd");
     if (!programCd->reason().empty()) GTEST_SKIP() << programCd->reason();
     supplementCd = std::make_unique<vrntest::MountedDisc>(supplement, "vrnsup");

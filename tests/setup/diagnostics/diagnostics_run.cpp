@@ -26,21 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -54,8 +39,8 @@ class DiagnosticsRun : public ::testing::Test {
   int runs = 0;
 
   void SetUp() override {
-    ASSERT_FALSE(CompiledKjv().empty());
-    program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
+    ASSERT_FALSE(vrntest::CdToolsKjv().empty());
+    program = vrntest::CopyProgramWithKjv(box.root(), vrntest::CdToolsKjv());
     vrntest::MakeProgramCdFolder(box.Dir("cd"));
     programCd = std::make_unique<vrntest::MountedDisc>(box.root() + "cd", "vrncd");
     if (!programCd->reason().empty()) GTEST_SKIP() << programCd->reason();
@@ -79,7 +64,7 @@ TEST_F(DiagnosticsRun, TestVideoAdapterNeedsAPictureModuleAndNamesAMissingPictur
   EXPECT_TRUE(EndsWith(End(none, 1), "| item disabled; handler run")) << End(none, 1);
 
   // A picture module without the test picture: the test is offered, and OK says what is missing.
-  Write(program + "Image00/i00001.bmp", vrntest::BitmapBytes(16, 16));
+  vrntest::WriteDiscFile(program + "Image00/i00001.bmp", vrntest::BitmapBytes(16, 16));
   const vrntest::StepsRun some = Run("menu:" + std::to_string(miToolsDiagnosticsTestVGA));
   ASSERT_EQ(some.code, 0) << some.err;
   EXPECT_FALSE(EndsWith(End(some, 1), "item disabled; handler run")) << End(some, 1);
@@ -110,8 +95,8 @@ TEST_F(DiagnosticsRun, TheObsoleteNameCheckKeepsItsFolderAndReadsNumbers) {
   // 175 by a constant it uses, 252 by its name and help topic 31 by a literal; 176 is a
   // constant nothing uses.
   const std::string dev = box.Dir("dev");
-  Write(dev + "CMakeLists.txt", "project(Vrn)\n");
-  Write(dev + "src/tool.cpp",
+  vrntest::WriteDiscFile(dev + "CMakeLists.txt", "project(Vrn)\n");
+  vrntest::WriteDiscFile(dev + "src/tool.cpp",
         "constexpr int kSection = 175;\n"
         "constexpr int kUnused = 176;\n"
         "const char* const kFormName = \"FormTestCD\";\n"
@@ -125,7 +110,7 @@ TEST_F(DiagnosticsRun, TheObsoleteNameCheckKeepsItsFolderAndReadsNumbers) {
   ASSERT_TRUE(fs::exists(UserData() + "User.Ini"));
   TIniFile(UserData() + "User.Ini").WriteString("Configure", "DeveloperSourceFolder", dev);
   // The check is a power user's.
-  Write(box.root() + "home/.config/vorlan-bible/system/Kel27.dll", "");
+  vrntest::WriteDiscFile(box.root() + "home/.config/vorlan-bible/system/Kel27.dll", "");
   const vrntest::StepsRun run = Run("named:ToolsDiagnosticsHelpTest do=click:CmdObsolete|read:DefectiveHelps escape");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(TIniFile(UserData() + "User.Ini").ReadString("Configure", "DeveloperSourceFolder", ""), dev)

@@ -19,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
-
 std::string MakeFile(const std::string& path, const std::string& bytes, std::time_t mtime) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -53,8 +43,8 @@ class DirectoryBackupRun : public ::testing::Test {
   std::vector<pid_t> started;
 
   void SetUp() override {
-    ASSERT_FALSE(CompiledKjv().empty());
-    program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
+    ASSERT_FALSE(vrntest::CdToolsKjv().empty());
+    program = vrntest::CopyProgramWithKjv(box.root(), vrntest::CdToolsKjv());
     S = box.Dir("S");
     T = box.Dir("T");
   }

@@ -17,20 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
-
 TEST(StoriesRun, TheListComesBackAfterTheStoryViewer) {
-  ASSERT_FALSE(CompiledKjv().empty());
+  ASSERT_FALSE(vrntest::CdToolsKjv().empty());
   vrntest::Sandbox box;
-  const std::string program = vrntest::CopyProgramWithKjv(box.root(), CompiledKjv());
+  const std::string program = vrntest::CopyProgramWithKjv(box.root(), vrntest::CdToolsKjv());
   // The story index: story 01 of one page (the first listed), story 02 of two.
   const std::string stories = vrntest::MakeProgramCdFolder(box.Dir("cd")) + "BibleLnd/";
   fs::create_directories(stories);
