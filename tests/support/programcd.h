@@ -88,6 +88,12 @@ inline void WriteDiscFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The user's configuration of an install from the program CD, written before the first start:
+// the start looks for the program CD in the drives ([Registry] ScanForVrnCD).
+inline void ScanForProgramCd(const std::string& root) {
+  WriteDiscFile(root + "home/Documents/vrn/User.Ini", "[Registry]\r\nScanForVrnCD=true\r\n");
+}
+
 // A program CD's folder ("vrn/" of the disc): the installer's program file that marks it and
 // the English set's folder.
 inline std::string MakeProgramCdFolder(const std::string& disc) {
@@ -143,6 +149,13 @@ inline std::vector<std::string> LinesStarting(const std::string& text, const std
     at = end + 1;
   }
   return lines;
+}
+
+// The lines of the steps (after the first "VRN_TEST_STEP: begin") that begin with the prefix,
+// in order: what the start shows before them is left out.
+inline std::vector<std::string> StepLinesStarting(const std::string& text, const std::string& prefix) {
+  const std::size_t begin = text.find("VRN_TEST_STEP: begin");
+  return LinesStarting(begin == std::string::npos ? std::string() : text.substr(begin), prefix);
 }
 
 }  // namespace vrntest

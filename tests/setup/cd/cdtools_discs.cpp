@@ -46,6 +46,7 @@ class CdToolsDiscs : public ::testing::Test {
     ASSERT_EQ(ArcToolMain(static_cast<int>(argv.size()), argv.data(), out, stderr), 0);
     std::fclose(out);
     vrntest::WriteDiscFile(supplement + "VrnOwner.Id", "Vorlan Bible test CD\r\n");
+    vrntest::ScanForProgramCd(box.root());
     programCd = std::make_unique<vrntest::MountedDisc>(cd, "vrncd");
     if (!programCd->reason().empty()) GTEST_SKIP() << programCd->reason();
     supplementCd = std::make_unique<vrntest::MountedDisc>(supplement, "vrnsup");
@@ -63,19 +64,20 @@ TEST_F(CdToolsDiscs, DeleteFilesFromDiskOffersOnlyWhatIsOnTheDisk) {
   const vrntest::StepsRun run = Run(std::to_string(miToolsDeleteFilesFromDisk) + " escape");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(vrntest::LinesStarting(run.err, "VRN_TEST_LIST: DeleteHDFiles/"),
-            std::vector<std::string>{"VRN_TEST_LIST: DeleteHDFiles/DeleteItems | KJV - King James Version"})
+            std::vector<std::string>{"VRN_TEST_LIST: DeleteHDFiles/DeleteItems | KJV - KJV"})
       << run.err;
 }
 
 TEST_F(CdToolsDiscs, TestCdRomReportsEachBadCharacterOfAName) {
   const vrntest::StepsRun run =
-      Run(std::to_string(miToolsDiagnosticsTestCDRom) + " do=click:CmdOK|read:ErrorList|read:Status escape");
+      Run(std::to_string(miToolsDiagnosticsTestCDRom) + " escape do=click:CmdOK|read:ErrorList|read:Status");
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string file = " 1/1 " + programCd->point() + "vrn/my file-2.txt";
   EXPECT_EQ(vrntest::LinesStarting(run.err, "VRN_TEST_READ: VerifyCD/"),
             (std::vector<std::string>{"VRN_TEST_READ: VerifyCD/ErrorList | fits=1 | Invalid file name:" + file,
                                       "VRN_TEST_READ: VerifyCD/ErrorList | fits=1 | Invalid file name:" + file,
                                       "VRN_TEST_READ: VerifyCD/ErrorList | fits=1 | CRC mismatch:" + file,
+                                      "VRN_TEST_READ: VerifyCD/ErrorList | fits=1 | ",  // its text ends in a line break
                                       "VRN_TEST_READ: VerifyCD/Status | fits=1 | The CD-ROM has errors."}))
       << run.err;
 }

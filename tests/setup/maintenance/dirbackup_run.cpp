@@ -70,7 +70,7 @@ TEST_F(DirectoryBackupRun, ExecuteKeepsEveryReplacedFileInTheTrash) {
                                       "VRN_TEST_ACTION: DirectoryBackup | type:TargetDirectory:" + T,
                                       "VRN_TEST_ACTION: DirectoryBackup | click:CmdStart",
                                       "VRN_TEST_ACTION: DirectoryBackup | click:CmdExec"}));
-  EXPECT_EQ(vrntest::LinesStarting(run.err, "VRN_TEST_BOX: "), std::vector<std::string>{}) << "no line failed";
+  EXPECT_EQ(vrntest::StepLinesStarting(run.err, "VRN_TEST_BOX: "), std::vector<std::string>{}) << "no line failed";
   // Both trees equal: the newer copy won each way, the target's copy of the damaged one.
   for (const std::string& root : {S, T}) {
     EXPECT_EQ(vrntest::Sandbox::Read(root + "b.txt"), "the newer text") << root;

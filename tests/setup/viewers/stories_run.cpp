@@ -26,6 +26,7 @@ TEST(StoriesRun, TheListComesBackAfterTheStoryViewer) {
   fs::create_directories(stories);
   std::ofstream(stories + "BibleLnd.Eng", std::ios::binary)
       << "0101 Abraham leaves Ur\r\n0201 Joseph and his brothers\r\n0202 Joseph in Egypt\r\n";
+  vrntest::ScanForProgramCd(box.root());
   vrntest::MountedDisc cd(box.root() + "cd", "vrncd");
   if (!cd.reason().empty()) GTEST_SKIP() << cd.reason();
   std::vector<pid_t> started;
