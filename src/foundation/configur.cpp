@@ -123,12 +123,8 @@ void LoadUserConfiguration() {
 
 void SaveUserConfiguration() {
   TIniFile ini(UserConfigurationFileName());
-  // The error-report page is a setting of its own in [Configure]: it outlives the rewrite.
-  const bool hasPage = ini.ValueExists(kConfigure, "ErrorReportPage");
-  const std::string page = ini.ReadString(kConfigure, "ErrorReportPage", "");
-  ini.EraseSection(kConfigure);
-  ini.EraseSection(kInstall);
-  if (hasPage) ini.WriteString(kConfigure, "ErrorReportPage", page);
+  // Only the six flags are rewritten: the sections also hold keys of their own (the error
+  // report page, the developer source folder), which the save keeps.
   ini.WriteBool(kInstall, "ScreenReader", gConfigScreenReader);
   ini.WriteBool(kInstall, "InstallAudioCD2HD", gConfigInstallAudioCD2HD);
   ini.WriteBool(kInstall, "InstallVrnCD2HD", gConfigInstallVrnCD2HD);

@@ -13,6 +13,7 @@
 
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
+#include "foundation/trashentry.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/drives.h"
@@ -987,7 +988,7 @@ bool ReplaceFolderFromStaging(const std::string& staging, const std::string& tar
     // A folder the trash cannot take stays aside, hidden, rather than being lost.
     if (!trashOld)
       DirectoryDeleteTree(aside);
-    else if (!SendToRecycleBin(aside))
+    else if (!SendToRecycleBinAs(aside, finalName))
       StartupLog("Folder not moved to the trash, kept as: " + aside);
   }
   return true;

@@ -19,6 +19,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "foundation/trashentry.h"
 #include "foundation/textlines.h"
 #include "foundation/tools.h"
 #include "foundation/vb.h"
@@ -538,40 +539,49 @@ bool SaveToFile(const TStringList& list, const std::string& name, bool showMessa
 
 // ---- Shell, short names, drives -----------------------------------------------------------
 
-bool SendToRecycleBin(const std::string& path) { return SendToRecycleBin(path, ""); }
-
-bool SendToRecycleBin(const std::string& path, const std::string& shownAs) {
+bool SendToRecycleBin(const std::string& path) {
+  // The entry keeps the name the file has on the disk, whatever the case the caller used.
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const std::string resolved = plat::ResolvePath(p);
+  return SendToRecycleBinAs(resolved, resolved);
+}
+
+bool SendToRecycleBin(const std::string& path, const std::string& shownAs) {
+  if (shownAs.empty()) return SendToRecycleBin(path);
+  if (shownAs[0] != '/') return false;
+  return SendToRecycleBinAs(path, shownAs);
+}
+
+bool SendToRecycleBinAs(const std::string& path, const std::string& original) {
+  std::string p = path, o = original;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  while (o.size() > 1 && o.back() == '/') o.pop_back();
   p = plat::ResolvePath(p);
   struct stat st;
-  if (p.empty() || ::lstat(p.c_str(), &st) != 0) return false;
+  if (p.empty() || o.empty() || ::lstat(p.c_str(), &st) != 0) return false;
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(p, ec).lexically_normal().string();
   if (ec || absolute == "/") return false;
-  std::string original = absolute;
-  if (!shownAs.empty()) {
-    original = std::filesystem::path(shownAs).lexically_normal().string();
-    while (original.size() > 1 && original.back() == '/') original.pop_back();
-    if (original.empty() || original[0] != '/' || original == "/") return false;
-  }
+  const std::string named = std::filesystem::absolute(o, ec).lexically_normal().string();
+  // The entry keeps the name it had in its folder, which a restore puts back.
+  if (ec || named == "/") return false;
 
   // The home trash when the item is on the same file system, else the mount's own trash.
-  std::string trash = HomeTrash(), shownPath = original;
+  std::string trash = HomeTrash(), shownPath = named;
   struct stat home;
   std::filesystem::create_directories(trash, ec);
   if (::stat(trash.c_str(), &home) != 0 || home.st_dev != st.st_dev) {
     const std::string top = MountTop(absolute);
-    if (top.empty()) return false;
+    if (top.empty() || (top != "/" && named.compare(0, top.size() + 1, top + "/") != 0)) return false;
     trash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(::geteuid());
-    if (top != "/" && original.compare(0, top.size() + 1, top + "/") != 0) return false;
-    shownPath = original.substr(top == "/" ? 1 : top.size() + 1);
+    shownPath = named.substr(top == "/" ? 1 : top.size() + 1);
   }
   if (absolute.compare(0, trash.size() + 1, trash + "/") == 0) return false;
   const std::string files = trash + "/files/", info = trash + "/info/";
   if (!PrivateDir(trash) || !PrivateDir(files) || !PrivateDir(info)) return false;
 
-  const std::string base = std::filesystem::path(original).filename().string();
+  const std::string base = std::filesystem::path(named).filename().string();
   for (int n = 1; n < 10000; ++n) {
     const std::string name = n == 1 ? base : base + "." + std::to_string(n);
     const std::string infoFile = info + name + ".trashinfo";

@@ -239,8 +239,9 @@ TEST_F(Configuration, FlagsAndTheirDefaults) {
   EXPECT_FALSE(gConfigInstallVrnCD2HD);
   EXPECT_FALSE(gConfigInstallAudioCD2HD);
 
-  // Saving replaces both sections; reading gives the values back.
-  WriteUser("[Install]\r\nStale=1\r\n[Registry]\r\nScanForVrnCD=1\r\n");
+  // Saving rewrites the six flags and keeps the other keys of both sections (a developer's
+  // source folder, a key of another version); reading gives the values back.
+  WriteUser("[Install]\r\nStale=1\r\n[Configure]\r\nDeveloperSourceFolder=/work/src\r\n[Registry]\r\nScanForVrnCD=1\r\n");
   gConfigScreenReader = true;
   gConfigInstallAudioCD2HD = false;
   gConfigInstallVrnCD2HD = true;
@@ -249,9 +250,9 @@ TEST_F(Configuration, FlagsAndTheirDefaults) {
   gConfigDoNotShowTutorialMenu = false;
   SaveUserConfiguration();
   EXPECT_EQ(Sandbox::Read(user),
-            "[Registry]\r\nScanForVrnCD=1\r\n[Install]\r\nScreenReader=1\r\nInstallAudioCD2HD=0\r\n"
-            "InstallVrnCD2HD=1\r\nInstallSupplementryCDMaterial=1\r\n[Configure]\r\nDoNotShowSplashMenu=1\r\n"
-            "DoNotShowTutorialMenu=0\r\n");
+            "[Install]\r\nStale=1\r\nScreenReader=1\r\nInstallAudioCD2HD=0\r\nInstallVrnCD2HD=1\r\n"
+            "InstallSupplementryCDMaterial=1\r\n[Configure]\r\nDeveloperSourceFolder=/work/src\r\n"
+            "DoNotShowSplashMenu=1\r\nDoNotShowTutorialMenu=0\r\n[Registry]\r\nScanForVrnCD=1\r\n");
   ResetConfigur();
   LoadUserConfiguration();
   EXPECT_TRUE(gConfigScreenReader && gConfigInstallVrnCD2HD && gConfigInstallSupplementaryCD &&

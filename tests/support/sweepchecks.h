@@ -80,13 +80,13 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     return faults;
   }
   if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
-      target == "toolbar" || target == "menus") {
+      target == "toolbar" || target == "menus" || target == "menupaths") {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;
   }
-  // A disabled item's handler is run for its robustness only: no user reaches it.
+  // A disabled or hidden item's handler is run for its robustness only: no user reaches it.
   bool seen = s.stateChanged || notBuilt || rules.inPlace.count(target) != 0 ||
-              s.note.find("item disabled") != std::string::npos;
+              s.note.find("item disabled") != std::string::npos || s.note.find("item hidden") != std::string::npos;
   for (const std::string& box : s.boxes) seen = seen || IsMessageFileBox(box);
   seen = seen || !s.popups.empty();  // a right click's menu
   std::istringstream opened(s.opened);

@@ -18,6 +18,8 @@
 #include "foundation/common.h"
 #include "foundation/dlltypes.h"
 #include "foundation/errors.h"
+#include "foundation/iolib.h"
+#include "foundation/notefolders.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/tools.h"
@@ -216,24 +218,52 @@ void ShowModuleReadme(const TStringList& items, int itemIndex) {
   MediaHooks().ShowText(viewer);
 }
 
+bool ModuleOnDisk(const std::string& abbreviation) {
+  if (gBibleCtl == nullptr || !gBibleCtl->FindModule(abbreviation)) {
+    if (gBibleCtl) gBibleCtl->EndAccess();
+    return false;
+  }
+  std::string path = gBibleCtl->GetModulePath();
+  const std::string alias = gBibleCtl->GetModuleAlias();
+  const bool text = gBibleCtl->GetModuleDBCode() == 0;
+  gBibleCtl->EndAccess();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path == "*" || path[0] != '/') return false;
+  if (!text) return File_Exists(path + "/Version.Dat");
+  if (File_Exists(path + ".Map")) return true;
+  // The note folders lie beside the module's path: its folder + the alias and two digits.
+  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  if (alias.empty() || alias.find('/') != std::string::npos) return false;
+  for (int n = 0; n <= 99; ++n)
+    if (Directory_Exists(folder + CreateNoteDirectory(alias, n))) return true;
+  return false;
+}
+
 void GetTestImage(TNoteType& noteType, TNotePtr& notePtr, TInt& imageNumber) {
   imageNumber = kTestImageNumber;
   noteType = ntUnassigned;
   notePtr = -1;
   if (gBibleCtl == nullptr) return;
   for (const std::string& name : {"Map" + gOpt.Language, std::string("MapENG")}) {
-    if (gBibleCtl->FindModule(name)) {
+    const bool found = gBibleCtl->FindModule(name);
+    const TNotePtr ptr = found ? gBibleCtl->GetModuleNotePtr() : -1;
+    gBibleCtl->EndAccess();
+    if (found && ModuleOnDisk(name)) {
       noteType = ntTPC;
-      notePtr = gBibleCtl->GetModuleNotePtr();
-      gBibleCtl->EndAccess();
+      notePtr = ptr;
       return;
     }
   }
-  if (gBibleCtl->FindModuleType(ntIMG, 0)) {
-    noteType = ntIMG;
-    notePtr = 0;
+  for (TNotePtr p = 0; p < gBibleCtl->TypeCount[ntIMG]; ++p) {
+    const bool found = gBibleCtl->FindModuleType(ntIMG, p);
+    const std::string abbreviation = found ? gBibleCtl->GetModuleAbr() : std::string();
+    gBibleCtl->EndAccess();
+    if (found && ModuleOnDisk(abbreviation)) {
+      noteType = ntIMG;
+      notePtr = p;
+      return;
+    }
   }
-  gBibleCtl->EndAccess();
 }
 
 bool PersonalNotes(TNoteType noteType, TNotePtr notePtr) {

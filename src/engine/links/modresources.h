@@ -40,8 +40,13 @@ void SetUpReadMe(const TStringList& items, int itemIndex, std::string& path);
 // Shows the read-me, the rights notice and the licence (message section 313) as plain text.
 void ShowModuleReadme(const TStringList& items, int itemIndex);
 
-// The module for test pictures and its picture number (always 193).
+// The module for test pictures and its picture number (always 193): "Map" + the language, else
+// "MapENG", else the first picture module, each only when it is on the disk; none is type 12.
 void GetTestImage(TNoteType& noteType, TNotePtr& notePtr, TInt& imageNumber);
+// The catalogue keeps entries of basic modules that were never installed: true when the
+// module's files are on the disk (a text module's note folders or note map, a compiled
+// module's folder with its header).
+bool ModuleOnDisk(const std::string& abbreviation);
 // The user's own modules: note types 0-2 pointer 1 and note type 4 pointer 0; otherwise the
 // module's extension flag.
 bool PersonalNotes(TNoteType noteType, TNotePtr notePtr);

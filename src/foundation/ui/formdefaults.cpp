@@ -107,6 +107,12 @@ FormHost* gHost = &gNoHost;
 
 bool HasMainWindow() { return plat::hooks().mainWindow->Exists(); }
 
+// 75 pixels at the normal font size (96 dots per inch), scaled with the display's setting.
+int StandardButtonWidth(const QWidget& button) {
+  const int dpi = button.logicalDpiX();
+  return dpi > 0 ? (75 * dpi + 48) / 96 : 75;
+}
+
 void SetBackground(QWidget& w, std::uint32_t colour) {
   QPalette p = w.palette();
   p.setColor(QPalette::Base, WindowsColour(colour));
@@ -299,7 +305,9 @@ void SetFormDefaults(QWidget& form) {
           standard = true;
           const std::string text = plat::hooksExt().mainFields->Caption(c.caption);
           if (!text.empty()) b->setText(FromCodePage(text));
-          if (c.caption == plat::kCaptionOk) gOkButtonWidth = b->width();
+          // The width a standard 75-pixel button takes on this system (more with larger fonts);
+          // the form's own OK may be drawn wider or narrower.
+          if (c.caption == plat::kCaptionOk) gOkButtonWidth = StandardButtonWidth(*b);
           else {
             std::string ignored;
             AddHotKey(keys, ToCodePage(b->text()), PageOf(*b), ignored);

@@ -8,6 +8,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
 #include "engine/data/mds.h"
+#include "engine/links/modresources.h"
 #include "engine/links/sysdict.h"
 #include "foundation/configur.h"
 #include "foundation/iolib.h"
@@ -169,7 +170,8 @@ void AddItems(TDeleteHDForm& form, TNoteType noteType) {
     if (IsSystemLibrary(noteType, p) || IsSystemDictionary(noteType, p) ||
         backup::IsSystemMarkup(abbreviation, noteType) || Fold(abbreviation) == Fold("Notes"))
       continue;
-    if (!Offered(path)) continue;
+    // An entry with nothing on the disk (a basic module never installed) has nothing to delete.
+    if (!Offered(path) || !ModuleOnDisk(abbreviation)) continue;
     std::string line = gBibleCtl->Title(noteType, p);
     if (ElsewhereLine(path)) line += kElsewhere + path;
     form.items.push_back(line);

@@ -30,7 +30,6 @@ bool AllowedCharacter(unsigned char c) {
          (c >= 'a' && c <= 'z');
 }
 
-bool AllAllowed(const std::string& text) { return std::all_of(text.begin(), text.end(), AllowedCharacter); }
 
 bool HasParentStep(const std::string& relative) {
   std::size_t start = 0;
@@ -67,8 +66,11 @@ TWord CrcOf(TVerifyCDForm& form, const std::string& listedPath, std::int64_t num
   form.status = std::to_string(number) + "/" + std::to_string(form.expected) + " " +
                 plat::Utf8ToCodePageForDisplay(root) + Relative(path);
   TWord crc = CrcRtn(name.data(), static_cast<int>(name.size()), 0xFFFF);
-  if (!AllAllowed(name)) AddError(form, form.badNameText + " " + form.status);
-  if (!AllAllowed(folder)) AddError(form, form.badFolderText + " " + form.status);
+  // One line (and one error) per character outside the set.
+  for (const unsigned char c : name)
+    if (!AllowedCharacter(c)) AddError(form, form.badNameText + " " + form.status);
+  for (const unsigned char c : folder)
+    if (!AllowedCharacter(c)) AddError(form, form.badFolderText + " " + form.status);
   form.lastBlocks = 0;
   std::string file;
   if (!relative.empty() && !HasParentStep(relative)) file = plat::ConfinedPath(root, relative);

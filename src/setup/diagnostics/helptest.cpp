@@ -1,8 +1,11 @@
 #include "setup/diagnostics/helptest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "foundation/configur.h"
@@ -66,7 +69,128 @@ bool SkippedForm(const fs::path& p) {
                      [&](const char* s) { return CompareFileName(stem, s) == 0; });
 }
 
+// One token of C++ source: comments, strings and characters are left out.
+struct TToken {
+  enum Kind { Word, Number, Mark } kind;
+  std::string text;
+};
+
+std::vector<TToken> Tokens(const std::string& t) {
+  std::vector<TToken> out;
+  const std::size_t n = t.size();
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t i = 0; i < n;) {
+    const char c = t[i];
+    if (c == '/' && i + 1 < n && t[i + 1] == '/') {
+      i = t.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (c == '/' && i + 1 < n && t[i + 1] == '*') {
+      const std::size_t end = t.find("*/", i + 2);
+      i = end == std::string::npos ? n : end + 2;
+    } else if (c == 'R' && i + 1 < n && t[i + 1] == '"' && (i == 0 || !word(t[i - 1]))) {
+      const std::size_t open = t.find('(', i + 2);
+      const std::string close = open == std::string::npos ? "" : ")" + t.substr(i + 2, open - i - 2) + "\"";
+      const std::size_t end = open == std::string::npos ? std::string::npos : t.find(close, open);
+      i = end == std::string::npos ? n : end + close.size();
+    } else if (c == '"' || c == '\'') {
+      std::size_t j = i + 1;
+      while (j < n && t[j] != c && t[j] != '\n') j += t[j] == '\\' ? 2 : 1;
+      i = j + 1;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      std::size_t j = i;
+      std::string digits;
+      while (j < n && (word(t[j]) || t[j] == '.' || t[j] == '\'')) {
+        if (t[j] != '\'') digits += t[j];
+        ++j;
+      }
+      out.push_back({TToken::Number, digits});
+      i = j;
+    } else if (word(c)) {
+      std::size_t j = i;
+      while (j < n && word(t[j])) ++j;
+      out.push_back({TToken::Word, t.substr(i, j - i)});
+      i = j;
+    } else {
+      if (!std::isspace(static_cast<unsigned char>(c))) out.push_back({TToken::Mark, std::string(1, c)});
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A plain decimal number of a message or topic's range, or -1.
+long long SmallNumber(const TToken& t) {
+  if (t.kind != TToken::Number || t.text.empty() || t.text.size() > 4 ||
+      t.text.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoll(t.text);
+}
+
+bool IsMark(const std::vector<TToken>& tokens, std::size_t i, const char* mark) {
+  return i < tokens.size() && tokens[i].kind == TToken::Mark && tokens[i].text == mark;
+}
+
+bool NamedConstant(const std::string& name) {
+  return name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1]));
+}
+
 }  // namespace
+
+TCodeNumbers NumbersTheCodeUses(const std::vector<std::string>& sources) {
+  TCodeNumbers found;
+  std::map<std::string, int> uses, definitions;
+  std::map<std::string, std::set<long long>> values;
+  for (const std::string& source : sources) {
+    const std::vector<TToken> tokens = Tokens(source);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (tokens[i].kind != TToken::Word) continue;
+      const std::string& name = tokens[i].text;
+      ++uses[name];
+      // A call's literal first argument: Routine(184, ...
+      if (IsMark(tokens, i + 1, "(") && i + 2 < tokens.size()) {
+        const long long n = SmallNumber(tokens[i + 2]);
+        if (n >= 0 && (name.find("Msg") != std::string::npos || name.find("Message") != std::string::npos ||
+                       name.find("Query") != std::string::npos))
+          found.messages.insert(n);
+        if (n >= 0 && name.find("Help") != std::string::npos) found.topics.insert(n);
+      }
+      if (!NamedConstant(name)) continue;
+      // kName = N, kName{N}, kName[...] = {N, N, ...}: the numbers directly in its braces.
+      std::size_t j = i + 1;
+      if (IsMark(tokens, j, "[")) {
+        while (j < tokens.size() && !IsMark(tokens, j, "]")) ++j;
+        ++j;
+      }
+      const bool assigned = IsMark(tokens, j, "=");
+      if (assigned) ++j;
+      std::set<long long> numbers;
+      if (IsMark(tokens, j, "{")) {
+        int depth = 0;
+        for (; j < tokens.size(); ++j) {
+          if (IsMark(tokens, j, "{")) ++depth;
+          if (IsMark(tokens, j, "}") && --depth == 0) break;
+          const long long n = depth == 1 ? SmallNumber(tokens[j]) : -1;
+          if (n >= 0 && (IsMark(tokens, j + 1, ",") || IsMark(tokens, j + 1, "}"))) numbers.insert(n);
+        }
+      } else if (assigned) {
+        const long long n = j < tokens.size() ? SmallNumber(tokens[j]) : -1;
+        if (n >= 0 && (IsMark(tokens, j + 1, ",") || IsMark(tokens, j + 1, ";") || IsMark(tokens, j + 1, ")") ||
+                       IsMark(tokens, j + 1, "}")))
+          numbers.insert(n);
+      }
+      if (numbers.empty()) continue;
+      ++definitions[name];
+      values[name].insert(numbers.begin(), numbers.end());
+    }
+  }
+  // A constant only defined, never used, names nothing.
+  for (const auto& [name, numbers] : values) {
+    if (uses[name] <= definitions[name]) continue;
+    found.messages.insert(numbers.begin(), numbers.end());
+    found.topics.insert(numbers.begin(), numbers.end());
+  }
+  return found;
+}
 
 std::string DeveloperSourceFolder() {
   std::string folder = VBTrim(TIniFile(UserConfigurationFileName()).ReadString("Configure", "DeveloperSourceFolder", ""));
@@ -151,25 +275,30 @@ void CmdObsoleteClick(TTestVorlanHelpsForm& form, const std::function<void()>& p
   if (!form.obsoleteEnabled || form.sourceFolder.empty()) return;
   const fs::path root(form.sourceFolder);
   std::string joined;
+  std::vector<std::string> texts;
   const std::vector<fs::path> sources = FilesBelow(root / "src", {".cpp", ".h"});
   int number = 0;
   for (const fs::path& p : sources) {
     const fs::path rel = p.lexically_relative(root);
     if (rel.parent_path() == fs::path("src/foundation") && CompareFileName(rel.stem().string(), "msgs") == 0) continue;
-    joined += ReadAll(p);
+    texts.push_back(ReadAll(p));
+    joined += texts.back();
     joined += '\n';
     step(std::to_string(++number));
   }
+  // The code names topics and messages by their names or by their numbers.
+  const TCodeNumbers numbers = NumbersTheCodeUses(texts);
   form.defective.clear();
   for (int topic = 1; topic <= kLastTopic; ++topic) {
     const std::string name = HelpTopicNames[static_cast<std::size_t>(topic)];
-    if (joined.find(name) == std::string::npos) form.defective.push_back(name);
+    if (joined.find(name) == std::string::npos && !numbers.topics.count(topic)) form.defective.push_back(name);
     step(Progress(topic, kLastTopic));
   }
   for (int id = 1; id <= kLastMessage; ++id) {
     if (id == 9) continue;
     const std::string name = MessageSectionName(id);
-    if (!name.empty() && joined.find(name) == std::string::npos) form.defective.push_back(name);
+    if (!name.empty() && joined.find(name) == std::string::npos && !numbers.messages.count(id))
+      form.defective.push_back(name);
     step(Progress(id, kLastMessage));
   }
   for (const fs::path& p : FilesBelow(root, {".dfm"})) {

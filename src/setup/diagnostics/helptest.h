@@ -4,10 +4,12 @@
 // "DeveloperSourceFolder" of the user's User.Ini (empty: the check is off); its project file
 // is "CMakeLists.txt", its unit sources the "*.cpp" and "*.h" files below "src/" except those
 // of the message unit (src/foundation/msgs.*), its form description files the "*.dfm" files.
-// Only regular files inside the folder are read; no link is followed out of it.
+// Only regular files inside the folder are read; no link is followed out of it. The code
+// names a help topic or a message by its name or by its number (NumbersTheCodeUses).
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,16 @@ void CmdFailClick(TTestVorlanHelpsForm& form);
 bool CmdExitClick(TTestVorlanHelpsForm& form);
 // The obsolete-name and form-size check; progress shows each step.
 void CmdObsoleteClick(TTestVorlanHelpsForm& form, const std::function<void()>& pump = {});
+
+// The numbers C++ sources name messages and help topics by, outside comments and strings: the
+// literal first argument of a call whose routine's name holds "Msg", "Message" or "Query"
+// (messages) or "Help" (topics), and every number a named constant ("k" and a capital
+// letter: kName = N, kName{N}, kName[] = {N, ...}) holds that the code uses besides defining
+// it (both).
+struct TCodeNumbers {
+  std::set<long long> messages, topics;
+};
+TCodeNumbers NumbersTheCodeUses(const std::vector<std::string>& sources);
 
 // The last blank-separated token of the line as a number; false when it is none.
 bool KeyWordValue(const std::string& line, long long& value);

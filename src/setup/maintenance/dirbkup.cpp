@@ -12,6 +12,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
+#include "foundation/trashentry.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/folderpaths.h"
@@ -45,18 +46,26 @@ bool IsFolder(const std::string& native) {
   return ::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The file a damaged copy replaces goes to the trash first: a hard link (or a copy) beside it
-// is trashed, so the file itself stays whole until the new one takes its place.
+// The file a copy replaces goes to the trash first, under its own name: a hard link (or a
+// copy) beside it is trashed, so the file itself stays whole until the new one takes its place.
 bool TrashCopyOf(const std::string& native) {
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return true;  // nothing to keep
+  if (!S_ISREG(st.st_mode)) return false;              // a copy replaces files only
   const std::size_t slash = native.rfind('/');
   const std::string side = native.substr(0, slash + 1) + "." + native.substr(slash + 1) + ".replaced";
   ::unlink(side.c_str());
   if (::link(native.c_str(), side.c_str()) != 0 && !FileCopyAlways(native, side)) return false;
-  if (SendToRecycleBin(side)) return true;
+  if (SendToRecycleBinAs(side, native)) return true;
   ::unlink(side.c_str());
   return false;
+}
+
+// A copy over an existing file: the old one is in the trash before the new one replaces it.
+// A target already equal to the source (length and time) is left as it is.
+bool CopyOver(const std::string& source, const std::string& target, bool damaged) {
+  if (!damaged && FileCompare(source, target, true)) return true;
+  return TrashCopyOf(target) && FileCopyAlways(source, target);
 }
 
 bool MakeFolder(const std::string& native) {
@@ -180,7 +189,7 @@ TExecuteResult ExecuteCommands(const TStringList& lines, const std::vector<std::
         break;
       case TVerb::Copy:
         events.Status(total + "/" + std::to_string(n + 1) + " " + TextOf(paths[0]));
-        ok = c.damaged ? TrashCopyOf(paths[1]) && FileCopyAlways(paths[0], paths[1]) : FileCopy(paths[0], paths[1]);
+        ok = CopyOver(paths[0], paths[1], c.damaged);
         if (!ok) Show(kMsgCopyFailed, TextOf(paths[0]));
         break;
       case TVerb::None:

@@ -3,8 +3,8 @@
 // The command file is run by the program itself, never by a command interpreter. A line is a
 // known verb followed by one or two double-quoted paths (a copy may end in "{Damaged}");
 // anything else on a line, a wildcard, or a path that leaves the two folders of the dialog is
-// refused with message 74 and nothing is touched. Files are deleted into the trash; a damaged
-// copy's old file goes there too before it is replaced.
+// refused with message 74 and nothing is touched. Files are deleted into the trash; a file a
+// copy replaces goes there too, under its own name, before the new one takes its place.
 #pragma once
 
 #include <functional>

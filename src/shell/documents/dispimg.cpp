@@ -8,6 +8,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/notes/notes.h"
 #include "foundation/errors.h"
+#include "foundation/startuplog.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
 #include "shell/desktops/desktop.h"
@@ -157,8 +158,21 @@ std::string DispImg_PathText(const std::string& imagePath, const std::string& fi
   return "ImagePath <" + imagePath + ">" + " FileName <" + fileName + ">";
 }
 
+std::string DispImg_MissingText(const std::string& code, TInt number, const std::string& moduleName,
+                                const std::string& file) {
+  const std::string picture = "Picture " + std::to_string(number) + " of \"" + moduleName + "\"";
+  if (code == "1") return picture + " cannot be shown: " + file + " is not a picture this program reads.";
+  if (code == "2") return picture + " is not installed: there is no file " + file + ".";
+  return picture + " is not installed: the module has no place for it.";
+}
+
 void ErrorRtn(const std::string& code, TNotePtr imageNotePtr, TInt number, const std::string& fileName,
-              const std::string& imagePath, TNotePtr notePtrImage, TNoteType noteTypeImage) {
-  SignalContinue(DispImg_ErrorText(code, imageNotePtr, number, noteTypeImage, notePtrImage));
-  SignalContinue(DispImg_PathText(imagePath, fileName));
+              const std::string& imagePath, TNotePtr notePtrImage, TNoteType noteTypeImage, const std::string& file) {
+  StartupLog("DispImg: " + DispImg_ErrorText(code, imageNotePtr, number, noteTypeImage, notePtrImage) + " " +
+             DispImg_PathText(imagePath, fileName));
+  const bool holder = !fileName.empty() && noteTypeImage != 12;
+  const std::string name = gBibleCtl ? (holder ? gBibleCtl->Name(noteTypeImage, notePtrImage)
+                                              : gBibleCtl->Name(kImages, imageNotePtr))
+                                     : std::string();
+  SignalContinue(DispImg_MissingText(code, number, name, plat::Utf8ToCodePageForDisplay(file)));
 }

@@ -51,10 +51,16 @@ struct TImgRect {
 };
 TImgRect DispImg_PrintRect(int pageWidth, int pageHeight, int dpx, int dpy, int pictureWidth, int pictureHeight);
 
-// The two texts of a failed load, in order.
+// The two texts of a failed load for the start-up log, in order.
 std::string DispImg_ErrorText(const std::string& code, TNotePtr imageNotePtr, TInt number, TNoteType noteTypeImage,
                               TNotePtr notePtrImage);
 std::string DispImg_PathText(const std::string& imagePath, const std::string& fileName);
-// Shows both through SignalContinue.
+// What the user reads of a failed load (code "1" unreadable, "2" no file, "3" nowhere to look):
+// the picture's number, the module's name and the file.
+std::string DispImg_MissingText(const std::string& code, TInt number, const std::string& moduleName,
+                                const std::string& file);
+// Logs the two texts and shows the user's one (SignalContinue); file is the file that was read
+// or looked for.
 void ErrorRtn(const std::string& code, TNotePtr imageNotePtr, TInt number, const std::string& fileName,
-              const std::string& imagePath, TNotePtr notePtrImage, TNoteType noteTypeImage);
+              const std::string& imagePath, TNotePtr notePtrImage, TNoteType noteTypeImage,
+              const std::string& file = "");

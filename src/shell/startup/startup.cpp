@@ -419,6 +419,8 @@ void SetMaintenanceMenuStates(TMenuModel& menu) {
   menu.SetVisible(miHelpWhatisNew, File_Exists(gProgramPath + "WhatsNew." + gOpt.Language));
   menu.SetVisible(miToolsModuleStatus, IsModuleListFile());
   menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
+  // Without a tutorial file the tutorial menu would open nothing.
+  menu.SetVisible(miHelpGettingStartedTutorial, !tutorial::TutorialFile().empty());
   for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
                    miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
                    miToolsDiagnosticsTestCDRom})

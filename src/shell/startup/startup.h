@@ -43,7 +43,8 @@ std::string ProgramCatalogueStamp();
 // The driver. FormShow runs on the main window's first show.
 void FormShow(TMainWindowHost& window);
 // Tools > PDA Hotsync Interface while the PDA folder exists; Copy CD Files to Disk, Add
-// Supplementary Material and the five hardware tests only for administrators.
+// Supplementary Material and the five hardware tests only for administrators; Help > Getting
+// Started Tutorial while a tutorial file exists.
 void SetMaintenanceMenuStates(TMenuModel& menu);
 int PStartUp();
 bool WinInit();

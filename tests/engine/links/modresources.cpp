@@ -191,8 +191,11 @@ TEST_F(ModResources, ReadMeShownAsPlainText) {
 }
 
 TEST_F(ModResources, CatalogueQuestions) {
-  Add("MapENG", 5);
-  Add("MapGER", 5);
+  // The maps are text modules whose first note folders are on the disk.
+  Add("MapENG", 5, sandbox.Dir("mods/MapENG"));
+  Add("MapGER", 5, sandbox.Dir("mods/MapGER"));
+  sandbox.Dir("mods/MapENG00");
+  sandbox.Dir("mods/MapGER00");
   Add("Own", 5);
   Select("Own");
   ctl().SetModuleExtension(1);
@@ -236,8 +239,20 @@ TEST_F(ModResources, TestImageWithoutMaps) {
   TNoteType t = 0;
   TNotePtr p = 0;
   TInt n = 0;
-  GetTestImage(t, p, n);  // the first picture module
-  EXPECT_EQ(std::make_pair(int(t), p), std::make_pair(3, 0));
+  // Entries with nothing on the disk are passed over: a map without note folders, compiled
+  // picture modules without their header.
+  Add("MapENG", 5, sandbox.root() + "mods/MapENG");
+  GetTestImage(t, p, n);
+  EXPECT_EQ(std::make_pair(int(t), p), std::make_pair(12, -1));
+  sandbox.Write("mods/Maps2/Version.Dat", "header");
+  GetTestImage(t, p, n);
+  EXPECT_EQ(std::make_pair(int(t), p), std::make_pair(3, PtrOf("Maps2")));
+  sandbox.Write("mods/Pics/Version.Dat", "header");
+  GetTestImage(t, p, n);  // the first picture module that is there
+  EXPECT_EQ(std::make_pair(int(t), p), std::make_pair(3, PtrOf("Pics")));
+  sandbox.Dir("mods/MapENG00");
+  GetTestImage(t, p, n);  // a text module by its note folders
+  EXPECT_EQ(std::make_pair(int(t), p), std::make_pair(2, PtrOf("MapENG")));
   ResetBibleCtl();
   gBibleCtl = new TBibleCtl;
   GetTestImage(t, p, n);

@@ -252,7 +252,7 @@ TEST_F(CdMaterialTest, ACompiledModulesOldFoldersGoOnlyAfterItsCopy) {
   EXPECT_FALSE(fs::exists(hd + "KJV03"));
   const std::string trash = cdtest::TrashFiles();
   EXPECT_EQ(vrntest::Sandbox::Read(trash + "KJV00/a.txt"), "old layout");
-  EXPECT_EQ(vrntest::Sandbox::Read(trash + ".KJV.old/Text.Dat"), "old text") << "the replaced folder";
+  EXPECT_EQ(vrntest::Sandbox::Read(trash + "KJV/Text.Dat"), "old text") << "the replaced folder, under its own name";
   EXPECT_EQ(PathOf("KJV"), hd + "KJV");
   EXPECT_TRUE(Hidden(hd).empty());
   EXPECT_EQ(cdtest::Listing(cd), cdBefore);
@@ -279,20 +279,24 @@ TEST_F(CdMaterialTest, TheFoldersADeletionRefuses) {
   };
   for (const auto& [folder, refused] : folders) EXPECT_EQ(!deletehd::RefusalOf(folder).empty(), refused) << folder;
 
-  // A module whose folder lacks its own files is refused, and nothing moves.
+  // A module whose folder lacks its own files is not offered (there is nothing of it to
+  // delete), and nothing moves; the first real one is.
   MakeFile(ud + "Fake/readme.txt", "not a module");
   Add("Fake", 0, ud + "Fake", 1);
   MakeFile(ud + "Empty.txt", "x");
   Add("Empty", 6, ud + "Empty", 0);  // a text module without map or note folders
+  deletehd::TDeleteHDForm none;
+  deletehd::FormShow(none);
+  EXPECT_EQ(none.items, std::vector<std::string>{});
+  EXPECT_TRUE(none.closed);
+  MakeFile(ud + "Own/Version.Dat", std::string(1424, '\0'));
+  Add("Own", 0, ud + "Own", 1);
+  MakeFile(ud + "Mine00/v00001", "a note");
+  Add("Mine", 6, ud + "Mine", 0);
   deletehd::TDeleteHDForm form;
   deletehd::FormShow(form);
-  ASSERT_EQ(form.items, (std::vector<std::string>{"Empty - Empty title", "Fake - Fake title"}));
-  for (int i : {1, 0}) {
-    deletehd::ItemClick(form, i);
-    EXPECT_FALSE(deletehd::CmdDeleteClick(form));
-  }
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"ErrorDeleteFile", "ErrorDeleteFile"}));
-  EXPECT_EQ(hooks.messages.shown[0].text.find(ud + "Fake") != std::string::npos, true);
+  ASSERT_EQ(form.items, (std::vector<std::string>{"Mine - Mine title", "Own - Own title"}));
+  EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(fs::exists(ud + "Fake/readme.txt"));
   EXPECT_FALSE(form.changed);
   // Clicking the selected line again deselects it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "setup/cd/cdtools_support.h"
 #include "engine/catalogue/biblectl.h"
@@ -300,6 +301,34 @@ TEST_F(DiagnosticsTest, ObsoleteCheckOverADeveloperFolder) {
                                                       "Big.dfm Height > 450", "Odd.dfm Width > 640"}));
   EXPECT_EQ(steps, 1 + 148 + 331);
   EXPECT_EQ(LogCount("Odd.dfm: no number"), 1);
+}
+
+TEST(HelpTestNumbers, TheFormsInWhichTheCodeNamesMessagesAndTopics) {
+  const struct {
+    const char* source;
+    std::set<long long> messages, topics;
+  } cases[] = {
+      {"ErrMsgRtn(74, \"\", shown);", {74}, {}},
+      {"QueryMessage(293, text, 0); GetMessage( 175 , caption);", {175, 293}, {}},
+      {"TB_Help(31, \"\"); ShowHelpTopic(118);", {}, {31, 118}},
+      {"constexpr int kSection = 184;\nvoid F() { GetMessage(kSection, s); }", {184}, {184}},
+      {"inline constexpr int kA = 45, kB = 50;\nvoid G() { Show(kA); Show(kB); }", {45, 50}, {45, 50}},
+      {"constexpr int kPages[3] = {187, 163, 172};\nint x = kPages[0];", {163, 172, 187}, {163, 172, 187}},
+      {"constexpr int kUnused = 176;", {}, {}},                               // defined, never used
+      {"// ErrMsgRtn(60, s)\n/* GetMessage(61, s) */", {}, {}},                 // comments
+      {"Say(\"ErrMsgRtn(62, s)\"); R\"(GetMessage(63, s))\"; c = '(';", {}, {}},  // strings, characters
+      {"GetMessage(0x10, s); ErrMsgRtn(5.5, s); Foo(12);", {}, {}},             // no plain number of a message
+      {"struct T { int a; }; constexpr T kRows[] = {{1, 2}, {3, 4}};\nT t = kRows[0];", {}, {}},  // only direct elements
+  };
+  for (const auto& c : cases) {
+    const helptest::TCodeNumbers n = helptest::NumbersTheCodeUses({c.source});
+    EXPECT_EQ(n.messages, c.messages) << c.source;
+    EXPECT_EQ(n.topics, c.topics) << c.source;
+  }
+  // A constant used in another file counts too.
+  const helptest::TCodeNumbers across =
+      helptest::NumbersTheCodeUses({"inline constexpr int kMsgCopyFailed = 45;", "void H() { Show(kMsgCopyFailed); }"});
+  EXPECT_EQ(across.messages, (std::set<long long>{45}));
 }
 
 // ---- PDA folder ---------------------------------------------------------------------------

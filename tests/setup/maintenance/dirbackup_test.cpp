@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "setup/cd/cdtools_support.h"
 #include "foundation/winsys_files.h"
@@ -241,6 +242,8 @@ TEST_F(DirectoryBackupTest, ExecuteMakesTheTreesEqualAndASecondStartPlansNothing
   MakeFile(T + "d.txt", "new bytes");
   MakeFile(T + "scratch.txt~", "backup");
   MakeFile(S + "empty.dat", "");
+  MakeFile(S + "n.txt", "newer", 1300000000);
+  MakeFile(T + "n.txt", "older", 1200000000);
   dirbkup::TDirectoryBackupForm form;
   dirbkup::FormShow(form);
   EXPECT_EQ(form.caption, "Backup Directory Tree");
@@ -263,10 +266,17 @@ TEST_F(DirectoryBackupTest, ExecuteMakesTheTreesEqualAndASecondStartPlansNothing
   EXPECT_EQ(vrntest::Sandbox::Read(S + "d.txt"), "new bytes") << "the damaged copy's newer bytes";
   EXPECT_FALSE(fs::exists(T + "scratch.txt~"));
   EXPECT_TRUE(fs::exists(T + "empty.dat"));
-  // The replaced and the deleted file are in the trash.
+  EXPECT_EQ(vrntest::Sandbox::Read(T + "n.txt"), "newer");
+  // The replaced and the deleted files are in the trash under their own names and places.
   const std::string trash = cdtest::TrashFiles();
   EXPECT_EQ(vrntest::Sandbox::Read(trash + "scratch.txt~"), "backup");
-  EXPECT_EQ(vrntest::Sandbox::Read(trash + ".d.txt.replaced"), "old bytes");
+  EXPECT_EQ(vrntest::Sandbox::Read(trash + "d.txt"), "old bytes") << "a damaged copy's";
+  EXPECT_EQ(vrntest::Sandbox::Read(trash + "n.txt"), "older") << "a plain copy's";
+  std::istringstream info(vrntest::Sandbox::Read(trash + "../info/n.txt.trashinfo"));
+  std::string line;
+  while (std::getline(info, line) && line.rfind("Path=", 0) != 0) {
+  }
+  EXPECT_EQ(line, "Path=" + T + "n.txt") << "restored to where it was";
 
   dirbkup::TDirectoryBackupForm again;
   dirbkup::FormShow(again);

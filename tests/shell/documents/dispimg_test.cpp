@@ -153,6 +153,8 @@ TEST(DispImgRules, TheTextsOfAFailedLoad) {
   EXPECT_EQ(DispImg_ErrorText("2", 0, 17, 12, -1),
             "Error(2) Loading Image. ImageNotePtr=-1 ImageNoteNmbr=17 NoteTypeImage=nt??? NotePtrImage=-1");
   EXPECT_EQ(DispImg_PathText("/a/i00017", ""), "ImagePath </a/i00017> FileName <>");
+  EXPECT_EQ(DispImg_MissingText("2", 193, "Maps", "/a/i00193"),
+            "Picture 193 of \"Maps\" is not installed: there is no file /a/i00193.");
 }
 
 }  // namespace

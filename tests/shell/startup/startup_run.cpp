@@ -143,7 +143,10 @@ TEST_F(StartupRunTest, SecondInstanceHandsOverAndWaitingArchivesCloseTheFirst) {
   Process third = Start();
   EXPECT_EQ(Wait(third, 60), 0);
   EXPECT_EQ(Wait(first, 60), 0) << vrntest::Sandbox::Read(first.err);
-  EXPECT_NE(vrntest::Sandbox::Read(first.err).find("New Modules Waiting"), std::string::npos)
+  EXPECT_NE(vrntest::Sandbox::Read(first.err)
+                .find("VRN_TEST_BOX: New Modules [WarningAddNewModules] | New modules have been added. The program "
+                      "closes now; start it again to use them.\n"),
+            std::string::npos)
       << vrntest::Sandbox::Read(first.err);
 }
 

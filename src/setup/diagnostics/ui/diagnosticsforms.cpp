@@ -350,7 +350,8 @@ void TResources::showEvent(QShowEvent* event) {
       v->setText(FromCodePage(" " + folders[i] + log + FormatFreeDriveSpace(folders[i])));
     }
     std::string screen;
-    GetScreenCharacteristicsValues(CmdOK->width(), screen);
+    // The system's standard button width tells its font scale (this form's OK is drawn wider).
+    GetScreenCharacteristicsValues(gOkButtonWidth, screen);
     ScreenSizeInfo->setText(FromCodePage(line[13] + " " + screen));
     SetFormDefaults(*this);
     for (TPanel* p : Folders) {

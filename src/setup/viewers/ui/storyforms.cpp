@@ -160,12 +160,12 @@ void TBibleLand::CmdOKClick() {
   state.selected = BibleLandStoryList->currentRow();
   const int line = biblelnd::CmdOKClick(state);
   if (line >= 0) {
-    hide();
-    auto* story = new TShowBibleStory(parentWidget());
+    // The story opens over the list, which stays open: hiding a modal dialog ends its loop,
+    // and the list would not come back.
+    auto* story = new TShowBibleStory(this);
     story->FormInit(line, state.indexLines, state.folder);
     QPointer<QWidget> form = story;
     ShowForm(form);
-    show();
   }
   BibleLandStoryList->setFocus();
 }

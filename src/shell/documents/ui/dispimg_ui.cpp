@@ -292,6 +292,7 @@ void DispImg_FormInit(TPictureHost& host) {
     const std::size_t slash = resolved.find_last_of('/'), dot = resolved.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) resolved.erase(dot);
   }
+  const std::string lookedFor = resolved;
   const bool usedTemp = DispImg_GetImagePath(resolved, gUserDataPath);
   // 7. Load, size and centre; a failure closes the window.
   if (!resolved.empty() && File_Exists(resolved)) {
@@ -303,7 +304,7 @@ void DispImg_FormInit(TPictureHost& host) {
     if (!warning.empty()) StartupLog("DispImg: " + warning + " <" + resolved + ">");
     if (usedTemp) FileDelete(temp);
     if (!loaded) {
-      ErrorRtn("1", module, number, fileName, imagePath, holderPtr, holderType);
+      ErrorRtn("1", module, number, fileName, imagePath, holderPtr, holderType, usedTemp ? lookedFor : resolved);
       host.CloseLater();
     } else {
       SetPicture(control, picture);
@@ -313,7 +314,7 @@ void DispImg_FormInit(TPictureHost& host) {
     }
   } else {
     if (usedTemp) FileDelete(temp);
-    ErrorRtn("2", module, number, fileName, imagePath, holderPtr, holderType);
+    ErrorRtn("2", module, number, fileName, imagePath, holderPtr, holderType, lookedFor);
     host.CloseLater();
   }
   // 8.

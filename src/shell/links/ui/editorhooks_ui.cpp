@@ -15,6 +15,8 @@
 #include "foundation/winsys_files.h"
 #include "platform/hooks_ext.h"
 #include "shell/desktops/desktop.h"
+#include "shell/dictionary/ui/showtopics.h"
+#include "shell/dictionary/ui/viewdictionary.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/dictionary/dictview.h"
@@ -36,6 +38,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "study/clipboard/clpbrd.h"
 #include "study/parsing/latinparser.h"
+#include "study/passages/ui/showpass_ui.h"
 #include "editor/spelling/ui/spellcheck_ui.h"
 #include "foundation/ui/formdefaults.h"
 #include "shell/mainwindow/ui/customise.h"
@@ -146,8 +149,34 @@ class TEditorShellSide : public EditorShell::TShell {
   void WindowListDelete() override {
     if (TMdiForm* w = Window()) w->WindowListDelete(kEditorWindowId);
   }
+  // The view is closed but kept: the editor's end steps it back on its history.
   void CloseViewDictionary() override {
-    if (MdiForm) MdiWindows().CloseDictionaryView();
+    if (TViewDictionary* view = MdiForm ? ViewDictionaryForm() : nullptr) view->CloseForm();
+  }
+  void ViewDictionaryStepBack() override {
+    if (TViewDictionary* view = MdiForm ? ViewDictionaryForm() : nullptr; view && view->FormUnStack(true))
+      SysPostMessage(plat::CMExecuteDictionary, 0, 0);
+  }
+  // Handled from the loop, once the closing editor is gone.
+  void PostMainWindowMessage(unsigned message) override {
+    if (MdiForm) SysPostMessage(message, 0, 0);
+  }
+  bool IconMode() override { return MdiForm && MdiForm->f.IconToolBar == 1; }
+  int IconSize() override { return MdiForm ? MdiForm->f.IconSize : TShell::IconSize(); }
+  void ChildrenRefreshTabs() override {
+    TChildWindows& windows = ChildWindows();
+    TMdiChild* child = nullptr;
+    std::vector<QPointer<TMdiChild>> all;
+    for (int cursor = 0; windows.GetChild(cursor, child);)
+      if (child) all.emplace_back(child);
+    for (const QPointer<TMdiChild>& c : all)
+      if (c) c->ShowTabs();
+  }
+  void SaveAsNote(const void* editor, const TStringList& lines) override {
+    if (MdiForm) ShowPassDialog(static_cast<QObject*>(const_cast<void*>(editor)), ShowPass::kSaveAsNote, &lines);
+  }
+  void SaveAsModuleEntry(const void* editor, const TStringList& lines) override {
+    if (TMdiForm* w = Window()) ShowTopics(w, editor, kTopicsSaveAs, &lines, nullptr);
   }
   // The current desktop, as the shutdown saves it: a locked one is left as it is.
   void EnvDeskTopSave() override {

@@ -13,6 +13,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -21,6 +22,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
@@ -33,7 +35,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -219,6 +224,126 @@ void ClickTab(QTabWidget& tabs, int index) {
   Settle(20);
 }
 
+// A form's control by its objectName, or by a path of them ("ExecPath/Value": the control
+// Value inside ExecPath); null when there is none.
+QWidget* FindControl(QWidget& form, const std::string& path) {
+  QWidget* at = &form;
+  for (const QString& name : QString::fromStdString(path).split('/'))
+    if (!at || !(at = at->findChild<QWidget*>(name))) return nullptr;
+  return at;
+}
+
+// Clicks a form's control as the window system delivers a click: the press and the release
+// at its centre, to the control itself.
+bool ClickControl(QWidget& form, const std::string& name) {
+  QWidget* control = FindControl(form, name);
+  if (!control || !control->isVisible() || !control->isEnabled()) return false;
+  QPointer<QWidget> guard(control);
+  // A check box or radio button is clicked on its box: the rest of its width may lie beyond
+  // its text, where a click does nothing.
+  const bool boxed = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+  const QPoint centre = boxed ? QPoint(std::min(8, control->width() / 2), control->height() / 2) : control->rect().center();
+  const QPoint global = control->mapToGlobal(centre);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(control, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  if (guard) QCoreApplication::sendEvent(guard, &release);
+  return true;
+}
+
+// Types text into a form's named text box (an editable combo box's line), which takes the
+// focus first: its old text selected, then a key press carrying each character.
+bool TypeIntoControl(QWidget& form, const std::string& name, const std::string& text) {
+  QWidget* control = FindControl(form, name);
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable()) control = combo->lineEdit();
+  auto* line = qobject_cast<QLineEdit*>(control);
+  if (!line || !line->isVisible() || !line->isEnabled()) return false;
+  line->setFocus();
+  line->selectAll();
+  QPointer<QLineEdit> guard(line);
+  for (const QChar c : QString::fromStdString(text)) {
+    if (!guard) return false;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(guard, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    if (guard) QCoreApplication::sendEvent(guard, &release);
+  }
+  return true;
+}
+
+// Reports what a form's control shows: a list's rows, a text box's or label's lines, each
+// with whether it fits the control's width.
+void ReadControl(QWidget& form, const std::string& formName, const std::string& name) {
+  QWidget* control = FindControl(form, name);
+  const std::string head = "VRN_TEST_READ: " + formName + "/" + name + " | ";
+  if (!control) {
+    Say(head + "(no such control)");
+    return;
+  }
+  QStringList lines;
+  if (auto* list = qobject_cast<QListWidget*>(control)) {
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  } else if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+    lines = edit->toPlainText().split('\n');
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+    lines = plain->toPlainText().split('\n');
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    lines << label->text();
+  } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+    lines << line->text();
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    lines << combo->currentText();
+  }
+  const QFontMetrics metrics(control->font());
+  const int room = control->contentsRect().width();
+  for (const QString& l : lines)
+    Say(head + "fits=" + std::to_string(metrics.horizontalAdvance(l) <= room) + " | " + l.toStdString());
+}
+
+// What a step does in its forms before they are answered (" do="): "[<form>@]click:<control>",
+// "[<form>@]type:<control>:<text>" or "[<form>@]read:<control>", in order, while the form
+// stays open; an action without a form name is the step's first form's.
+std::vector<std::string> gStepActions;
+
+std::vector<std::string> TakeActions(const std::string& name, bool first) {
+  std::vector<std::string> mine, rest;
+  for (const std::string& a : gStepActions) {
+    const std::size_t at = a.find('@'), colon = a.find(':');
+    const bool named = at != std::string::npos && (colon == std::string::npos || at < colon);
+    if (named ? a.substr(0, at) == name : first)
+      mine.push_back(named ? a.substr(at + 1) : a);
+    else
+      rest.push_back(a);
+  }
+  gStepActions = rest;
+  return mine;
+}
+
+void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<std::string>& actions) {
+  QPointer<QDialog> guard(&dialog);
+  for (const std::string& action : actions) {
+    if (!guard || !guard->isVisible()) return;
+    const std::size_t colon = action.find(':');
+    const std::string verb = action.substr(0, colon), rest = colon == std::string::npos ? "" : action.substr(colon + 1);
+    if (verb == "read") {
+      ReadControl(*guard, name, rest);
+      continue;
+    }
+    bool done = false;
+    if (verb == "click") {
+      done = ClickControl(*guard, rest);
+    } else if (verb == "type") {
+      const std::size_t second = rest.find(':');
+      done = second != std::string::npos && TypeIntoControl(*guard, rest.substr(0, second), rest.substr(second + 1));
+    }
+    Say("VRN_TEST_ACTION: " + name + " | " + action + (done ? "" : " | not done"));
+    Settle(20);
+  }
+}
+
+// Each modal form runs its own modal loop, as it does for a user, and is answered from inside
+// it: shown and reported, the step's actions done, its key given; once the loop has run on,
+// a form still open (its loop not ended) is reported and closed.
 class EnterModalRunner final : public plat::ModalRunner {
  public:
   int Run(QDialog& dialog) override {
@@ -228,9 +353,22 @@ class EnterModalRunner final : public plat::ModalRunner {
       return dialog.exec();
     }
     dialog.setResult(0);
-    dialog.show();
-    dialog.raise();
+    QPointer<QDialog> guard(&dialog);
+    const int run = ++runs_;
+    dialog.setProperty("vrnTestRun", run);
+    QTimer::singleShot(0, &dialog, [this, guard, run] {
+      if (guard && guard->property("vrnTestRun").toInt() == run) Answer(*guard, run);
+    });
+    const int result = dialog.exec();
+    if (guard) guard->setProperty("vrnTestRun", 0);
+    return result;
+  }
+
+ private:
+  void Answer(QDialog& dialog, int run) {
     Settle(gSettleMs);
+    QPointer<QDialog> guard(&dialog);
+    if (!guard) return;
     const std::string name = dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString();
     Say("VRN_TEST_MODAL: " + name + " | " + dialog.windowTitle().toStdString());
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
@@ -277,28 +415,32 @@ class EnterModalRunner final : public plat::ModalRunner {
           }
         if (!page) Say("VRN_TEST_UNPRESSED: " + name + " | " + button.toStdString());
       }
-      if (!alive) return QDialog::Rejected;
+      if (!alive) return;
+    }
+    if (const std::vector<std::string> actions = TakeActions(name, gStepModals == 1); !actions.empty()) {
+      RunFormActions(dialog, name, actions);
+      if (!guard || !guard->isVisible()) return;
     }
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;
     const Qt::Key key = escape ? Qt::Key_Escape : Qt::Key_Return;
     if (gEscapeModals > 0) --gEscapeModals;
-    // A form may delete itself once answered, as exec() allows.
-    QPointer<QDialog> guard(&dialog);
     vrntiming::Event("key:" + name);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     if (target) QCoreApplication::sendEvent(target, &release);
-    Settle(20);
-    if (!guard) return QDialog::Rejected;
-    if (dialog.isVisible()) {
+    // The form's loop runs on first: a form the key closed, or hid, has ended it by then.
+    if (!guard) return;
+    QTimer::singleShot(20, guard, [guard, run, name, escape] {
+      if (!guard || guard->property("vrnTestRun").toInt() != run || !guard->isVisible()) return;
       Say("VRN_TEST_UNANSWERED: " + name + " | " + (escape ? "Escape" : "Enter"));
-      dialog.done(QDialog::Rejected);
-    }
-    return dialog.result();
+      guard->done(QDialog::Rejected);
+    });
   }
+
+  int runs_ = 0;
 };
 
 // ---- Steps ------------------------------------------------------------------------------
@@ -309,6 +451,7 @@ struct TStep {
   bool escape = false;
   std::string typed;   // " type=<text>": typed into its first form
   std::string press;   // " press=<button>": that button of its first form clicked
+  std::vector<std::string> actions;  // " do=<action>|<action>": done in its first form
   bool keep = false;   // " keep": the windows it leaves are the ones later steps come back to
 };
 
@@ -341,6 +484,12 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
       if (piece.size() > 5 && piece.compare(piece.size() - 5, 5, " keep") == 0) {
         s.keep = true;
         piece = Trimmed(piece.substr(0, piece.size() - 5));
+      }
+      if (const std::size_t actions = piece.find(" do="); actions != std::string::npos) {
+        std::istringstream list(piece.substr(actions + 4));
+        for (std::string a; std::getline(list, a, '|');)
+          if (!Trimmed(a).empty()) s.actions.push_back(Trimmed(a));
+        piece = Trimmed(piece.substr(0, actions));
       }
       if (const std::size_t press = piece.find(" press="); press != std::string::npos) {
         s.press = Trimmed(piece.substr(press + 7));
@@ -565,6 +714,7 @@ class TStepRunner {
     gStepEscape = step.escape;
     gStepTyped = step.typed;
     gStepPress = step.press;
+    gStepActions = step.actions;
     QPointer<TMdiForm> form(&form_);
     const std::size_t logged = gStartupLogList.size();
     const std::string note = Run(step);
@@ -601,6 +751,7 @@ class TStepRunner {
     gStepEscape = false;
     gStepTyped.clear();
     gStepPress.clear();
+    gStepActions.clear();
     BackToMainWindow(form_);
     if (step.keep) {
       const std::string file = GetDeskTopPath(form_.f.DeskTopName);
@@ -774,6 +925,26 @@ class TStepRunner {
       Baseline();
       return "";
     }
+    if (kind == "menupaths") {
+      // Each item of the main menu a user can reach, by the captions of its path.
+      for (const TMenuNode& node : MenuTreeNodes()) {
+        if ((node.flags & kNodeSeparator) || !ItemShown(node.item)) continue;
+        std::string path;
+        for (std::string item = node.item; !item.empty();) {
+          QAction* a = form_.MainMenu()->Action(item);
+          // As a user names it: without the hot key's mark and the dialog's ellipsis.
+          QString text = a ? a->text().remove('&').section('\t', 0, 0) : QString::fromStdString(item);
+          if (text.endsWith("...")) text.chop(3);
+          const std::string caption = text.toStdString();
+          path = path.empty() ? caption : caption + " > " + path;
+          const auto up = std::find_if(MenuTreeNodes().begin(), MenuTreeNodes().end(),
+                                       [&](const TMenuNode& n) { return item == n.item; });
+          item = up == MenuTreeNodes().end() ? std::string() : std::string(up->parent);
+        }
+        Say("VRN_TEST_MENUPATH: " + path);
+      }
+      return "";
+    }
     if (kind == "state") {
       std::istringstream lines(StateReport(form_));
       for (std::string line; std::getline(lines, line);) Say("VRN_TEST_STATE: " + line);
@@ -936,7 +1107,7 @@ class TStepRunner {
         for (const std::string& name : PopupItems(*child)) {
           if (take)
             more.push_back({"popup:" + windowKind + ":" + name + (step.escape ? " escape" : ""),
-                            "popup:" + windowKind + ":" + name, step.escape, "", "", false});
+                            "popup:" + windowKind + ":" + name, step.escape, "", "", {}, false});
           take = take || name == after;
         }
         steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(index_), more.begin(), more.end());
@@ -947,15 +1118,30 @@ class TStepRunner {
     return "unknown step";
   }
 
+  // An item a user can reach: it and every menu above it shown.
+  bool ItemShown(const std::string& name) {
+    std::string item = name;
+    for (int depth = 0; !item.empty() && depth < 8; ++depth) {
+      QAction* a = form_.MainMenu() ? form_.MainMenu()->Action(item) : nullptr;
+      if (!a || !a->isVisible()) return false;
+      const auto node = std::find_if(MenuTreeNodes().begin(), MenuTreeNodes().end(),
+                                     [&](const TMenuNode& n) { return item == n.item; });
+      if (node == MenuTreeNodes().end()) return false;
+      item = node->parent;
+    }
+    return true;
+  }
+
   std::string RunMenu(int value) {
     const TMenuCommand* row = FindMenuCommand(value);
     QAction* item = row && form_.MainMenu() ? form_.MainMenu()->Action(row->item) : nullptr;
+    const bool shown = item && ItemShown(row->item);
     if (item && item->isEnabled() && !item->menu()) {
       item->trigger();
-      return "";
+      return shown ? "" : "item hidden";
     }
     if (!form_.RunCommand(value, item ? static_cast<const void*>(item) : &form_)) return "no handler";
-    return item ? "item disabled; handler run" : "no item; handler run";
+    return !item ? "no item; handler run" : !shown ? "item hidden; handler run" : "item disabled; handler run";
   }
 
   TMdiForm& form_;

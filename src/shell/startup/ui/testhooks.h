@@ -1,6 +1,7 @@
 // Hooks for the program's own integration tests, inert unless their variables are set:
 //   VRN_TEST_READY_FILE  written (atomically) once the deferred start-up steps ran
-//   VRN_TEST_MODAL=enter every modal form or box gets Enter, is closed if still open, and is
+//   VRN_TEST_MODAL=enter every modal form or box runs its own modal loop and, from inside it,
+//                        gets Enter; one still open once its loop ran on is closed; each is
 //                        logged to stderr as "VRN_TEST_MODAL: " + objectName + " | " + caption;
 //                        a message box also as "VRN_TEST_BOX: " + caption + " | " + its text;
 //                        each row of its shown lists and trees as "VRN_TEST_LIST: " +
@@ -19,7 +20,9 @@
 //                          <value>[:no]        menu command value as from its item (":no"
 //                                              answers the first modal after it with Esc)
 //                          menu:<value>        the same through its menu item (the handler
-//                                              itself when the item is disabled)
+//                                              itself when the item is disabled); noted
+//                                              "item disabled" or "item hidden" (it or a
+//                                              menu above it not shown) when so
 //                          named:<item>        the handler of a menu item without a value
 //                          button:<index>      a tool-bar button clicked
 //                          key:<keys>          keys pressed where the focus is ("F6", "Ctrl+F1")
@@ -49,12 +52,26 @@
 //                                              | colour=<#rrggbb of its text>"
 //                          state               the state report (below) as "VRN_TEST_STATE:"
 //                                              lines
+//                          menupaths           each item of the main menu a user can reach
+//                                              (it and every menu above it shown) as
+//                                              "VRN_TEST_MENUPATH: <caption> > <caption> ..."
 //                        A step ending in " escape" answers its modals with Esc, " enter"
 //                        with Enter; " type=<text>" at its end types the text into its first
 //                        form's text box before that form is answered, " press=<names>" (after
 //                        it) clicks those buttons or tabs of its first form first (","
 //                        between them); " keep" (last)
-//                        makes the windows it leaves the ones later steps come back to. Each step is framed on stderr and in the start-up log
+//                        makes the windows it leaves the ones later steps come back to;
+//                        " do=<action>|<action>" (before " keep") does the actions in its
+//                        forms before each is answered, while it stays open: an action is
+//                        the step's first form's, or "<objectName>@<action>" the first form
+//                        of that name's; a control is named by its objectName or a path of
+//                        them ("ExecPath/Value"); "click:<control>" a click at the control's centre
+//                        and "type:<control>:<text>" the text typed into the control (its old
+//                        text replaced), each logged as "VRN_TEST_ACTION: <objectName> |
+//                        <action>" (" | not done" when the control is missing, hidden or
+//                        disabled); "read:<control>" what the control shows, a line per row
+//                        or line, as "VRN_TEST_READ: <objectName>/<control> | fits=<0|1> |
+//                        <line>" (fits: the line is no wider than the control). Each step is framed on stderr and in the start-up log
 //                        by "VRN_TEST_STEP: begin <n> <step>" and, on stderr,
 //                        "VRN_TEST_STEP: end <n> <step> | active=<kind> | opened=<names> | state=<same|
 //                        changed> | windows=<before>-><after>", its start-up log lines

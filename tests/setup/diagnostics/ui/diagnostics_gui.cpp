@@ -134,8 +134,9 @@ TEST_F(DiagnosticsGui, SystemResourcesShowTheSandboxFolders) {
     EXPECT_EQ(freeSpace(value(3)), " " + gCDPath + "  (N MB Free)");
     EXPECT_EQ(freeSpace(value(4)), "   (N MB Free)");  // no audio Bible: the current drive
     EXPECT_EQ(f.Labels[9]->text().toStdString(), "User Data Folder:");
+    // The scale of a standard button at the normal font size, whatever this form's OK is.
     std::string screen;
-    GetScreenCharacteristicsValues(f.CmdOK->width(), screen);
+    GetScreenCharacteristicsValues(75, screen);
     EXPECT_EQ(f.ScreenSizeInfo->text().toStdString(), "Screen: " + screen);
     EXPECT_TRUE(f.Values[2]->text().endsWith(" MB")) << f.Values[2]->text().toStdString();
     vrntest::SaveFormPicture(d, kShots, "resources");

@@ -217,30 +217,26 @@ TEST_F(ImageWindows, BmpJpegAndCrushedPicturesWithCaptionAndSize) {
 }
 
 TEST_F(ImageWindows, ErrorsOneTwoAndThree) {
+  // Each failure is one box in words; what the code knows goes to the start-up log.
   // 1: a ".jpg" holding text; the window closes.
   WriteFile(Stem(8) + ".jpg", "this is no picture");
   EXPECT_EQ(Open(8), nullptr);
-  const std::vector<std::string> one = Texts();
-  ASSERT_EQ(one.size(), 2u);
-  EXPECT_EQ(one[0], "Error(1) Loading Image. ImageNotePtr=Image ImageNoteNmbr=8 NoteTypeImage=nt??? NotePtrImage=-1");
-  EXPECT_EQ(one[1], "ImagePath <" + Stem(8) + "> FileName <>");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Picture 8 of \"Image\" cannot be shown: " + Stem(8) +
+                                               ".jpg is not a picture this program reads."});
   EXPECT_EQ(GetChildCount(), 0);
 
   // 2: nothing of the stem; closed.
   hooks.messages.shown.clear();
   Stem(9);
   EXPECT_EQ(Open(9), nullptr);
-  ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[0].rfind("Error(2) Loading Image. ImageNotePtr=Image ImageNoteNmbr=9", 0), 0u) << Texts()[0];
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Picture 9 of \"Image\" is not installed: there is no file " + Stem(9) + "."});
   EXPECT_EQ(GetChildCount(), 0);
 
   // 3: no path at all (a number no module can name); the window stays, empty.
   hooks.messages.shown.clear();
   TMdiChild* c = Open(-4);
   ASSERT_NE(c, nullptr);
-  ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[0], "Error(3) Loading Image. ImageNotePtr=Image ImageNoteNmbr=-4 NoteTypeImage=nt??? NotePtrImage=-1");
-  EXPECT_EQ(Texts()[1], "ImagePath <> FileName <>");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Picture -4 of \"Image\" is not installed: the module has no place for it."});
   EXPECT_TRUE(DispImg_Picture(*c).isNull());
 }
 
