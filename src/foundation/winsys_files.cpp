@@ -19,6 +19,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
+#include "foundation/trashaside.h"
 #include "foundation/textlines.h"
 #include "foundation/tools.h"
 #include "foundation/vb.h"
@@ -538,14 +539,18 @@ bool SaveToFile(const TStringList& list, const std::string& name, bool showMessa
 
 // ---- Shell, short names, drives -----------------------------------------------------------
 
-bool SendToRecycleBin(const std::string& path) {
-  std::string p = path;
+bool SendToRecycleBin(const std::string& path) { return SendToRecycleBin(path, path); }
+
+bool SendToRecycleBin(const std::string& path, const std::string& originalPath) {
+  std::string p = path, o = originalPath;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
+  while (o.size() > 1 && o.back() == '/') o.pop_back();
   p = plat::ResolvePath(p);
+  o = o == path ? p : plat::ResolvePath(o);
   struct stat st;
-  if (p.empty() || ::lstat(p.c_str(), &st) != 0) return false;
+  if (p.empty() || o.empty() || ::lstat(p.c_str(), &st) != 0) return false;
   std::error_code ec;
-  const std::string absolute = std::filesystem::absolute(p, ec).lexically_normal().string();
+  const std::string absolute = std::filesystem::absolute(o, ec).lexically_normal().string();
   if (ec || absolute == "/") return false;
 
   // The home trash when the item is on the same file system, else the mount's own trash.
