@@ -123,8 +123,8 @@ TEST_F(PrintFileExists, PrintWindowAsksBeforeWritingOverTheFileAndShowsItFirst) 
   EXPECT_EQ(bytesAfterNo, first);
   ASSERT_EQ(hooks.messages.shown.size(), 2u);
   for (const vrntest::ShownMessage& m : hooks.messages.shown) {
-    EXPECT_EQ(m.caption, "File Exists");
-    EXPECT_EQ(m.text, "The file exists already. Replace it? " + file);
+    EXPECT_EQ(m.caption, "Question [QueryFileAlreadyExists]");
+    EXPECT_EQ(m.text, "File Exists The file exists already. Replace it? <<" + file + ">>");
   }
   // What Yes wrote is what the job writes into a new file.
   const std::string fresh = sandbox.root() + "Fresh.rtf";
