@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/notes/notemaps.h"
 #include "engine/notes/notetext.h"
 #include "foundation/msgs.h"
 #include "fuzz/notes_exchange_fuzz.h"
@@ -636,7 +637,7 @@ TEST_F(NotesExchange, AFailedWriteCommitOrReadImportsNothingAndKeepsTheFile) {
     EXPECT_FALSE(in.Trashed);
     EXPECT_EQ(in.Count, 0);
     EXPECT_EQ(Slurp(folder + target + ".Exp"), exp);
-    ASSERT_EQ(hooks.messages.shown.size(), 1u);
+    ASSERT_EQ(hooks.messages.shown.size(), 1u) << ::testing::PrintToString(Shown());
     if (c.failedNote >= 0) {
       EXPECT_TRUE(in.Failed);
       EXPECT_EQ(Shown().front(), Text(121, noteStore().FileName(4, Pointer(target), c.failedNote)));
@@ -650,8 +651,13 @@ TEST_F(NotesExchange, AFailedWriteCommitOrReadImportsNothingAndKeepsTheFile) {
           << Shown().front();
     }
     for (const auto& [n, note] : kVerseNotes) EXPECT_EQ(Read(target, n).first, TStringList{}) << n;
-    // Nothing of the run stayed behind: every file as it was, no staging folder.
-    EXPECT_EQ(Tree(userData), stored);
+    // Nothing of the run stayed behind: every file as it was, no staging folder. A missing map
+    // is made, without a note in it, at the module's first use.
+    std::map<std::string, std::string> left = Tree(userData);
+    const std::string map = target + "/" + target + ".Map";
+    if (!stored.count(map) && left.count(map) && left[map].find_first_not_of('\0') >= static_cast<std::size_t>(kVerseNoteMapBytes))
+      left.erase(map);
+    EXPECT_EQ(left, stored);
     for (const auto& e : fs::recursive_directory_iterator(userData))
       EXPECT_NE(e.path().filename().string().rfind(".vrnstage", 0), 0u) << e.path();
   }
