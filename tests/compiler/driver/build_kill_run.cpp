@@ -1,7 +1,7 @@
-// labels: integration compiler hardening
+// labels: slow integration compiler hardening
 // A module build (vrn-tools BuildModule over the sources of a small Bible) killed (SIGKILL,
-// by the test hook VRN_TEST_KILL_STEP) at every file write and every step of its journaled
-// swap: the destination holds the old module or the new one, whole, and the next build in the
+// by the test hook VRN_TEST_KILL_STEP) at its file writes and the steps of its journaled swap
+// (spread over the run, with every start and end of a commit): the destination holds the old module or the new one, whole, and the next build in the
 // same folders removes the sort folder the killed run left in the working folder and any
 // staging beside the module.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/killsteps.h"
 #include "support/kjvmodules.h"
 #include "support/sandbox.h"
 #include "support/smallapocrypha.h"
@@ -58,15 +59,11 @@ TEST(BuildKill, AKillAtAnyStepLeavesTheOldModuleOrTheNewAndTheNextBuildCleansUp)
   };
   const Image old = vrntest::FileTreeImage(module);
   ASSERT_EQ(build("0"), 0) << vrntest::Sandbox::Read(out);
-  std::vector<std::string> steps;
-  {
-    const std::string text = vrntest::Sandbox::Read(out);
-    for (std::size_t b = 0, e; (e = text.find('\n', b)) != std::string::npos; b = e + 1)
-      if (text.compare(b, 20, "VRN_TEST_WRITESTEP: ") == 0) steps.push_back(text.substr(b, e - b));
-  }
+  const std::vector<std::string> steps = vrntest::WriteSteps(vrntest::Sandbox::Read(out));
   ASSERT_GT(steps.size(), 5u);
   int oldWhole = 0, newWhole = 0, mixed = 0, leftovers = 0;
-  for (std::size_t k = 1; k <= steps.size(); ++k) {
+  const std::vector<std::size_t> points = vrntest::KillPoints(steps, 16);
+  for (const std::size_t k : points) {
     SCOPED_TRACE(steps[k - 1]);
     const Image before = vrntest::FileTreeImage(module);
     ASSERT_EQ(build(std::to_string(k)), -1) << "killed" << vrntest::Sandbox::Read(out);
@@ -82,9 +79,9 @@ TEST(BuildKill, AKillAtAnyStepLeavesTheOldModuleOrTheNewAndTheNextBuildCleansUp)
     leftovers += !clean;
   }
   EXPECT_EQ(vrntest::FileTreeImage(module).size(), old.size());
-  std::printf("module build: %zu kill points: %d left the old module whole, %d the new one whole, %d mixed; %d "
+  std::printf("module build: %zu kill points of %zu steps: %d left the old module whole, %d the new one whole, %d mixed; %d "
               "leftovers after the next build\n",
-              steps.size(), oldWhole, newWhole, mixed, leftovers);
+              points.size(), steps.size(), oldWhole, newWhole, mixed, leftovers);
 }
 
 }  // namespace

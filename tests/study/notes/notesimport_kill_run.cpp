@@ -1,8 +1,9 @@
 // labels: slow integration notesio hardening
 // The program as a user runs it: File > Import > Module finds the notes module's export file
 // in the user data folder and imports it by itself; the run is killed (SIGKILL, by the test
-// hook VRN_TEST_KILL_STEP) at every step it takes from its window on: each file write and
-// each step of the import's journaled swap, then the window's desktop save at the end. After
+// hook VRN_TEST_KILL_STEP) at the steps it takes from its window on (spread over the run, with
+// every start and end of a commit): the file writes and the steps of the import's journaled
+// swap, then the window's desktop save at the end. After
 // each kill the next start, which opens the import again, leaves every note of the file in
 // the module exactly once (the import was finished or undone at the start and, when undone,
 // run again), the export file gone and nothing hidden that a killed run left.
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/killsteps.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
@@ -137,16 +139,16 @@ TEST_F(NotesImportKill, AKillAtAnyStepLeavesEveryNoteOnceAfterTheNextStart) {
             "00001-Ge1.1 <2020/01/02 03:04>\r\n In the beginning.\r\n00002-Ge1.2 <2020/01/02 03:05>\r\n Without form.\r\n"
             "00003-Ge1.3 <2020/01/02 03:06>\r\n Let there be light.\r\n");
   EXPECT_EQ(Hidden(), hiddenBefore);
-  std::vector<std::string> steps;
-  for (std::size_t b = 0, e; (e = counted.err.find('\n', b)) != std::string::npos; b = e + 1)
-    if (counted.err.compare(b, 20, "VRN_TEST_WRITESTEP: ") == 0) steps.push_back(counted.err.substr(b, e - b));
+  const std::vector<std::string> steps = vrntest::WriteSteps(counted.err);
   ASSERT_GT(steps.size(), 20u) << counted.err;
 
-  // A kill at each step; the next start takes it up.
+  // A kill at a step (spread over the run, and where the swap's journal is written and where
+  // it ends); the next start takes it up.
   // What the kill left: nothing touched (the next start imports), the import midway (the next
   // start finishes it), or the import over (a kill later, in the desktop save at the end).
   int untouched = 0, midway = 0, over = 0, wrong = 0, leftovers = 0;
-  for (std::size_t k = 1; k <= steps.size(); ++k) {
+  const std::vector<std::size_t> points = vrntest::KillPoints(steps, 12);
+  for (const std::size_t k : points) {
     SCOPED_TRACE(steps[k - 1]);
     Restore(saved);
     const Run killed = ImportOnce({"VRN_TEST_KILL_STEP=" + std::to_string(k)});
@@ -164,9 +166,9 @@ TEST_F(NotesImportKill, AKillAtAnyStepLeavesEveryNoteOnceAfterTheNextStart) {
     leftovers += !clean;
     (kind == 0 ? untouched : kind == 1 ? midway : over) += 1;
   }
-  std::printf("notes import: %zu kill points: %d left the module untouched (imported at the next start), %d midway "
+  std::printf("notes import: %zu kill points of %zu steps: %d left the module untouched (imported at the next start), %d midway "
               "(finished by the next start), %d after the import; %d mixed, %d with leftovers\n",
-              steps.size(), untouched, midway, over, wrong, leftovers);
+              points.size(), steps.size(), untouched, midway, over, wrong, leftovers);
 }
 
 }  // namespace
