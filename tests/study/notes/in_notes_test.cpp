@@ -598,12 +598,12 @@ TEST_F(NotesExchange, AFailedWriteCommitOrReadImportsNothingAndKeepsTheFile) {
   const struct {
     const char* name;
     int failWrite;
-    bool failPlacing;  // the commit's first rename fails
+    bool failPlacing;  // the commit's first rename of a note file fails
     int unreadableOpen, unreadableLine;
     TInt failedNote;  // the note 121 names (-1: a read error; -2: the file the commit failed at)
   } cases[] = {
       {"the second write", 2, false, -1, -1, 2},
-      {"the commit putting the first file in place", -1, true, -1, -1, -2},
+      {"the commit putting the first note file in place", -1, true, -1, -1, -2},
       {"a read error in the check pass", -1, false, 1, 3, -1},
       {"a read error in the import pass", -1, false, 2, 9, -1},
   };
@@ -622,7 +622,8 @@ TEST_F(NotesExchange, AFailedWriteCommitOrReadImportsNothingAndKeepsTheFile) {
     std::string placing;
     if (c.failPlacing)
       plat::SetWriteFaultHook([&](plat::WriteStep step, const std::string& path) {
-        if (step != plat::WriteStep::Rename || !placing.empty()) return 0;
+        // A missing map made at the module's first use is no part of the commit.
+        if (step != plat::WriteStep::Rename || !placing.empty() || path.ends_with(".Map")) return 0;
         placing = path;
         return EIO;
       });
