@@ -15,6 +15,7 @@
 //   vrn-tools RenameNoteModule OLD NEW [--user-data DIR]
 // re-index a user verse-notes module for another radix, or rename a text module, in the
 // catalogue of the user data folder.
+// VRN_TEST_KILL_STEP (the tests' kill points, foundation/killsteps.h) counts from the start.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "compiler/notes/usermodules.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
+#include "foundation/killsteps.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
@@ -131,6 +133,7 @@ std::string ProgramFolder() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  InstallKillStepsFromEnvironment();
   const std::string name = argv[1];
   compiler::ToolPaths paths;
   std::string userData;

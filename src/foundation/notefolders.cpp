@@ -8,8 +8,11 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vb.h"
 #include "foundation/winsys_files.h"
+#include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -69,6 +72,16 @@ std::string CreateNoteDirectory(const std::string& name, int number) {
 }
 
 std::string CreateNoteControlDirectory(const std::string& name) { return CreateNoteDirectory(name, 0); }
+
+void SweepNoteFolders(const std::string& prefix) {
+  if (prefix.empty()) return;
+  for (int n = 0; n <= 99; ++n) {
+    const std::string folder = plat::ResolvePath(CreateNoteDirectory(prefix, n));
+    if (folder.empty() || !Directory_Exists(folder + "/")) continue;
+    swapj::Sweep(folder, {});
+    plat::RemoveLeftoverTempFiles(folder, plat::ProcessStart());
+  }
+}
 
 bool GetNextFileName(bool& first, const std::string& mask, std::string& file, int& folderNumber,
                      const std::string& prefix) {

@@ -21,6 +21,11 @@ std::string CreateNoteDirectory(const std::string& name, int number);
 // The control folder's name: CreateNoteDirectory(name, 0).
 std::string CreateNoteControlDirectory(const std::string& name);
 
+// What killed runs left in the note folders prefix + "00" to "99" that exist: the staging
+// folders of an interrupted change of many notes (finished or undone, swapj) and the
+// temporary files of note files being saved.
+void SweepNoteFolders(const std::string& prefix);
+
 // Steps through the files matching mask in every existing folder prefix + "00" to "99", in
 // order. With first set it starts at folder 00 (and clears first); otherwise it goes on from
 // the last answer. In folder 00 the control file ends that folder. Answers true with the full

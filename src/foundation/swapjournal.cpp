@@ -340,7 +340,13 @@ void TSwap::Remove(const std::string& finalPath, const std::string& area) {
   items_.push_back({"", finalPath, NoSlash(area) + "/b" + std::to_string(++counter_), false});
 }
 
-bool TSwap::Commit(std::string& failedPath) {
+std::string TSwap::Aside(const std::string& finalPath) const {
+  for (const Item& i : items_)
+    if (i.final == finalPath && i.staged.empty()) return i.backup;
+  return "";
+}
+
+bool TSwap::Commit(std::string& failedPath, const std::function<void()>& afterPlacing) {
   if (areas_.empty()) {
     if (items_.empty()) return true;
     failedPath = items_.front().final;
@@ -389,6 +395,7 @@ bool TSwap::Commit(std::string& failedPath) {
     return false;
   }
   committed_ = true;
+  if (afterPlacing) afterPlacing();
   Discard();
   return true;
 }

@@ -44,8 +44,11 @@ class TSwap {
 
   // Checks every step first (a folder where a file goes, a file where a folder must be
   // made), writes the journal, then puts everything in place. False with the path that
-  // failed; everything is then as it was before the commit.
-  bool Commit(std::string& failedPath);
+  // failed; everything is then as it was before the commit. afterPlacing runs once all is in
+  // place, before the areas go: what a Remove moved aside (Aside) may be taken from there.
+  bool Commit(std::string& failedPath, const std::function<void()>& afterPlacing = {});
+  // Where Remove moves the final path's entry during the commit; "" when it is not removed.
+  std::string Aside(const std::string& finalPath) const;
   // Removes the areas (after a commit: the old entries kept aside).
   void Discard();
 

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +25,8 @@
 #include "compiler/maintenance/cdsummary.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
+#include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
@@ -232,7 +236,9 @@ class VersionDatGuard {
   bool active_ = false;
 };
 
-// The run's private work folder, removed with its content at the end.
+// The run's private work folder, removed with its content at the end. It holds a lock (as a
+// swap's staging folder does) for the life of the run, so the next run removes the folders
+// of killed runs without touching one a run still uses.
 class WorkFolder {
  public:
   // The run's own folder inside parent, which is made when it is missing (a first build
@@ -240,22 +246,42 @@ class WorkFolder {
   bool Make(const std::string& parent) {
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(plat::ResolvePath(parent), ec);
-    std::string pattern = WithSlash(parent) + "VrnTools.XXXXXX";
+    RemoveLeftovers(WithSlash(parent));
+    std::string pattern = WithSlash(parent) + kPrefix + "XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return false;
     path_ = std::string(buf.data()) + "/";
+    // The lock gets its name only once it is held.
+    const std::string temp = path_ + ".lock.tmp";
+    lock_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0 || ::rename(temp.c_str(), (path_ + ".lock").c_str()) != 0) {
+      fs::remove_all(path_, ec);
+      path_.clear();
+      return false;
+    }
     return true;
   }
   ~WorkFolder() {
     if (path_.empty()) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
+    ::close(lock_);
   }
   const std::string& path() const { return path_; }
 
  private:
+  static constexpr const char* kPrefix = "VrnTools.";
+  // The work folders of earlier runs whose lock nobody holds (or, without one, made before
+  // this run began).
+  static void RemoveLeftovers(const std::string& parent) {
+    for (const plat::DirEntry& e : plat::ListFolder(parent)) {
+      if (!e.isDir || e.isSymlink || e.name.size() != std::strlen(kPrefix) + 6 || e.name.rfind(kPrefix, 0) != 0) continue;
+      if (swapj::Recover(parent + e.name, swapj::RunStart())) StartupLog("Tools: removed the work folder of an earlier run: " + parent + e.name);
+    }
+  }
   std::string path_;
+  int lock_ = -1;
 };
 
 void RunBatch(TSystemTools& st) {

@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <set>
+#include <vector>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/modulepaths.h"
+#include "engine/notes/notes.h"
 #include "foundation/configur.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
+#include "foundation/notefolders.h"
 #include "foundation/reporter.h"
 #include "foundation/startuplog.h"
 #include "foundation/swapjournal.h"
@@ -17,6 +20,8 @@
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
+#include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -177,10 +182,15 @@ void TBibleCtl::GetHDPath() {
   gSharedPath = GetSDPath();
   // A swap a kill interrupted (a restore, a module update or rebuild, a re-index with its
   // catalogue) is finished or undone before anything reads what it replaces.
+  // So are the temporary files of saves a kill cut short, there and in the note folders.
   std::set<std::string> swept;
   for (const std::string& folder : {gProgramPath, gUserDataPath, gSharedPath})
-    if (!folder.empty() && swept.insert(MakePath(folder)).second) swapj::Sweep(folder);
+    if (!folder.empty() && swept.insert(MakePath(folder)).second) {
+      swapj::Sweep(folder);
+      plat::RemoveLeftoverTempFiles(folder, plat::ProcessStart());
+    }
   FileLoad(gUserDataPath);
+  std::vector<std::string> noteFolders;
   for (TInt h = -1; GetNextModuleHandle(h);) {
     std::string path = GetModulePath();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -188,8 +198,11 @@ void TBibleCtl::GetHDPath() {
     if (slash == std::string::npos || IsOnCDRom(path)) continue;
     const std::string parent = path.substr(0, slash + 1);
     if (swept.insert(parent).second) swapj::Sweep(parent);
+    const std::string alias = GetModuleAlias();
+    if (GetModuleDBCode() == 0 && GetModuleNoteType() <= 4 && PlainPathName(alias)) noteFolders.push_back(parent + alias);
   }
   EndAccess();
+  for (const std::string& prefix : noteFolders) SweepNoteFolders(prefix);
 }
 
 void TBibleCtl::GetCdPath() {

@@ -190,6 +190,8 @@ void InstallNoteTextLinks() {
   };
   seams.NoteMapUpdate = NoteMapUpdateInMemory;
   seams.NoteMapSave = NoteMapSave;
+  seams.NoteMapImage = NoteMapImage;
+  seams.NoteMapForget = ForgetNoteMap;
 }
 
 #include "engine/links/hypertext.h"

@@ -1,5 +1,8 @@
 #include "engine/notes/notemaps.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -230,6 +233,32 @@ bool NoteMapSave(TNoteType noteType, TNotePtr notePtr) {
   const bool written = IOSeek(0, block) && PutRec(map->Bits.data(), kVerseNoteMapBytes, block);
   VBClose(block);
   return written;
+}
+
+bool NoteMapImage(TNoteType noteType, TNotePtr notePtr, std::string& path, std::string& bytes) {
+  const TNoteMap* map = FindLoadedNoteMap(noteType, notePtr);
+  if (map == nullptr) return false;
+  path = map->Path;
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char block[4096];
+  ssize_t got = 0;
+  // A map file is 3,892 bytes; anything far past that is not one.
+  while ((got = ::read(fd, block, sizeof block)) > 0 && bytes.size() <= 4 * kNoteMapSize)
+    bytes.append(block, static_cast<std::size_t>(got));
+  ::close(fd);
+  if (got < 0 || bytes.size() > 4 * kNoteMapSize) return false;
+  if (bytes.size() < static_cast<std::size_t>(kVerseNoteMapBytes)) bytes.resize(kVerseNoteMapBytes, '\0');
+  std::copy(map->Bits.begin(), map->Bits.begin() + kVerseNoteMapBytes, bytes.begin());
+  return true;
+}
+
+void ForgetNoteMap(TNoteType noteType, TNotePtr notePtr) {
+  const ModuleFacts facts = Facts(noteType, notePtr);
+  if (!facts.found) return;
+  auto it = Find(noteType, facts.path);
+  if (it != gNotes.NoteMaps.end()) gNotes.NoteMaps.erase(it);
 }
 
 TNoteMap* FindLoadedNoteMap(TNoteType noteType, TNotePtr notePtr) {

@@ -54,6 +54,12 @@ bool NoteMapUpdateInMemory(TNoteType noteType, TNotePtr notePtr, TInt n, bool cl
 // module's map is not loaded.
 bool NoteMapSave(TNoteType noteType, TNotePtr notePtr);
 
+// The loaded map's file and that file's bytes with the map's first 3,888 bytes in them (what
+// NoteMapSave would leave); false when the map is not loaded or its file cannot be read.
+bool NoteMapImage(TNoteType noteType, TNotePtr notePtr, std::string& path, std::string& bytes);
+// Drops the module's loaded map; the next use reads its file again.
+void ForgetNoteMap(TNoteType noteType, TNotePtr notePtr);
+
 // The loaded map of the module, without loading it; null when it is not loaded.
 TNoteMap* FindLoadedNoteMap(TNoteType noteType, TNotePtr notePtr);
 // The bit of note n; false below 1 and above 100,000.

@@ -1,11 +1,17 @@
 #include "engine/notes/notetext.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/text/engstrings.h"
@@ -40,6 +46,91 @@ std::vector<UnsavedEdit> gUnsaved;
 std::string gEditedModule, gEditedNote;
 
 enum class FlushOutcome { Written, FileFailed, MapFailed };
+
+// The open batch: its swap, each note file's staged copy ("" for a file it removes) and the
+// verse-note modules whose maps go with it.
+struct TBatch {
+  std::unique_ptr<swapj::TSwap> swap;
+  std::string prefix;
+  std::map<std::string, std::string> staged;
+  std::set<std::pair<TNoteType, TNotePtr>> maps;
+};
+TBatch gBatch;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The staged copy of a note file the batch holds, "" for none. removed: the batch removes it.
+std::string StagedCopy(const std::string& path, bool& removed) {
+  removed = false;
+  if (!gBatch.swap) return "";
+  const auto it = gBatch.staged.find(plat::ResolvePath(path));
+  if (it == gBatch.staged.end()) return "";
+  removed = it->second.empty();
+  return it->second;
+}
+
+// The bytes written and flushed into a file of the batch's area; the mode of the file it
+// replaces, which must be writable, as a save would refuse a read-only one.
+bool WriteStaged(const std::string& staged, const std::string& final, const std::string& bytes) {
+  struct stat old {};
+  const bool hadOld = ::stat(final.c_str(), &old) == 0;
+  if (hadOld && (old.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = !hadOld || ::fchmod(fd, old.st_mode & 07777) == 0;
+  for (std::size_t at = 0; ok && at < bytes.size();) {
+    if (const int fault = plat::InjectedWriteFault(plat::WriteStep::Write, final)) {
+      errno = fault;
+      ok = false;
+      break;
+    }
+    const ssize_t w = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    at += static_cast<std::size_t>(w);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int error = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) errno = error;
+  return ok;
+}
+
+// Puts the file's new bytes into the batch (an empty buffer removes a file on disk).
+bool StageFile(const std::string& path, const std::string& bytes, bool remove) {
+  MakeDir4File(path);
+  const std::string final = plat::ResolvePath(path);
+  if (final.empty()) return false;
+  const auto it = gBatch.staged.find(final);
+  if (it != gBatch.staged.end() && !it->second.empty()) return WriteStaged(it->second, final, bytes);
+  const std::string area = gBatch.swap->Area(FolderOf(final), gBatch.prefix);
+  if (area.empty()) return false;
+  if (it != gBatch.staged.end() || (remove && !File_Exists(final))) {
+    // Removed already, or never there: what it gets now is a new file (or nothing).
+    if (remove) return true;
+  } else if (remove) {
+    gBatch.swap->Remove(final, area);
+    gBatch.staged[final] = "";
+    return true;
+  }
+  const std::string staged = gBatch.swap->NewPath(area);
+  if (!WriteStaged(staged, final, bytes)) {
+    ::unlink(staged.c_str());
+    return false;
+  }
+  gBatch.swap->Replace(staged, final);
+  gBatch.staged[final] = staged;
+  return true;
+}
 
 std::time_t Now() { return gSeams.Clock ? gSeams.Clock() : std::time(nullptr); }
 
@@ -139,6 +230,8 @@ bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note) {
   // Unsaved edits of the file held now are never dropped for another one: when they cannot
   // be written they go to a recovery file, and only when that fails too is the load refused.
   if (!NoteTextFlushNoteBuffer()) {
+    // A batch that cannot take the file fails as a whole; nothing goes elsewhere.
+    if (gBatch.swap) return false;
     if (gUnsaved.empty()) {
       // The note file holds every edit; only the map was not written. It stays loaded with
       // the new bits and goes out with the module's next map save.
@@ -150,9 +243,12 @@ bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, TInt note) {
   NoteTextReset();
   TNoteFileLocation location;
   if (!ValidNote(note) || !Locate(noteType, notePtr, note, location)) return false;
-  if (File_Exists(location.Path)) {
+  bool removed = false;
+  const std::string staged = StagedCopy(location.Path, removed);
+  const std::string source = staged.empty() ? location.Path : staged;
+  if (!removed && File_Exists(source)) {
     TStringList lines;
-    if (!LoadFromFile(lines, location.Path, false)) {
+    if (!LoadFromFile(lines, source, false)) {
       // Nothing of an unreadable file stays, so no later flush writes over it.
       NoteTextReset();
       return false;
@@ -285,6 +381,15 @@ namespace {
 FlushOutcome WriteBuffer() {
   TNoteTextBuffer& b = gNoteTextBuffer;
   if (!b.Dirty) return FlushOutcome::Written;
+  if (gBatch.swap) {
+    std::string text;
+    for (int i = 0; i < b.Lines.Count(); ++i) text += b.Lines[i] + "\r\n";
+    if (!b.FilePath.empty() && !StageFile(b.FilePath, text, b.Lines.Empty())) return FlushOutcome::FileFailed;
+    gUnsaved.clear();
+    if (b.NoteType == kVerseNotes) gBatch.maps.insert({b.NoteType, b.NotePtr});
+    b.Dirty = false;
+    return FlushOutcome::Written;
+  }
   if (!b.FilePath.empty()) {
     MakeDir4File(b.FilePath);
     const bool ok = b.Lines.Empty() ? FileDelete(b.FilePath) : SaveToFile(b.Lines.Strings(), b.FilePath, false);
@@ -365,4 +470,61 @@ bool FinalNoteText() {
   if (!ok) SignalContinue("NoteText:FinalNoteText - Unable to save note file: " + path);
   NoteTextReset();
   return ok;
+}
+
+// ---- Many notes as one change ---------------------------------------------------------------
+
+bool NoteTextBeginBatch(const std::string& journalFolder, const std::string& prefix) {
+  NoteTextAbandonBatch();
+  if (!NoteTextFlushNoteBuffer()) return false;
+  NoteTextReset();
+  gBatch.swap = std::make_unique<swapj::TSwap>();
+  gBatch.prefix = prefix;
+  // The first area holds the journal: in a folder the next start sweeps.
+  if (journalFolder.empty() || gBatch.swap->Area(plat::ResolvePath(journalFolder), prefix).empty()) {
+    gBatch = TBatch{};
+    return false;
+  }
+  return true;
+}
+
+bool NoteTextBatchOpen() { return gBatch.swap != nullptr; }
+
+swapj::TSwap* NoteTextBatchSwap() { return gBatch.swap.get(); }
+
+bool NoteTextCommitBatch(std::string& failedPath, const std::function<void()>& afterPlacing) {
+  if (!gBatch.swap) return false;
+  bool ok = WriteBuffer() == FlushOutcome::Written;
+  if (!ok) failedPath = gNoteTextBuffer.FilePath;
+  for (const auto& [type, pointer] : gBatch.maps) {
+    std::string path, bytes;
+    if (!ok) break;
+    if (!gSeams.NoteMapImage) continue;
+    if (!gSeams.NoteMapImage(type, pointer, path, bytes) || !StageFile(path, bytes, false)) {
+      failedPath = path;
+      ok = false;
+    }
+  }
+  ok = ok && gBatch.swap->Commit(failedPath, afterPlacing);
+  if (!ok) {
+    StartupLog("NoteText: the notes were not written, nothing changed: " + failedPath);
+    NoteTextAbandonBatch();
+    return false;
+  }
+  gBatch = TBatch{};
+  return true;
+}
+
+void NoteTextAbandonBatch() {
+  if (!gBatch.swap) return;
+  const auto maps = gBatch.maps;
+  const TNoteTextBuffer& b = gNoteTextBuffer;
+  const bool heldVerseNotes = b.NoteType == kVerseNotes && !b.FilePath.empty();
+  const std::pair<TNoteType, TNotePtr> held{b.NoteType, b.NotePtr};
+  gBatch = TBatch{};  // the swap removes its areas
+  NoteTextReset();
+  if (gSeams.NoteMapForget) {
+    for (const auto& [type, pointer] : maps) gSeams.NoteMapForget(type, pointer);
+    if (heldVerseNotes) gSeams.NoteMapForget(held.first, held.second);
+  }
 }

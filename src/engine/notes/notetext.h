@@ -15,6 +15,7 @@
 #include "engine/notes/stringlist.h"
 #include "foundation/notefolders.h"
 #include "foundation/basetypes.h"
+#include "foundation/swapjournal.h"
 
 using TNoteType = std::uint8_t;
 
@@ -39,6 +40,10 @@ struct TNoteTextSeams {
   // Writes the loaded verse-note map of the module back to its file; true when none is loaded.
   std::function<bool(TNoteType, TNotePtr)> NoteMapSave;
   std::function<std::time_t()> Clock;
+  // The module's verse-note map file and its bytes with the loaded map in them; false when no
+  // map is loaded or the file cannot be read. Forget drops the loaded map (read again later).
+  std::function<bool(TNoteType, TNotePtr, std::string& path, std::string& bytes)> NoteMapImage;
+  std::function<void(TNoteType, TNotePtr)> NoteMapForget;
 };
 TNoteTextSeams& NoteTextSeams();
 void ResetNoteTextSeams();
@@ -109,3 +114,23 @@ bool RecoverNoteTextBuffer();
 // The engine end: flushes the buffer (or recovers it) and reports an edit it could not
 // keep, then empties it.
 bool FinalNoteText();
+
+// ---- Many notes as one change ---------------------------------------------------------------
+
+// While a batch is open, the buffer writes each note file it holds (and, at the commit, each
+// verse-note map it changed) into a journaled swap (swapj) instead of its place, and a note
+// file loaded again is read from its staged copy. The commit puts all of it in place at once:
+// a kill before the journal is written leaves every file as it was, one after it is finished
+// by the next start's sweep of the folder that holds the journal (the user data folder).
+// Begin flushes what the buffer holds first; false when that fails or the journal's folder
+// cannot take an area. The prefix names the staging folders.
+bool NoteTextBeginBatch(const std::string& journalFolder, const std::string& prefix);
+bool NoteTextBatchOpen();
+// The swap of the open batch, for a caller's own steps of the same change (null when none).
+swapj::TSwap* NoteTextBatchSwap();
+// Writes the buffer and the maps into the batch and commits it; false with the path that
+// failed, and then nothing changed: the batch is abandoned. afterPlacing as swapj's.
+bool NoteTextCommitBatch(std::string& failedPath, const std::function<void()>& afterPlacing = {});
+// Drops the batch: its staged files, the buffer and the loaded maps of the modules it wrote
+// (read from their files again), so that nothing of it is seen or written later.
+void NoteTextAbandonBatch();

@@ -482,6 +482,7 @@ bool TArchiveReader::Open(const std::string& firstVolume) {
   title_.clear();
   failed_ = false;
   dataPending_ = false;
+  names_.clear();
   if (!NextVolume()) return false;
   std::uint8_t title[kTitleSize];
   if (left_ >= 1) {
@@ -588,6 +589,8 @@ bool TArchiveReader::Next(TEntry& entry) {
   }
   e.fileName = EntryFileName(e.name);
   if (e.fileName.empty()) return Fail(kMsgDamaged, e.name, "name");
+  if (!names_.insert(plat::FoldName(e.fileName)).second)
+    return Fail(kMsgDamaged, path_ + ": " + e.fileName + " is stored twice", "name");
   if (h.length < 0) return Fail(kMsgDamaged, e.fileName + ": length " + std::to_string(h.length), "length");
   if (maxEntryLength > 0 && h.length > maxEntryLength) return Fail(kMsgDamaged, e.fileName + ": too long", "length");
   events_.Status(e.fileName);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,8 @@ class TArchiveReader {
   bool newFormat() const { return newFormat_; }
   const std::string& title() const { return title_; }
   // The next header: true with the entry; false at the end of the archive (failed() false)
-  // or on an error (failed() true, the message already reported).
+  // or on an error (failed() true, the message already reported). A name that an earlier
+  // entry has (letter case aside: both would land in one file) makes the archive damaged.
   bool Next(TEntry& entry);
   // The current entry's bytes into the sink (false from the sink stops with failure); checks
   // the CRC. Every byte is handed out before the CRC is known: the caller keeps them apart.
@@ -242,6 +244,7 @@ class TArchiveReader {
   std::string errorInsert_;
   std::string failedPart_;
   TEntry current_;
+  std::set<std::string> names_;  // folded names of the entries read so far
   bool dataPending_ = false;
   struct Work;
   std::unique_ptr<Work> work_;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "engine/catalogue/biblectl.h"
@@ -17,6 +18,7 @@
 #include "engine/catalogue/notesctl.h"
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
+#include "engine/text/modulecheck.h"
 #include "foundation/common.h"
 #include "foundation/configur.h"
 #include "foundation/errors.h"
@@ -104,10 +106,51 @@ class TStaging {
   void Add(const std::string& staged, const std::string& final) {
     swap_.Replace(staged, final);
     if (std::find(finals_.begin(), finals_.end(), final) == finals_.end()) finals_.push_back(final);
+    staged_[final] = staged;
   }
   void Remove(const std::string& final, const std::string& root) {
     const std::string area = AreaIn(root);
-    if (!area.empty() && Exists(final)) swap_.Remove(final, area);
+    if (!area.empty() && Exists(final)) {
+      swap_.Remove(final, area);
+      removed_.push_back(final);
+    }
+  }
+  // Whether a staged file goes into the folder, and the folder will then hold a module
+  // header (its own or a staged one).
+  bool StagesModuleInto(const std::string& folder) const {
+    const std::string f = WithSlash(folder);
+    bool into = false, header = false;
+    for (const auto& [final, staged] : staged_) {
+      if (Parent(final) != f) continue;
+      into = true;
+      header = header || Folded(FileNameOf(final)) == "version.dat";
+    }
+    return into && (header || HoldsModuleHeader(f));
+  }
+  // The folder as the commit would leave it, made of links inside its staging area: the
+  // files there that the commit keeps and the staged ones under their final names. "" when
+  // it cannot be made.
+  std::string Preview(const std::string& folder) {
+    const std::string f = WithSlash(folder);
+    const std::string area = AreaIn(Parent(f));
+    if (area.empty()) return "";
+    const std::string preview = swap_.NewPath(area) + "/";
+    if (::mkdir(preview.c_str(), 0700) != 0) return "";
+    // A link's target is copied: the engine reads through it.
+    auto place = [&](const std::string& from, const std::string& name, bool link) {
+      if (!link && ::link(from.c_str(), (preview + name).c_str()) == 0) return true;
+      std::error_code ec;
+      return std::filesystem::copy_file(from, preview + name, ec) && !ec;
+    };
+    for (const plat::DirEntry& e : plat::ListFolder(f)) {
+      const std::string path = f + e.name;
+      if (e.isDir || staged_.count(path) || std::find(removed_.begin(), removed_.end(), path) != removed_.end())
+        continue;
+      if (!place(path, e.name, e.isSymlink)) return "";
+    }
+    for (const auto& [final, staged] : staged_)
+      if (Parent(final) == f && !place(staged, FileNameOf(final), false)) return "";
+    return preview;
   }
 
   // Puts every staged file in place; on a failure everything is as before and the path named.
@@ -127,6 +170,8 @@ class TStaging {
     for (auto it = made_.rbegin(); it != made_.rend(); ++it) ::rmdir(it->c_str());
     made_.clear();
     finals_.clear();
+    staged_.clear();
+    removed_.clear();
   }
 
  private:
@@ -148,6 +193,8 @@ class TStaging {
   swapj::TSwap swap_;
   std::vector<std::string> made_;
   std::vector<std::string> finals_;
+  std::map<std::string, std::string> staged_;  // final path -> its staged file
+  std::vector<std::string> removed_;
 };
 
 std::string ResolveFile(const std::string& path) { return plat::ResolvePath(path); }
@@ -352,6 +399,24 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
   if (reader.failed() || first) {
     if (first && !reader.failed()) events.Error(arc::kMsgDamaged, job.archive);
     return result;
+  }
+  // A module is read as the engine will read it before anything is put in place: one that
+  // does not read stays out, and the module there is kept as it is.
+  const std::string moduleFolder = versionFolder.empty() ? "" : WithSlash(ResolveFile(NoSlash(versionFolder)));
+  if (result.noteType == 5 && !job.accounting && !moduleFolder.empty() && staging.StagesModuleInto(moduleFolder)) {
+    const std::string preview = staging.Preview(moduleFolder);
+    std::string why = preview.empty() ? "its folder cannot be staged for the check" : "";
+    if (!preview.empty() && HoldsModuleHeader(preview)) why = CheckModuleFolder(preview);
+    if (!why.empty()) {
+      // The files are named where they were to go; an install's folder is not its last place.
+      const std::string shown = job.install ? FileNameOf(NoSlash(moduleFolder)) + "/" : moduleFolder;
+      for (std::size_t at; !preview.empty() && (at = why.find(preview)) != std::string::npos;)
+        why.replace(at, preview.size(), shown);
+      events.Log("Restore: module " + module + " refused: " + why);
+      events.Error(arc::kMsgDamaged, job.archive + " (the module " + module + " in it does not read: " + why +
+                                         "; the module installed is kept)");
+      return result;
+    }
   }
   std::string failedPath;
   if (!staging.Commit(result.written, failedPath)) {

@@ -21,6 +21,7 @@
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"
 #include "shell/mainwindow/mainstate.h"
@@ -403,6 +404,8 @@ void EnvConfig(bool atStartup) {
 }
 
 void EnvDeskTopSetUp(bool atStartup) {
+  // What a save that a kill cut short left in the folder goes before it is listed.
+  plat::RemoveLeftoverTempFiles(plat::ResolvePath(DesktopFolder()), plat::ProcessStart());
   TMdiFormFields* f = Fields();
   const std::vector<TDesktop> desktops = ListDesktops();
   bool chosen = false;

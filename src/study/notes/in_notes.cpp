@@ -17,7 +17,10 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
+#include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
+#include "foundation/trashaside.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -229,6 +232,22 @@ std::unique_ptr<TLineSource> OpenExport(const std::string& path) {
 void ReadFailure(const std::string& path, std::size_t line) {
   StartupLog("In_notes:IN_BatchIN - read error: " + Where(path, line, std::strerror(errno != 0 ? errno : EIO)));
   SignalContinue("In_notes:IN_BatchIN - Unable to read " + path + ", line " + std::to_string(line));
+}
+
+// What killed imports left: in the module's note folders and the export file's folder (the
+// journal's folder is swept at every start).
+void SweepModuleFolders(const TExchange& x) {
+  if (gBibleCtl != nullptr && gBibleCtl->FindModuleType(x.ModuleNoteType, x.ModuleNotePtr)) {
+    std::string path = gBibleCtl->GetModulePath();
+    const std::string alias = gBibleCtl->GetModuleAlias();
+    gBibleCtl->EndAccess();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && PlainPathName(alias)) SweepNoteFolders(path.substr(0, slash + 1) + alias);
+  } else if (gBibleCtl != nullptr) {
+    gBibleCtl->EndAccess();
+  }
+  if (!x.WorkDirectory.empty()) swapj::Sweep(x.WorkDirectory, {});
 }
 
 // What the check pass found.
@@ -491,6 +510,33 @@ std::unique_ptr<TLineSource> TNoteStore::OpenText(const std::string& path) {
   return std::make_unique<TFileLines>(block);
 }
 
+bool TNoteStore::BeginBatch(const std::string& journalFolder) {
+  return NoteTextBeginBatch(journalFolder, std::string(swapj::kStagePrefix) + "notes.");
+}
+
+bool TNoteStore::CommitBatch(const std::string& removedFile, std::string& failedPath, bool& trashed) {
+  trashed = false;
+  swapj::TSwap* swap = NoteTextBatchSwap();
+  if (swap == nullptr) return false;
+  if (removedFile.empty()) return NoteTextCommitBatch(failedPath);
+  const std::string final = plat::ResolvePath(removedFile);
+  const std::size_t slash = final.find_last_of('/');
+  const std::string area =
+      slash == std::string::npos ? "" : swap->Area(final.substr(0, slash), std::string(swapj::kStagePrefix) + "notes.");
+  if (area.empty()) {
+    failedPath = removedFile;
+    NoteTextAbandonBatch();
+    return false;
+  }
+  swap->Remove(final, area);
+  return NoteTextCommitBatch(failedPath, [&] {
+    const std::string aside = swap->Aside(final);
+    trashed = !aside.empty() && SendToRecycleBin(aside, final);
+  });
+}
+
+void TNoteStore::AbandonBatch() { NoteTextAbandonBatch(); }
+
 TNoteStore& noteStore() { return *gStore; }
 void SetNoteStore(TNoteStore* store) { gStore = store != nullptr ? store : &gEngineStore; }
 
@@ -678,11 +724,19 @@ void IN_BatchIN(TExchange& x, TRunEvents& events) {
   if (check.abort) return;
 
   // The import pass reads the file again; a note is written when the next header is met.
+  // All of it is one change of the module: what a killed run left is finished or undone
+  // first, and this run's notes go in together or not at all.
   TNoteStore& store = noteStore();
   source = OpenExport(path);
   if (!source) {
     ReadFailure(path, 1);
     x.Failed = true;
+    return;
+  }
+  SweepModuleFolders(x);
+  const std::string journal = gUserDataPath.empty() ? x.WorkDirectory : gUserDataPath;
+  if (!store.BeginBatch(journal)) {
+    FileFailure(x, "IN_BatchIN", journal, errno);
     return;
   }
   TExportReader reader(x, std::move(source));
@@ -743,14 +797,23 @@ void IN_BatchIN(TExchange& x, TRunEvents& events) {
     if (x.TextBibleModule && key != h.key) lines.Add("(" + BlankToken(h.key, 2) + ")");
     if (index % 100 == 0) progress.Status("Impt " + store.FileName(x.ModuleNoteType, x.ModuleNotePtr, current));
   }
-  // What was written before a failure is kept: the buffer goes out in any case.
-  if (!store.Flush() && !writeFailed) {
-    NoteNotSaved(x, store.FileName(x.ModuleNoteType, x.ModuleNotePtr, current));
-    writeFailed = true;
+  // A failure or a stop leaves the module as it was; otherwise every note goes in at once,
+  // and the export file of an automatic run leaves with them.
+  if (writeFailed || x.Failed || x.Stopped) {
+    store.AbandonBatch();
+    x.Count = 0;
+    StartupLog("In_notes:IN_BatchIN - nothing imported from " + path);
+    return;
   }
-  if (writeFailed || x.Failed || x.Stopped) return;
+  std::string failed;
+  bool trashed = false;
+  if (!store.CommitBatch(x.OkByKey ? path : std::string(), failed, trashed)) {
+    x.Count = 0;
+    NoteNotSaved(x, failed.empty() ? x.ModuleAbr : failed);
+    return;
+  }
   if (x.OkByKey) {
-    if (!SendToRecycleBin(path) && !FileDelete(path)) StartupLog("In_notes:IN_BatchIN - not removed: " + path);
+    if (!trashed) StartupLog("In_notes:IN_BatchIN - deleted, the trash did not take it: " + path);
     x.Trashed = true;
   }
   x.KeepOpen = false;

@@ -16,7 +16,10 @@
 //
 // Every file name becomes a path only as a plain name inside the chosen folder; every file
 // is written whole beside the old one and swapped in. Notes are written through the engine's
-// note buffer, reached through TNoteStore so tests can fail a chosen write or flush.
+// note buffer, reached through TNoteStore so tests can fail a chosen write or flush. A batch
+// import is one change of the module: its note files and map are staged and swapped in
+// together with the export file's removal (a journal the next start finishes or rolls back),
+// so a kill leaves every note of the file in, or none, and a run again never doubles one.
 #pragma once
 
 #include <cstdint>
@@ -126,6 +129,13 @@ class TNoteStore {
   virtual std::string FileName(TNoteType noteType, TNotePtr notePtr, TInt n);
   // The lines of a text file; nullptr when it cannot be opened.
   virtual std::unique_ptr<TLineSource> OpenText(const std::string& path);
+  // A batch import's notes as one change of the module (NoteTextBeginBatch): begun before
+  // its first write (the journal in the folder given), committed after the last, when the
+  // file named (not empty) leaves its folder in the same change and goes to the trash
+  // (trashed false: deleted instead); abandoned on a failure or a stop.
+  virtual bool BeginBatch(const std::string& journalFolder);
+  virtual bool CommitBatch(const std::string& removedFile, std::string& failedPath, bool& trashed);
+  virtual void AbandonBatch();
 };
 TNoteStore& noteStore();
 // nullptr puts the engine's own back.

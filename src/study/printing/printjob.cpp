@@ -18,6 +18,7 @@
 #include "foundation/common.h"
 #include "foundation/msgs.h"
 #include "foundation/vb.h"
+#include "foundation/winsys_files.h"
 #include "platform/files.h"
 
 namespace Print {
@@ -612,6 +613,17 @@ bool TPrintJob::Run(const TPrintOptions& options) {
   if (options.Exegesis && GreekModules.empty() && HebrewModules.empty()) {
     Message(130, "");
     return false;
+  }
+  // A file that is there already is written over only on the user's Yes (question 300).
+  if (options.Output == kFile) {
+    const std::string target = PrintFileName(options.File);
+    if (File_Exists(target)) {
+      Shown.push_back(kQueryFileExists);
+      if (!QueryMessage(kQueryFileExists, " " + target, 0)) {
+        KeepOpen = true;
+        return false;
+      }
+    }
   }
   // Step 7.
   if (OnJobStart) OnJobStart();

@@ -1,7 +1,8 @@
 // The print jobs of the Printer Options dialog apart from its widgets: what a job of each kind
 // fetches from the engine (passages, verse lists, notes, lexicon and topic entries) as the
 // program's rich-text lines, and the three destinations: the printer through the renderer
-// (printrtf.h), the clipboard as rich text, and a ".RTF" file replaced atomically.
+// (printrtf.h), the clipboard as rich text, and a ".RTF" file replaced atomically (one that
+// is there already only on the user's Yes to question 300).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ namespace Print {
 using TNotePtrs = std::vector<TNotePtr>;
 
 enum TPrinterOutput { kWindowsPrinter = 0, kClipboard = 1, kFile = 2 };
+// Asked before a job writes over a file that is there already; No keeps it and the dialog.
+inline constexpr int kQueryFileExists = 300;
 
 // The note type of a job kind: 0, 5, 6 give 5; 1 gives 0; 2 gives 1; 3 gives 2; 4 gives 4.
 TNoteType PrtTypeToNoteType(int kind);

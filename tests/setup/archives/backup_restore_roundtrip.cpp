@@ -117,7 +117,8 @@ TEST_F(BackupRestoreRoundTrip, EveryKindComesBackByteIdentical) {
   ctl().SetModuleRadix(25);
   ctl().EndAccess();
   sandbox.Write("hd/KJV/Text.Dat", std::string(70000, 'k'));
-  sandbox.Write("hd/KJV/Version.Dat", std::string(1424, '\0'));
+  // No module header: a folder holding one is read as a module before it is restored.
+  sandbox.Write("hd/KJV/Copyrite.Dat", std::string(1424, '\0'));
   Add("KJV", 0, hd + "KJV", 1);
   sandbox.Write("ud/SpellUsr/User.Dct", "words\r\n");
 

@@ -104,19 +104,20 @@ TEST_F(RestoreHardening, TheStagingFolderIsMadeInTheDestinationsOwnParent) {
 }
 
 TEST_F(RestoreHardening, AKillAtEveryStepOfTheCommitLeavesTheOldModuleOrTheNew) {
+  // Files of no module header: the swap is what is tested, not the module check before it.
   auto old = [&] {
     fs::remove_all(gProgramPath);
     box.Write("hd/KJV/Text.Dat", "old text");
-    box.Write("hd/KJV/Version.Dat", "old header");
+    box.Write("hd/KJV/Copyrite.Dat", "old notice");
     box.Write("hd/KJV/Notes.txt", "the user's own file");
   };
   const Image fresh = {{"KJV", "folder"},
+                       {"KJV/Copyrite.Dat", "new notice"},
                        {"KJV/Notes.txt", "the user's own file"},
                        {"KJV/Text.Dat", std::string(9000, 't')},
-                       {"KJV/Version.Dat", "new header"},
                        {"KJV/Xref.Dat", "new xrefs"}};
   const std::string a =
-      Archive("KJV.801", 5, {{"Text.Dat", std::string(9000, 't')}, {"Version.Dat", "new header"}, {"Xref.Dat", "new xrefs"}});
+      Archive("KJV.801", 5, {{"Text.Dat", std::string(9000, 't')}, {"Copyrite.Dat", "new notice"}, {"Xref.Dat", "new xrefs"}});
   old();
   const Image before = vrntest::FileTreeImage(gProgramPath);
   const int steps = vrntest::CountSwapSteps([&] { ASSERT_TRUE(Load(a, gProgramPath).ok); });

@@ -95,16 +95,17 @@ TEST_F(RestoreStaged, ArcPathOverSpans200_1000_3000) {
 TEST_F(RestoreStaged, VersionGoesIntoItsFolderWithoutTheWindowsLibrary) {
   box.Write("hd/KJV/KJV.Map", "old map");
   box.Write("hd/KJV/Text.Dat", "old text");
+  // No module header among them: the folder is not read as a module before it is restored.
   const std::string a = Archive("KJV", "KJV - King James", 5,
-                                {{"Text.Dat", std::string(9000, 't')}, {"RichEd32.Dll", "MZ"}, {"Version.Dat", "v"}});
+                                {{"Text.Dat", std::string(9000, 't')}, {"RichEd32.Dll", "MZ"}, {"Copyrite.Dat", "v"}});
   const restore::TRestoreResult r = Load(a, gProgramPath);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.noteType, 5);
-  EXPECT_EQ(Tree(gProgramPath), (std::vector<std::string>{"KJV/", "KJV/Text.Dat", "KJV/Version.Dat"}));
+  EXPECT_EQ(Tree(gProgramPath), (std::vector<std::string>{"KJV/", "KJV/Copyrite.Dat", "KJV/Text.Dat"}));
   EXPECT_EQ(vrntest::Sandbox::Read(gProgramPath + "KJV/Text.Dat"), std::string(9000, 't'));
-  EXPECT_EQ(r.written, (std::vector<std::string>{gProgramPath + "KJV/Text.Dat", gProgramPath + "KJV/Version.Dat"}));
+  EXPECT_EQ(r.written, (std::vector<std::string>{gProgramPath + "KJV/Text.Dat", gProgramPath + "KJV/Copyrite.Dat"}));
   struct stat st {};
-  ASSERT_EQ(::stat((gProgramPath + "KJV/Version.Dat").c_str(), &st), 0);
+  ASSERT_EQ(::stat((gProgramPath + "KJV/Copyrite.Dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0111, 0u);
   EXPECT_EQ(std::count_if(ev.log.begin(), ev.log.end(),
                           [](const std::string& l) { return l.find("RichEd32.Dll skipped") != std::string::npos; }),

@@ -32,7 +32,7 @@ class AutoLoadHardening : public cattest::CatalogueTest {
     vrntest::ScriptedArchiveEvents quiet;
     arc::TArchiveWriter w(quiet);
     EXPECT_TRUE(w.Init(folder, name, name + " - a backup", arc::kFloppyVolume, true));
-    EXPECT_TRUE(w.AddBytes("Version.Dat", "the backup's header", 0x5A216000u, 0, 5, false));
+    EXPECT_TRUE(w.AddBytes("Copyrite.Dat", "the backup's notice", 0x5A216000u, 0, 5, false));
     EXPECT_TRUE(w.End());
     return w.volumes().front();
   }
@@ -40,12 +40,12 @@ class AutoLoadHardening : public cattest::CatalogueTest {
 
 TEST_F(AutoLoadHardening, ABackupLyingInTheUserOrProgramFolderIsNotRestored) {
   // The module's folder is there; the catalogue of this start does not list it yet.
-  sandbox.Write("pgm/Web/Version.Dat", "the live header");
+  sandbox.Write("pgm/Web/Copyrite.Dat", "the live notice");
   const std::string inUser = Backup(user, "Web");
   const std::string inProgram = Backup(pgm, "Asv");
   const std::string inTemp = Backup(sandbox.root() + "tmp/", "Ylt");
   EXPECT_EQ(AutoLoadModule(), 0);
-  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Web/Version.Dat"), "the live header");
+  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Web/Copyrite.Dat"), "the live notice");
   EXPECT_FALSE(Directory_Exists(pgm + "Asv/"));
   EXPECT_FALSE(Directory_Exists(pgm + "Ylt/"));
   for (const std::string& a : {inUser, inProgram, inTemp}) EXPECT_TRUE(File_Exists(a)) << a;
@@ -55,9 +55,9 @@ TEST_F(AutoLoadHardening, ABackupLyingInTheUserOrProgramFolderIsNotRestored) {
 TEST_F(AutoLoadHardening, AListedArchiveIsStillInstalled) {
   const std::string listed = Backup(sandbox.Dir("cd"), "Web");
   sandbox.Write("user/AutoLoad.Lst", listed + "\r\n");
-  sandbox.Write("pgm/Web/Version.Dat", "the old header");
+  sandbox.Write("pgm/Web/Copyrite.Dat", "the old notice");
   EXPECT_EQ(AutoLoadModule(), 1);
-  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Web/Version.Dat"), "the backup's header");
+  EXPECT_EQ(vrntest::Sandbox::Read(pgm + "Web/Copyrite.Dat"), "the backup's notice");
 }
 
 }  // namespace

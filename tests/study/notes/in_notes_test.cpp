@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/notes/notemaps.h"
 #include "engine/notes/notetext.h"
 #include "foundation/msgs.h"
 #include "fuzz/notes_exchange_fuzz.h"
@@ -586,7 +587,9 @@ TEST_F(NotesExchange, MacFilesLexiconSequencesAndTheRemapFile) {
   EXPECT_EQ(Read("BText", 2).first, (TStringList{"stays"}));
 }
 
-TEST_F(NotesExchange, AFailedWriteFlushOrReadStopsTheImportAndKeepsTheFile) {
+// The import is one change of the module: a failed write, a commit that cannot put a file in
+// place or a read error leaves every note as it was and the file where it is.
+TEST_F(NotesExchange, AFailedWriteCommitOrReadImportsNothingAndKeepsTheFile) {
   AddNotes("VNotes", 6, kVerseNotes);
   TExchange out = Take("VNotes");
   IN_BatchOUT(out, "ge - re", events);
@@ -595,15 +598,14 @@ TEST_F(NotesExchange, AFailedWriteFlushOrReadStopsTheImportAndKeepsTheFile) {
   const struct {
     const char* name;
     int failWrite;
-    bool failFlush;
+    bool failPlacing;  // the commit's first rename of a note file fails
     int unreadableOpen, unreadableLine;
-    TInt failedNote;            // the note 121 names (-1: a read error)
-    std::vector<TInt> written;  // the notes stored afterwards
+    TInt failedNote;  // the note 121 names (-1: a read error; -2: the file the commit failed at)
   } cases[] = {
-      {"the second write", 2, false, -1, -1, 2, {1}},
-      {"the last flush", -1, true, -1, -1, 31102, {1, 2, john316}},
-      {"a read error in the check pass", -1, false, 1, 3, -1, {}},
-      {"a read error in the import pass", -1, false, 2, 9, -1, {1}},
+      {"the second write", 2, false, -1, -1, 2},
+      {"the commit putting the first note file in place", -1, true, -1, -1, -2},
+      {"a read error in the check pass", -1, false, 1, 3, -1},
+      {"a read error in the import pass", -1, false, 2, 9, -1},
   };
   int module = 0;
   for (const auto& c : cases) {
@@ -611,38 +613,58 @@ TEST_F(NotesExchange, AFailedWriteFlushOrReadStopsTheImportAndKeepsTheFile) {
     const std::string target = "Into" + std::to_string(++module);
     AddNotes(target, 6, {});
     Spit(folder + target + ".Exp", exp);
+    const std::map<std::string, std::string> stored = Tree(userData);
     hooks.messages.shown.clear();
     store.writes = store.opens = 0;
     store.failWrite = c.failWrite;
-    store.failFlush = c.failFlush;
     store.unreadableOpen = c.unreadableOpen;
     store.unreadableLine = c.unreadableLine;
+    std::string placing;
+    if (c.failPlacing)
+      plat::SetWriteFaultHook([&](plat::WriteStep step, const std::string& path) {
+        // A missing map made at the module's first use is no part of the commit.
+        if (step != plat::WriteStep::Rename || !placing.empty() || path.ends_with(".Map")) return 0;
+        placing = path;
+        return EIO;
+      });
     TExchange in = Take(target);
     in.OkByKey = true;
     IN_BatchIN(in, events);
     FinishRun(in);
+    plat::SetWriteFaultHook(nullptr);
     store = FaultyStore{};
     NoteTextReset();
     EXPECT_TRUE(in.KeepOpen);
     EXPECT_FALSE(in.Trashed);
+    EXPECT_EQ(in.Count, 0);
     EXPECT_EQ(Slurp(folder + target + ".Exp"), exp);
-    ASSERT_EQ(hooks.messages.shown.size(), 1u);
+    ASSERT_EQ(hooks.messages.shown.size(), 1u) << ::testing::PrintToString(Shown());
     if (c.failedNote >= 0) {
       EXPECT_TRUE(in.Failed);
       EXPECT_EQ(Shown().front(), Text(121, noteStore().FileName(4, Pointer(target), c.failedNote)));
+    } else if (c.failedNote == -2) {
+      EXPECT_TRUE(in.Failed);
+      ASSERT_FALSE(placing.empty());
+      EXPECT_EQ(Shown().front(), Text(121, placing));
     } else {
       EXPECT_NE(Shown().front().find(folder + target + ".Exp, line " + std::to_string(c.unreadableLine)),
                 std::string::npos)
           << Shown().front();
     }
-    for (const auto& [n, note] : kVerseNotes) {
-      const bool written = std::find(c.written.begin(), c.written.end(), n) != c.written.end();
-      EXPECT_EQ(Read(target, n).first, written ? note.first : TStringList{}) << n;
-    }
+    for (const auto& [n, note] : kVerseNotes) EXPECT_EQ(Read(target, n).first, TStringList{}) << n;
+    // Nothing of the run stayed behind: every file as it was, no staging folder. A missing map
+    // is made, without a note in it, at the module's first use.
+    std::map<std::string, std::string> left = Tree(userData);
+    const std::string map = target + "/" + target + ".Map";
+    if (!stored.count(map) && left.count(map) && left[map].find_first_not_of('\0') >= static_cast<std::size_t>(kVerseNoteMapBytes))
+      left.erase(map);
+    EXPECT_EQ(left, stored);
+    for (const auto& e : fs::recursive_directory_iterator(userData))
+      EXPECT_NE(e.path().filename().string().rfind(".vrnstage", 0), 0u) << e.path();
   }
 }
 
-TEST_F(NotesExchange, AStoppedImportWritesWhatItHadAndKeepsTheFile) {
+TEST_F(NotesExchange, AStoppedImportWritesNothingAndKeepsTheFile) {
   AddNotes("VNotes", 6, kVerseNotes);
   AddNotes("VNotes2", 6, {});
   TExchange out = Take("VNotes");
@@ -657,9 +679,8 @@ TEST_F(NotesExchange, AStoppedImportWritesWhatItHadAndKeepsTheFile) {
   FinishRun(in);
   EXPECT_TRUE(in.Stopped);
   EXPECT_TRUE(fs::exists(folder + "VNotes2.Exp"));
-  EXPECT_EQ(in.Count, 1);
-  EXPECT_EQ(Read("VNotes2", 1).first, kVerseNotes.at(1).first);
-  EXPECT_TRUE(Read("VNotes2", 2).first.empty());
+  EXPECT_EQ(in.Count, 0);
+  for (const auto& [n, note] : kVerseNotes) EXPECT_TRUE(Read("VNotes2", n).first.empty()) << n;
 }
 
 }  // namespace

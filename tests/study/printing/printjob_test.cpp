@@ -17,6 +17,7 @@
 #include "support/kjvmodules.h"
 #include "support/printedbody.h"
 #include "support/compiledkjvsandbox.h"
+#include "support/recorders.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -163,12 +164,26 @@ TEST_F(PrintJobKjv, FileDestinationReplacesTheFileAndAFailedWriteKeepsIt) {
   o.File = asked;
   o.RangeText = "Gen 1:1";
 
+  // The file is there: question 300 comes first. No keeps the file; Yes lets the job write.
+  struct Asked {
+    vrntest::RecordingMessageDialog dialog;
+    plat::MessageDialog* const saved = plat::hooks().messageDialog;
+    Asked() { plat::hooks().messageDialog = &dialog; }
+    ~Asked() { plat::hooks().messageDialog = saved; }
+  } asked300;
+  asked300.dialog.answers = {plat::kAnswerNo};
+  EXPECT_FALSE(job.Run(o));
+  EXPECT_EQ(job.Shown, std::vector<int>{kQueryFileExists});
+  EXPECT_EQ(Slurp(file), "old contents");
+
+  asked300.dialog.answers = {plat::kAnswerYes, plat::kAnswerYes};
   plat::SetWriteFaultHook([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Rename ? EIO : 0; });
   EXPECT_FALSE(job.Run(o));
-  EXPECT_EQ(job.Shown, std::vector<int>{88});
+  EXPECT_EQ(job.Shown, (std::vector<int>{kQueryFileExists, 88}));
   EXPECT_EQ(Slurp(file), "old contents");
   plat::SetWriteFaultHook(nullptr);
 
+  asked300.dialog.answers = {plat::kAnswerYes};
   ASSERT_TRUE(job.Run(o));
   EXPECT_EQ(job.WrittenFile, file);
   std::string lines;

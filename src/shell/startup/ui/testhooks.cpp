@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "foundation/startuplog.h"
+#include "foundation/killsteps.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
@@ -1209,7 +1210,8 @@ void InstallTestHooks() {
   const std::string state = Env("VRN_TEST_STATE_FILE");
   if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty() && !vrntiming::Enabled()) return;
   const std::string command = Env("VRN_TEST_COMMAND");
-  TMdiForm::readyHook() = [ready, state, command](TMdiForm& form) {
+  const std::string kill = Env("VRN_TEST_KILL_STEP");
+  TMdiForm::readyHook() = [ready, state, command, kill](TMdiForm& form) {
     vrntiming::Ready();
     Settle(200);
     ::SaveTestShot(form, "MdiForm");
@@ -1222,6 +1224,7 @@ void InstallTestHooks() {
     plat::AtomicWriter out;
     if (!(out.Open(ready) && out.Write("ready\n") && out.Commit()))
       std::fprintf(stderr, "Vrn: cannot write the ready file %s\n", ready.c_str());
+    if (!kill.empty()) InstallKillSteps(std::atoi(kill.c_str()));
     if (command.empty()) return;
     // One plain command value keeps its old road: run once, the window saved after it.
     if (command.find_first_not_of("0123456789:no") == std::string::npos) {

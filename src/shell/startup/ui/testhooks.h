@@ -83,6 +83,11 @@
 //   VRN_TEST_TIMING=1    the moments a user waits for (mapped, ready, a text box painted,
 //                        a key delivered) on stderr as "VRN_TEST_TIMING: " lines
 //                        (shell/startup/ui/testtiming.h)
+//   VRN_TEST_KILL_STEP   n: from the ready point on, each step of a journaled swap (swapj)
+//                        and of a file write (the write-fault hook's steps) is written to
+//                        stderr as "VRN_TEST_WRITESTEP: <count> <step> <path>", and the n-th
+//                        ends the program with SIGKILL, as a kill -9 at that moment (0 only
+//                        counts)
 //   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
 //                        the main window's mode, tabs, Quick Study width and bounds and the
 //                        font of what sets none of its own, then one

@@ -257,8 +257,9 @@ void TPrinter::FormShow() {
     P_RangeTxt->hide();
     CmdSetRange->hide();
   }
-  // Step 6.
-  PageControl->setCurrentWidget(FormatOptions);
+  // Step 6. A job that will write into the kept file shows it first, before OK can.
+  const bool toFile = output == Print::kFile;
+  PageControl->setCurrentWidget(toFile ? OutputOptions : FormatOptions);
   SetFormDefaults(*this);
   P_CopiesSpin->setValue(std::max(state.PrintCopies, 1));
   P_Copies->setText(QString::number(std::max(state.PrintCopies, 1)));
@@ -272,7 +273,12 @@ void TPrinter::FormShow() {
   NotesOptionClick();
   VerseListClick();
   DestinationClick();
-  P_PageTitle->setFocus();
+  if (!toFile)
+    P_PageTitle->setFocus();
+  else if (P_File->isEnabled())
+    P_File->setFocus();
+  else
+    P_FileOutput->setFocus();
 }
 
 void TPrinter::SetParagraphMode() {
