@@ -20,7 +20,7 @@
 #include "foundation/notefolders.h"
 #include "foundation/startuplog.h"
 #include "foundation/swapjournal.h"
-#include "foundation/trashaside.h"
+#include "foundation/trashentry.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -531,7 +531,7 @@ bool TNoteStore::CommitBatch(const std::string& removedFile, std::string& failed
   swap->Remove(final, area);
   return NoteTextCommitBatch(failedPath, [&] {
     const std::string aside = swap->Aside(final);
-    trashed = !aside.empty() && SendToRecycleBin(aside, final);
+    trashed = !aside.empty() && SendToRecycleBinAs(aside, final);
   });
 }
 
