@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/adminfolder.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/configur.h"
 #include "foundation/errors.h"
@@ -174,6 +175,7 @@ void TBibleCtl::GetHDPath() {
   ForceFolder(gUserDataPath);
   gExceptionLogFile = gUserDataPath + "Startup.Log";
   SetStartupLogPath(gUserDataPath, true);
+  if (const std::string refused = RefusedAdministratorFolder(); !refused.empty()) StartupLog(refused);
   gSharedPath = GetSDPath();
   // A swap a kill interrupted (a restore, a module update or rebuild, a re-index with its
   // catalogue) is finished or undone before anything reads what it replaces.
