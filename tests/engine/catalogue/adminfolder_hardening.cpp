@@ -101,7 +101,9 @@ TEST_F(AdministratorFolder, TheSharedFolderOfTheInstallationIsTaken) {
   const std::string shared = GetSDPath();
   ASSERT_FALSE(shared.empty());
   fs::create_directories(shared);
-  if (::geteuid() == 0) ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  }
   StartWith(shared);
   EXPECT_EQ(gUserDataPath, shared);
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
@@ -81,6 +82,12 @@ void InstallShutdownSignals(TMdiForm& window) {
 
 void FinishSignalledShutdown(TMdiForm& window) {
   if (!gSignalled) return;
-  EditorKeepUnsavedTextAndClose();
-  window.close();
+  // From a loop of its own, as a close from the window system runs.
+  QPointer<TMdiForm> target(&window);
+  QTimer::singleShot(0, &window, [target] {
+    EditorKeepUnsavedTextAndClose();
+    if (target) target->close();
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
 }
