@@ -205,7 +205,7 @@ TEST_F(EditorSave, ATextFileOpenedThroughALinkIsSavedIntoTheFileItNames) {
   // Nothing else is left beside the link or the file.
   std::vector<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(sandbox.root() + "documents"))
-    names.push_back(fs::relative(e.path(), sandbox.root() + "documents").string());
+    names.push_back(e.path().lexically_relative(sandbox.root() + "documents").string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Plan.Txt", "real", "real/Plan.Txt"}));
   EXPECT_FALSE(Shown("ErrorNoteSaveFailed"));
