@@ -59,28 +59,28 @@ bool ReplaceWithKnownKeys(const std::string& source, const std::string& target) 
   if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const TIniFile ini(from);
   const TStringList& lines = ini.Lines();
+  // In the source's order, so that a clean file is copied as it is.
   std::string text;
-  for (const char* section : kKnownSections) {
-    std::size_t i = 0;
-    for (; i < lines.size(); ++i) {
-      const std::string t = VBTrim(lines[i]);
-      if (t.size() >= 2 && t.front() == '[' && t.back() == ']' &&
-          Tools::FoldLower(VBTrim(t.substr(1, t.size() - 2))) == Tools::FoldLower(section))
-        break;
+  std::set<std::string> sections, seen;
+  bool taking = false;
+  for (const std::string& line : lines) {
+    const std::string t = VBTrim(line);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      const std::string name = Tools::FoldLower(VBTrim(t.substr(1, t.size() - 2)));
+      taking = false;
+      for (const char* section : kKnownSections)
+        if (name == Tools::FoldLower(section) && sections.insert(name).second) {
+          taking = true;
+          seen.clear();
+          text += "[" + std::string(section) + "]\r\n";
+        }
+      continue;
     }
-    if (i == lines.size()) continue;
-    std::string keys;
-    std::set<std::string> seen;
-    for (++i; i < lines.size() && seen.size() < kMaxKeys; ++i) {
-      const std::string t = VBTrim(lines[i]);
-      if (t.size() >= 2 && t.front() == '[' && t.back() == ']') break;
-      const std::size_t eq = t.find('=');
-      if (t.empty() || t.front() == ';' || eq == std::string::npos) continue;
-      const std::string key = VBTrim(t.substr(0, eq)), value = VBTrim(t.substr(eq + 1));
-      if (!KnownKey(key) || !seen.insert(Tools::FoldLower(key)).second || !KnownValue(value)) continue;
-      keys += key + "=" + value + "\r\n";
-    }
-    text += "[" + std::string(section) + "]\r\n" + keys;
+    const std::size_t eq = t.find('=');
+    if (!taking || t.empty() || t.front() == ';' || eq == std::string::npos || seen.size() >= kMaxKeys) continue;
+    const std::string key = VBTrim(t.substr(0, eq)), value = VBTrim(t.substr(eq + 1));
+    if (!KnownKey(key) || !seen.insert(Tools::FoldLower(key)).second || !KnownValue(value)) continue;
+    text += key + "=" + value + "\r\n";
   }
   plat::AtomicWriter out;
   return out.Open(target, plat::AtomicWriter::ReadOnlyTarget::Replace) && out.Write(text) && out.Commit();
