@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
       InstallShutdownSignals(*form);
       form->show();
       rc = app.exec();
+      FinishSignalledShutdown(*form);
     }
     FinalizeMultInst();
     FinalCSrv();

@@ -1,4 +1,12 @@
 #include "editor/editor.h"
+#include "editor/recovery.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "editor/text/textoperations.h"
 #include "editor/text/tables.h"
@@ -6,6 +14,10 @@
 #include "editor/window/editorwindow.h"
 #include "editor/window/operations.h"
 #include "engine/links/library.h"
+#include "engine/notes/notetext.h"
+#include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
+#include "platform/files.h"
 
 bool IsEditorActive() { return gEditorForm != nullptr; }
 TEditorWindow* VrnEditorForm() { return gEditorForm; }
@@ -52,6 +64,63 @@ void EditorBoxCommand(int command) {
 
 void EditorShutdownWaits() {
   if (gEditorForm) gEditorForm->ShutdownWaiting = true;
+}
+
+namespace {
+
+// Recovered/<file name>-<date and time>.txt, never over an earlier one; "" when it cannot be
+// written.
+std::string KeepRecoveryCopy(const TWorkSpace& ws, const std::string& title) {
+  if (gUserDataPath.empty()) return "";
+  const std::string folder = plat::ResolvePath(gUserDataPath + kRecoveredFolder);
+  if (folder.empty() || (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)) return "";
+  std::string name = ws.FileName.substr(ws.FileName.find_last_of('/') + 1);
+  if (name.empty()) name = title;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  if (name.size() > 64) name.resize(64);
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  const std::string stem = (folder.back() == '/' ? folder : folder + "/") + name + "-" + stamp;
+  std::string path = stem + ".txt";
+  struct stat st;
+  for (int i = 2; ::lstat(path.c_str(), &st) == 0; ++i) {
+    if (i > 99) return "";
+    path = stem + "-" + std::to_string(i) + ".txt";
+  }
+  std::string text;
+  for (const std::string& line : *ws.Lines) text += line + "\r\n";
+  plat::AtomicWriter out;
+  if (!out.Open(path, plat::AtomicWriter::ReadOnlyTarget::Refuse) || !out.Write(text) || !out.Commit()) return "";
+  return path;
+}
+
+}  // namespace
+
+bool EditorKeepUnsavedTextAndClose() {
+  TEditorWindow* editor = gEditorForm;
+  if (!editor) return true;
+  editor->WorkSpaceSave();
+  for (std::size_t i = 0; i < editor->WorkSpaces.size(); ++i) {
+    const bool current = static_cast<int>(i) == editor->TabIndex;
+    TWorkSpace& ws = current ? editor->WS : editor->WorkSpaces[i];
+    if (!ws.Lines || ws.ReadOnly != 0 || !WorkSpaceChanged(ws)) continue;
+    const std::string title = ws.FileName.empty() ? editor->TitleText(ws) : ws.FileName;
+    const std::string kept = KeepRecoveryCopy(ws, title);
+    if (kept.empty()) {
+      StartupLog("Editor: the unsaved text of " + title + " could not be kept");
+      continue;
+    }
+    StartupLog("Editor: the unsaved text of " + title + " was kept in " + kept);
+    // Kept: the close asks nothing about it.
+    ws.SavedText = DocumentText(*ws.Lines);
+    if (current) editor->WorkSpaces[i].SavedText = ws.SavedText;
+  }
+  return editor->CloseEditor();
 }
 
 void InstallEditorServices() {

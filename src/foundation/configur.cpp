@@ -1,7 +1,10 @@
 #include "foundation/configur.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <set>
 
 #include "foundation/help.h"
 #include "foundation/inifile.h"
@@ -9,6 +12,7 @@
 #include "foundation/msgs.h"
 #include "foundation/shellrtns.h"
 #include "foundation/tools.h"
+#include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
@@ -28,28 +32,62 @@ constexpr const char* kConfigure = "Configure";
 
 bool RoomOnProgramDrive() { return HasRoomForCDCopy(FreeHardDriveSpace(gProgramPath)); }
 
-// Replaces target by a complete copy of source: the bytes go through a temporary file that
-// is renamed over the target only when all of them were written, so a failed copy leaves
-// the old target whole. Unlike FileCopy it never skips a target of equal length and date.
-bool ReplaceWithCopy(const std::string& source, const std::string& target) {
+// The sections the program writes into a User.Ini; a key is a name, a value a line of at most
+// kMaxValue printable bytes (code-page text), at most kMaxKeys keys a section.
+constexpr const char* kKnownSections[] = {kInstall, kConfigure, kRunNumber, kRegistry, "VrnRefWk.Lst", "CDOption"};
+constexpr std::size_t kMaxKey = 64, kMaxValue = 4096, kMaxKeys = 512;
+
+bool KnownKey(const std::string& key) {
+  if (key.empty() || key.size() > kMaxKey) return false;
+  for (const unsigned char c : key)
+    if (!std::isalnum(c) && c != '_' && c != '.' && c != '-' && c != ' ') return false;
+  return true;
+}
+
+bool KnownValue(const std::string& value) {
+  if (value.size() > kMaxValue) return false;
+  for (const unsigned char c : value)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// Replaces target by the known keys of source as a reader takes them (the first section of a
+// name, the first of a key), so that nothing else a damaged file holds is passed on.
+bool ReplaceWithKnownKeys(const std::string& source, const std::string& target) {
   const std::string from = plat::ResolvePath(source);
-  if (from.empty()) return false;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  plat::AtomicWriter out;
-  bool ok = out.Open(target, plat::AtomicWriter::ReadOnlyTarget::Replace);
-  char buffer[8192];
-  while (ok) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    ok = n > 0 && out.Write(buffer, static_cast<std::size_t>(n));
+  struct stat st;
+  if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const TIniFile ini(from);
+  const TStringList& lines = ini.Lines();
+  // In the source's order, so that a clean file is copied as it is.
+  std::string text;
+  std::set<std::string> sections, seen;
+  bool taking = false;
+  for (const std::string& line : lines) {
+    const std::string t = VBTrim(line);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      const std::string name = Tools::FoldLower(VBTrim(t.substr(1, t.size() - 2)));
+      taking = false;
+      for (const char* section : kKnownSections)
+        if (name == Tools::FoldLower(section) && sections.insert(name).second) {
+          taking = true;
+          seen.clear();
+          text += "[" + std::string(section) + "]\r\n";
+        }
+      continue;
+    }
+    const std::size_t eq = t.find('=');
+    if (!taking || t.empty() || t.front() == ';' || eq == std::string::npos || seen.size() >= kMaxKeys) continue;
+    const std::string key = VBTrim(t.substr(0, eq)), value = VBTrim(t.substr(eq + 1));
+    if (!KnownKey(key) || !seen.insert(Tools::FoldLower(key)).second || !KnownValue(value)) continue;
+    text += key + "=" + value + "\r\n";
   }
-  ::close(in);
-  return ok && out.Commit();
+  plat::AtomicWriter out;
+  return out.Open(target, plat::AtomicWriter::ReadOnlyTarget::Replace) && out.Write(text) && out.Commit();
 }
 
 void CopyConfiguration(const char* routine, const std::string& from, const std::string& to) {
-  if (!ReplaceWithCopy(from, to))
+  if (!ReplaceWithKnownKeys(from, to))
     MessageBox(std::string(routine) + ": From: " + from + " To: " + to, kMsgError, kMsgStylePlain, "Configure");
 }
 

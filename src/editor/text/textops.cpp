@@ -27,8 +27,21 @@
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "platform/files.h"
 
 namespace {
+
+// A file the user opened through a symbolic link is saved into the file the link leads to
+// (replaced beside it), the link staying.
+bool SaveDocumentToFile(const TStringList& lines, const std::string& name) {
+  const std::string resolved = plat::ResolvePath(name);
+  std::error_code ec;
+  if (!resolved.empty() && std::filesystem::is_symlink(resolved, ec)) {
+    const std::string target = std::filesystem::weakly_canonical(resolved, ec).string();
+    if (!ec && !target.empty()) return SaveToFile(lines, target, false);
+  }
+  return SaveToFile(lines, name, false);
+}
 
 constexpr int kMsgLink = 94, kMsgSaveFailed = 121, kMsgNextAutoEdit = 295, kMsgDataChanged = 298,
               kMsgCount = 317;
@@ -432,7 +445,7 @@ bool TTextOperations::Edit_FormSave(TWorkSpace& ws) {
   if (textFile) EncodeTextFile(copy, ws.Encoding, TextFileCodePage());
   std::string shown;
   if (textFile) {
-    if (ws.FileName.empty() || !SaveToFile(copy, ws.FileName, false)) {
+    if (ws.FileName.empty() || !SaveDocumentToFile(copy, ws.FileName)) {
       // An untitled workspace is named as its tab is.
       ErrMsgRtn(kMsgSaveFailed, (ws.FileName.empty() ? "(" + ws.TabCaption + ")" : ws.FileName) + " Open Failed", shown);
       return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/catalogue/adminfolder.h"
 #include "engine/catalogue/modulepaths.h"
 #include "engine/notes/notes.h"
 #include "foundation/configur.h"
@@ -179,6 +180,7 @@ void TBibleCtl::GetHDPath() {
   ForceFolder(gUserDataPath);
   gExceptionLogFile = gUserDataPath + "Startup.Log";
   SetStartupLogPath(gUserDataPath, true);
+  if (const std::string refused = RefusedAdministratorFolder(); !refused.empty()) StartupLog(refused);
   gSharedPath = GetSDPath();
   // A swap a kill interrupted (a restore, a module update or rebuild, a re-index with its
   // catalogue) is finished or undone before anything reads what it replaces.

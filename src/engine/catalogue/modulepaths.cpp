@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/catalogue/adminfolder.h"
 #include "foundation/cmdline.h"
 #include "foundation/configur.h"
 #include "foundation/inifile.h"
@@ -123,7 +124,11 @@ std::string DeveloperFolder() {
 std::string GetUDPath(const std::string& programFolder) {
   if (IsDebugMode() && gPowerUser) return DeveloperFolder() + "Data/";
   const std::string administrator = GetAdministratorDirectoryPath();
-  if (!administrator.empty() && IsAdministrator()) return MakePath(administrator);
+  if (!administrator.empty() && IsAdministrator()) {
+    std::string why;
+    const std::string usable = UsableAdministratorFolder(administrator, why);
+    if (!usable.empty()) return usable;
+  }
   std::string folder = programFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const std::string last = folder.substr(folder.find_last_of('/') + 1);

@@ -1,15 +1,20 @@
-// labels: gui editortext
+// labels: gui editortext hardening
 // The editor on a verse note in the real main window offscreen: the note opened from the
 // shell, changed and saved with Ctrl+S (the note file holds the new text and the passage
 // window on that verse is refreshed); a save that fails in the write (message 121, the
 // workspace still open and changed, the note file byte for byte as before); Exit on a changed
-// workspace asks question 298. Picture in <build>/screenshots/editor/.
+// workspace asks question 298; a text file opened through a symbolic link is saved into the
+// file the link names, the link staying. Picture in <build>/screenshots/editor/.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include "editor/editor.h"
@@ -179,6 +184,31 @@ TEST_F(EditorSave, ExitOnAChangedWorkspaceAsks) {
   EXPECT_TRUE(Shown("QueryEditDataChanged"));
   EXPECT_EQ(VrnEditorForm(), nullptr);
   EXPECT_EQ(ReadNote("VNotes", 1), (TStringList{"In the beginning: a note."}));
+}
+
+TEST_F(EditorSave, ATextFileOpenedThroughALinkIsSavedIntoTheFileItNames) {
+  namespace fs = std::filesystem;
+  const std::string target = sandbox.Write("documents/real/Plan.Txt", "First line.\r\nSecond line.\r\n");
+  const std::string link = sandbox.root() + "documents/Plan.Txt";
+  ASSERT_EQ(::symlink("real/Plan.Txt", link.c_str()), 0);
+  ChildWindows().TB_Edit(1, 12, 0, 0, link);
+  Pump(100);
+  auto* editor = dynamic_cast<TVrnEditor*>(VrnEditorForm());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->Lines(), (TStringList{"First line.", "Second line."}));
+  TypeAtStart(*editor, "New. ");
+  QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+  Pump(100);
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link).string(), "real/Plan.Txt");
+  EXPECT_EQ(vrntest::Sandbox::Read(target), "New. First line.\r\nSecond line.\r\n");
+  // Nothing else is left beside the link or the file.
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(sandbox.root() + "documents"))
+    names.push_back(e.path().lexically_relative(sandbox.root() + "documents").string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Plan.Txt", "real", "real/Plan.Txt"}));
+  EXPECT_FALSE(Shown("ErrorNoteSaveFailed"));
 }
 
 }  // namespace

@@ -180,12 +180,13 @@ TEST_F(CataloguePaths, UserAndSharedFolders) {
   EXPECT_EQ(GetUDPath("/opt/Vorlan/"), documents + "Vorlan/");
   EXPECT_EQ(GetUDPath("/opt/Vorlan"), documents + "Vorlan/");
   // The administrator directory of the configuration counts for an administrator only.
-  TIniFile(gProgramPath + "User.Ini").WriteString("RunNumber", "AdministratorDirectory", "/srv/admin");
+  const std::string admin = sandbox.Dir("srv/admin");
+  TIniFile(gProgramPath + "User.Ini").WriteString("RunNumber", "AdministratorDirectory", admin);
   TIniFile(gProgramPath + "User.Ini").WriteString("RunNumber", "SharedDirectory", "/srv/shared");
   gAdministratorState = 2;
   EXPECT_EQ(GetUDPath(gProgramPath), documents + "P/");
   gIsAdministrator = true;
-  EXPECT_EQ(GetUDPath(gProgramPath), "/srv/admin/");
+  EXPECT_EQ(GetUDPath(gProgramPath), admin);
   EXPECT_EQ(GetSDPath(), documents + "Vorlan Bible/");
   gIsAdministrator = false;
   EXPECT_EQ(GetSDPath(), "/srv/shared/");

@@ -16,6 +16,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QLocalSocket>
 
+#include <chrono>
+#include <future>
+
 #include "support/sandbox.h"
 #include "support/testmain.h"
 
@@ -25,6 +28,15 @@ void Pump(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A second start as another process makes it: its blocking connect and wait for the answer
+// run on a thread of their own while this thread's loop serves the first instance.
+InstanceRole StartBeside(SingleInstance& start, const std::string& name) {
+  auto role = std::async(std::launch::async, [&] { return start.Start(name, [] {}); });
+  while (role.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return role.get();
 }
 
 class MultInstTest : public ::testing::Test {
@@ -40,9 +52,8 @@ TEST_F(MultInstTest, SecondStartSignalsTheFirst) {
   struct stat st;
   ASSERT_EQ(::stat((box.root() + "run/vorlan-bible").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // The second start runs its blocking connect; the first answers on its next loop turn.
   SingleInstance second;
-  EXPECT_EQ(second.Start("Vorlan Bible/home/a/", [] {}), InstanceRole::Second);
+  EXPECT_EQ(StartBeside(second, "Vorlan Bible/home/a/"), InstanceRole::Second);
   Pump([&] { return woken == 1; });
   EXPECT_EQ(woken, 1);
 
@@ -76,7 +87,7 @@ TEST_F(MultInstTest, AfterACrashTheStaleSocketIsReplaced) {
   SingleInstance next;
   ASSERT_EQ(next.Start("Vorlan Bible/home/c/", [&] { ++woken; }), InstanceRole::First);
   SingleInstance second;
-  EXPECT_EQ(second.Start("Vorlan Bible/home/c/", [] {}), InstanceRole::Second);
+  EXPECT_EQ(StartBeside(second, "Vorlan Bible/home/c/"), InstanceRole::Second);
   Pump([&] { return woken == 1; });
   EXPECT_EQ(woken, 1);
 }
@@ -132,7 +143,7 @@ TEST_F(MultInstTest, AHolderThatDoesNotAnswerIsReportedAndOneThatIsGoneLosesTheL
     ASSERT_EQ(start.Start(name, [&] { ++woken; }), InstanceRole::First) << start.Problem();
     EXPECT_TRUE(start.Problem().empty());
     SingleInstance second;
-    EXPECT_EQ(second.Start(name, [] {}), InstanceRole::Second);
+    EXPECT_EQ(StartBeside(second, name), InstanceRole::Second);
     Pump([&] { return woken == 1; });
     EXPECT_EQ(woken, 1);
   }

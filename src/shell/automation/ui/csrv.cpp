@@ -89,28 +89,55 @@ QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
     return QString();
   }
   // Calls wait their turn on the GUI thread; a client that floods the bus is told to wait
-  // instead of queueing without end.
-  if (queue_.size() >= kMaxQueuedCalls) {
+  // instead of queueing without end, and keeps no other client waiting behind its calls.
+  const QString sender = call.service();
+  std::size_t& mine = inFlight_[sender];
+  if (mine >= kMaxCallsPerSender || total_ >= kMaxQueuedCalls) {
+    if (mine == 0) inFlight_.erase(sender);
     sendErrorReply(QDBusError::LimitsExceeded, "VorlanBible is busy with earlier requests");
     return QString();
   }
+  ++mine;
+  ++total_;
   setDelayedReply(true);
   // A request over the protocol's bound is refused by the interpreter as it is; only one
   // character past the bound is kept, so a huge one costs no conversion.
-  queue_.push_back({connection(), call, Command.left(static_cast<qsizetype>(kMaxRequestBytes) + 1)});
-  // A call that arrives inside another call's nested event loop only waits in the queue.
-  if (!running_) Drain();
+  std::deque<Pending>& queue = waiting_[sender];
+  if (queue.empty()) turns_.push_back(sender);
+  queue.push_back({connection(), call, Command.left(static_cast<qsizetype>(kMaxRequestBytes) + 1)});
+  Schedule();
   return QString();
 }
 
-void TProcessVRNRequest::Drain() {
+// One call per turn of the event loop, so that the calls that arrived meanwhile are taken
+// (or refused) before the next is answered.
+void TProcessVRNRequest::Schedule() {
+  if (scheduled_ || turns_.empty()) return;
+  scheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    scheduled_ = false;
+    AnswerNext();
+  });
+}
+
+void TProcessVRNRequest::AnswerNext() {
+  // A call that arrives inside another call's nested event loop waits for it.
+  if (running_ || turns_.empty()) return;
+  const QString sender = turns_.front();
+  turns_.pop_front();
+  auto queue = waiting_.find(sender);
+  const Pending call = queue->second.front();
+  queue->second.pop_front();
+  if (queue->second.empty())
+    waiting_.erase(queue);
+  else
+    turns_.push_back(sender);
   running_ = true;
-  while (!queue_.empty()) {
-    const Pending call = queue_.front();
-    queue_.pop_front();
-    Answer(call);
-  }
+  Answer(call);
   running_ = false;
+  --total_;
+  if (auto n = inFlight_.find(sender); n != inFlight_.end() && --n->second == 0) inFlight_.erase(n);
+  Schedule();
 }
 
 void TProcessVRNRequest::Answer(const Pending& call) {

@@ -1,8 +1,9 @@
 // Unit CSrv: the automation object on the D-Bus session bus. Bus name org.vorlan.VorlanBible,
 // object /CSRV/ProcessVRNRequest, interface org.vorlan.VorlanBible.CSRV.IProcessVRNRequest,
 // one method ExecuteRequest(in s Command, out s Reply) carrying the request protocol of
-// shell/automation/fserver.h. Only callers of our own uid are served, one request at a time in arrival
-// order (a call that arrives while another runs waits for it).
+// shell/automation/fserver.h. Only callers of our own uid are served, one request at a time from the
+// event loop, the callers taking turns; a call past a caller's few in flight, or past the bound
+// of all, is answered LimitsExceeded at once.
 #pragma once
 
 #include <QtCore/QObject>
@@ -12,6 +13,7 @@
 #include <QtDBus/QDBusMessage>
 
 #include <deque>
+#include <map>
 #include <string>
 
 inline constexpr const char* kCSrvService = "org.vorlan.VorlanBible";
@@ -56,14 +58,20 @@ class TProcessVRNRequest : public QObject, protected QDBusContext {
     QDBusMessage message;
     QString command;
   };
-  void Drain();
+  void Schedule();
+  void AnswerNext();
   void Answer(const Pending& call);
 
-  // Calls that arrive while one is answered (from inside its nested event loop); a client
-  // waits for its reply, so more than a few means one floods the bus.
+  // A client waits for its reply, so more than a few calls of one sender in flight means it
+  // floods the bus; the rest of all of them is bounded too.
+  static constexpr std::size_t kMaxCallsPerSender = 4;
   static constexpr std::size_t kMaxQueuedCalls = 64;
-  std::deque<Pending> queue_;
+  std::map<QString, std::deque<Pending>> waiting_;  // per sender, in arrival order
+  std::map<QString, std::size_t> inFlight_;         // per sender, waiting or being answered
+  std::deque<QString> turns_;                       // senders with a call waiting
+  std::size_t total_ = 0;
   bool running_ = false;
+  bool scheduled_ = false;
 };
 
 // The class factory at program start: installs the main window's server effects, registers

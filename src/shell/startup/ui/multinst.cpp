@@ -14,6 +14,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "foundation/vrntypes.h"
 
 const char kInstanceSignal[] = "VRN-ACTIVATE\n";
+const char kInstanceAcknowledgement[] = "VRN-ACTIVATED\n";
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr int kIdleMilliseconds = 2000;
 // Second instances come one at a time from the user's own starts; a few at once is plenty,
 // more are refused so that nothing can hold the program's sockets.
 constexpr int kMaxConnections = 4;
+// How long a second instance waits for the running one's acknowledgement.
+constexpr int kAcknowledgementSeconds = 2;
 
 bool OwnPrivateFolder(const std::string& folder) {
   struct stat st;
@@ -80,19 +84,24 @@ class TInstancePeer final : public QObject {
     notifier_.setEnabled(false);
     ::close(fd_);
   }
-
- private:
+  // Nothing came yet: such a connection makes room for a new one when the few are held.
+  bool Silent() const { return !spoke_; }
   void End() {
     notifier_.setEnabled(false);
     idle_.stop();
+    ended_ = true;
     deleteLater();
   }
+  bool Ended() const { return ended_; }
+
+ private:
   void Read() {
     bool closed = false;
     for (;;) {
       char chunk[256];
       const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
       if (n > 0) {
+        spoke_ = true;
         buffer_.append(chunk, static_cast<std::size_t>(n));
         // Read in bounded portions; what is left waits for the next notification.
         if (buffer_.size() > 64 * sizeof kInstanceSignal) break;
@@ -112,6 +121,15 @@ class TInstancePeer final : public QObject {
     }
     buffer_.erase(0, at);
     const bool garbage = signal.compare(0, buffer_.size(), buffer_) != 0;
+    // Each signal is acknowledged as it is taken, before what it does may end the program.
+    const std::string ack(kInstanceAcknowledgement);
+    for (int i = 0; i < count; ++i) {
+      if (::send(fd_, ack.data(), ack.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(ack.size())) {
+        closed = true;
+        count = i;
+        break;
+      }
+    }
     // What a signal does may end the program and this connection with it.
     QPointer<TInstancePeer> alive(this);
     for (; count > 0 && alive; --count)
@@ -129,6 +147,8 @@ class TInstancePeer final : public QObject {
   QSocketNotifier notifier_;
   QTimer idle_;
   std::string buffer_;
+  bool spoke_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace
@@ -174,9 +194,24 @@ class TInstanceListener final : public QObject {
         if (errno == EINTR) continue;
         return;
       }
-      if (held_ >= kMaxConnections || !PeerIsThisUser(peer)) {
+      if (!PeerIsThisUser(peer)) {
         ::close(peer);
         continue;
+      }
+      if (held_ >= kMaxConnections) {
+        // One that ended, or the longest held of the silent ones, makes room; when every one
+        // began to speak the new one is refused.
+        TInstancePeer* room = nullptr;
+        for (TInstancePeer* p : findChildren<TInstancePeer*>(Qt::FindDirectChildrenOnly))
+          if (p->Ended() || p->Silent()) {
+            room = p;
+            break;
+          }
+        if (!room) {
+          ::close(peer);
+          continue;
+        }
+        delete room;
       }
       ++held_;
       auto* p = new TInstancePeer(peer, onSignal_, this);
@@ -237,8 +272,8 @@ pid_t LockHolder(int fd) {
 
 bool ProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
-// The second instance's one line to the running one, within two seconds; false when it does
-// not answer.
+// The second instance's one line to the running one, within two seconds, and its
+// acknowledgement within two more; false when it does not answer.
 bool SendSignal(const std::string& path) {
   sockaddr_un addr;
   if (!SocketAddress(path, addr)) return false;
@@ -257,6 +292,20 @@ bool SendSignal(const std::string& path) {
       done += static_cast<std::size_t>(n);
     }
     sent = done == size;
+  }
+  if (sent) {
+    const timeval wait{kAcknowledgementSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const std::string ack(kInstanceAcknowledgement);
+    std::string got;
+    while (got.size() < ack.size()) {
+      char chunk[32];
+      const ssize_t n = ::recv(fd, chunk, std::min(sizeof chunk, ack.size() - got.size()), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got.append(chunk, static_cast<std::size_t>(n));
+    }
+    sent = got == ack;
   }
   ::close(fd);
   return sent;

@@ -51,8 +51,9 @@ std::string InstanceFolder();
 std::string InstanceKey(const std::string& instanceName);
 // "Vorlan Bible" immediately followed by the user data folder.
 std::string InstanceName();
-// The signal a second instance sends.
+// The signal a second instance sends, and the running instance's answer to each one it takes.
 extern const char kInstanceSignal[];
+extern const char kInstanceAcknowledgement[];
 
 // The program's guard: InitialMultInst after InitialVRN, FinalizeMultInst after the loop.
 // The first instance restores, raises and activates the window found by activate, then runs

@@ -1,9 +1,10 @@
-// labels: integration shell automation
+// labels: integration shell automation hardening
 // The automation server of a sandboxed Vrn (both KJV modules our tools compile, both chosen
 // in the default desktop, offscreen, every modal answered) driven over a private session bus
 // of its own: the reference request sequence with every reply checked against the test data,
-// and bus activation through the file /regserver writes. Skipped where dbus-daemon is not
-// installed.
+// bus activation through the file /regserver writes, and a client that floods the server
+// with searches, which keeps another client waiting for a few of its calls at most. Skipped
+// where dbus-daemon is not installed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
 
 #include <chrono>
 #include <filesystem>
@@ -434,6 +436,70 @@ TEST_F(CSrvRun, RequestSequence) {
   const Answer first = FirstAnswer("GetVersionList", notReady, &vrn);
   Sequence(first);
   EXPECT_EQ(Wait(vrn, 60), 0) << Diagnostics();
+}
+
+TEST_F(CSrvRun, OneClientsFloodDelaysAnotherByAFewCallsAtMost) {
+  StartBus();
+  Process vrn = Spawn({program + "Vrn"}, env, box.root() + "vrn.out");
+  bool notReady = false;
+  FirstAnswer("GetVersionList", notReady, &vrn);
+  Expect("OpenServer", "Reply: 2.10");
+  const auto request = [](const QString& command) {
+    QDBusMessage m = QDBusMessage::createMethodCall("org.vorlan.VorlanBible", "/CSRV/ProcessVRNRequest",
+                                                    "org.vorlan.VorlanBible.CSRV.IProcessVRNRequest",
+                                                    "ExecuteRequest");
+    m << command;
+    return m;
+  };
+  QDBusConnection flood = QDBusConnection::connectToBus(QString::fromStdString(address), "csrv-flood");
+  QDBusConnection other = QDBusConnection::connectToBus(QString::fromStdString(address), "csrv-other");
+  ASSERT_TRUE(flood.isConnected() && other.isConnected());
+  // The flood is sent whole before the other client asks; replies are taken in the order
+  // they arrive.
+  constexpr int kFlood = 400;
+  int answered = 0, refused = 0, floodRepliesBeforeOther = -1;
+  std::vector<std::string> unexpected;
+  std::string otherReply;
+  std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+  for (int i = 0; i < kFlood; ++i) {
+    watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(
+        flood.asyncCall(request("GetSearchList KJV \"in the beginning\" 1 *"), 300000)));
+    QObject::connect(watchers.back().get(), &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
+      const QDBusMessage r = w->reply();
+      if (r.type() == QDBusMessage::ReplyMessage)
+        ++answered;
+      else if (r.errorName() == "org.freedesktop.DBus.Error.LimitsExceeded")
+        ++refused;
+      else
+        unexpected.push_back(r.errorName().toStdString() + ": " + r.errorMessage().toStdString());
+    });
+  }
+  QDBusPendingCallWatcher asked(other.asyncCall(request("GetVersionList"), 300000));
+  QObject::connect(&asked, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
+    floodRepliesBeforeOther = answered;
+    const QDBusMessage r = w->reply();
+    otherReply = r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()
+                     ? r.arguments().first().toString().toStdString()
+                     : r.errorName().toStdString();
+  });
+  while (answered + refused + static_cast<int>(unexpected.size()) < kFlood || floodRepliesBeforeOther < 0) {
+    if (Reap(vrn, false)) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_EQ(unexpected, std::vector<std::string>{});
+  EXPECT_EQ(otherReply, "Reply: KJV\r\nKJVS");
+  // The other client waited for the few calls the flood had in flight, not for the flood.
+  EXPECT_GE(floodRepliesBeforeOther, 0);
+  EXPECT_LE(floodRepliesBeforeOther, 8);
+  EXPECT_GT(refused, kFlood / 2) << answered << " answered";
+  EXPECT_EQ(answered + refused, kFlood);
+  // The server serves normally once the flood is over.
+  Expect("GetVersionList", "Reply: KJV\r\nKJVS");
+  Expect("CloseServer", "Reply: CloseServer");
+  EXPECT_EQ(Wait(vrn, 60), 0) << Diagnostics();
+  watchers.clear();
+  QDBusConnection::disconnectFromBus("csrv-flood");
+  QDBusConnection::disconnectFromBus("csrv-other");
 }
 
 TEST_F(CSrvRun, BusActivation) {
