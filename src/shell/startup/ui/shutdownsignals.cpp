@@ -17,6 +17,7 @@
 
 #include "editor/recovery.h"
 #include "platform/qt/modalrunner.h"
+#include "shell/documents/mdictl.h"
 #include "shell/mainwindow/ui/mdiform.h"
 
 namespace {
@@ -48,6 +49,8 @@ void EndBySignal() {
     ::_exit(1);
   }).detach();
   plat::modalRunner() = &gCancel;
+  // A reading aloud runs a loop of its own that ends at its interrupt flag, not at the quit.
+  SetAudioInterruptFlg();
   for (int i = 0; i < 32; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) break;

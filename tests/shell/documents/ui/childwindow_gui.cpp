@@ -9,6 +9,7 @@
 // Picture in <build>/screenshots/childwindow/.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
@@ -25,6 +26,7 @@
 #include "engine/links/modresources.h"
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
+#include "foundation/ui/formdefaults.h"
 #include "foundation/windowtabs.h"
 #include "foundation/winsys_gui.h"
 #include "platform/qt/modalrunner.h"
@@ -424,6 +426,21 @@ TEST_F(ChildWindowBehaviour, KeyWhileReadingAloudOnlyStopsIt) {
   Key(*c->MWPBox, Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(c->f.SrchIndexPtr, Verse("John 4:1"));
   c->f.AudioBusy = false;
+}
+
+// A form the program shows over a reading stops it first, as a user's key does.
+TEST_F(ChildWindowBehaviour, AFormShownStopsAReading) {
+  TMdiChild* c = Open(john316);
+  ASSERT_NE(c, nullptr);
+  c->f.AudioBusy = true;
+  c->f.AudioInterrupt = false;
+  QPointer<QWidget> dialog = new QDialog(form.get());
+  dialog->setObjectName("ReadingDialog");
+  ShowForm(dialog);
+  EXPECT_TRUE(c->f.AudioInterrupt);
+  EXPECT_EQ(runner.shown, std::vector<std::string>{"ReadingDialog"});
+  c->f.AudioBusy = false;
+  delete dialog.data();
 }
 
 // Keys typed in a passage go to the first picture window, once; a picture window keeps its
