@@ -106,11 +106,12 @@ std::string Folder(std::string path) {
   return path;
 }
 
-// A path given relative to the folder the tool was started in, made whole: the catalogue keeps
-// the module's folder for a program started anywhere, and the staging folder is made beside
-// the destination even when it is named without a parent ("MYB/").
+// A folder given relative to the folder the tool was started in ("src/", "Modules/MYB/"), made
+// whole: the catalogue keeps the module's folder for a program started anywhere, and the
+// staging folder is made beside the destination even when it has no parent ("MYB/"). A value
+// without a '/' is left as it is: some tools take a module's name there ("--source KJV").
 std::string FromStartFolder(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
+  if (path.empty() || path[0] == '/' || path.find('/') == std::string::npos) return path;
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) return path;

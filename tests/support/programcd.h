@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -72,15 +73,7 @@ class MountedDisc {
 
 // The KJV compiled once per test program, shared by its tests; a failure is reported to the
 // running test and gives "".
-inline const std::string& CdToolsKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+inline const std::string& CdToolsKjv() { return CompiledKjvNamed("cdtools"); }
 
 // A file of the bytes, its folders made first.
 inline void WriteDiscFile(const std::string& path, const std::string& bytes) {

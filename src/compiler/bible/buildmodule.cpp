@@ -195,6 +195,11 @@ class StagingFolder {
   bool Make(const std::string& destination, const std::string& module) {
     std::string target = plat::ResolvePath(destination);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
+    // The staging area is made in the destination's parent, which a bare name ("MYB") lacks.
+    if (std::error_code ec; !target.empty() && target[0] != '/') {
+      const fs::path here = fs::current_path(ec);
+      if (!ec) target = (here / target).lexically_normal().string();
+    }
     target_ = target;
     const fs::path t(target);
     const std::string prefix = "." + t.filename().string() + ".new.";

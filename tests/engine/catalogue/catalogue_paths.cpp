@@ -187,7 +187,8 @@ TEST_F(CataloguePaths, UserAndSharedFolders) {
   EXPECT_EQ(GetUDPath(gProgramPath), documents + "P/");
   gIsAdministrator = true;
   EXPECT_EQ(GetUDPath(gProgramPath), admin);
-  EXPECT_EQ(GetSDPath(), documents + "Vorlan Bible/");
+  // The shared folder the setup chose is every user's, the administrator's too.
+  EXPECT_EQ(GetSDPath(), "/srv/shared/");
   gIsAdministrator = false;
   EXPECT_EQ(GetSDPath(), "/srv/shared/");
 }

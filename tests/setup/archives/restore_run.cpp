@@ -14,6 +14,7 @@
 
 #include "setup/archives/archive.h"
 #include "setup_support.h"
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"
@@ -23,15 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("restore", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("restore"); }
 
 // The lines of the text that begin with the prefix, whole.
 std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/vrntypes.h"
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -19,15 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("cdtools", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("cdtools"); }
 
 class CdToolsRun : public ::testing::Test {
  protected:

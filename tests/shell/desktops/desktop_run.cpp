@@ -18,6 +18,7 @@
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
 #include "shell/desktops/desktopwindow.h"
+#include "support/compiledkjv.h"
 #include "support/librarysandbox.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
@@ -27,15 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using vrntest::Reap;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("desktop", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("desktop"); }
 
 // The Strong's KJV, compiled once under <build>/tests/desktop-kjvs/ as CompileKjvOnce keeps
 // the plain one; "" after a reported failure.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/compiledkjv.h"
 #include "support/fontswinpacker.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
@@ -19,15 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("fontsinstall", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("fontsinstall"); }
 
 std::string DejaVuBytes() {
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);

@@ -48,7 +48,7 @@ TEST_F(EditorShellRun, SaveAsNoteAndSaveAsEntryOpenTheirDialogs) {
   for (const std::string& line : vrntest::LinesStarting(run.err, "VRN_TEST_MODAL: "))
     if (line.rfind("VRN_TEST_MODAL: ShowPass", 0) == 0 || line.rfind("VRN_TEST_MODAL: ShowTopics", 0) == 0)
       forms.push_back(line);
-  EXPECT_EQ(forms, (std::vector<std::string>{"VRN_TEST_MODAL: ShowPass | Save as Note",
+  EXPECT_EQ(forms, (std::vector<std::string>{"VRN_TEST_MODAL: ShowPass | Save as Note (Step-by-Step Style)",
                                              "VRN_TEST_MODAL: ShowTopics | Save as Module Entry"}))
       << run.err;
 }

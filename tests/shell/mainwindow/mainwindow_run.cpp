@@ -11,6 +11,7 @@
 #include <map>
 
 #include "foundation/vrntypes.h"
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -21,15 +22,7 @@ using vrntest::Reap;
 
 std::string BuildFolder() { return vrntest::ProgramBuildFolder(); }
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("mainwindow", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("mainwindow"); }
 
 const char* const kResetKeys[] = {"LoadDefaultDesktop", "ScanForAudioCD", "ScanForVrnCD", "RebuildSystemLibrary",
                                   "RebuildSystemDictionary"};

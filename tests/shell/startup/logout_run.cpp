@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -18,15 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("startup", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("startup"); }
 
 class LogoutRun : public ::testing::Test {
  protected:

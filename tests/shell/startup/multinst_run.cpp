@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -25,15 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("startup", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("startup"); }
 
 sockaddr_un Address(const std::string& path) {
   sockaddr_un addr{};
@@ -133,7 +126,7 @@ TEST_F(MultInstRun, ASecondStartIsAcknowledgedOrSaysThatItWasNot) {
     Process second = Start();
     EXPECT_EQ(vrntest::WaitExit(second, 60), 0) << vrntest::Sandbox::Read(second.err);
     EXPECT_EQ(vrntest::WaitExit(first, 60), 0) << vrntest::Sandbox::Read(first.err);
-    EXPECT_NE(vrntest::Sandbox::Read(first.err).find("New Modules Waiting"), std::string::npos)
+    EXPECT_NE(vrntest::Sandbox::Read(first.err).find("New modules have been added"), std::string::npos)
         << vrntest::Sandbox::Read(first.err);
   }
   EXPECT_FALSE(fs::exists(ready));

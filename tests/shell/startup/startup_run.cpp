@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -24,15 +25,7 @@ using vrntest::SignalChild;
 std::string BuildFolder() { return ProgramBuildFolder(); }
 
 // The KJV compiled once for all tests of this file.
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("startup", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("startup"); }
 
 class StartupRunTest : public ::testing::Test {
  protected:

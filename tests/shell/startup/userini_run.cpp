@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -22,15 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("startup", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("startup"); }
 
 class UserIniRun : public ::testing::Test {
  protected:

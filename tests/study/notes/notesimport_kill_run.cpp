@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/compiledkjv.h"
 #include "support/killsteps.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
@@ -29,15 +30,7 @@ namespace fs = std::filesystem;
 using Process = vrntest::ProgramProcess;
 using Image = std::map<std::string, std::string>;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("notesio", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("notesio"); }
 
 // Notes in five note files of three note folders; the last one goes back to the first file.
 const char kExport[] =

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
@@ -18,15 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("notesio", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("notesio"); }
 
 TEST(NotesIoRun, TheCommandsOpenTheirForms) {
   EXPECT_EQ(vrntest::RunCommandsShowingForms(CompiledKjv(), {

@@ -6,20 +6,13 @@
 // program goes on and ends cleanly.
 #include <gtest/gtest.h>
 
+#include "support/compiledkjv.h"
 #include "support/programrun.h"
 #include "support/sandbox.h"
 
 namespace {
 
-const std::string& CompiledKjv() {
-  static std::string folder;
-  if (folder.empty()) {
-    std::string failure;
-    folder = vrntest::CompileKjvOnce("verselists", failure);
-    if (!failure.empty()) ADD_FAILURE() << failure;
-  }
-  return folder;
-}
+const std::string& CompiledKjv() { return vrntest::CompiledKjvNamed("verselists"); }
 
 TEST(VerseListsRun, TheCommandsOpenTheirForms) {
   EXPECT_EQ(vrntest::RunCommandsShowingForms(CompiledKjv(), {

@@ -131,6 +131,8 @@ class PrintedText : public reftest::RefTest {
       written_ = p.Job().WrittenFile;
     };
     std::filesystem::remove(pdf);
+    // Each job writes a new file: writing over one asks first (its own test).
+    if (s.destination == 2) std::filesystem::remove(s.file);
     QApplication::clipboard()->clear();
     RunPrinterDialog(kind, kind == 1 ? 0 : kind == 4 ? 4 : 5, {}, 0, list, "", s.range, module);
     Pump(20);
