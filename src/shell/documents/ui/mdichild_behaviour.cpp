@@ -156,10 +156,14 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
   QMdiSubWindow* sub = SubWindow();
   if (sub && watched == sub) {
     switch (e->type()) {
-      case QEvent::MouseButtonPress:
-        // A press on the frame or title bar (the window's widgets get their own presses).
-        f.SizeMove = true;
+      case QEvent::MouseButtonPress: {
+        // A press on the frame or title bar. A press in the window's own widgets that they
+        // leave (a right click in the text, whose release goes to its menu) reaches the frame
+        // too and starts nothing.
+        const auto* press = static_cast<QMouseEvent*>(e);
+        if (press->button() == Qt::LeftButton && !geometry().contains(press->position().toPoint())) f.SizeMove = true;
         break;
+      }
       case QEvent::MouseButtonRelease:
         if (f.SizeMove) {
           f.SizeMove = false;
