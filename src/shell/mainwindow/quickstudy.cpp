@@ -171,7 +171,9 @@ bool CreateQuickStudyForm() {
   QSFormCreate();
   QSFormShow();
   QSFormResize();
-  view->SetPanelVisible(true);
+  // Made while a desktop loads, it is shown where it belongs once the desktop is there
+  // (TrackParentForm), not at the place it was made at.
+  if (f.DeskTopLoaded) view->SetPanelVisible(true);
   return true;
 }
 
@@ -289,6 +291,10 @@ void WindowQuickStudyMenuClick() {
   if (ticked && f.DictionaryWidth <= 0) {
     f.DictionaryWidth = std::max(-f.DictionaryWidth, MdiForm->ClientWidth() / 6);
     if (!CreateQuickStudyForm()) return;
+    // At once the width its layout gives it (also while a desktop loads, before the panel is
+    // laid out): the windows are placed and their rectangles saved for the panel as it is.
+    f.DictionaryWidth =
+        QSFormLayout(MdiForm->ClientWidth(), 0, f.QSMargin, f.QSButtonWidth, Panel()->Design()).DictionaryWidth;
     if (f.DeskTopLoaded) {
       Panel()->SetPanelVisible(true);
       // The window may have changed size while the panel was hidden: place it at its width now.

@@ -212,7 +212,9 @@ TWinSizeFacts TMdiForm::WinSizeFacts() const {
   w.ToolBarHeight = ToolBarArea->height();
   w.StatusShown = !StatusArea->isHidden();
   w.StatusHeight = StatusArea->height();
-  w.PanelWidth = panel_ && !panel_->isHidden() ? panel_->width() : 0;
+  // The panel's width setting, as the windows' places and the desktop's rectangles are
+  // scaled by it: the panel widget follows it (and is still shown while it hides).
+  w.PanelWidth = panel_ && f.DictionaryWidth > 0 ? f.DictionaryWidth : 0;
   return w;
 }
 
