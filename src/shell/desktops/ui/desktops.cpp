@@ -316,13 +316,13 @@ class TQtDesktopHost : public TDesktopHost {
       TDesktopHost::ToggleQuickStudy();
   }
   void TileToolBar() override {
-    if (Form()) ToolBarLayoutApply();
+    if (TMdiForm* w = Form()) w->TileToolBar();
   }
   void SetFormDefaults() override {
     if (TMdiForm* w = Form()) ::SetFormDefaults(*w);
   }
   void ShowStatusArea(bool on) override {
-    if (TMdiForm* w = Form(); w && w->StatusArea) w->StatusArea->setVisible(on);
+    if (TMdiForm* w = Form()) w->ShowStatusArea(on);
   }
   void PaintBackground() override {
     if (TMdiForm* w = Form()) w->update();

@@ -35,6 +35,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/automation/fserver.h"
+#include "shell/mainwindow/arrange.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
@@ -513,10 +514,19 @@ void TCustomise::ApplyToolBar() {
     SetButtonDefaults(f->Buttons);
     changed = true;
   }
-  (void)tabs;  // the document windows show their tabs from ShowTabs when refreshed
+  if (tabs) {
+    TChildWindows& windows = ChildWindows();
+    int cursor = 0;
+    TMdiChild* child = nullptr;
+    while (windows.GetChild(cursor, child)) windows.ShowTabs(child);
+  }
   if (changed) {
+    // The bars at once, the windows in the area they leave.
+    MdiForm->TileToolBar();
+    MdiForm->ShowStatusArea(f->ShowStatusLine);
     MdiForm->RefreshButtons();
     MdiForm->FormResize();
+    TileWindow();
   }
   --f->DesktopUpdateCount;
 }
