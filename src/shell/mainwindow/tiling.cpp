@@ -166,6 +166,24 @@ TTileOrder TileCascade(const TTileMain& m, TTileWindows& windows) {
   return order;
 }
 
+void CascadeNewWindow(const TTileMain& m, TTileWindows& windows, int child) {
+  if (child < 0 || child >= static_cast<int>(windows.size())) return;
+  TTileWindow& w = windows[static_cast<std::size_t>(child)];
+  if (!WindowStateIsNormal(w)) return;
+  const TRect area = GetWindowChildSize(m);
+  TRect r{area.left, area.top, std::min(w.rect.width, area.width), std::min(w.rect.height, area.height)};
+  for (int i = child - 1; i >= 0; --i) {
+    const TTileWindow& before = windows[static_cast<std::size_t>(i)];
+    if (!IsCounted(before)) continue;
+    const TRect step{before.rect.left + m.titleBarHeight, before.rect.top + m.titleBarHeight, r.width, r.height};
+    if (step.left >= area.left && step.top >= area.top && step.left + step.width <= area.left + area.width &&
+        step.top + step.height <= area.top + area.height)
+      r = step;
+    break;
+  }
+  w.rect = r;
+}
+
 namespace {
 
 // Horizontal and Vertical: slots of equal size along one axis.
