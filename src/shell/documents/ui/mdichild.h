@@ -179,5 +179,7 @@ class TMdiChild : public QWidget {
   void CreateItems();
   void CM_ChildTRichEditWideCaretShow();
   void FillByKind(int noteArgument);
+  // The tab strip's and the form's colours: those of the window's colour kind (DisplayKind).
+  void ApplyKindColours();
   bool windowShownAsMinimised_ = false;
 };
