@@ -645,8 +645,10 @@ void TVrnEditor::FormResize(bool byUser) {
   }
   ToolBar->setGeometry(0, 0, w, barHeight);
   const int sb = VScrollBar->sizeHint().width();
-  EditorFiles->setGeometry(0, barHeight, w, kTabHeight);
-  const int top = barHeight + kTabHeight;
+  // The tabs in the editor's font: as high as their titles need, the design's height at least.
+  const int tabHeight = std::max(kTabHeight, EditorFiles->sizeHint().height());
+  EditorFiles->setGeometry(0, barHeight, w, tabHeight);
+  const int top = barHeight + tabHeight;
   const int h = std::max(height() - top, 20);
   MwpBox->setGeometry(0, top, std::max(w - sb, 20), h);
   VScrollBar->setGeometry(w - sb, top, sb, h);

@@ -250,7 +250,10 @@ TCustomise::TCustomise(QWidget* parent, int page) : QDialog(parent) {
   POLeftMarginSpin = spin(VrnPrinter, "POLeftMarginLab", "POLeftMarginSpin", 70, 0, 100, POLeftMarginLab);
   POTopMarginSpin = spin(VrnPrinter, "POTopMarginLab", "POTopMarginSpin", 100, 0, 500, POTopMarginLab);
   POLineSpacingSpin = spin(VrnPrinter, "POLineSpacingLab", "POLineSpacingSpin", 130, 50, 200, POLineSpacingLab);
-  POUnits = Place(new TStaticText, VrnPrinter, "POUnits", 360, 13, 130, 20);
+  // Two lines beside the spin boxes: the units' words do not fit on one.
+  POUnits = Place(new TStaticText, VrnPrinter, "POUnits", 360, 13, 130, 44);
+  POUnits->setWordWrap(true);
+  POUnits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   WindowsPrinterLab = Place(new TStaticText, VrnPrinter, "WindowsPrinterLab", 12, 168, 250, 20);
   WindowsPrinter = Place(new QComboBox, VrnPrinter, "WindowsPrinter", 12, 190, 470, 24);
   WindowsPrinterLab->setBuddy(WindowsPrinter);
