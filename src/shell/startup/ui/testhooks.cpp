@@ -8,12 +8,13 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
-#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeySequence>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QTextBlock>
@@ -21,6 +22,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
@@ -31,6 +33,10 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -55,8 +61,10 @@
 #include "shell/desktops/desktopfiles.h"
 #include "shell/documents/childwin.h"
 #include "platform/qt/richbox.h"
+#include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/popmenus.h"
+#include "shell/documents/ui/tabstrip.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/quickstudy.h"
@@ -80,6 +88,8 @@ int gEscapeModals = 0;
 bool gStepEscape = false;
 // Text typed into the first form of the running step before it is answered.
 std::string gStepTyped;
+// Controls of the first form of the running step clicked before it is answered, in order.
+std::vector<std::string> gStepClicks;
 // The running step: its name for the pictures, its modals, whether its first form was saved.
 std::string gStepName;
 std::vector<std::string> gStepOpened;
@@ -117,6 +127,45 @@ void CheckFormTexts(const QWidget& form, const std::string& name) {
     for (int i = 0; t->isVisible() && i < t->count(); ++i) texts.push_back(t->tabText(i));
   for (const QString& t : texts)
     if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
+}
+
+// Reports each text of a form's own the user cannot read whole where it is shown, as
+// `VRN_TEST_CLIPPED: <form> | <control> | <text>`: a label's (a wrapping one by the height
+// its text needs at its width), a check box's or radio button's beside its indicator, a push
+// button's, and a tab row whose tabs do not fit beside each other.
+void CheckClippedTexts(const QWidget& form, const std::string& name) {
+  const auto say = [&](const QWidget& w, const QString& text) {
+    Say("VRN_TEST_CLIPPED: " + name + " | " + w.objectName().toStdString() + " | " + text.toStdString());
+  };
+  for (const QLabel* l : form.findChildren<QLabel*>()) {
+    if (!l->isVisible() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+    const QRect room = l->contentsRect();
+    const QFontMetrics fm(l->font());
+    const QRect needed = l->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text())
+                                       : fm.boundingRect(QRect(0, 0, 100000, 100000), 0, l->text());
+    if (needed.width() > room.width() || needed.height() > room.height()) say(*l, l->text());
+  }
+  for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty() || qobject_cast<const QToolButton*>(b)) continue;
+    const QFontMetrics fm(b->font());
+    QString text = b->text();
+    text.remove('&');
+    int needed = fm.horizontalAdvance(text);
+    if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b))
+      needed += b->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    else
+      needed += 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    if (needed > b->width() || fm.height() > b->height()) say(*b, b->text());
+  }
+  for (const QTabBar* t : form.findChildren<QTabBar*>()) {
+    if (!t->isVisible() || t->count() == 0) continue;
+    QString texts;
+    for (int i = 0; i < t->count(); ++i) texts += (i ? " / " : "") + t->tabText(i);
+    // The bar's size hint holds every tab at its full size.
+    const QSize needed = t->sizeHint();
+    if (needed.width() > t->width() || needed.height() > t->height()) say(*t, texts);
+  }
 }
 
 // Reports what each shown list, tree and drop-down list of a form holds (and the lists of
@@ -168,6 +217,35 @@ void TypeInto(QWidget& form, const std::string& text) {
     if (w->isVisible() && w->isEnabled() && typeIn(w)) return;
 }
 
+// The left button pressed and released on a widget at a point, as the window system
+// delivers a click to the widget under the mouse.
+void ClickAt(QWidget& w, QPoint local) {
+  QPointer<QWidget> guard(&w);
+  const QPoint global = w.mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  if (guard) QCoreApplication::sendEvent(guard, &release);
+}
+
+// Clicks a form's control by name: a page of a tab control on its tab, any other control in
+// its middle. A name the form lacks is reported.
+void ClickInto(QWidget& form, const std::string& name, const std::string& formName) {
+  QWidget* w = form.findChild<QWidget*>(QString::fromStdString(name));
+  if (!w) {
+    Say("VRN_TEST_CLICK: " + formName + " | no " + name);
+    return;
+  }
+  for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+    if (const int page = tabs->indexOf(w); page >= 0) {
+      ClickAt(*tabs->tabBar(), tabs->tabBar()->tabRect(page).center());
+      Settle(20);
+      return;
+    }
+  ClickAt(*w, w->rect().center());
+  Settle(20);
+}
+
 class EnterModalRunner final : public plat::ModalRunner {
  public:
   int Run(QDialog& dialog) override {
@@ -185,6 +263,7 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
     CheckFormTexts(dialog, name);
+    CheckClippedTexts(dialog, name);
     ReportFormLists(dialog, name);
     ++gStepModals;
     gStepOpened.push_back(name);
@@ -198,6 +277,8 @@ class EnterModalRunner final : public plat::ModalRunner {
       TypeInto(dialog, gStepTyped);
       gStepTyped.clear();
     }
+    for (const std::string& control : std::vector<std::string>(std::move(gStepClicks))) ClickInto(dialog, control, name);
+    gStepClicks.clear();
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;
@@ -227,6 +308,7 @@ struct TStep {
   std::string target;  // without the answer word
   bool escape = false;
   std::string typed;   // " type=<text>": typed into its first form
+  std::vector<std::string> clicks;  // " click=<name>,<name>": clicked in its first form, in order
   bool keep = false;   // " keep": the windows it leaves are the ones later steps come back to
 };
 
@@ -260,6 +342,13 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
         s.keep = true;
         piece = Trimmed(piece.substr(0, piece.size() - 5));
       }
+      if (const std::size_t clicks = piece.find(" click="); clicks != std::string::npos) {
+        const std::size_t end = piece.find(' ', clicks + 7);
+        std::istringstream names(piece.substr(clicks + 7, end == std::string::npos ? std::string::npos : end - clicks - 7));
+        for (std::string n; std::getline(names, n, ',');)
+          if (!n.empty()) s.clicks.push_back(n);
+        piece.erase(clicks, end == std::string::npos ? std::string::npos : end - clicks);
+      }
       if (const std::size_t typed = piece.find(" type="); typed != std::string::npos) {
         s.typed = piece.substr(typed + 6);
         piece = Trimmed(piece.substr(0, typed));
@@ -276,6 +365,17 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
     }
   }
   return steps;
+}
+
+// The picture windows in creation order.
+std::vector<TMdiChild*> PictureWindows() {
+  std::vector<TMdiChild*> out;
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child))
+    if (child && windows.ChildKind(child) == ctIMG) out.push_back(child);
+  return out;
 }
 
 // The first document window of a kind (ctVSN, ...), or null.
@@ -478,6 +578,7 @@ class TStepRunner {
     gStepShot = false;
     gStepEscape = step.escape;
     gStepTyped = step.typed;
+    gStepClicks = step.clicks;
     QPointer<TMdiForm> form(&form_);
     const std::size_t logged = gStartupLogList.size();
     const std::string note = Run(step);
@@ -493,6 +594,7 @@ class TStepRunner {
         const std::string name = w->objectName().isEmpty() ? std::string("window") : w->objectName().toStdString();
         opened += name + " ";
         CheckFormTexts(*w, name);
+        CheckClippedTexts(*w, name);
         if (!gStepShot) {
           gStepShot = true;
           ::SaveTestShot(*w, ShotName(gStepName) + "-" + name);
@@ -513,6 +615,7 @@ class TStepRunner {
     gStepName.clear();
     gStepEscape = false;
     gStepTyped.clear();
+    gStepClicks.clear();
     BackToMainWindow(form_);
     if (step.keep) {
       const std::string file = GetDeskTopPath(form_.f.DeskTopName);
@@ -676,12 +779,35 @@ class TStepRunner {
           std::to_string(m.statusShown) + " " + std::to_string(m.statusHeight) + " " +
           std::to_string(m.vrnStyleHeight) + " " + std::to_string(m.vrnStyleWidth) + " " +
           std::to_string(m.vrnStyleNoteWidth) + " " + std::to_string(form_.f.WindowMode));
+      // The bars and the panel as they are on the screen: the tool bar's and the status
+      // line's visibility and height, the panel's visibility, left and width, and the
+      // document area's rectangle (all in the main window's client).
+      const auto shown = [](const QWidget* w) { return std::to_string(w && w->isVisible() ? 1 : 0); };
+      const QWidget* panel = form_.QuickStudyPanel();
+      const QRect area = form_.mdiArea() ? form_.mdiArea()->geometry() : QRect();
+      Say("VRN_TEST_TILES: bars " + shown(form_.ToolBarArea) + " " + std::to_string(form_.ToolBarArea->height()) + " " +
+          shown(form_.StatusArea) + " " + std::to_string(form_.StatusArea->height()) + " " + shown(panel) + " " +
+          std::to_string(panel ? panel->x() : 0) + " " + std::to_string(panel ? panel->width() : 0) + " " +
+          std::to_string(area.x()) + " " + std::to_string(area.y()) + " " + std::to_string(area.width()) + " " +
+          std::to_string(area.height()));
       for (const Tiling::TTileWindow& w : TileRecords())
         Say("VRN_TEST_TILES: window " + std::to_string(w.kind) + " " + std::to_string(w.noteType) + " " +
             std::to_string(w.notePtr) + " " + std::to_string(w.moduleCode) + " " +
             std::to_string(static_cast<int>(w.state)) + " " + std::to_string(w.ownMaximized) + " " +
             std::to_string(w.rect.left) + " " + std::to_string(w.rect.top) + " " + std::to_string(w.rect.width) +
             " " + std::to_string(w.rect.height));
+      // Each picture window: its client size, the picture's size and its left and top edges
+      // in the window, and each scroll bar shown or not with its range's end.
+      for (const TMdiChild* c : PictureWindows()) {
+        const QImage picture = DispImg_Picture(*c);
+        const auto bar = [](const QScrollBar* b) {
+          return std::to_string(b && b->isVisible() ? 1 : 0) + " " + std::to_string(b ? b->maximum() : 0);
+        };
+        Say("VRN_TEST_TILES: picture " + std::to_string(c->width()) + " " + std::to_string(c->height()) + " " +
+            std::to_string(picture.width()) + " " + std::to_string(picture.height()) + " " +
+            std::to_string(c->Image->x()) + " " + std::to_string(c->Image->y()) + " " + std::to_string(c->Image->width()) +
+            " " + std::to_string(c->Image->height()) + " " + bar(c->ImageHScrollBar) + " " + bar(c->ImageVScrollBar));
+      }
       // Each window's text box: the window's client width, the box's right edge, its
       // viewport's width and the width its lines are broken at (the document's).
       TChildWindows& windows = ChildWindows();
@@ -695,6 +821,32 @@ class TStepRunner {
             std::to_string(static_cast<int>(box->document()->textWidth())));
       }
       return "";
+    }
+    if (kind == "clipped") {
+      // The texts of the main window and its document windows (the editor's too) not shown
+      // whole.
+      CheckClippedTexts(form_, "MdiForm");
+      return "";
+    }
+    if (kind == "click") {
+      // The left button at a point of a window (in percent of its text's or its picture's
+      // width and height) as the window system delivers it: to the widget under the mouse.
+      const std::size_t at = rest.find('@');
+      const std::string windowKind = rest.substr(0, at);
+      int px = 50, py = 50;
+      if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
+      TMdiChild* child = FirstOfKind(windowKind);
+      if (!child) return "no " + windowKind + " window";
+      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+      Settle(20);
+      QWidget* area = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
+      const QPoint global = area->mapToGlobal(QPoint(std::clamp(area->width() * px / 100, 1, std::max(1, area->width() - 2)),
+                                                     std::clamp(area->height() * py / 100, 1, std::max(1, area->height() - 2))));
+      QWidget* under = QApplication::widgetAt(global);
+      if (!under) return "no widget under the mouse";
+      ClickAt(*under, under->mapFromGlobal(global));
+      Settle(50);
+      return "under=" + under->objectName().toStdString();
     }
     if (kind == "mainmaximise") {
       // The frame's maximise button as the window manager passes it on: a state change.
@@ -788,7 +940,7 @@ class TStepRunner {
         for (const std::string& name : PopupItems(*child)) {
           if (take)
             more.push_back({"popup:" + windowKind + ":" + name + (step.escape ? " escape" : ""),
-                            "popup:" + windowKind + ":" + name, step.escape, ""});
+                            "popup:" + windowKind + ":" + name, step.escape, "", {}});
           take = take || name == after;
         }
         steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(index_), more.begin(), more.end());
@@ -822,17 +974,27 @@ void SaveTestShot(QWidget& widget, const std::string& name) { plat::SaveTestShot
 
 namespace {
 
-// What the reader sees of a window: the start of the paragraph at its first visible line
-// and its caption, last on the line as both hold blanks.
+// What the reader sees of a window: its text box's widths (the window's client, the box's
+// right edge, its viewport and the width its lines are broken at) and its tab strip's height
+// shown (0 hidden), its tab strip's text
+// colour, the start of the paragraph at its first visible line and its caption, last on the
+// line as both hold blanks.
 std::string TopAndCaption(TMdiChild* child) {
   if (!child) return "";
-  std::string top;
-  if (plat::RichBox* box = child->MWPBox; box && box->isVisible()) {
-    const QTextCursor at(box->document()->findBlock(box->cursorForPosition(QPoint(2, 2)).position()));
+  std::string top, box = "0,0,0,0,0";
+  if (plat::RichBox* b = child->MWPBox; b && b->isVisible()) {
+    const QTextCursor at(b->document()->findBlock(b->cursorForPosition(QPoint(2, 2)).position()));
     top = ToCodePage(at.block().text().left(40).replace('|', ' '));
+    box = std::to_string(child->width()) + "," + std::to_string(b->geometry().right() + 1) + "," +
+          std::to_string(b->viewport()->width()) + "," + std::to_string(static_cast<int>(b->document()->textWidth())) +
+          "," + std::to_string(child->TabControlPanel && child->TabControlPanel->isVisible() ? child->TabControlPanel->height() : 0);
   }
+  // The tab strip's text colour, red.green.blue.
+  const QColor strip = child->TabControl ? child->TabControl->palette().color(QPalette::WindowText) : QColor();
+  const std::string colour = std::to_string(strip.red()) + "." + std::to_string(strip.green()) + "." +
+                             std::to_string(strip.blue());
   const QWidget* frame = child->SubWindow() ? static_cast<QWidget*>(child->SubWindow()) : child;
-  return " top=" + top + " | caption=" + ToCodePage(frame->windowTitle());
+  return " box=" + box + " strip=" + colour + " top=" + top + " | caption=" + ToCodePage(frame->windowTitle());
 }
 
 // One line for the main window's settings, then one per document window: kind, module,
