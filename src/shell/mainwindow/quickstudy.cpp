@@ -171,9 +171,7 @@ bool CreateQuickStudyForm() {
   QSFormCreate();
   QSFormShow();
   QSFormResize();
-  // Made while a desktop loads, it is shown where it belongs once the desktop is there
-  // (TrackParentForm), not at the place it was made at.
-  if (f.DeskTopLoaded) view->SetPanelVisible(true);
+  view->SetPanelVisible(true);
   return true;
 }
 
