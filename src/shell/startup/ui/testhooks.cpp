@@ -678,6 +678,23 @@ class TStepRunner {
     Settle(20);
   }
 
+  // "<kind>@<x>,<y>": the first window of that kind made active, and the point on the screen
+  // at x and y percent of its text's width and height (of the window's without a text box; the
+  // middle without a point). False when there is no such window.
+  bool PointInWindow(const std::string& rest, QPoint& global) {
+    const std::size_t at = rest.find('@');
+    int px = 50, py = 50;
+    if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
+    TMdiChild* child = FirstOfKind(rest.substr(0, at));
+    if (!child) return false;
+    if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+    Settle(20);
+    QWidget* area = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
+    global = area->mapToGlobal(QPoint(std::clamp(area->width() * px / 100, 1, std::max(1, area->width() - 2)),
+                                      std::clamp(area->height() * py / 100, 1, std::max(1, area->height() - 2))));
+    return true;
+  }
+
   // Runs one step; answers a note for the report ("" when none).
   std::string Run(const TStep& step) {
     const std::string& t = step.target;
@@ -831,17 +848,8 @@ class TStepRunner {
     if (kind == "click") {
       // The left button at a point of a window (in percent of its text's or its picture's
       // width and height) as the window system delivers it: to the widget under the mouse.
-      const std::size_t at = rest.find('@');
-      const std::string windowKind = rest.substr(0, at);
-      int px = 50, py = 50;
-      if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
-      TMdiChild* child = FirstOfKind(windowKind);
-      if (!child) return "no " + windowKind + " window";
-      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
-      Settle(20);
-      QWidget* area = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
-      const QPoint global = area->mapToGlobal(QPoint(std::clamp(area->width() * px / 100, 1, std::max(1, area->width() - 2)),
-                                                     std::clamp(area->height() * py / 100, 1, std::max(1, area->height() - 2))));
+      QPoint global;
+      if (!PointInWindow(rest, global)) return "no " + rest.substr(0, rest.find('@')) + " window";
       QWidget* under = QApplication::widgetAt(global);
       if (!under) return "no widget under the mouse";
       ClickAt(*under, under->mapFromGlobal(global));
@@ -883,17 +891,8 @@ class TStepRunner {
       // to the widget under the mouse, the context menu after the press. Reports the menu
       // that opened (the program's, or any other) with its shown items.
       // "<kind>@<x>,<y>": at that point of the text, in percent of its width and height.
-      const std::size_t at = rest.find('@');
-      const std::string windowKind = rest.substr(0, at);
-      int px = 50, py = 50;
-      if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
-      TMdiChild* child = FirstOfKind(windowKind);
-      if (!child) return "no " + windowKind + " window";
-      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
-      Settle(20);
-      QWidget* box = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
-      const QPoint global = box->mapToGlobal(QPoint(std::clamp(box->width() * px / 100, 1, std::max(1, box->width() - 2)),
-                                                    std::clamp(box->height() * py / 100, 1, std::max(1, box->height() - 2))));
+      QPoint global;
+      if (!PointInWindow(rest, global)) return "no " + rest.substr(0, rest.find('@')) + " window";
       QCursor::setPos(global);
       QWidget* under = QApplication::widgetAt(global);
       if (!under) return "no widget under the mouse";
