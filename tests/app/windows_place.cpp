@@ -256,8 +256,7 @@ TEST_F(TWindowsOnX, DISABLED_ANewWindowGoesWhereTheModePutsIt) {
 // foot) and a status update does not show the status line again; Show tabs off takes every
 // window's strip away at once (before, none of the three took effect until the next start,
 // the tool bar never hid and each status update showed the status line).
-// Disabled until it passes: Preferences' unticked Show tool bar and Show status line still leave both bars shown.
-TEST_F(TWindowsOnX, DISABLED_TheBarsFollowTheirSettingsAtOnce) {
+TEST_F(TWindowsOnX, TheBarsFollowTheirSettingsAtOnce) {
   PlaceCopies(run, "Bars", 1, 0, "Horizontal", {"ctVSN", "ctSCH", "ctNTS"}, {"ShowToolBar=F", "ShowStatusLine=F"});
   PlaceCopies(run, "Prefs", 1, 0, "Horizontal", {"ctVSN", "ctSCH", "ctNTS"}, {"RunNumber=50"});
   PlaceCopies(run, "Projector", 1, 0, "Horizontal", {"ctVSN", "ctSCH", "ctNTS"}, {"RunNumber=40"});

@@ -36,6 +36,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -242,7 +243,21 @@ void ClickInto(QWidget& form, const std::string& name, const std::string& formNa
       Settle(20);
       return;
     }
-  ClickAt(*w, w->rect().center());
+  // A check box or radio button takes a click only on its box and text, not the rest of its
+  // width.
+  QPoint at = w->rect().center();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &opt, box).center();
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(radio);
+    opt.text = radio->text();
+    at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, radio).center();
+  }
+  ClickAt(*w, at);
   Settle(20);
 }
 
