@@ -130,9 +130,7 @@ TEST_F(TWindowsOnX, EveryWindowKeepsItsTopThroughEveryModeAndThePanel) {
 // set before the panel was toggled and the windows were placed for a hidden panel: every
 // window at a left of -218 under it). Hiding the panel gives the windows the whole area
 // (before, the windows were tiled while it was still shown and a grey strip stayed).
-// Disabled until it passes: a desktop with the panel shown, loaded while it is hidden, leaves it
-// hidden.
-TEST_F(TWindowsOnX, DISABLED_ThePanelAtAStartAndAfterALoadLeavesTheWindowsBesideIt) {
+TEST_F(TWindowsOnX, ThePanelAtAStartAndAfterALoadLeavesTheWindowsBesideIt) {
   PlaceCopies(run, "Panel", 1, 184, "Horizontal");
   PlaceCopies(run, "Shown", 1, 184, "Vertical", {}, {"RunNumber=50"});
   o.shots = vrntest::ScreenshotFolder("windows/panel");
@@ -190,8 +188,7 @@ TEST_F(TWindowsOnX, AHiddenPanelsWidthIsSavedAndReadBack) {
 // A desktop with the panel open saved by a real exit and loaded by the next start is saved
 // again byte for byte, start after start (before, its windows drifted at every start and exit:
 // Left=100 Width=500 became -101/593, then -218/705).
-// Disabled until it passes: the editor's saved EditorTop and EditorLeft still move from 0 to 1 between saves.
-TEST_F(TWindowsOnX, DISABLED_ADesktopSavedAndLoadedUnchangedIsTheSameFile) {
+TEST_F(TWindowsOnX, ADesktopSavedAndLoadedUnchangedIsTheSameFile) {
   PlaceCopies(run, "Drift", 1, 184, "CustomCascade", {"ctVSN", "ctSCH", "ctNTS"});
   EditDesktop(run, "Drift", "Left=0\r\nHeight=280\r\nWidth=330", "Left=100\r\nHeight=280\r\nWidth=500");
   const std::vector<std::string> written = DesktopLines(run, "Drift");

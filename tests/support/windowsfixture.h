@@ -70,12 +70,14 @@ inline void PlaceCopies(TSweepRun& run, const std::string& name, int copies, int
   ASSERT_NE(first, std::string::npos);
   std::string head = all.substr(0, first);
   const auto set = [&](const std::string& key, const std::string& value) {
-    const std::size_t at = head.find("\n" + key + "=");
+    // The first line (RunNumber) too: a key's line begins the file or follows a line end.
+    const std::size_t at = head.rfind(key + "=", 0) == 0 ? 0 : head.find("\n" + key + "=");
     if (at == std::string::npos) {
       head += key + "=" + value + "\r\n";
       return;
     }
-    head.replace(at + 1, head.find_first_of("\r\n", at + 1) - at - 1, key + "=" + value);
+    const std::size_t from = at == 0 ? 0 : at + 1;
+    head.replace(from, head.find_first_of("\r\n", from) - from, key + "=" + value);
   };
   set("DeskTop", name);
   set("Windows", mode);

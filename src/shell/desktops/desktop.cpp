@@ -631,8 +631,9 @@ void EnvSysSave(TStringList& out) {
   Key(out, "MdiLeft=", b.Left);
   Key(out, "MdiWidth=", b.Width);
   Key(out, "MdiHeight=", b.Height);
-  Key(out, "EditorTop=", f.EditorTop);
-  Key(out, "EditorLeft=", f.EditorLeft);
+  // At least 1, as a load reads them: the editor's default corner (0, 0) saved as it loads.
+  Key(out, "EditorTop=", std::max<TInt>(f.EditorTop, 1));
+  Key(out, "EditorLeft=", std::max<TInt>(f.EditorLeft, 1));
   Key(out, "EditorWidth=", f.EditorWidth);
   Key(out, "EditorHeight=", f.EditorHeight);
   Key(out, "VrnStyleHeight=", f.VrnStyleHeight);

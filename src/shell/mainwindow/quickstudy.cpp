@@ -293,8 +293,9 @@ void WindowQuickStudyMenuClick() {
     // laid out): the windows are placed and their rectangles saved for the panel as it is.
     f.DictionaryWidth =
         QSFormLayout(MdiForm->ClientWidth(), 0, f.QSMargin, f.QSButtonWidth, Panel()->Design()).DictionaryWidth;
+    // Shown also while a desktop loads: a panel made earlier and hidden is not made again.
+    Panel()->SetPanelVisible(true);
     if (f.DeskTopLoaded) {
-      Panel()->SetPanelVisible(true);
       // The window may have changed size while the panel was hidden: place it at its width now.
       TrackParentForm();
       QSFormResize();

@@ -87,8 +87,8 @@ TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
   }
 }
 
-// The editor's top and left are saved as 0 until the editor is first opened: a first start's
-// own desktop reads back without a range complaint.
+// An editor corner of 0 (the default, saved so by earlier builds until the editor was first
+// opened) reads back as 1 without a range complaint; a save now writes the 1 it loads as.
 TEST_F(DesktopHardening, TheEditorCornerAsSavedByDefaultLoadsSilently) {
   gStartupLogList.clear();
   ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Fresh.Usr", Desktop({"EditorTop=0", "EditorLeft=0"})), false));
