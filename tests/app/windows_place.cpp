@@ -364,30 +364,42 @@ TEST_F(TWindowsOnX, EachTabStripTakesItsWindowsColours) {
   for (const auto& [window, colour] : want) EXPECT_EQ(windows.at(window).strip, colour) << window;
 }
 
-// The texts of the Print dialog (its tab row), the sound test, the printer options and the
-// editor's tabs shown whole, as the form's own fonts lay them out (before, the tab row ran
-// past its edge, the sound test's text was cut at its foot, the printer-units label at its
-// end and the editor's tab title at the tab's foot).
-// Disabled until it passes: the Print dialog's tab row is still cut off, and the pop-up step does not reach the editor.
-TEST_F(TWindowsOnX, DISABLED_FormsShowTheirTextsWhole) {
+// The texts of the Print dialog (its tab row), the sound test and the printer options shown
+// whole, as the form's own fonts lay them out (before, the tab row ran past its edge, the
+// sound test's text was cut at its foot and the printer-units label at its end).
+TEST_F(TWindowsOnX, FormsShowTheirTextsWhole) {
   PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
   o.shots = vrntest::ScreenshotFolder("windows/clipped");
-  const std::vector<std::string> steps = {"desktop:Forms",
-                                          "menu:" + std::to_string(miPrint) + " escape",
+  const std::vector<std::string> steps = {"desktop:Forms", "menu:" + std::to_string(miPrint) + " escape",
                                           "menu:" + std::to_string(miToolsDiagnosticsTestAudio),
-                                          "menu:" + std::to_string(miPrintSetPrinterOptions) + " escape",
-                                          "popup:ctNTS:PopMenuEdit keep",
-                                          "clipped"};
+                                          "menu:" + std::to_string(miPrintSetPrinterOptions) + " escape"};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
   ASSERT_EQ(done.size(), steps.size());
   for (std::size_t i = 1; i <= 3; ++i) {
     EXPECT_NE(done[i].modals, std::vector<std::string>{}) << done[i].text;
     EXPECT_EQ(done[i].clipped, std::vector<std::string>{}) << done[i].text;
   }
+}
+
+// The editor's tab title shown whole (before, it was cut at the tab's foot).
+// Disabled until it passes: a text file's tab reads its whole path and does not fit the tab row
+// ("EditorFiles | (<path>/Verses.Txt)"), and the editor left open makes the exit wait on its
+// "Editor Open" box until the run is killed.
+TEST_F(TWindowsOnX, DISABLED_TheEditorsTabTitleIsShownWhole) {
+  PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
+  o.shots = vrntest::ScreenshotFolder("windows/clipped");
+  // A text file the editor opens in a tab of its own (no module here has a text to edit).
+  const std::string text = run.program() + "Verses.Txt";
+  vrntest::WriteBytes(text, "In the beginning\r\n");
+  const std::vector<std::string> steps = {"desktop:Forms",
+                                          "menu:" + std::to_string(miEditTextFile) + " type=" + text + " keep",
+                                          "clipped"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
   std::vector<std::string> editor;
-  for (const std::string& c : done[5].clipped)
+  for (const std::string& c : done[2].clipped)
     if (c.find(" | EditorFiles | ") != std::string::npos) editor.push_back(c);
-  EXPECT_NE(done[4].opened.find("VrnEditor"), std::string::npos) << done[4].opened << "\n" << done[4].err;
+  EXPECT_NE(done[2].err.find("VRN_TEST_CLIPPED"), std::string::npos) << "the clipped step ran";
   EXPECT_EQ(editor, std::vector<std::string>{});
 }
 
