@@ -189,11 +189,13 @@ void CentreChild(QWidget& form) {
   FormRect area;
   if (gHooks.ChildArea) {
     area = gHooks.ChildArea();
-  } else if (qobject_cast<QMdiArea*>(moved->parentWidget() != nullptr ? moved->parentWidget()->parentWidget()
-                                                                       : nullptr)) {
-    // The usable child area: right of the Quick Study panel when it is open.
+  } else if (auto* mdi = qobject_cast<QMdiArea*>(moved->parentWidget() != nullptr ? moved->parentWidget()->parentWidget()
+                                                                                   : nullptr)) {
+    // The usable child area: right of the Quick Study panel when it is open; an area of no main
+    // window has none, and its whole viewport is usable.
     const TWinRect usable = GetWindowChildSize();
-    area = {usable.left, usable.top, usable.width, usable.height};
+    area = usable.width > 0 && usable.height > 0 ? FormRect{usable.left, usable.top, usable.width, usable.height}
+                                                 : FormRect{0, 0, mdi->viewport()->width(), mdi->viewport()->height()};
   } else if (moved->parentWidget() != nullptr) {
     area = {0, 0, moved->parentWidget()->width(), moved->parentWidget()->height()};
   } else {
