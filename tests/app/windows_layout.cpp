@@ -6,49 +6,14 @@
 // <build>/screenshots/windows/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
 #include "support/windowsfixture.h"
 
 namespace {
 
+using vrntest::PlaceCopies;
 using vrntest::TWindowsOnX;
-
-// A desktop made from the kinds desktop of tests/data: `copies` of each of its windows
-// (a passage, a search result, cross references, two notes, a picture), with the Quick
-// Study panel shown `panel` wide (hidden when 0) and the window mode `mode`.
-void PlaceCopies(vrntest::TSweepRun& run, const std::string& name, int copies, int panel, const std::string& mode,
-                 const std::vector<std::string>& kinds = {}) {
-  const std::string all = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/AllKinds.Usr");
-  const std::size_t first = all.find("[MdiChild Form]");
-  ASSERT_NE(first, std::string::npos);
-  std::string head = all.substr(0, first);
-  const auto set = [&](const std::string& key, const std::string& value) {
-    const std::size_t at = head.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    head.replace(at + 1, head.find_first_of("\r\n", at + 1) - at - 1, key + "=" + value);
-  };
-  set("DeskTop", name);
-  set("Windows", mode);
-  set("DictionaryWidth", std::to_string(panel));
-  std::vector<std::string> blocks;
-  for (std::size_t at = first; at != std::string::npos;) {
-    const std::size_t end = all.find("[MdiChild End]", at) + std::string("[MdiChild End]\r\n").size();
-    const std::string block = all.substr(at, end - at);
-    bool wanted = kinds.empty();
-    for (const std::string& k : kinds) wanted = wanted || block.find("FormId=" + k + "\r") != std::string::npos;
-    if (wanted) blocks.push_back(block);
-    at = all.find("[MdiChild Form]", end);
-  }
-  std::string out = head;
-  for (int i = 0; i < copies; ++i)
-    for (const std::string& b : blocks) out += b;
-  std::filesystem::create_directories(run.DesktopFolder());
-  std::ofstream(run.DesktopFolder() + name + ".Usr", std::ios::binary) << out;
-}
 
 // The windows' records as the arithmetic places them by the mode the report names.
 Tiling::TTileWindows Arranged(const vrntest::TTilesReport& before, int mode, Tiling::TTileMain& m) {

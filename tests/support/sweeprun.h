@@ -41,6 +41,7 @@ struct TSweepStep {
   std::vector<std::string> lists;     // "form/list | row" of each list a modal form showed
   std::vector<std::string> popups;    // "menu | item / item ..." of a menu a right click opened
   std::vector<std::string> unanswered;  // "objectName | key" of a form its key left open
+  std::vector<std::string> clipped;     // "form | control | text" of a text not shown whole
   std::string err;  // its standard error lines
   std::string log;  // its lines of Startup.Log
 };
@@ -328,6 +329,7 @@ class TSweepRun {
       else if (line.rfind("VRN_TEST_LIST: ", 0) == 0) current->lists.push_back(line.substr(15));
       else if (line.rfind("VRN_TEST_POPUP: ", 0) == 0) current->popups.push_back(line.substr(16));
       else if (line.rfind("VRN_TEST_UNANSWERED: ", 0) == 0) current->unanswered.push_back(line.substr(21));
+      else if (line.rfind("VRN_TEST_CLIPPED: ", 0) == 0) current->clipped.push_back(line.substr(18));
       if (line.find("This plugin does not support") == std::string::npos) current->err += line + "\n";
     }
     return steps;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -745,6 +746,20 @@ void RichBox::mouseReleaseEvent(QMouseEvent* event) {
 void RichBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMoved(event->position().toPoint(), event->modifiers());
   QTextEdit::mouseMoveEvent(event);
+}
+
+void RichBox::resizeEvent(QResizeEvent* event) {
+  // The top line's first character, read in the old layout, goes back to the top once the
+  // lines are laid out for the new size.
+  int top = -1;
+  if (verticalScrollBar()->value() > 0) {
+    const auto& before = layoutLines();
+    if (!before.empty()) top = toQt(modelStartOfLine(before[static_cast<std::size_t>(firstVisibleLine())]));
+  }
+  QTextEdit::resizeEvent(event);
+  if (top < 0) return;
+  const auto& after = layoutLines();
+  setTop(lineOfQtPos(top, after), after);
 }
 
 }  // namespace plat

@@ -2,8 +2,9 @@
 // rich-edit control the program was written for: text() holds CR LF at each paragraph end and
 // every offset indexes it from 0 (a Qt position gains one per earlier paragraph end). Lines are
 // paragraphs; the display-line calls (EM_ messages) count the lines of the layout. The view's
-// top always lies on a line boundary. Hidden text (size 0) keeps its characters and offsets but
-// draws nothing and takes (almost) no width.
+// top always lies on a line boundary, and a resize keeps the character at the top there (the
+// lines re-wrap at a new width; the view's pixel offset alone would show other text). Hidden
+// text (size 0) keeps its characters and offsets but draws nothing and takes (almost) no width.
 //
 // Text crosses this class as bytes in the box's code page (1252 unless set), one byte per
 // character, so offsets into the bytes are offsets into the box; characters the code page cannot
@@ -25,6 +26,7 @@
 #include "platform/rtfreader.h"
 
 class QKeyEvent;
+class QResizeEvent;
 
 namespace plat {
 
@@ -155,6 +157,7 @@ class RichBox : public QTextEdit, public MessageTarget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct LineGeom {

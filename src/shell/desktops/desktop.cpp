@@ -631,8 +631,9 @@ void EnvSysSave(TStringList& out) {
   Key(out, "MdiLeft=", b.Left);
   Key(out, "MdiWidth=", b.Width);
   Key(out, "MdiHeight=", b.Height);
-  Key(out, "EditorTop=", f.EditorTop);
-  Key(out, "EditorLeft=", f.EditorLeft);
+  // At least 1, as a load reads them: the editor's default corner (0, 0) saved as it loads.
+  Key(out, "EditorTop=", std::max<TInt>(f.EditorTop, 1));
+  Key(out, "EditorLeft=", std::max<TInt>(f.EditorLeft, 1));
   Key(out, "EditorWidth=", f.EditorWidth);
   Key(out, "EditorHeight=", f.EditorHeight);
   Key(out, "VrnStyleHeight=", f.VrnStyleHeight);
@@ -1271,8 +1272,20 @@ void Reader::BuildTables() {
   flagSwitch("AutomaticPasteIntoWordProcessor=F", f_.AutomaticPasteIntoWordProcessor, false);
   switches_["FloatingWindowWordLookup=F"] = [] { Tick(miOptionsFloatingWindowWordLookup, false); };
   k["DictionaryWidth="] = [this](std::string& l) {
-    f_.DictionaryWidth = Bounded(l, "DictionaryWidth=", 0, kMaxScreenExtent);
-    if ((f_.DictionaryWidth > 0) != host_.QuickStudyOpen()) host_.ToggleQuickStudy();
+    // A hidden panel keeps its width as a negative number.
+    const TInt wanted = Bounded(l, "DictionaryWidth=", -kMaxScreenExtent, kMaxScreenExtent);
+    if (!f_.ReadyFlag) {
+      // The start-up's first pass, before the catalogue: the panel is made at the full load.
+      f_.DictionaryWidth = wanted;
+      return;
+    }
+    if ((wanted > 0) != host_.QuickStudyOpen()) {
+      // The toggle shows a panel of a width it finds hidden and hides one it finds shown: it
+      // finds the desktop's width in the state it changes.
+      f_.DictionaryWidth = wanted > 0 ? -wanted : std::max<TInt>(-wanted, 1);
+      host_.ToggleQuickStudy();
+    }
+    if (wanted <= 0 || f_.DictionaryWidth <= 0) f_.DictionaryWidth = wanted;
   };
   flagSwitch("ShowTabs=F", f_.ShowTabs, false);
   flagSwitch("CopyIncludeVerseNumbers=Y", f_.CopyIncludeVerseNumbers, true);

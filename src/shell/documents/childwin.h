@@ -80,6 +80,9 @@ class TChildWindows {
   // on its scroll bar), its pop-up menu's power-user items set again, its tabs' multi-line
   // flag and its word wrap.
   virtual void ApplyPreferences(TMdiChild* child, bool showHints, bool multiLineTabs, bool wordWrap) {}
+  // The window's tab strip shown or hidden as the main window's ShowTabs says, its controls
+  // laid out for it.
+  virtual void ShowTabs(TMdiChild* child) {}
 
   // Desktops: what a window saves (false: the window keeps nothing), and a window made from
   // a saved block (MdiMake, its flags, topic stack and rectangle, then FormInit); null when

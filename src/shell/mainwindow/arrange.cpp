@@ -164,6 +164,10 @@ void TileWindowNew(TMdiChild* child) {
     case 2:
     case 3:
     case 4:
+      // Every window takes its slot again: the new one alone in the first slot would cover
+      // part of the window there and leave the rest of it showing below.
+      Arrange(mode, live, -1);
+      break;
     case 5:
       Arrange(mode, live, index);
       break;
@@ -176,8 +180,17 @@ void TileWindowNew(TMdiChild* child) {
       Arrange(7, live, index);
       MdiWindows().ToFront(child);
       break;
-    default:
-      break;  // cascade: the platform's place stays
+    default: {
+      // The cascade's next step in the usable area (the platform's own placer knows nothing
+      // of the panel and puts a window where only its title bar shows).
+      // Set even where it is already: a window never placed is placed by the platform when
+      // it is first shown.
+      Tiling::TTileWindows after = live.records;
+      Tiling::CascadeNewWindow(CurrentTileMain(), after, index);
+      const Tiling::TTileWindow& placed = after[static_cast<std::size_t>(index)];
+      if (Tiling::WindowStateIsNormal(placed)) MdiWindows().SetBounds(child, placed.rect);
+      break;
+    }
   }
 }
 

@@ -116,6 +116,10 @@ class TMainWindowHost {
   // The buttons' captions, icons and hints and the menu items' short cuts (SetButtons).
   virtual void RefreshButtons() {}
   virtual TToolBarView* ToolBar() { return nullptr; }
+  // The tool bar laid out and shown as ShowToolBar says, the status line shown or hidden;
+  // the panel and the document windows follow the area a bar gives or takes.
+  virtual void TileToolBar() {}
+  virtual void ShowStatusArea(bool on) {}
   virtual TQuickStudyView* QuickStudy() { return nullptr; }
   // Frees every floating look-up window (shutdown).
   virtual void DeleteFloatingWindows() {}

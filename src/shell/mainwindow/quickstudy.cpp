@@ -292,8 +292,13 @@ void WindowQuickStudyMenuClick() {
   if (ticked && f.DictionaryWidth <= 0) {
     f.DictionaryWidth = std::max(-f.DictionaryWidth, MdiForm->ClientWidth() / 6);
     if (!CreateQuickStudyForm()) return;
+    // At once the width its layout gives it (also while a desktop loads, before the panel is
+    // laid out): the windows are placed and their rectangles saved for the panel as it is.
+    f.DictionaryWidth =
+        QSFormLayout(MdiForm->ClientWidth(), 0, f.QSMargin, f.QSButtonWidth, Panel()->Design()).DictionaryWidth;
+    // Shown also while a desktop loads: a panel made earlier and hidden is not made again.
+    Panel()->SetPanelVisible(true);
     if (f.DeskTopLoaded) {
-      Panel()->SetPanelVisible(true);
       // The window may have changed size while the panel was hidden: place it at its width now.
       TrackParentForm();
       QSFormResize();

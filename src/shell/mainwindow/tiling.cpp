@@ -17,6 +17,10 @@ bool IsDocument(const TTileWindow& w) { return w.kind <= ctNTS; }
 // The windows the counts of TileCount take in: normal, not excluded, no image.
 bool IsCounted(const TTileWindow& w) { return WindowStateIsNormal(w) && !w.excluded && IsDocument(w); }
 
+// Divisions toward minus and plus infinity (the divisor above 0).
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
   std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
@@ -55,9 +59,11 @@ TRect GetClientAreaLocation(const TTileMain& m) {
   return r;
 }
 
+// Scaling rounds down and unscaling up, so that scaling an unscaled value gives it back:
+// a rectangle saved free of the panel and loaded again is the one the window had.
 std::int32_t ScaleFormWidth(const TTileMain& m, std::int32_t w) {
   if (m.panelWidth <= 0 || m.clientWidth <= 0) return w;
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(w) * (m.clientWidth - m.panelWidth) / m.clientWidth);
+  return static_cast<std::int32_t>(FloorDiv(static_cast<std::int64_t>(w) * (m.clientWidth - m.panelWidth), m.clientWidth));
 }
 
 std::int32_t ScaleFormLeft(const TTileMain& m, std::int32_t x) {
@@ -66,7 +72,7 @@ std::int32_t ScaleFormLeft(const TTileMain& m, std::int32_t x) {
 
 std::int32_t UnScaleFormWidth(const TTileMain& m, std::int32_t w) {
   if (m.panelWidth <= 0 || m.clientWidth - m.panelWidth <= 0) return w;
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(w) * m.clientWidth / (m.clientWidth - m.panelWidth));
+  return static_cast<std::int32_t>(CeilDiv(static_cast<std::int64_t>(w) * m.clientWidth, m.clientWidth - m.panelWidth));
 }
 
 std::int32_t UnScaleFormLeft(const TTileMain& m, std::int32_t x) {
@@ -158,6 +164,24 @@ TTileOrder TileCascade(const TTileMain& m, TTileWindows& windows) {
     }
   }
   return order;
+}
+
+void CascadeNewWindow(const TTileMain& m, TTileWindows& windows, int child) {
+  if (child < 0 || child >= static_cast<int>(windows.size())) return;
+  TTileWindow& w = windows[static_cast<std::size_t>(child)];
+  if (!WindowStateIsNormal(w)) return;
+  const TRect area = GetWindowChildSize(m);
+  TRect r{area.left, area.top, std::min(w.rect.width, area.width), std::min(w.rect.height, area.height)};
+  for (int i = child - 1; i >= 0; --i) {
+    const TTileWindow& before = windows[static_cast<std::size_t>(i)];
+    if (!IsCounted(before)) continue;
+    const TRect step{before.rect.left + m.titleBarHeight, before.rect.top + m.titleBarHeight, r.width, r.height};
+    if (step.left >= area.left && step.top >= area.top && step.left + step.width <= area.left + area.width &&
+        step.top + step.height <= area.top + area.height)
+      r = step;
+    break;
+  }
+  w.rect = r;
 }
 
 namespace {

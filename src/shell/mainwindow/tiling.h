@@ -81,6 +81,10 @@ void TileCount(const TTileWindows& windows, int& notes, int& others);
 TTileOrder SetWindowPosition(const TTileMain& m, const TTileWindows& windows);
 void TileMaximized(const TTileMain& m, TTileWindows& windows);
 TTileOrder TileCascade(const TTileMain& m, TTileWindows& windows);
+// A new window of the cascade (its rectangle holds its size): one title bar right of and
+// below the normal document window made before it, at the usable area's corner when there is
+// none or the step would pass the area's edge; its size fitted to the area.
+void CascadeNewWindow(const TTileMain& m, TTileWindows& windows, int child);
 TTileOrder TileHorizontal(const TTileMain& m, TTileWindows& windows, int child = -1);
 TTileOrder TileVertical(const TTileMain& m, TTileWindows& windows, int child = -1);
 TTileOrder TileVerticalHorizontal(const TTileMain& m, TTileWindows& windows, int child = -1);

@@ -66,7 +66,8 @@ TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
       {"EditorFontSize=-12", [] { return gOpt.EditorFontSize; }, 4},
       {"IconSize=30000", [this] { return host.f.IconSize; }, 64},
       {"IconSize=1", [this] { return host.f.IconSize; }, 16},
-      {"DictionaryWidth=-40", [this] { return host.f.DictionaryWidth; }, 0},
+      // A hidden panel's width is negative: only a width past the screen's is out of range.
+      {"DictionaryWidth=-99999999", [this] { return host.f.DictionaryWidth; }, -4 * 7680},
       {"EditorTop=-7", [this] { return host.f.EditorTop; }, 1},
       {"PrinterPageSize=0", [] { return gOpt.PrinterPageSize; }, 1},
       {"PrinterLineSize=99999999", [] { return gOpt.PrinterLineSize; }, 1000},
@@ -87,8 +88,8 @@ TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
   }
 }
 
-// The editor's top and left are saved as 0 until the editor is first opened: a first start's
-// own desktop reads back without a range complaint.
+// An editor corner of 0 (the default, saved so by earlier builds until the editor was first
+// opened) reads back as 1 without a range complaint; a save now writes the 1 it loads as.
 TEST_F(DesktopHardening, TheEditorCornerAsSavedByDefaultLoadsSilently) {
   gStartupLogList.clear();
   ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Fresh.Usr", Desktop({"EditorTop=0", "EditorLeft=0"})), false));

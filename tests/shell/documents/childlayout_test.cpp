@@ -149,7 +149,8 @@ TEST(VrnStyleFollowResize, WidthsUnscaledWithThePanel) {
   in.NoteWindowExists = true;
   in.Window = {205, 0, 300, 300};
   ASSERT_TRUE(VrnStyleFollowResize(m, in));
-  EXPECT_EQ(m.vrnStyleWidth, 300 * 805 / 600);
+  // Unscaled rounding up, as the tiling scales down: the stored width loads as the window's.
+  EXPECT_EQ(m.vrnStyleWidth, (300 * 805 + 599) / 600);
 }
 
 // A record of entries with the given visible lengths (one version).

@@ -53,6 +53,21 @@ TEST(TilingGeometry, AreasAndQuickStudyScaling) {
   EXPECT_EQ(UnScaleFormWidth(m, 500), 500);
 }
 
+// A frame saved free of the panel and scaled again at the next load is the frame it was, for
+// every frame and panel (before, both directions rounded down: a window at 267 was saved at
+// 98 and came back at 266, two pixels lost at every start and exit).
+TEST(TilingGeometry, AFrameUnscaledAndScaledAgainIsTheSame) {
+  for (const auto& [client, panel] : {std::pair{1147, 184}, {918, 153}, {1000, 200}, {640, 139}}) {
+    TTileMain m;
+    m.clientWidth = client;
+    m.panelWidth = panel;
+    for (std::int32_t x = -50; x <= client; ++x) {
+      ASSERT_EQ(ScaleFormLeft(m, UnScaleFormLeft(m, x)), x) << client << "/" << panel << " left " << x;
+      ASSERT_EQ(ScaleFormWidth(m, UnScaleFormWidth(m, x)), x) << client << "/" << panel << " width " << x;
+    }
+  }
+}
+
 // The right and bottom edges stop at the area's own edges, also with the panel open (the
 // text's "area width - left + 1" shrank windows by the panel's width and overran by one).
 TEST(TilingGeometry, AdjustDimensionsKeepsWindowsInsideTheArea) {

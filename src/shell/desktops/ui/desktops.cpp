@@ -317,7 +317,7 @@ class TQtDesktopHost : public TDesktopHost {
       TDesktopHost::ToggleQuickStudy();
   }
   void TileToolBar() override {
-    if (Form()) ToolBarLayoutApply();
+    if (TMdiForm* w = Form()) w->TileToolBar();
   }
   void SetFormDefaults() override {
     if (TMdiForm* w = Form()) ::SetFormDefaults(*w);
@@ -329,7 +329,7 @@ class TQtDesktopHost : public TDesktopHost {
     QApplication::setFont(font);
   }
   void ShowStatusArea(bool on) override {
-    if (TMdiForm* w = Form(); w && w->StatusArea) w->StatusArea->setVisible(on);
+    if (TMdiForm* w = Form()) w->ShowStatusArea(on);
   }
   void PaintBackground() override {
     if (TMdiForm* w = Form()) w->update();

@@ -169,6 +169,8 @@ class TChildPictureHost final : public TPictureHost {
   QWidget* Client() override { return &c_; }
   void Centre() override { CentreChild(c_); }
   void CloseLater() override;
+  QSize PictureView() override { return c_.PictureView(); }
+  void MovePicture(int left, int top) override { c_.ScrollPicture(left, top); }
 
  private:
   TMdiChild& c_;
@@ -210,6 +212,9 @@ void CloseLater(TMdiChild& c) {
 void TChildPictureHost::CloseLater() { ::CloseLater(c_); }
 
 }  // namespace
+
+QSize TPictureHost::PictureView() { return Client()->size(); }
+void TPictureHost::MovePicture(int left, int top) { PictureControl()->move(left, top); }
 
 bool LoadPictureBytes(const std::string& bytes, const TJpegOptions& options, QImage& picture, std::string& warning) {
   picture = QImage();
@@ -347,9 +352,8 @@ void DispImg_Resize(TPictureHost& host) {
   facts.clientHeight = client->height();
   facts.scrollBarWidth = client->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const TImgSize s = DispImg_ResizeRule(facts);
+  // A picture larger than this size gets its scroll bars from the window's layout.
   frame->resize(s.clientWidth + facts.frameWidth, s.clientHeight + facts.frameHeight);
-  client->setProperty("horizontalRange", s.horizontalRange);
-  client->setProperty("verticalRange", s.verticalRange);
 }
 
 void DispImg_Resize(TMdiChild& c) {
@@ -360,11 +364,11 @@ void DispImg_Resize(TMdiChild& c) {
 void DispImg_FormMouseDown(TPictureHost& host, Qt::MouseButton button, int x, int y) {
   const QImage image = PictureOf(host.PictureControl());
   TImage* control = host.PictureControl();
-  QWidget* client = host.Client();
   if (button != Qt::LeftButton || image.isNull() || !control->isVisible()) return;
-  const TImgPan p = DispImg_PanRule(image.width(), image.height(), client->width(), client->height(), control->x(),
+  const QSize view = host.PictureView();
+  const TImgPan p = DispImg_PanRule(image.width(), image.height(), view.width(), view.height(), control->x(),
                                     control->y(), control->x(), control->y(), x, y);
-  if (p.pan) control->move(p.left, p.top);
+  if (p.pan) host.MovePicture(p.left, p.top);
 }
 
 void DispImg_FormMouseDown(TMdiChild& c, Qt::MouseButton button, int x, int y) {

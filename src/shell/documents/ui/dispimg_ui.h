@@ -37,6 +37,10 @@ class TPictureHost {
   // has finished with it) where the window is one of its own.
   virtual void Centre() {}
   virtual void CloseLater() {}
+  // The part of the client the picture shows in (less its scroll bars), and the picture's
+  // left and top edges moved there (0 or below) for a pan.
+  virtual QSize PictureView();
+  virtual void MovePicture(int left, int top);
 };
 
 // The decoding options DispImg_SetJPEGOptions gives: full size, the accurate integer

@@ -590,6 +590,11 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
   facts.textHeight = fm.lineSpacing();
   facts.agHeight = QFontMetrics(font()).height();
   facts.lineCount = std::max(MwpBox->displayLineCount(), 1);
+  // One line is as high as the box laid it out (its largest character), so that it shows
+  // whole without the box's scroll bar.
+  if (facts.lineCount == 1)
+    facts.textHeight =
+        std::max(facts.textHeight, static_cast<int>(std::ceil(MwpBox->document()->size().height())) - margins);
   facts.extraLines = LatinResult ? 0 : ExtraLines;
   facts.frameSize = FrameSize + margins;
   facts.clientHeight = clientHeight;

@@ -368,6 +368,7 @@ bool TMdiChild::FormInit(const TFormInitArgs& a) {
     return false;
   }
   f.MwpCntrl.Ready = true;
+  ApplyKindColours();
   PopMenuSetup();
   ShowTabs();
   FormControls_Resize();
@@ -426,12 +427,26 @@ void TMdiChild::FormRefresh(TInt entry) {
   } catch (const std::exception& e) {
     SignalContinue(e.what());
   }
+  ApplyKindColours();
   PopMenuSetup();
   if (gWindowTabModules.size() > 1) TabControlPanel->setVisible(true);
   ShowTabs();
   PositionToText(f.PositionText, 0, MWPBox->textLength());
   HideAllFloatingWindows();
   UpdateEnd();
+}
+
+void TMdiChild::ApplyKindColours() {
+  // The box takes its kind's background when it is filled; the strip above it and the form
+  // take the same kind's colours.
+  const std::size_t kind = static_cast<std::size_t>(std::clamp<int>(f.DisplayKind, 0, kColourKinds - 1));
+  QPalette tabs = TabControl->palette();
+  tabs.setColor(QPalette::WindowText, ColourOf(gOpt.TextColour[kind]));
+  tabs.setColor(QPalette::Base, ColourOf(gOpt.BackgroundColour[kind]));
+  TabControl->setPalette(tabs);
+  QPalette back = palette();
+  back.setColor(QPalette::Window, ColourOf(gOpt.BackgroundColour[kind]));
+  setPalette(back);
 }
 
 // ---- close ---------------------------------------------------------------------------------

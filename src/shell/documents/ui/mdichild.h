@@ -107,6 +107,14 @@ class TMdiChild : public QWidget {
   void TxtBoxClick();
   // Lays out the box, the scroll bar and the tab panel in the client area.
   bool FormControls_Resize();
+  // A picture window: the picture at its own size, scroll bars where it is larger than the
+  // window; the part of the client it shows in, and the picture's left and top edges moved
+  // there (0 or below, within the bars' ranges).
+  void LayOutPicture();
+  QSize PictureView() const;
+  void ScrollPicture(int left, int top);
+  QScrollBar* ImageHScrollBar = nullptr;
+  QScrollBar* ImageVScrollBar = nullptr;
   // The text of the whole paragraph list (header, paragraphs, trailer).
   TInt TextLength() const;
 
@@ -171,5 +179,7 @@ class TMdiChild : public QWidget {
   void CreateItems();
   void CM_ChildTRichEditWideCaretShow();
   void FillByKind(int noteArgument);
+  // The tab strip's and the form's colours: those of the window's colour kind (DisplayKind).
+  void ApplyKindColours();
   bool windowShownAsMinimised_ = false;
 };

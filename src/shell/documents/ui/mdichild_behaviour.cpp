@@ -12,6 +12,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/winsize.h"
+#include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -156,10 +158,14 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
   QMdiSubWindow* sub = SubWindow();
   if (sub && watched == sub) {
     switch (e->type()) {
-      case QEvent::MouseButtonPress:
-        // A press on the frame or title bar (the window's widgets get their own presses).
-        f.SizeMove = true;
+      case QEvent::MouseButtonPress: {
+        // A press on the frame or title bar. A press in the window's own widgets that they
+        // leave (a right click in the text, whose release goes to its menu) reaches the frame
+        // too and starts nothing.
+        const auto* press = static_cast<QMouseEvent*>(e);
+        if (press->button() == Qt::LeftButton && !geometry().contains(press->position().toPoint())) f.SizeMove = true;
         break;
+      }
       case QEvent::MouseButtonRelease:
         if (f.SizeMove) {
           f.SizeMove = false;
@@ -338,8 +344,55 @@ bool TMdiChild::FormControls_Resize() {
       changed = true;
     }
   }
-  if (f.FormId == ctIMG) Image->setGeometry(rect());
+  if (f.FormId == ctIMG) LayOutPicture();
   return changed;
+}
+
+void TMdiChild::LayOutPicture() {
+  const QImage picture = DispImg_Picture(*this);
+  if (picture.isNull()) {
+    Image->setGeometry(rect());
+    return;
+  }
+  if (!ImageHScrollBar) {
+    ImageHScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ImageHScrollBar->setObjectName("ImageHScrollBar");
+    ImageVScrollBar = new QScrollBar(Qt::Vertical, this);
+    ImageVScrollBar->setObjectName("ImageVScrollBar");
+    for (QScrollBar* bar : {ImageHScrollBar, ImageVScrollBar})
+      connect(bar, &QScrollBar::valueChanged, this,
+              [this] { Image->move(-ImageHScrollBar->value(), -ImageVScrollBar->value()); });
+  }
+  // A bar takes room from the other direction, which may then need its bar too.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  bool across = picture.width() > width(), down = picture.height() > height();
+  across = picture.width() > width() - (down ? bar : 0);
+  down = picture.height() > height() - (across ? bar : 0);
+  const int w = width() - (down ? bar : 0), h = height() - (across ? bar : 0);
+  ImageHScrollBar->setGeometry(0, h, w, bar);
+  ImageHScrollBar->setRange(0, std::max(0, picture.width() - w));
+  ImageHScrollBar->setPageStep(std::max(1, w));
+  ImageHScrollBar->setVisible(across);
+  ImageVScrollBar->setGeometry(w, 0, bar, h);
+  ImageVScrollBar->setRange(0, std::max(0, picture.height() - h));
+  ImageVScrollBar->setPageStep(std::max(1, h));
+  ImageVScrollBar->setVisible(down);
+  ImageHScrollBar->raise();
+  ImageVScrollBar->raise();
+  Image->setGeometry(-ImageHScrollBar->value(), -ImageVScrollBar->value(), picture.width(), picture.height());
+}
+
+QSize TMdiChild::PictureView() const {
+  const bool across = ImageHScrollBar && !ImageHScrollBar->isHidden(), down = ImageVScrollBar && !ImageVScrollBar->isHidden();
+  return QSize(width() - (down ? ImageVScrollBar->width() : 0), height() - (across ? ImageHScrollBar->height() : 0));
+}
+
+void TMdiChild::ScrollPicture(int left, int top) {
+  if (!ImageHScrollBar) LayOutPicture();
+  if (!ImageHScrollBar) return;
+  ImageHScrollBar->setValue(-left);
+  ImageVScrollBar->setValue(-top);
+  Image->move(-ImageHScrollBar->value(), -ImageVScrollBar->value());
 }
 
 void TMdiChild::resizeEvent(QResizeEvent* event) {

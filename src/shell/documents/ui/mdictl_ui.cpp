@@ -226,6 +226,9 @@ class TQtChildWindows final : public TChildWindows {
     c->f.ChildWordWrap = wordWrap;
     if (QAction* item = c->Item("PopMenuWordWrap")) item->setChecked(wordWrap);
   }
+  void ShowTabs(TMdiChild* c) override {
+    if (c) c->ShowTabs();
+  }
   bool ChildDesktopState(TMdiChild* c, TDesktopWindow& s) override;
   TMdiChild* MdiMakeFromDesktop(const TDesktopWindow& s) override;
   void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::uint8_t flags) override {

@@ -16,6 +16,7 @@
 #include "platform/qt/richbox.h"
 #include "shell/documents/htstrings.h"
 #include "shell/mainwindow/ui/metrics_qt.h"
+#include "shell/mainwindow/winsize.h"
 
 namespace {
 
@@ -188,10 +189,13 @@ void CentreChild(QWidget& form) {
   FormRect area;
   if (gHooks.ChildArea) {
     area = gHooks.ChildArea();
-  } else if (auto* mdi = qobject_cast<QMdiArea*>(moved->parentWidget() != nullptr
-                                                     ? moved->parentWidget()->parentWidget()
-                                                     : nullptr)) {
-    area = {0, 0, mdi->viewport()->width(), mdi->viewport()->height()};
+  } else if (auto* mdi = qobject_cast<QMdiArea*>(moved->parentWidget() != nullptr ? moved->parentWidget()->parentWidget()
+                                                                                   : nullptr)) {
+    // The usable child area: right of the Quick Study panel when it is open; an area of no main
+    // window has none, and its whole viewport is usable.
+    const TWinRect usable = GetWindowChildSize();
+    area = usable.width > 0 && usable.height > 0 ? FormRect{usable.left, usable.top, usable.width, usable.height}
+                                                 : FormRect{0, 0, mdi->viewport()->width(), mdi->viewport()->height()};
   } else if (moved->parentWidget() != nullptr) {
     area = {0, 0, moved->parentWidget()->width(), moved->parentWidget()->height()};
   } else {

@@ -64,5 +64,5 @@ int NumberOfLinesInWindow(QWidget* form, QWidget& control);
 // Horizontal scroll bar without word wrap for a module displayed right to left (version
 // attribute 2); otherwise word wrap and a vertical scroll bar only in screen-reader mode.
 void TX_HScrollBar(plat::RichBox& box, TNoteType noteType, TNotePtr notePtr);
-// Centres a child form (or the MDI sub-window holding it) in the child area.
+// Centres a child form (or the MDI sub-window holding it) in the usable child area.
 void CentreChild(QWidget& form);

@@ -38,6 +38,7 @@
 #include "shell/documents/ui/floatingwindow.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/automation/fserver.h"
+#include "shell/mainwindow/arrange.h"
 #include "shell/startup/leastforms.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
@@ -253,7 +254,10 @@ TCustomise::TCustomise(QWidget* parent, int page) : QDialog(parent) {
   POLeftMarginSpin = spin(VrnPrinter, "POLeftMarginLab", "POLeftMarginSpin", 70, 0, 100, POLeftMarginLab);
   POTopMarginSpin = spin(VrnPrinter, "POTopMarginLab", "POTopMarginSpin", 100, 0, 500, POTopMarginLab);
   POLineSpacingSpin = spin(VrnPrinter, "POLineSpacingLab", "POLineSpacingSpin", 130, 50, 200, POLineSpacingLab);
-  POUnits = Place(new TStaticText, VrnPrinter, "POUnits", 360, 13, 130, 20);
+  // Two lines beside the spin boxes: the units' words do not fit on one.
+  POUnits = Place(new TStaticText, VrnPrinter, "POUnits", 360, 13, 130, 44);
+  POUnits->setWordWrap(true);
+  POUnits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   WindowsPrinterLab = Place(new TStaticText, VrnPrinter, "WindowsPrinterLab", 12, 168, 250, 20);
   WindowsPrinter = Place(new QComboBox, VrnPrinter, "WindowsPrinter", 12, 190, 470, 24);
   WindowsPrinterLab->setBuddy(WindowsPrinter);
@@ -521,10 +525,19 @@ void TCustomise::ApplyToolBar() {
     SetButtonDefaults(f->Buttons);
     changed = true;
   }
-  (void)tabs;  // the document windows show their tabs from ShowTabs when refreshed
+  if (tabs) {
+    TChildWindows& windows = ChildWindows();
+    int cursor = 0;
+    TMdiChild* child = nullptr;
+    while (windows.GetChild(cursor, child)) windows.ShowTabs(child);
+  }
   if (changed) {
+    // The bars at once, the windows in the area they leave.
+    MdiForm->TileToolBar();
+    MdiForm->ShowStatusArea(f->ShowStatusLine);
     MdiForm->RefreshButtons();
     MdiForm->FormResize();
+    TileWindow();
   }
   --f->DesktopUpdateCount;
 }

@@ -215,7 +215,9 @@ TWinSizeFacts TMdiForm::WinSizeFacts() const {
   w.ToolBarHeight = ToolBarArea->height();
   w.StatusShown = !StatusArea->isHidden();
   w.StatusHeight = StatusArea->height();
-  w.PanelWidth = panel_ && !panel_->isHidden() ? panel_->width() : 0;
+  // The panel's width setting, as the windows' places and the desktop's rectangles are
+  // scaled by it: the panel widget follows it (and is still shown while it hides).
+  w.PanelWidth = panel_ && f.DictionaryWidth > 0 ? f.DictionaryWidth : 0;
   return w;
 }
 
@@ -297,7 +299,31 @@ std::string TMdiForm::Caption(int which) const {
 
 void TMdiForm::SetStatusLine(const std::string& text) {
   StatusLine->setText(PlainText(text));
-  StatusArea->show();
+  // The text is set whether the line is shown or not: hidden, it stays hidden.
+  ShowStatusArea(f.ShowStatusLine);
+}
+
+void TMdiForm::TileToolBar() {
+  if (toolBarLayout_) toolBarLayout_();
+  const bool changed = ToolBarArea->isHidden() == f.ShowToolBar;
+  ToolBarArea->setVisible(f.ShowToolBar);
+  ToolBarArea->setEnabled(f.ShowToolBar);
+  if (changed) DocumentAreaChanged();
+}
+
+void TMdiForm::ShowStatusArea(bool on) {
+  if (StatusArea->isHidden() != on) return;
+  StatusArea->setVisible(on);
+  DocumentAreaChanged();
+}
+
+void TMdiForm::DocumentAreaChanged() {
+  // The area is laid out for the bars now, not at the next paint: the panel and the windows
+  // are placed in what it is.
+  if (QLayout* column = centralWidget()->layout()) column->activate();
+  if (!f.ReadyFlag) return;
+  if (quickStudyResize_) quickStudyResize_();
+  TileWindow();
 }
 
 void TMdiForm::SignalMultiInstance() {

@@ -65,6 +65,8 @@ class TMdiForm : public QMainWindow,
   void RefreshButtons() override;
   TToolBarView* ToolBar() override;
   TQuickStudyView* QuickStudy() override;
+  void TileToolBar() override;
+  void ShowStatusArea(bool on) override;
   void DeleteFloatingWindows() override;
   // TWinSizeHost: the client, tool bar, status area and Quick Study panel as tiling sees them.
   TWinSizeFacts WinSizeFacts() const override;
@@ -268,6 +270,8 @@ class TMdiForm : public QMainWindow,
   bool FormKeyDown(QKeyEvent* event);
   bool OwnsWidget(QObject* object) const;
   bool InDocumentWindow(const QWidget* w) const;
+  // A bar shown or hidden: the panel and the document windows placed in the area it left.
+  void DocumentAreaChanged();
   QMdiArea* area_ = nullptr;
   QWidget* quickStudy_ = nullptr;
   TMainMenu* menu_ = nullptr;

@@ -201,8 +201,8 @@ class TFormCommandWindow : public TCommandWindow {
   }
   void DesktopBeginUpdate() override { form_.DesktopBeginUpdate(); }
   void DesktopEndUpdate() override { form_.DesktopEndUpdate(); }
-  void ShowStatusArea(bool on) override { form_.StatusArea->setVisible(on); }
-  void LayOutToolBar() override { ToolBarLayoutApply(); }
+  void ShowStatusArea(bool on) override { form_.ShowStatusArea(on); }
+  void LayOutToolBar() override { form_.TileToolBar(); }
   void SetButtons() override { ::SetButtons(); }
   void FormResize() override { form_.FormResize(); }
   // A control the form layer refuses is reported; the projector layout still completes.

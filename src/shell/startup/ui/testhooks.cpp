@@ -8,12 +8,12 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QContextMenuEvent>
-#include <QtGui/QFontMetrics>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -37,6 +37,9 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
@@ -63,8 +66,10 @@
 #include "shell/desktops/desktopfiles.h"
 #include "shell/documents/childwin.h"
 #include "platform/qt/richbox.h"
+#include "shell/documents/ui/dispimg_ui.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/popmenus.h"
+#include "shell/documents/ui/tabstrip.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/quickstudy.h"
@@ -90,6 +95,8 @@ bool gStepEscape = false;
 std::string gStepTyped;
 // A button of the first form of the running step clicked before it is answered.
 std::string gStepPress;
+// Controls of the first form of the running step clicked before it is answered, in order.
+std::vector<std::string> gStepClicks;
 // The running step: its name for the pictures, its modals, whether its first form was saved.
 std::string gStepName;
 std::vector<std::string> gStepOpened;
@@ -127,6 +134,45 @@ void CheckFormTexts(const QWidget& form, const std::string& name) {
     for (int i = 0; t->isVisible() && i < t->count(); ++i) texts.push_back(t->tabText(i));
   for (const QString& t : texts)
     if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
+}
+
+// Reports each text of a form's own the user cannot read whole where it is shown, as
+// `VRN_TEST_CLIPPED: <form> | <control> | <text>`: a label's (a wrapping one by the height
+// its text needs at its width), a check box's or radio button's beside its indicator, a push
+// button's, and a tab row whose tabs do not fit beside each other.
+void CheckClippedTexts(const QWidget& form, const std::string& name) {
+  const auto say = [&](const QWidget& w, const QString& text) {
+    Say("VRN_TEST_CLIPPED: " + name + " | " + w.objectName().toStdString() + " | " + text.toStdString());
+  };
+  for (const QLabel* l : form.findChildren<QLabel*>()) {
+    if (!l->isVisible() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+    const QRect room = l->contentsRect();
+    const QFontMetrics fm(l->font());
+    const QRect needed = l->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text())
+                                       : fm.boundingRect(QRect(0, 0, 100000, 100000), 0, l->text());
+    if (needed.width() > room.width() || needed.height() > room.height()) say(*l, l->text());
+  }
+  for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty() || qobject_cast<const QToolButton*>(b)) continue;
+    const QFontMetrics fm(b->font());
+    QString text = b->text();
+    text.remove('&');
+    int needed = fm.horizontalAdvance(text);
+    if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b))
+      needed += b->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    else
+      needed += 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    if (needed > b->width() || fm.height() > b->height()) say(*b, b->text());
+  }
+  for (const QTabBar* t : form.findChildren<QTabBar*>()) {
+    if (!t->isVisible() || t->count() == 0) continue;
+    QString texts;
+    for (int i = 0; i < t->count(); ++i) texts += (i ? " / " : "") + t->tabText(i);
+    // The bar's size hint holds every tab at its full size.
+    const QSize needed = t->sizeHint();
+    if (needed.width() > t->width() || needed.height() > t->height()) say(*t, texts);
+  }
 }
 
 // Reports what each shown list, tree and drop-down list of a form holds (and the lists of
@@ -345,6 +391,49 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
 // Each modal form runs its own modal loop, as it does for a user, and is answered from inside
 // it: shown and reported, the step's actions done, its key given; once the loop has run on,
 // a form still open (its loop not ended) is reported and closed.
+// The left button pressed and released on a widget at a point, as the window system
+// delivers a click to the widget under the mouse.
+void ClickAt(QWidget& w, QPoint local) {
+  QPointer<QWidget> guard(&w);
+  const QPoint global = w.mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  if (guard) QCoreApplication::sendEvent(guard, &release);
+}
+
+// Clicks a form's control by name: a page of a tab control on its tab, any other control in
+// its middle. A name the form lacks is reported.
+void ClickInto(QWidget& form, const std::string& name, const std::string& formName) {
+  QWidget* w = form.findChild<QWidget*>(QString::fromStdString(name));
+  if (!w) {
+    Say("VRN_TEST_CLICK: " + formName + " | no " + name);
+    return;
+  }
+  for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+    if (const int page = tabs->indexOf(w); page >= 0) {
+      ClickAt(*tabs->tabBar(), tabs->tabBar()->tabRect(page).center());
+      Settle(20);
+      return;
+    }
+  // A check box or radio button takes a click only on its box and text, not the rest of its
+  // width.
+  QPoint at = w->rect().center();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &opt, box).center();
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(radio);
+    opt.text = radio->text();
+    at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, radio).center();
+  }
+  ClickAt(*w, at);
+  Settle(20);
+}
+
 class EnterModalRunner final : public plat::ModalRunner {
  public:
   int Run(QDialog& dialog) override {
@@ -375,6 +464,7 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
     CheckFormTexts(dialog, name);
+    CheckClippedTexts(dialog, name);
     ReportFormLists(dialog, name);
     // What the main window's menu bar shows behind the form.
     if (auto* main = dynamic_cast<TMdiForm*>(MdiForm); main && main->MainMenu() && main->MainMenu()->MenuBar()) {
@@ -422,6 +512,8 @@ class EnterModalRunner final : public plat::ModalRunner {
       RunFormActions(dialog, name, actions);
       if (!guard || !guard->isVisible()) return;
     }
+    for (const std::string& control : std::vector<std::string>(std::move(gStepClicks))) ClickInto(dialog, control, name);
+    gStepClicks.clear();
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;
@@ -453,6 +545,7 @@ struct TStep {
   std::string typed;   // " type=<text>": typed into its first form
   std::string press;   // " press=<button>": that button of its first form clicked
   std::vector<std::string> actions;  // " do=<action>|<action>": done in its first form
+  std::vector<std::string> clicks;  // " click=<name>,<name>": clicked in its first form, in order
   bool keep = false;   // " keep": the windows it leaves are the ones later steps come back to
 };
 
@@ -496,6 +589,13 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
         s.press = Trimmed(piece.substr(press + 7));
         piece = Trimmed(piece.substr(0, press));
       }
+      if (const std::size_t clicks = piece.find(" click="); clicks != std::string::npos) {
+        const std::size_t end = piece.find(' ', clicks + 7);
+        std::istringstream names(piece.substr(clicks + 7, end == std::string::npos ? std::string::npos : end - clicks - 7));
+        for (std::string n; std::getline(names, n, ',');)
+          if (!n.empty()) s.clicks.push_back(n);
+        piece.erase(clicks, end == std::string::npos ? std::string::npos : end - clicks);
+      }
       if (const std::size_t typed = piece.find(" type="); typed != std::string::npos) {
         s.typed = piece.substr(typed + 6);
         piece = Trimmed(piece.substr(0, typed));
@@ -512,6 +612,17 @@ std::vector<TStep> ParseSteps(const std::string& spec) {
     }
   }
   return steps;
+}
+
+// The picture windows in creation order.
+std::vector<TMdiChild*> PictureWindows() {
+  std::vector<TMdiChild*> out;
+  TChildWindows& windows = ChildWindows();
+  int cursor = 0;
+  TMdiChild* child = nullptr;
+  while (windows.GetChild(cursor, child))
+    if (child && windows.ChildKind(child) == ctIMG) out.push_back(child);
+  return out;
 }
 
 // The first document window of a kind (ctVSN, ...), or null.
@@ -716,6 +827,7 @@ class TStepRunner {
     gStepTyped = step.typed;
     gStepPress = step.press;
     gStepActions = step.actions;
+    gStepClicks = step.clicks;
     QPointer<TMdiForm> form(&form_);
     const std::size_t logged = gStartupLogList.size();
     const std::string note = Run(step);
@@ -731,6 +843,7 @@ class TStepRunner {
         const std::string name = w->objectName().isEmpty() ? std::string("window") : w->objectName().toStdString();
         opened += name + " ";
         CheckFormTexts(*w, name);
+        CheckClippedTexts(*w, name);
         if (!gStepShot) {
           gStepShot = true;
           ::SaveTestShot(*w, ShotName(gStepName) + "-" + name);
@@ -753,6 +866,7 @@ class TStepRunner {
     gStepTyped.clear();
     gStepPress.clear();
     gStepActions.clear();
+    gStepClicks.clear();
     BackToMainWindow(form_);
     if (step.keep) {
       const std::string file = GetDeskTopPath(form_.f.DeskTopName);
@@ -813,6 +927,23 @@ class TStepRunner {
     form_.f.DeskTopName = baselineTitle_;
     LoadDesktop(baselineTitle_, false);
     Settle(20);
+  }
+
+  // "<kind>@<x>,<y>": the first window of that kind made active, and the point on the screen
+  // at x and y percent of its text's width and height (of the window's without a text box; the
+  // middle without a point). False when there is no such window.
+  bool PointInWindow(const std::string& rest, QPoint& global) {
+    const std::size_t at = rest.find('@');
+    int px = 50, py = 50;
+    if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
+    TMdiChild* child = FirstOfKind(rest.substr(0, at));
+    if (!child) return false;
+    if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
+    Settle(20);
+    QWidget* area = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
+    global = area->mapToGlobal(QPoint(std::clamp(area->width() * px / 100, 1, std::max(1, area->width() - 2)),
+                                      std::clamp(area->height() * py / 100, 1, std::max(1, area->height() - 2))));
+    return true;
   }
 
   // Runs one step; answers a note for the report ("" when none).
@@ -961,12 +1092,35 @@ class TStepRunner {
           std::to_string(m.statusShown) + " " + std::to_string(m.statusHeight) + " " +
           std::to_string(m.vrnStyleHeight) + " " + std::to_string(m.vrnStyleWidth) + " " +
           std::to_string(m.vrnStyleNoteWidth) + " " + std::to_string(form_.f.WindowMode));
+      // The bars and the panel as they are on the screen: the tool bar's and the status
+      // line's visibility and height, the panel's visibility, left and width, and the
+      // document area's rectangle (all in the main window's client).
+      const auto shown = [](const QWidget* w) { return std::to_string(w && w->isVisible() ? 1 : 0); };
+      const QWidget* panel = form_.QuickStudyPanel();
+      const QRect area = form_.mdiArea() ? form_.mdiArea()->geometry() : QRect();
+      Say("VRN_TEST_TILES: bars " + shown(form_.ToolBarArea) + " " + std::to_string(form_.ToolBarArea->height()) + " " +
+          shown(form_.StatusArea) + " " + std::to_string(form_.StatusArea->height()) + " " + shown(panel) + " " +
+          std::to_string(panel ? panel->x() : 0) + " " + std::to_string(panel ? panel->width() : 0) + " " +
+          std::to_string(area.x()) + " " + std::to_string(area.y()) + " " + std::to_string(area.width()) + " " +
+          std::to_string(area.height()));
       for (const Tiling::TTileWindow& w : TileRecords())
         Say("VRN_TEST_TILES: window " + std::to_string(w.kind) + " " + std::to_string(w.noteType) + " " +
             std::to_string(w.notePtr) + " " + std::to_string(w.moduleCode) + " " +
             std::to_string(static_cast<int>(w.state)) + " " + std::to_string(w.ownMaximized) + " " +
             std::to_string(w.rect.left) + " " + std::to_string(w.rect.top) + " " + std::to_string(w.rect.width) +
             " " + std::to_string(w.rect.height));
+      // Each picture window: its client size, the picture's size and its left and top edges
+      // in the window, and each scroll bar shown or not with its range's end.
+      for (const TMdiChild* c : PictureWindows()) {
+        const QImage picture = DispImg_Picture(*c);
+        const auto bar = [](const QScrollBar* b) {
+          return std::to_string(b && b->isVisible() ? 1 : 0) + " " + std::to_string(b ? b->maximum() : 0);
+        };
+        Say("VRN_TEST_TILES: picture " + std::to_string(c->width()) + " " + std::to_string(c->height()) + " " +
+            std::to_string(picture.width()) + " " + std::to_string(picture.height()) + " " +
+            std::to_string(c->Image->x()) + " " + std::to_string(c->Image->y()) + " " + std::to_string(c->Image->width()) +
+            " " + std::to_string(c->Image->height()) + " " + bar(c->ImageHScrollBar) + " " + bar(c->ImageVScrollBar));
+      }
       // Each window's text box: the window's client width, the box's right edge, its
       // viewport's width and the width its lines are broken at (the document's).
       TChildWindows& windows = ChildWindows();
@@ -980,6 +1134,23 @@ class TStepRunner {
             std::to_string(static_cast<int>(box->document()->textWidth())));
       }
       return "";
+    }
+    if (kind == "clipped") {
+      // The texts of the main window and its document windows (the editor's too) not shown
+      // whole.
+      CheckClippedTexts(form_, "MdiForm");
+      return "";
+    }
+    if (kind == "click") {
+      // The left button at a point of a window (in percent of its text's or its picture's
+      // width and height) as the window system delivers it: to the widget under the mouse.
+      QPoint global;
+      if (!PointInWindow(rest, global)) return "no " + rest.substr(0, rest.find('@')) + " window";
+      QWidget* under = QApplication::widgetAt(global);
+      if (!under) return "no widget under the mouse";
+      ClickAt(*under, under->mapFromGlobal(global));
+      Settle(50);
+      return "under=" + under->objectName().toStdString();
     }
     if (kind == "mainmaximise") {
       // The frame's maximise button as the window manager passes it on: a state change.
@@ -1016,17 +1187,8 @@ class TStepRunner {
       // to the widget under the mouse, the context menu after the press. Reports the menu
       // that opened (the program's, or any other) with its shown items.
       // "<kind>@<x>,<y>": at that point of the text, in percent of its width and height.
-      const std::size_t at = rest.find('@');
-      const std::string windowKind = rest.substr(0, at);
-      int px = 50, py = 50;
-      if (at != std::string::npos) std::sscanf(rest.c_str() + at + 1, "%d,%d", &px, &py);
-      TMdiChild* child = FirstOfKind(windowKind);
-      if (!child) return "no " + windowKind + " window";
-      if (QMdiSubWindow* sub = child->SubWindow()) form_.mdiArea()->setActiveSubWindow(sub);
-      Settle(20);
-      QWidget* box = child->MWPBox && child->MWPBox->isVisible() ? child->MWPBox->viewport() : child;
-      const QPoint global = box->mapToGlobal(QPoint(std::clamp(box->width() * px / 100, 1, std::max(1, box->width() - 2)),
-                                                    std::clamp(box->height() * py / 100, 1, std::max(1, box->height() - 2))));
+      QPoint global;
+      if (!PointInWindow(rest, global)) return "no " + rest.substr(0, rest.find('@')) + " window";
       QCursor::setPos(global);
       QWidget* under = QApplication::widgetAt(global);
       if (!under) return "no widget under the mouse";
@@ -1108,7 +1270,7 @@ class TStepRunner {
         for (const std::string& name : PopupItems(*child)) {
           if (take)
             more.push_back({"popup:" + windowKind + ":" + name + (step.escape ? " escape" : ""),
-                            "popup:" + windowKind + ":" + name, step.escape, "", "", {}, false});
+                            "popup:" + windowKind + ":" + name, step.escape, "", "", {}, {}, false});
           take = take || name == after;
         }
         steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(index_), more.begin(), more.end());
@@ -1157,17 +1319,27 @@ void SaveTestShot(QWidget& widget, const std::string& name) { plat::SaveTestShot
 
 namespace {
 
-// What the reader sees of a window: the start of the paragraph at its first visible line
-// and its caption, last on the line as both hold blanks.
+// What the reader sees of a window: its text box's widths (the window's client, the box's
+// right edge, its viewport and the width its lines are broken at) and its tab strip's height
+// shown (0 hidden), its tab strip's text
+// colour, the start of the paragraph at its first visible line and its caption, last on the
+// line as both hold blanks.
 std::string TopAndCaption(TMdiChild* child) {
   if (!child) return "";
-  std::string top;
-  if (plat::RichBox* box = child->MWPBox; box && box->isVisible()) {
-    const QTextCursor at(box->document()->findBlock(box->cursorForPosition(QPoint(2, 2)).position()));
+  std::string top, box = "0,0,0,0,0";
+  if (plat::RichBox* b = child->MWPBox; b && b->isVisible()) {
+    const QTextCursor at(b->document()->findBlock(b->cursorForPosition(QPoint(2, 2)).position()));
     top = ToCodePage(at.block().text().left(40).replace('|', ' '));
+    box = std::to_string(child->width()) + "," + std::to_string(b->geometry().right() + 1) + "," +
+          std::to_string(b->viewport()->width()) + "," + std::to_string(static_cast<int>(b->document()->textWidth())) +
+          "," + std::to_string(child->TabControlPanel && child->TabControlPanel->isVisible() ? child->TabControlPanel->height() : 0);
   }
+  // The tab strip's text colour, red.green.blue.
+  const QColor strip = child->TabControl ? child->TabControl->palette().color(QPalette::WindowText) : QColor();
+  const std::string colour = std::to_string(strip.red()) + "." + std::to_string(strip.green()) + "." +
+                             std::to_string(strip.blue());
   const QWidget* frame = child->SubWindow() ? static_cast<QWidget*>(child->SubWindow()) : child;
-  return " top=" + top + " | caption=" + ToCodePage(frame->windowTitle());
+  return " box=" + box + " strip=" + colour + " top=" + top + " | caption=" + ToCodePage(frame->windowTitle());
 }
 
 // One line for the main window's settings, then one per document window: kind, module,

@@ -20,6 +20,8 @@ TTstAudio::TTstAudio(QWidget* parent) : QDialog(parent) {
   setObjectName("TstAudio");
   setWindowTitle("Test Audio*");
   resize(360, 200);
+  // It grows with its text (FormShow).
+  SetOwnResizeHandler(*this);
   StdAudio = Placed<QRadioButton>(this, "StdAudio", QRect(16, 12, 330, 22));
   StdAudio->setText("Play Standard Audio File*");
   DSPAudio = Placed<QRadioButton>(this, "DSPAudio", QRect(16, 38, 330, 22));
@@ -50,6 +52,15 @@ void TTstAudio::FormShow() {
   GetMessageText(text);
   HelpTxt->setText(PlainText(text));
   SetFormDefaults(*this);
+  // The whole text in the form's font: the box and the form grow by what it needs more, the
+  // buttons move down with them.
+  const int more = HelpTxt->heightForWidth(HelpTxt->width()) - HelpTxt->height();
+  if (more > 0) {
+    HelpTxt->resize(HelpTxt->width(), HelpTxt->height() + more);
+    for (QPushButton* b : {CmdOK, CmdHelp}) b->move(b->x(), b->y() + more);
+    resize(width(), height() + more);
+    CentreForm(*this);
+  }
 }
 
 void TTstAudio::PlayTest(QRadioButton* button, const char* file) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "foundation/help.h"
@@ -261,6 +262,11 @@ void TPrinter::FormShow() {
   const bool toFile = output == Print::kFile;
   PageControl->setCurrentWidget(toFile ? OutputOptions : FormatOptions);
   SetFormDefaults(*this);
+  // The tab row whole in the form's font: the form grows by what the tabs need beyond it.
+  if (const int grow = PageControl->tabBar()->sizeHint().width() + 4 - PageControl->width(); grow > 0) {
+    PageControl->resize(PageControl->width() + grow, PageControl->height());
+    resize(width() + grow, height());
+  }
   P_CopiesSpin->setValue(std::max(state.PrintCopies, 1));
   P_Copies->setText(QString::number(std::max(state.PrintCopies, 1)));
   LoadHistory(P_PageTitle, kTitleHistory);

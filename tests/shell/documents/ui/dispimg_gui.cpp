@@ -244,13 +244,14 @@ TEST_F(ImageWindows, PanOnlyWithTheLeftButton) {
   ASSERT_TRUE(Stripes(3000, 2000).save(QString::fromStdString(Stem(10) + ".bmp"), "BMP"));
   TMdiChild* c = Open(10);
   ASSERT_NE(c, nullptr);
-  ASSERT_LT(c->width(), 3000);
-  EXPECT_EQ(c->property("horizontalRange").toInt(), 3000);
+  // The picture's view is the client less its scroll bars.
+  const QSize view = c->PictureView();
+  ASSERT_LT(view.width(), 3000);
   DispImg_FormMouseDown(*c, Qt::RightButton, c->width(), c->height());
   EXPECT_EQ(c->Image->pos(), QPoint(0, 0));
   DispImg_FormMouseDown(*c, Qt::LeftButton, c->width(), c->height());
-  EXPECT_EQ(c->Image->x(), -(3000 - c->width()));
-  EXPECT_EQ(c->Image->y(), -(2000 - c->height()));
+  EXPECT_EQ(c->Image->x(), -(3000 - view.width()));
+  EXPECT_EQ(c->Image->y(), -(2000 - view.height()));
 }
 
 TEST_F(ImageWindows, BothPrintCommandsIntoAPdfAndCancelPrintsNothing) {

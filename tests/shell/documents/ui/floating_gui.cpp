@@ -191,6 +191,8 @@ TEST_F(FloatingWindowTest, WhatTheMouseRestsOnPopsUpWhereItRests) {
     QString shown = Trimmed(f->MwpBox->modelText());
     shown.replace("\r\n", "\n");
     EXPECT_EQ(shown, QString::fromLatin1(k.shows));
+    // A line shown whole: no scroll bar beside one line (before, its arrows stood there).
+    if (f->MwpBox->displayLineCount() == 1) EXPECT_FALSE(f->MwpBox->verticalScrollBar()->isVisible());
     ExpectPlaced(*f, *c->MWPBox, p);
     if (std::string(k.what) == "#Ge 1:1") vrntest::SaveFormPicture(*window.form, Shots(), "floating-verse");
   }
