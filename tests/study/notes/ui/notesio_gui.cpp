@@ -307,7 +307,8 @@ TEST_F(NotesIoWindow, SetRangeComesBackWithTheRange) {
   loop.scripts["SetRanges"] = {[&](QDialog& d) {
     auto& r = static_cast<TSetRanges&>(d);
     vrntest::ClickInWindow(*r.RangeOT, QPoint(6, r.RangeOT->height() / 2));
-    chosen = r.Model().OkText();
+    TRangeModel model(r.Model());  // OK's text, as OK would take it
+    chosen = model.OkText();
     vrntest::KeyToWindow(d, Qt::Key_Return);
   }};
   ASSERT_TRUE(form->RunCommand(miExportModule, nullptr));

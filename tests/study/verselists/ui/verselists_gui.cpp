@@ -40,9 +40,10 @@
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "study/clipboard/clpbrd.h"
+#include "study/links/shellhooks.h"
+#include "study/passages/ui/setranges_ui.h"
 #include "study/verselists/ui/vlform_ui.h"
 #include "study/verselists/ui/vrs2cpbd_ui.h"
-#include "study/passages/ui/setranges_ui.h"
 #include "study/verselists/ui/vrslst_ui.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
@@ -285,7 +286,7 @@ class VerseListsInTheirLoops : public VerseListsKjv {
   }
   // Typed into the focused box of the form as the window system delivers the keys.
   static void Type(QWidget& form, const QString& text) {
-    QTest::keyClicks(form.window()->windowHandle(), text);
+    for (const QChar c : text) QTest::keyClick(form.window()->windowHandle(), c.toLatin1());
     Pump(20);
   }
 };
@@ -312,7 +313,8 @@ TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
         vrntest::ClickInWindow(*r.RangeNT, QPoint(6, r.RangeNT->height() / 2));
       },
       [&](QDialog& d) {
-        chosen = static_cast<TSetRanges&>(d).Model().OkText();
+        TRangeModel model(static_cast<TSetRanges&>(d).Model());  // OK's text, as OK would take it
+        chosen = model.OkText();
         vrntest::KeyToWindow(d, Qt::Key_Return);
       }};
   ASSERT_TRUE(form->RunCommand(miExportVerses, nullptr));
@@ -323,7 +325,7 @@ TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
   EXPECT_EQ(chosen, "Mt 1:1-Re 22:21");
   // The 200-verse limit of a user below the power-user level: the first 200 verses of Matthew.
   const QString copied = QApplication::clipboard()->text();
-  EXPECT_TRUE(copied.startsWith(QStringLiteral("\u201cThe book of the generation of Jesus Christ"))) << copied.left(80);
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("\u201cThe book of the generation of Jesus Christ"))) << copied.left(80).toStdString();
   EXPECT_EQ(pastes, 1);
 }
 
