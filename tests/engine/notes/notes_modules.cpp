@@ -306,11 +306,12 @@ TEST_F(NoteModules, DatabaseNotesAndTheLongNoteCache) {
 TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
   reftest::FixtureModule m;
   m.header.VersionStd.ModuleCode = 4;  // topics: note n is record n + 1
-  m.words = {"alpha", "beta", "gamma"};
+  // The fourth word ends a line of the note (a text without one has no line to show).
+  m.words = {"alpha", "beta", "gamma", std::string(1, '\x1f')};
   m.wordVerses.assign(m.words.size(), {});
   m.cache.clear();
   m.verses.assign(40, {257});
-  m.verses[1] = {258, 259};
+  m.verses[1] = {258, 259, 260};
   m.header.VersionExt.ModuleShortTitle = "DbTpc";
   const std::string folder = sandbox.Dir("modules/DbTpc");
   ASSERT_TRUE(reftest::WriteFolder(folder, m.Files()));
@@ -336,7 +337,8 @@ TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
   EXPECT_FALSE(NoteLookUp(2, db, 45, list));
   EXPECT_TRUE(hooks.messages.shown.empty());
   EXPECT_EQ(LogCount("NoteRead Error:"), 0);
-  EXPECT_TRUE(NoteLookUp(2, db, 1, list));
+  ASSERT_TRUE(NoteLookUp(2, db, 1, list));
+  EXPECT_EQ(list.Strings(), (TStringList{" beta gamma"}));
   EXPECT_FALSE(NoteRead(2, db, 45, list));
   ASSERT_EQ(hooks.messages.shown.size(), 1u);
   EXPECT_NE(hooks.messages.shown[0].text.find("DbTpc entry 45: its module has no such entry"), std::string::npos)

@@ -258,7 +258,7 @@ TEST_F(CalendarsGui, TheAstronomicalCalendarAndItsSettings) {
     f.CmdExit->click();
   });
   EXPECT_FALSE(script.leftOpen);
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
   EXPECT_EQ(form->f.AstroCalendarSettings, "Version_1 2299160 1 0 0 0 0 0 1 1 1 1 1 1 ");
 
   // Reopened: everything as it was left.
