@@ -317,7 +317,7 @@ TEST_F(NotesIoWindow, SetRangeComesBackWithTheRange) {
   EXPECT_EQ(loop.shown, (std::vector<std::string>{"ImportNotes", "SetRanges"}));
   EXPECT_EQ(loop.stepsRun["ImportNotes"], 2) << "the dialog's own loop ended with Set Range";
   EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
-  EXPECT_EQ(chosen, "Ge 1:1-Mal 4:6");
+  EXPECT_EQ(chosen, "Ge 1:1 - Mal 4:6");
 }
 
 // Every Alt letter reaches one control: a letter two controls claim presses neither.
