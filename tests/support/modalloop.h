@@ -70,6 +70,22 @@ inline void KeyToWindow(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers
   Pump(20);
 }
 
+// Alt and a letter as the window system delivers them. A button's mnemonic shows the button
+// pressed and clicks it from the button's own timer: this returns once that click has run
+// (and whatever dialog it ran has ended).
+inline void MnemonicToWindow(QWidget& w, Qt::Key letter) {
+  QPointer<QWidget> top = w.window();
+  KeyToWindow(w, letter, Qt::AltModifier);
+  auto pressed = [&top] {
+    if (!top) return false;
+    for (const QAbstractButton* b : top->findChildren<QAbstractButton*>())
+      if (b->isDown()) return true;
+    return false;
+  };
+  while (pressed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Pump(20);
+}
+
 // A click at a point of w as the window system delivers it (to the widget under the point).
 inline void ClickInWindow(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
   QWidget* top = w.window();

@@ -296,13 +296,13 @@ class VerseListsInTheirLoops : public VerseListsKjv {
 TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
   std::string chosen;
   loop.scripts["Export2ClipBoard"] = {
-      [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_R, Qt::AltModifier); },
+      [](QDialog& d) { vrntest::MnemonicToWindow(d, Qt::Key_R); },
       [&](QDialog& d) {
         auto& e = static_cast<TExport2ClipBoard&>(d);
         EXPECT_TRUE(e.isVisible());
         EXPECT_EQ(e.VerseReference->currentText().toStdString(), chosen);
-        EXPECT_EQ(e.focusWidget(), e.VerseReference->lineEdit());
-        vrntest::KeyToWindow(d, Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(e.focusWidget(), e.VerseReference);  // its line edit's keys go through the box
+        vrntest::MnemonicToWindow(d, Qt::Key_C);
       },
       [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Escape); }};
   loop.scripts["SetRanges"] = {
@@ -322,7 +322,7 @@ TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
   EXPECT_EQ(loop.shown, (std::vector<std::string>{"Export2ClipBoard", "SetRanges"}));
   EXPECT_EQ(loop.stepsRun["Export2ClipBoard"], 3) << "the dialog's own loop ended with Set Range";
   EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
-  EXPECT_EQ(chosen, "Mt 1:1-Re 22:21");
+  EXPECT_EQ(chosen, "Mt 1:1 - Re 22:21");
   // The 200-verse limit of a user below the power-user level: the first 200 verses of Matthew.
   const QString copied = QApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith(QStringLiteral("\u201cThe book of the generation of Jesus Christ"))) << copied.left(80).toStdString();
