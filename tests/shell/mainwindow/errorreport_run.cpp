@@ -65,13 +65,15 @@ TEST(ErrorReportRun, APageThatDoesNotOpenIsSaidWithItsReason) {
     ASSERT_GT(p.pid, 0);
     started.push_back(p.pid);
     ASSERT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
+    // The box titled with the page (a first start shows its own boxes before it).
+    const std::string pageBox = "VRN_TEST_BOX: " + page + " | ";
     std::string err;
-    for (int i = 0; i < 300 && err.find("VRN_TEST_BOX: ") == std::string::npos; ++i) {
+    for (int i = 0; i < 300 && err.find(pageBox) == std::string::npos; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       err = vrntest::Sandbox::Read(p.err);
     }
     // The box whole, up to the system's own words for a program that cannot start.
-    const std::size_t at = err.find("VRN_TEST_BOX: ");
+    const std::size_t at = err.find(pageBox);
     ASSERT_NE(at, std::string::npos) << err;
     const std::string line = err.substr(at, err.find('\n', at) - at);
     EXPECT_EQ(line.substr(0, c.box.size()), c.box) << line;
