@@ -229,7 +229,7 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   st(astro, "st102", {232, 6, 176, 16});
   st(astro, "st103", {470, 6, 300, 16});
   st(astro, "st104", {470, 163, 72, 16});
-  st(astro, "st105", {470, 190, 300, 16});
+  st(astro, "st105", {486, 190, 286, 16});
   st(astro, "st106", {188, 6, 18, 16});
   st(astro, "st107", {208, 6, 18, 16});
   st(astro, "st108", {8, 268, 400, 16});
@@ -267,7 +267,7 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   for (TImage* i : {imgSolPart, imgSolTotal, imgLunPart, imgLunTotal}) i->hide();
   reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {470, 24, 302, 132});
   edSolarEclObservable = Edit(astro, "edSolarEclObservable", {544, 160, 228, 22}, true);
-  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {470, 208, 302, 176});
+  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {486, 208, 286, 176});
   for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) {
     box->setReadOnly(true);
     box->setBoxFont(font().family().toStdString(), 8, false, false, 0);
@@ -293,7 +293,7 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
     const int labelWidth = d.column == 0 ? 114 : 126;
     TStaticText* l = st(astro, d.label, {x, y + 2, d.edit ? labelWidth : 160, 16});
     if (!d.edit) continue;
-    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 164 : 44, 19}, true);
+    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 164 : 60, 19}, true);
     l->setBuddy(*d.field);
   }
 
