@@ -618,10 +618,13 @@ void FinalIOLib() {
   gOpenFiles.clear();
 }
 
-bool GetLine(std::string& line, TFileRec* block) {
+namespace {
+
+// One line of a text block; a lone CR ends it only when crEndsLine (CR LF always is one end).
+bool ReadTextLine(std::string& line, TFileRec* block, bool crEndsLine, const char* name) {
   TClear();
   if (block == nullptr) return false;
-  TCheck(block, kTextBlock, "GetLine");
+  TCheck(block, kTextBlock, name);
   if (block->textWriting || block->textFd < 0) {
     SetStatus(block, EBADF);
     return false;
@@ -635,11 +638,12 @@ bool GetLine(std::string& line, TFileRec* block) {
     const char* start = block->TextBuffer.get() + block->textPos;
     const char* end = block->TextBuffer.get() + block->textLen;
     const char* stop = start;
-    while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
+    while (stop != end && *stop != '\n' && (*stop != '\r' || !crEndsLine)) ++stop;
     line.append(start, stop);
     block->textPos = static_cast<std::size_t>(stop - block->TextBuffer.get());
     if (stop != end) {
       ++block->textPos;
+      if (*stop == '\n' && !crEndsLine && !line.empty() && line.back() == '\r') line.pop_back();
       if (*stop == '\r') {
         // CR LF counts as one line end, also when the LF begins the next buffer.
         if (block->textPos >= block->textLen && !FillText(block)) {
@@ -664,6 +668,12 @@ bool GetLine(std::string& line, TFileRec* block) {
   SetStatus(block, 0);
   return true;
 }
+
+}  // namespace
+
+bool GetLine(std::string& line, TFileRec* block) { return ReadTextLine(line, block, true, "GetLine"); }
+
+bool GetLineLF(std::string& line, TFileRec* block) { return ReadTextLine(line, block, false, "GetLine"); }
 
 bool PutLine(const std::string& line, TFileRec* block) {
   TClear();

@@ -71,6 +71,8 @@ bool VBOpen(const std::string& name, int mode, TFileRec*& block);
 void VBClose(TFileRec*& block);
 void VBCloseAll();
 bool GetLine(std::string& line, TFileRec* block);
+// GetLine for files whose lines end in CR LF (or LF): a CR alone is kept in its line.
+bool GetLineLF(std::string& line, TFileRec* block);
 bool PutLine(const std::string& line, TFileRec* block);
 bool GetRec(void* buffer, int& count, TFileRec* block);
 bool PutRec(const void* buffer, int count, TFileRec* block);

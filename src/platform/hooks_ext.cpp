@@ -51,6 +51,7 @@ class DefaultDocumentOpener final : public DocumentOpener {
     std::fprintf(stderr, "[open] %s\n", path.c_str());
     return false;
   }
+  std::string ErrorText() const override { return "no program opens documents here"; }
 };
 
 class DefaultScreenReaderProbe final : public ScreenReaderProbe {

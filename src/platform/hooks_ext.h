@@ -93,6 +93,8 @@ class DocumentOpener {
  public:
   virtual ~DocumentOpener() = default;
   virtual bool Open(const std::string& path) = 0;
+  // Why the last Open failed, in words for the user; "" after one that worked.
+  virtual std::string ErrorText() const = 0;
 };
 
 // Whether a screen reader runs in the desktop session.

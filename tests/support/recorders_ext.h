@@ -69,10 +69,12 @@ class RecordingHelpViewer : public plat::HelpViewer {
 class RecordingDocumentOpener : public plat::DocumentOpener {
  public:
   std::vector<std::string> opened;
+  std::string failure;  // when set, every Open fails with it
   bool Open(const std::string& path) override {
     opened.push_back(path);
-    return true;
+    return failure.empty();
   }
+  std::string ErrorText() const override { return failure; }
 };
 
 class FakeScreenReaderProbe : public plat::ScreenReaderProbe {

@@ -366,7 +366,26 @@ void _NoteCls() {
   gNoteTextPos = -1;
 }
 
-bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list) {
+namespace {
+
+// Why a compiled module's entry did not open: the module holds no such entry, or its text
+// or its files cannot be read.
+std::string CompiledEntryProblem(TNoteType noteType, TNotePtr notePtr, TInt n) {
+  TCurrentDataSetGuard guard;
+  try {
+    if (SetMdsPtr(noteType, notePtr, 0, -33) && gCurrentMds != nullptr && gCurrentMds->DBControl != nullptr) {
+      const TInt records = gCurrentMds->DBControl->VersionStd.NumberOfVerses;
+      const TInt record = noteType == ntNTS ? n : n + 1;
+      if (!NoteChk(noteType, notePtr, n) || (records > 0 && (record < 1 || record > records)))
+        return "its module has no such entry";
+      return "its text in the module cannot be read";
+    }
+  } catch (const VrnError&) {
+  }
+  return "its module's file cannot be opened";
+}
+
+bool ReadNote(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list, bool report) {
   list.Clear();
   std::string error;
   bool known = gBibleCtl != nullptr && gBibleCtl->FindModuleType(noteType, notePtr);
@@ -393,6 +412,7 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& li
     if (!NoteTextRead(noteType, notePtr, n, stamp, list)) error = abbreviation + " (NoteTextRead Failed)";
   }
   if (error.empty()) return !list.Empty();  // a note without lines is no failure to report
+  if (!report) return false;
   const std::string text = ErrorInsert(error, noteType, notePtr, n);
   const int message = noteType == ntGRK || noteType == ntHEB ? kMsgLexiconNote
                       : noteType == ntTPC                    ? kMsgTopicNote
@@ -401,13 +421,23 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& li
   // The box names the entry and the reason in words; the log keeps the note's coordinates.
   if (message != 0) {
     const std::string why = !known ? "its module is not installed"
-                            : dbCode != 0 ? "its module's file cannot be opened"
+                            : dbCode != 0 ? CompiledEntryProblem(noteType, notePtr, n)
                                           : "its file cannot be read";
     std::string shown;
     ErrMsgRtn(message, (known ? abbreviation + " " : std::string()) + "entry " + std::to_string(n) + ": " + why, shown);
   }
   StartupLog("NoteRead Error: " + text);
   return false;
+}
+
+}  // namespace
+
+bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list) {
+  return ReadNote(noteType, notePtr, n, list, true);
+}
+
+bool NoteLookUp(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list) {
+  return ReadNote(noteType, notePtr, n, list, false);
 }
 
 bool NoteCxref(Tht& ht) {

@@ -91,6 +91,9 @@ bool NoteRetry(std::string& path, const std::string& moduleFolder);
 // cannot be opened shows message 140, 141 or 142 and logs "NoteRead Error: ..."; an empty
 // note gives false quietly.
 bool NoteRead(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list);
+// NoteRead for a look-up that shows nothing when the entry is not there (the floating
+// window's rest on a number): no message, no log line.
+bool NoteLookUp(TNoteType noteType, TNotePtr notePtr, TInt n, TVerseStringList& list);
 // The verse list of the note's cross-reference lines ("#"), read relative to the note's verse.
 bool NoteCxref(Tht& ht);
 // Cuts a note's tokens (count in element 0, marks parallel, mark 1 a hit) to the lines of its

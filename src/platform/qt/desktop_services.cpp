@@ -1,16 +1,66 @@
 #include "platform/qt/desktop_services.h"
 
+#include <string>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
 namespace plat {
 
+namespace {
+
+constexpr int kStartWait = 5000, kHandOverWait = 4000;
+
+// What xdg-open's exit code says.
+std::string ExitMeaning(int code) {
+  switch (code) {
+    case 1: return "xdg-open did not understand the request";
+    case 2: return "the document does not exist";
+    case 3: return "no program that opens it was found";
+    case 4: return "the program that opens it failed";
+    default: return "xdg-open ended with code " + std::to_string(code);
+  }
+}
+
+}  // namespace
+
 bool XdgDocumentOpener::Open(const std::string& path) {
-  return QProcess::startDetached("xdg-open", QStringList{QString::fromStdString(path)});
+  error_.clear();
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setProgram(QStringLiteral("xdg-open"));
+  process->setArguments({QString::fromStdString(path)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->start();
+  if (!process->waitForStarted(kStartWait)) {
+    error_ = "xdg-open could not be started: " + process->errorString().toStdString();
+    delete process;
+    return false;
+  }
+  if (!process->waitForFinished(kHandOverWait)) {
+    // Still running: the program it started holds it. What it writes is dropped, and it goes
+    // when it ends.
+    process->readAllStandardError();
+    QObject::connect(process, &QProcess::readyReadStandardError, process, [process] { process->readAllStandardError(); });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+  }
+  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+  if (!opened) {
+    // Its own last line names the reason best ("no method available for opening ...").
+    const QStringList lines =
+        QString::fromLocal8Bit(process->readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    error_ = process->exitStatus() == QProcess::NormalExit ? ExitMeaning(process->exitCode())
+                                                            : std::string("xdg-open was ended");
+    if (!lines.isEmpty()) error_ += " (" + lines.back().trimmed().toStdString() + ")";
+  }
+  delete process;
+  return opened;
 }
 
 bool AccessibilityBusProbe::ScreenReaderRunning() {

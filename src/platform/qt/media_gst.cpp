@@ -110,6 +110,12 @@ class GstPlayer final : public QObject, public MediaPlayer {
     }
     if (from < 0) from = 0;
     if (to >= 0 && to <= from) return true;
+    // The sound card's sink settles on a fake one when there is no device: a sound would play
+    // to no one while the caller took it for heard. A video still shows its picture.
+    if (SinkName() == "fakesink" && !IsVideo()) {
+      error_ = "No sound device was found, so the sound cannot be heard";
+      return false;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       pendingError_.clear();

@@ -243,7 +243,7 @@ bool ExtractWord(const std::string& text, TInt offset, Tht& link, TInt sourceNum
 void GetNoteModuleText(TNoteType noteType, TNotePtr notePtr, TInt number, TVerseStringList& lines) {
   auto read = [&lines, number](TNoteType type, TNotePtr ptr) {
     lines.Clear();
-    NoteRead(type, ptr, number, lines);
+    NoteLookUp(type, ptr, number, lines);
     const int mode = TranslateNotes(type, ptr);
     for (int i = 0; i < lines.Count(); ++i) {
       std::string shown;
@@ -401,7 +401,8 @@ void TFloater::GetVerseText(Tht& link, TNotePtr& version, std::string& text) {
     MapVerseToAnsiFont(kBible, version, verse);
     text += verse;
   }
-  PlainText = text;
+  PlainText.clear();
+  VersesShown = true;
 }
 
 bool TFloater::GetNoteText(Tht& link, int strongsKind, std::string& text, const std::string& footnoteMarker) {
@@ -440,7 +441,6 @@ bool TFloater::GetNoteText(Tht& link, int strongsKind, std::string& text, const 
     TNotePtr version = gMainVersion;
     GetVerseText(link, version, text);
     text += "***********";
-    PlainText += "***********";
   }
   // 6.
   return !text.empty();
@@ -455,6 +455,7 @@ bool TFloater::ParseHyperText(Tht& link, std::string& text, std::string& word) {
   FixedSize = false;
   ExtraLines = 0;
   LatinResult = false;
+  VersesShown = false;
   footnoteMarker_.clear();
   // 2. The character under the point, with its neighbours on its screen line.
   const std::string source = SourceText();

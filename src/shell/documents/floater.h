@@ -65,7 +65,8 @@ std::string ExtractToken(const std::string& text, TInt offset);
 bool ExtractWord(const std::string& text, TInt offset, Tht& link, TInt sourceNumber, std::string& word);
 
 // The entry's lines for display (translation mode, "\break" lines dropped); a module without
-// the entry gives its user-compiled text module's entry when that exists.
+// the entry gives its user-compiled text module's entry when that exists. An entry that is not
+// there gives no lines and no message: a rest of the mouse shows no pop-up for it.
 void GetNoteModuleText(TNoteType noteType, TNotePtr notePtr, TInt number, TVerseStringList& lines);
 // Only the footnote of the marker left: from the last line whose first token is the marker to
 // the next footnote line; no lines when none has it.
@@ -149,7 +150,10 @@ class TFloater {
   int FixedFontSize = 0;
   int ExtraLines = 0;
   bool LatinResult = false;   // the text is a Latin or parsing result
+  // The plain copy: the entry's lines; for verses (which come as rich text) the words the box
+  // shows, taken once it shows them (VersesShown).
   std::string PlainText, RichText;
+  bool VersesShown = false;
   int WindowFontSize = 10;    // the window's font size (doubled in projector mode)
 
   // ParseHyperText: true when something was found under the armed point; fills Link, may give

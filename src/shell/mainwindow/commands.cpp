@@ -348,12 +348,18 @@ bool IsWebPageUrl(const std::string& url) {
   return true;
 }
 
-bool OpenWebPage(const std::string& url) {
+bool OpenWebPage(const std::string& url, std::string& why) {
+  why.clear();
   if (!IsWebPageUrl(url)) {
     StartupLog("Web page not opened, no http(s) address: " + url);
+    why = "it is no web page address (http or https)";
     return false;
   }
-  return plat::hooksExt().documents->Open(url);
+  plat::DocumentOpener& opener = *plat::hooksExt().documents;
+  if (opener.Open(url)) return true;
+  why = opener.ErrorText();
+  StartupLog("Web page not opened: " + url + ": " + why);
+  return false;
 }
 
 void DeferredCommand(const std::string& handler) { StartupLog(handler + ": not available in this build"); }

@@ -100,8 +100,9 @@ bool ToolsResetProgram(const void* sender);
 std::string ErrorReportClipText();
 // An http or https URL with a host and no blanks or control characters.
 bool IsWebPageUrl(const std::string& url);
-// Opens the page with the desktop's program; false (logged) for anything but a web page.
-bool OpenWebPage(const std::string& url);
+// Opens the page with the desktop's program; false (logged, why in words) for anything but a
+// web page, and when the desktop's program did not open it.
+bool OpenWebPage(const std::string& url, std::string& why);
 
 // Window > Close All Windows: saves the desktop unless its file is read-only, closes every
 // window, hides the Quick Study panel at the power-user level, takes the default desktop name.

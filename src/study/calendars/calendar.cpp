@@ -238,8 +238,11 @@ void ShowInvalidDate() {
 // Steps 10 and 11 of the calendar: the time, the Julian Day shown, the year, list, cycles and day.
 void ShowDate(int jd, int jpYear, int month, int day, const TTexts& texts, TFields& fields) {
   if (Tools::FoldLower(VBTrim(fields.time)) == "am") {
+    // A morning belongs to the Julian Day before, and so does its Julian Period year (on
+    // 1 January that is the year before).
     fields.time = "AM";
     fields.julianDay = std::to_string(jd - 1);
+    if (jd >= 1) jpYear = ConvertJulianDayToDate(jd - 1).jpYear;
   } else {
     fields.time = "PM";
     fields.julianDay = std::to_string(jd);

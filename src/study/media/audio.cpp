@@ -392,6 +392,8 @@ bool SyncSoundPlayer(const std::string& file) {
   return player.Open(file) && player.Play(0, -1, true);
 }
 
+std::string SoundPlayerErrorText() { return SoundPlayerDevice().ErrorText(); }
+
 bool CopyAudioBibleToHardDrive(std::intptr_t statusLabel) {
   gAudioPath = FindAudioPath(true);
   const std::string path = gAudioPath;

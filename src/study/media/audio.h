@@ -72,6 +72,8 @@ bool CopyAudioBibleToHardDrive(std::intptr_t statusLabel);
 bool DeleteAudioBibleFromHardDrive();
 bool AsyncSoundPlayer(const std::string& file);
 bool SyncSoundPlayer(const std::string& file);
+// Why the simple sound player's last open or play failed ("" after one that worked).
+std::string SoundPlayerErrorText();
 
 // The pronunciation index of a .Wds file's bytes: only the entries the file holds whole.
 std::vector<TWordIndexEntry> ReadWordIndex(const std::string& bytes);

@@ -441,8 +441,13 @@ class TFileLines : public TLineSource {
  public:
   explicit TFileLines(TFileRec* block) : block_(block) {}
   ~TFileLines() override { VBClose(block_); }
+  // Exchange files end their lines in CR LF: a CR alone is no line end (a note's file would
+  // take it for one), and becomes a blank.
   bool Next(std::string& line, bool& error) override {
-    if (GetLine(line, block_)) return true;
+    if (GetLineLF(line, block_)) {
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      return true;
+    }
     error = block_->IOStatus != 0;
     if (error) errno = block_->IOStatus;
     return false;
@@ -542,6 +547,19 @@ void SetNoteStore(TNoteStore* store) { gStore = store != nullptr ? store : &gEng
 
 // ---- A run ------------------------------------------------------------------------------------
 
+namespace {
+
+// A note's file of single-file mode, line by line as the export file is read.
+bool ReadNoteFile(const std::string& path, TStringList& lines) {
+  const std::unique_ptr<TLineSource> source = noteStore().OpenText(path);
+  if (!source) return false;
+  bool error = false;
+  for (std::string line; source->Next(line, error);) lines.push_back(line);
+  return !error;
+}
+
+}  // namespace
+
 bool TakeModule(TExchange& x, const std::string& abbreviation) {
   if (gBibleCtl == nullptr || !gBibleCtl->FindModule(abbreviation)) {
     if (gBibleCtl != nullptr) gBibleCtl->EndAccess();
@@ -585,7 +603,7 @@ void IN_Module(TExchange& x, bool importMode, const std::string& rangeText, TRun
       if (!path.empty() && File_Exists(path)) {
         TStringList lines;
         const std::int64_t length = FileLength(path);
-        if (length < 0 || length > kMaxNoteFileBytes || !LoadFromFile(lines, path, false)) {
+        if (length < 0 || length > kMaxNoteFileBytes || !ReadNoteFile(path, lines)) {
           StartupLog("In_notes:IN_Module - " + std::to_string(length) + " bytes not read: " + path);
           SignalContinue("In_notes:IN_Module - Unable to read file: " + path);
           x.Failed = x.KeepOpen = true;

@@ -1,5 +1,9 @@
 #include "study/verselists/versesource.h"
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/htcommon.h"
 #include "engine/text/callayer.h"
@@ -30,6 +34,10 @@ std::string TVerseSource::VrsToRef(TNotePtr version, TInt verse, int style) {
   std::string text;
   ::VrsToRef(kBible, version, verse, text, style);
   return text;
+}
+
+TInt TVerseSource::RefToVrs(TNotePtr version, const std::string& reference) {
+  return ::RefToVrs(kBible, version, reference);
 }
 
 TInt TVerseSource::RefBook(TNotePtr version, TInt verse) { return ::RefBook(kBible, version, verse); }
@@ -67,6 +75,35 @@ std::string TVerseSource::Parserr() {
 }
 
 std::string TVerseSource::Name(TNotePtr version) { return gBibleCtl ? gBibleCtl->Name(kBible, version) : std::string(); }
+
+std::string TypedReferenceAsLink(TNotePtr version, const std::string& typed) {
+  std::vector<std::string> words;
+  {
+    std::istringstream in(typed);
+    for (std::string w; in >> w;) words.push_back(w);
+  }
+  const auto hasLetter = [](const std::string& w) {
+    return std::any_of(w.begin(), w.end(), [](char c) { return !(c >= '0' && c <= '9') && c != ':' && c != '.' &&
+                                                                c != ',' && c != '-' && c != ';'; });
+  };
+  // The longest run of two to four leading words that names a book: its words after the first
+  // are words, not numbers, and the reference parser finds a verse of the book for it.
+  TVerseSource& src = verseSource();
+  for (std::size_t k = std::min<std::size_t>(4, words.size()); k >= 2; --k) {
+    if (!std::all_of(words.begin() + 1, words.begin() + static_cast<std::ptrdiff_t>(k), hasLetter)) continue;
+    std::string name = words[0];
+    for (std::size_t i = 1; i < k; ++i) name += " " + words[i];
+    const TInt verse = src.RefToVrs(version, name);
+    if (verse <= 0) continue;
+    const std::string reference = src.VrsToRef(version, verse, 1);
+    const std::size_t blank = reference.find(' ');
+    if (blank == std::string::npos || blank == 0) continue;
+    std::string link = reference.substr(0, blank);
+    for (std::size_t i = k; i < words.size(); ++i) link += " " + words[i];
+    return link;
+  }
+  return typed;
+}
 
 namespace {
 TVerseSource gOwn;

@@ -30,6 +30,8 @@ class TVerseSource {
                        bool isAlternate, const TAltVersion& alternates);
   // The reference in a style; empty for a number the version has no verse of.
   virtual std::string VrsToRef(TNotePtr version, TInt verse, int style);
+  // The verse a typed reference names, as the engine's reference parser reads it; 0 none.
+  virtual TInt RefToVrs(TNotePtr version, const std::string& reference);
   virtual TInt RefBook(TNotePtr version, TInt verse);
   virtual TInt RefChpr(TNotePtr version, TInt verse);
   virtual TInt RefVerse(TNotePtr version, TInt verse);
@@ -49,6 +51,11 @@ class TVerseSource {
   // The version's abbreviation; empty when the catalogue has none.
   virtual std::string Name(TNotePtr version);
 };
+
+// A typed reference made ready for the link parser, where a blank ends a reference: a book
+// name the reference parser reads whole ("1 John 4:9", "Song of Solomon 2:1") is written as
+// the version's abbreviation ("1Jo 4:9"); anything else stays as typed.
+std::string TypedReferenceAsLink(TNotePtr version, const std::string& typed);
 
 // The installed source; never null.
 TVerseSource& verseSource();

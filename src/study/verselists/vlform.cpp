@@ -162,9 +162,11 @@ bool VLPut(const std::string& fileName, bool append, const std::string& title, c
   const std::string path = VerseListPath(fileName);
   const std::int64_t lineSize = gOpt.PrinterLineSize > 0 ? gOpt.PrinterLineSize : 65;
   std::string content;
+  // The box says why, as the log does: the reason is what the user can act on.
   const auto fail = [&](int error) {
-    StartupLog("VLForm:VLPut - " + path + ": " + std::strerror(error != 0 ? error : EIO));
-    SignalContinue("VLForm:VLPut2 - Unable to write line for file: " + path);
+    const std::string why = std::strerror(error != 0 ? error : EIO);
+    StartupLog("VLForm:VLPut - " + path + ": " + why);
+    SignalContinue("VLForm:VLPut2 - Unable to write line for file: " + path + ": " + why);
     return false;
   };
   const std::string existing = plat::ResolvePath(path);

@@ -40,6 +40,19 @@ void DropLeadingBlank(std::string& text) {
   if (at > 0 && at < text.size() && text[at] == ' ') text.erase(at, 1);
 }
 
+// "<reference> - <reference>", as the range dialog writes a range, read by the reference
+// parser: a hypertext link splits at the blanks and cannot name a range across books.
+bool RangeAsVerseList(TNotePtr version, const std::string& text, TVerseListArray& list) {
+  const std::size_t dash = text.find(" - ");
+  if (dash == std::string::npos || text.find(" - ", dash + 3) != std::string::npos) return false;
+  Study::TVerseSource& src = Study::verseSource();
+  const TInt first = src.RefToVrs(version, VBTrim(text.substr(0, dash)));
+  const TInt last = src.RefToVrs(version, VBTrim(text.substr(dash + 3)));
+  if (first <= 0 || last < first) return false;
+  list = {3, first, 0, last};
+  return true;
+}
+
 }  // namespace
 
 std::string EscapeRtf(const std::string& text) {
@@ -65,6 +78,7 @@ TVerseExport::TResult TVerseExport::CopyReference(const std::string& reference, 
   if (text.empty()) return TResult::Nothing;
   Study::TVerseSource& src = Study::verseSource();
   Tht link;
+  if (RangeAsVerseList(version_, text, link.VerseList)) return Copy(link.VerseList, options);
   if (!src.HTPARSE("# " + text, link, 12, 0, version_) || Study::ListCount(link.VerseList) == 0) {
     std::string shown;
     ErrMsgRtn(kMsgInvalidReference, src.Parserr(), shown);

@@ -38,7 +38,7 @@ TVerseListArray CopyOf(const TVerseListArray& list) {
 }
 
 bool Parse(const std::string& entry, Tht& link) {
-  return Study::verseSource().HTPARSE("#" + entry, link, 0, 0, 0);
+  return Study::verseSource().HTPARSE("#" + Study::TypedReferenceAsLink(gMainVersion, entry), link, 0, 0, 0);
 }
 
 std::string Lines(const TStringList& lines) {

@@ -1,7 +1,8 @@
 // labels: unit notes
 // Note modules over a sandboxed catalogue: which note numbers exist, where a note's file lies,
 // reading a note from a single-note file, a note file or a database module (with the long-note
-// cache), the note maps and the call layer's note rows.
+// cache; the reason an entry could not be read, and the quiet look-up), the note maps and the
+// call layer's note rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -305,11 +306,12 @@ TEST_F(NoteModules, DatabaseNotesAndTheLongNoteCache) {
 TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
   reftest::FixtureModule m;
   m.header.VersionStd.ModuleCode = 4;  // topics: note n is record n + 1
-  m.words = {"alpha", "beta", "gamma"};
+  // The fourth word ends a line of the note (a text without one has no line to show).
+  m.words = {"alpha", "beta", "gamma", std::string(1, '\x1f')};
   m.wordVerses.assign(m.words.size(), {});
   m.cache.clear();
   m.verses.assign(40, {257});
-  m.verses[1] = {258, 259};
+  m.verses[1] = {258, 259, 260};
   m.header.VersionExt.ModuleShortTitle = "DbTpc";
   const std::string folder = sandbox.Dir("modules/DbTpc");
   ASSERT_TRUE(reftest::WriteFolder(folder, m.Files()));
@@ -323,6 +325,25 @@ TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
   EXPECT_EQ(gNoteTextPos, 1);
   NoteCls();
   EXPECT_FALSE(NoteOpen(2, db, 100000, stamp));
+  // An entry beyond the module's 40 records: the box says so (its file opens), the log keeps
+  // the coordinates; the look-up of a rest of the mouse says nothing.
+  TMessageBodies bodies = vrntest::StandardMessageBodies();
+  bodies[142] = {"Topic Note", "Topic %1"};
+  ASSERT_EQ(LoadMessages(vrntest::WriteMessageFile(sandbox.root() + "Messages.TST",
+                                                   vrntest::MessageFileLines(bodies))),
+            0);
+  hooks.messages.shown.clear();
+  TVerseStringList list;
+  EXPECT_FALSE(NoteLookUp(2, db, 45, list));
+  EXPECT_TRUE(hooks.messages.shown.empty());
+  EXPECT_EQ(LogCount("NoteRead Error:"), 0);
+  ASSERT_TRUE(NoteLookUp(2, db, 1, list));
+  EXPECT_EQ(list.Strings(), (TStringList{" beta gamma"}));
+  EXPECT_FALSE(NoteRead(2, db, 45, list));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].text.find("DbTpc entry 45: its module has no such entry"), std::string::npos)
+      << hooks.messages.shown[0].text;
+  EXPECT_EQ(LogCount("NoteRead Error: DbTpc (NoteOpen Failed) NoteType: "), 1);
 }
 
 TEST_F(NoteModules, TextModulesReadThroughTheNoteTextBuffer) {

@@ -451,7 +451,9 @@ TEST(ErrorReport, ClipTextAndOnlyWebPagesOpen) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsWebPageUrl(c.url), c.ok) << c.url;
     ext.documents.opened.clear();
-    EXPECT_EQ(OpenWebPage(c.url), c.ok) << c.url;
+    std::string why;
+    EXPECT_EQ(OpenWebPage(c.url, why), c.ok) << c.url;
+    EXPECT_EQ(why.empty(), c.ok) << c.url;
     EXPECT_EQ(ext.documents.opened.size(), c.ok ? 1u : 0u) << c.url;
   }
 }

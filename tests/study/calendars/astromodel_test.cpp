@@ -219,10 +219,10 @@ TEST_F(AstroModel, ErasCountriesAndTheSecondCalendar) {
   Type("1", 3, "2000");
   m.CalcAllFromJulGreg();
   EXPECT_EQ(m.julianDay, "2451605");
-  // A country without a reform day.
+  // The Gregorian calendar for every date: its reform day lies before the range.
   m.CountryClick(5);
-  EXPECT_EQ(m.firstGregorianText, kNotFound);
-  EXPECT_EQ(m.countryHint, "The Gregorian calendar for every date (no reform day)");
+  EXPECT_EQ(m.firstGregorianText, "May 1, 10001 BC");
+  EXPECT_EQ(m.countryHint, "The Gregorian calendar for every date of the range (no reform)");
   EXPECT_TRUE(m.gregorian);
   m.CountryClick(4);
   EXPECT_FALSE(m.gregorian);

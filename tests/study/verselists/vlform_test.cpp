@@ -162,7 +162,7 @@ TEST_F(VerseListFiles, AFailureAtAnyStepKeepsTheFileAndSaysSo) {
       EXPECT_FALSE(VLForm::VLPut(file, append, "User List", List({1, 2, 3})));
       plat::SetWriteFaultHook(nullptr);
       EXPECT_EQ(Slurp(file), old) << static_cast<int>(step) << append;
-      EXPECT_EQ(Shown(), std::vector<std::string>{"VLForm:VLPut2 - Unable to write line for file: " + file})
+      EXPECT_EQ(Shown(), std::vector<std::string>{"VLForm:VLPut2 - Unable to write line for file: " + file + ": Input/output error"})
           << static_cast<int>(step);
     }
   }

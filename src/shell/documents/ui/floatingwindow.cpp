@@ -40,6 +40,7 @@
 #include "shell/startup/leastforms.h"
 #include "study/clipboard/clpbrd.h"
 #include "study/parsing/latinparser.h"
+#include "study/verselists/vrs2cpbd.h"
 
 namespace {
 
@@ -111,13 +112,6 @@ bool SameLink(const Tht& a, const Tht& b) {
 int VirtualKey(const QKeyEvent& e) {
   const int key = plat::VirtualKeyOfQtKey(e.key());
   return key >= 16 && key <= 18 ? 0 : key;
-}
-
-std::string Message(int section, int line) {
-  std::string text;
-  GetMessage(section, text);
-  for (int i = 1; i < line; ++i) GetMessage(0, text);
-  return text;
 }
 
 }  // namespace
@@ -576,6 +570,11 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
   MwpBox->setReadOnly(true);
   RichText.clear();
   for (const TMwpParagraph& p : MwpCntrl.Paragraphs) RichText += p.Text;
+  if (VersesShown) {
+    PlainText = MwpBox->text();
+    while (PlainText.size() >= 2 && PlainText.compare(PlainText.size() - 2, 2, "\r\n") == 0)
+      PlainText.resize(PlainText.size() - 2);
+  }
   // The size from the first line (a Latin or parsing result: its widest line).
   std::string first = LatinResult ? LatinState().WidestLine : PlainText.substr(0, PlainText.find("\r\n"));
   // Measured in the font the box drew its first character in (the document sets its own
@@ -712,12 +711,17 @@ bool TFloatingWindow::MwpBoxKeyDown(int key) {
 // ---- The menu -------------------------------------------------------------------------------------
 
 void TFloatingWindow::PopMenuPopup() {
-  PopMenuClipBoardCopy->setText(::PlainText(Message(kMsgFloatingMenu, 1)));
-  PopMenuClipBoardAppend->setText(::PlainText(Message(kMsgFloatingMenu, 2)));
+  // One read of the section, its two lines in turn.
+  std::string copy, append;
+  GetMessage(kMsgFloatingMenu, copy);
+  GetMessage(0, append);
+  CheckExcessMessageLines();
+  PopMenuClipBoardCopy->setText(::PlainText(copy));
+  PopMenuClipBoardAppend->setText(::PlainText(append));
   PopMenuHelp->setText(::PlainText(plat::hooksExt().mainFields->Caption(plat::kCaptionHelp)));
-  const bool append = MwpBox->selLength() == 0 && !IsEditorClipboardTarget();
-  PopMenuClipBoardAppend->setVisible(append);
-  PopMenuClipBoardAppend->setEnabled(append);
+  const bool appendShown = MwpBox->selLength() == 0 && !IsEditorClipboardTarget();
+  PopMenuClipBoardAppend->setVisible(appendShown);
+  PopMenuClipBoardAppend->setEnabled(appendShown);
   autoPopup_ = false;
 }
 
@@ -729,8 +733,10 @@ void TFloatingWindow::PopMenuClipBoardCopyClick() {
   } else {
     PopMenuClipBoardAppendClick();
   }
-  // The editor takes no copies in this build; otherwise a running word processor gets them.
-  if (!IsEditorClipboardTarget()) ClipPasteIntoWordProcessor();
+  if (IsEditorClipboardTarget())
+    Vrs2Cpbd::SendClipboardVersesToEditor();
+  else
+    ClipPasteIntoWordProcessor();
 }
 
 void TFloatingWindow::PopMenuClipBoardAppendClick() {

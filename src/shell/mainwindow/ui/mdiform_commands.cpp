@@ -26,6 +26,7 @@
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
 #include "setup/cd/addcd.h"
 #include "setup/archives/ui/archivedialogs.h"
 #include "setup/maintenance/ui/conversiontools.h"
@@ -493,7 +494,10 @@ void TMdiForm::HelpHallOfShameClick(const void*) { TB_Help(49, ""); }
 
 void TMdiForm::HelpSubmitErrorReportClick(const void*) {
   ClipPutText(ErrorReportClipText());
-  OpenWebPage(ErrorReportPage());
+  // The user waits for the page: a page that does not open says so, and why.
+  const std::string page = ErrorReportPage();
+  std::string why;
+  if (!OpenWebPage(page, why)) SysMessageBox("The page could not be opened: " + why, page, 0);
 }
 
 void TMdiForm::HelpAboutClick(const void*) { ShowAboutBox(this); }

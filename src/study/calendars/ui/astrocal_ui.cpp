@@ -167,7 +167,7 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   QFont designed = font();
   designed.setPointSize(8);
   setFont(designed);
-  resize(770, 560);
+  resize(800, 560);
 
   // ---- the first calendar ----
   auto label = [this](int n, const QRect& where) {
@@ -181,7 +181,7 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   ed1stGreg = FirstDayEdit(this, "ed1stGreg", {272, 8, 124, 22});
   label(2, {404, 11, 30, 18});
   cbIniDate = Combo(this, "cbIniDate", {436, 8, 170, 22}, false);
-  edFirstDay = FirstDayEdit(this, "edFirstDay", {610, 8, 152, 22});
+  edFirstDay = FirstDayEdit(this, "edFirstDay", {610, 8, 182, 22});
   label(3, {8, 41, 44, 18});
   edYear = Edit(this, "edYear", {54, 38, 76, 22}, false);
   udYear = Placed<TSpinButton>(this, "udYear", {131, 38, 16, 22});
@@ -193,22 +193,22 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   udDay = Placed<TSpinButton>(this, "udDay", {403, 38, 16, 22});
   label(9, {428, 41, 60, 18});
   cbDayOfWeek = Combo(this, "cbDayOfWeek", {490, 38, 104, 22}, false);
-  lblTypeOfCal = Placed<TStaticText>(this, "lblTypeOfCal", {604, 41, 104, 18});
-  edLeap = Edit(this, "edLeap", {712, 38, 50, 22}, true);
+  lblTypeOfCal = Placed<TStaticText>(this, "lblTypeOfCal", {634, 41, 104, 18});
+  edLeap = Edit(this, "edLeap", {742, 38, 50, 22}, true);
   label(6, {8, 71, 44, 18});
   edHour = Edit(this, "edHour", {54, 68, 40, 22}, false);
   label(7, {104, 71, 50, 18});
   edMinute = Edit(this, "edMinute", {156, 68, 40, 22}, false);
   btnSetTo12h00m = Placed<QPushButton>(this, "btnSetTo12h00m", {204, 67, 90, 24});
   label(8, {306, 71, 70, 18});
-  edJulianDay = Edit(this, "edJulianDay", {378, 68, 136, 22}, false);
-  btnCalcJD = Placed<QPushButton>(this, "btnCalcJD", {522, 67, 118, 24});
-  btnCalcJulGreg = Placed<QPushButton>(this, "btnCalcJulGreg", {646, 67, 116, 24});
+  edJulianDay = Edit(this, "edJulianDay", {378, 68, 166, 22}, false);
+  btnCalcJD = Placed<QPushButton>(this, "btnCalcJD", {552, 67, 118, 24});
+  btnCalcJulGreg = Placed<QPushButton>(this, "btnCalcJulGreg", {676, 67, 116, 24});
   for (auto [l, buddy] : {std::pair<int, QWidget*>{1, cbCountry}, {2, cbIniDate}, {3, edYear}, {4, cbMonth},
                           {5, edDay}, {6, edHour}, {7, edMinute}, {8, edJulianDay}, {9, cbDayOfWeek}})
     Labels[static_cast<std::size_t>(l - 1)]->setBuddy(buddy);
 
-  PageControl = Placed<QTabWidget>(this, "PageControl", {8, 100, 754, 418});
+  PageControl = Placed<QTabWidget>(this, "PageControl", {8, 100, 784, 418});
   auto page = [this](const char* name) {
     auto* w = new QWidget;
     w->setObjectName(name);
@@ -227,9 +227,9 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   // ---- AstroCalendar page: st101 ... st116 ----
   st(astro, "st101", {8, 6, 220, 16});
   st(astro, "st102", {232, 6, 176, 16});
-  st(astro, "st103", {440, 6, 300, 16});
-  st(astro, "st104", {440, 163, 72, 16});
-  st(astro, "st105", {440, 190, 300, 16});
+  st(astro, "st103", {470, 6, 300, 16});
+  st(astro, "st104", {470, 163, 72, 16});
+  st(astro, "st105", {486, 190, 286, 16});
   st(astro, "st106", {188, 6, 18, 16});
   st(astro, "st107", {208, 6, 18, 16});
   st(astro, "st108", {8, 268, 400, 16});
@@ -265,14 +265,15 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
   imgLunPart->setPixmap(EclipsePicture(false, false));
   imgLunTotal->setPixmap(EclipsePicture(false, true));
   for (TImage* i : {imgSolPart, imgSolTotal, imgLunPart, imgLunTotal}) i->hide();
-  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {440, 24, 302, 132});
-  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {514, 160, 228, 22}, true);
-  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {440, 208, 302, 176});
+  reSolarEclipse = Placed<plat::RichBox>(astro, "reSolarEclipse", {470, 24, 302, 132});
+  edSolarEclObservable = Edit(astro, "edSolarEclObservable", {544, 160, 228, 22}, true);
+  reLunarEclipse = Placed<plat::RichBox>(astro, "reLunarEclipse", {486, 208, 286, 176});
   for (plat::RichBox* box : {reSolarEclipse, reLunarEclipse}) {
     box->setReadOnly(true);
     box->setBoxFont(font().family().toStdString(), 8, false, false, 0);
   }
-  // The lunar eclipse's detail fields, two columns under the lists.
+  // The lunar eclipse's detail fields, two columns under the lists: the times wide enough for
+  // a date of 10000 BC, the magnitudes beside them.
   struct Detail {
     const char* label;
     const char* edit;
@@ -288,11 +289,11 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
                             {"st115", "edLunarShadow", &edLunarShadow, 1, 1},
                             {"st116", "edLunarSemiShadow", &edLunarSemiShadow, 1, 2}};
   for (const Detail& d : details) {
-    const int x = 8 + d.column * 248, y = 288 + d.row * 19;
-    const int labelWidth = d.column == 0 ? 114 : 118;
+    const int x = 8 + d.column * 284, y = 288 + d.row * 19;
+    const int labelWidth = d.column == 0 ? 114 : 126;
     TStaticText* l = st(astro, d.label, {x, y + 2, d.edit ? labelWidth : 160, 16});
     if (!d.edit) continue;
-    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 130 : 60, 19}, true);
+    *d.field = Edit(astro, d.edit, {x + labelWidth + 2, y, d.column == 0 ? 164 : 60, 19}, true);
     l->setBuddy(*d.field);
   }
 
@@ -354,8 +355,8 @@ TAstroCalculator::TAstroCalculator(QWidget* parent) : QDialog(parent) {
                                                    lblJulian, lblBCExpression})
     w->hide();
 
-  CmdExit = PlacedButton(this, "CmdExit", "Exit", {588, 526, 84, 25});
-  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {678, 526, 84, 25});
+  CmdExit = PlacedButton(this, "CmdExit", "Exit", {618, 526, 84, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {708, 526, 84, 25});
 
   // ---- actions ----
   connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });

@@ -8,6 +8,7 @@
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
+#include "foundation/winsys_files.h"
 #include "study/media/audio.h"
 
 namespace {
@@ -64,10 +65,18 @@ void TTstAudio::FormShow() {
 }
 
 void TTstAudio::PlayTest(QRadioButton* button, const char* file) {
-  CmdOK->setEnabled(SyncSoundPlayer(gProgramPath + file));
+  const std::string path = gProgramPath + file;
+  const bool played = SyncSoundPlayer(path);
+  CmdOK->setEnabled(played);
   button->setAutoExclusive(false);
   button->setChecked(false);
   button->setAutoExclusive(true);
+  // Silence tells the user nothing: the box says that the sound was not played, and why (as
+  // the multimedia window does, titled with the file).
+  if (!played) {
+    const std::string why = SoundPlayerErrorText();
+    SysMessageBox("The sound could not be played" + (why.empty() ? std::string(".") : ": " + why), path, 0);
+  }
 }
 
 void TTstAudio::StdAudioClick() { PlayTest(StdAudio, "STD.Wav"); }

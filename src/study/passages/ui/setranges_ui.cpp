@@ -212,7 +212,9 @@ void TSetRanges::showEvent(QShowEvent* event) {
 }
 
 bool RunSetRanges(QWidget* caller, std::string& rangeText, TNotePtr notePtr) {
-  if (caller != nullptr) caller->hide();
+  // The caller steps aside while the range dialog runs: its window alone is hidden, as a
+  // dialog's own hide() would end its modal run and its caller would free it.
+  if (caller != nullptr) caller->QWidget::setVisible(false);
   bool done = false;
   std::string text = rangeText;
   QPointer<QWidget> form = new TSetRanges(nullptr);

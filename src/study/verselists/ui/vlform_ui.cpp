@@ -112,7 +112,7 @@ void TVL::CmdBrowseClick() {
     BrowseDialog->setAcceptMode(export_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     BrowseDialog->setFileMode(export_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     BrowseDialog->setDefaultSuffix("Lst");
-    BrowseDialog->setNameFilter("(*.Lst) (*.Lst)");
+    BrowseDialog->setNameFilter("(*.Lst)");
   }
   BrowseDialog->setWindowTitle(windowTitle());
   BrowseDialog->setDirectory(QString::fromStdString(folder));

@@ -176,11 +176,9 @@ void TExport2ClipBoard::SelectVersion() {
 }
 
 void TExport2ClipBoard::CmdSetRangeClick() {
-  hide();
   SelectVersion();
   std::string text = ToCodePage(VerseReference->currentText());
-  const bool set = RunSetRanges(nullptr, text, version_);
-  show();
+  const bool set = RunSetRanges(this, text, version_);
   if (set) VerseReference->setEditText(FromCodePage(text));
   VerseReference->setFocus();
 }

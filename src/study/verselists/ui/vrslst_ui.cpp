@@ -222,10 +222,13 @@ void TVerseLst::CmdLoadClick() {
 
 void TVerseLst::CmdSaveClick() {
   model_.WriteBack();
-  RunVerseListFileDialog(this, true);
-  const TStringList files = StudyShell::shell().History(StudyShell::kVerseListFileHistory);
-  if (!files.empty()) listFileName_ = files.front();
-  SetCaption();
+  // The caption names the list's file: a save that failed (its name is in the history all
+  // the same) leaves it as it was.
+  if (RunVerseListFileDialog(this, true)) {
+    const TStringList files = StudyShell::shell().History(StudyShell::kVerseListFileHistory);
+    if (!files.empty()) listFileName_ = files.front();
+    SetCaption();
+  }
   Sync();
 }
 

@@ -32,6 +32,7 @@
 #include "shell/documents/mdictl.h"
 #include "shell/documents/ui/floatingwindow.h"
 #include "shell/documents/ui/mdichild.h"
+#include "shell/links/ui/studyhooks_ui.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/menutable.h"
@@ -46,6 +47,7 @@
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/mainwindowkjv.h"
+#include "support/modalloop.h"
 #include "support/testmain.h"
 
 namespace {
@@ -61,6 +63,14 @@ std::string Shots() {
 }
 
 QString Trimmed(const QString& s) { return s.trimmed(); }
+
+// The study tools' shell as the program installs it, for the copies that reach the editor.
+struct StudyShellOn {
+  StudyShellOn() { InstallStudyShell(); }
+  ~StudyShellOn() { RemoveStudyShell(); }
+  StudyShellOn(const StudyShellOn&) = delete;
+  StudyShellOn& operator=(const StudyShellOn&) = delete;
+};
 
 // Records the keys a widget is sent.
 class KeyLog : public QObject {
@@ -137,6 +147,22 @@ class FloatingWindowTest : public vrntest::LibrarySandbox {
     return box.posFromChar(static_cast<int>(offset) + at) + QPoint(2, 3);
   }
   static TFloatingWindow* Floating() { return CurrentFloatingWindow(); }
+
+  // The mouse comes from afar and rests on the point as the window system moves it; the
+  // display timer fires when it runs.
+  TFloatingWindow* Hover(TMdiChild& c, QPoint at) {
+    vrntest::MoveInWindow(*c.MWPBox->viewport(), at + QPoint(60, 40));
+    vrntest::MoveInWindow(*c.MWPBox->viewport(), at);
+    TFloatingWindow* f = Floating();
+    if (f && f->FloatingWindowDisplay->isActive()) f->FloatingWindowDisplayTimer();
+    Pump(20);
+    return Floating();
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const vrntest::ShownMessage& m : hooks.messages.shown) texts.push_back(m.caption + " | " + m.text);
+    return texts;
+  }
 
   // The mouse comes from afar and rests on the point; the display timer fires when it runs.
   TFloatingWindow* Rest(TMdiChild& c, QPoint at) {
@@ -314,6 +340,66 @@ TEST_F(FloatingWindowTest, KeysMenuAndClipboard) {
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(log.keys, std::vector<int>{Qt::Key_A});
   c->removeEventFilter(&log);
+}
+
+TEST_F(FloatingWindowTest, ARightClickOpensTheMenuAtOnceWithItsCaptions) {
+  TMdiChild* c = Open(john12);
+  ASSERT_NE(c, nullptr);
+  TFloatingWindow* f = Hover(*c, PointOf(*c->MWPBox, "<3778>", 2));
+  ASSERT_TRUE(f->isVisible());
+  hooks.messages.shown.clear();
+  for (int click = 0; click < 2; ++click) {
+    SCOPED_TRACE(click);
+    vrntest::ClickInWindow(*f->MwpBox->viewport(), QPoint(8, 4), Qt::RightButton);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, f->PopMenu);
+    QStringList items;
+    for (QAction* a : menu->actions())
+      if (a->isVisible()) items << a->text();
+    EXPECT_EQ(items.mid(0, 2), (QStringList{"Copy to Clipboard", "Append to Clipboard"}));
+    menu->close();
+    Pump(20);
+  }
+}
+
+TEST_F(FloatingWindowTest, AnEntryThatIsNotThereShowsNeitherABoxNorAPopUp) {
+  TMdiChild* c = Open(john12);
+  ASSERT_NE(c, nullptr);
+  hooks.messages.shown.clear();
+  // No entry 2316 in the lexicon; a rest twice, as a user's mouse rests again.
+  for (int rest = 0; rest < 2; ++rest) {
+    TFloatingWindow* f = Hover(*c, PointOf(*c->MWPBox, "<2316>", 2));
+    EXPECT_FALSE(f->isVisible());
+    HideAllFloatingWindows();
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  // The entry that is there still pops up.
+  EXPECT_TRUE(Hover(*c, PointOf(*c->MWPBox, "<3778>", 2))->isVisible());
+}
+
+TEST_F(FloatingWindowTest, CopyWithTheEditorOpenGivesTheEditorTheWords) {
+  TMdiChild* c = Open(john12);
+  ASSERT_NE(c, nullptr);
+  const StudyShellOn shell;
+  QWidget editor(window.form.get());
+  vrntest::FakeEditorWindow open(&editor);
+  gEditorForm = &open;
+  ASSERT_TRUE(IsEditorClipboardTarget());
+  TFloatingWindow* f = Hover(*c, PointOf(*c->MWPBox, "#Ge 1:1", 3));
+  ASSERT_TRUE(f->isVisible());
+  // The menu as the user opens it: no Append while the editor takes the copies.
+  vrntest::ClickInWindow(*f->MwpBox->viewport(), QPoint(8, 4), Qt::RightButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(menu, f->PopMenu);
+  EXPECT_FALSE(f->PopMenuClipBoardAppend->isVisible());
+  f->PopMenuClipBoardCopy->trigger();
+  menu->close();
+  Pump(20);
+  // The verse's words, laid out for the editor, not its rich text.
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "   In the beginning God created the heaven and the earth.\r\n");
+  gEditorForm = nullptr;
 }
 
 TEST_F(FloatingWindowTest, ASourceClosedWhileArmedOrTimedIsForgotten) {

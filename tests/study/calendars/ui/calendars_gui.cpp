@@ -34,6 +34,7 @@
 #include "study/calendars/ui/calendar_ui.h"
 #include "support/calendarsupport.h"
 #include "support/librarysandbox.h"
+#include "support/modalloop.h"
 #include "support/testmain.h"
 
 namespace {
@@ -257,7 +258,7 @@ TEST_F(CalendarsGui, TheAstronomicalCalendarAndItsSettings) {
     f.CmdExit->click();
   });
   EXPECT_FALSE(script.leftOpen);
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
   EXPECT_EQ(form->f.AstroCalendarSettings, "Version_1 2299160 1 0 0 0 0 0 1 1 1 1 1 1 ");
 
   // Reopened: everything as it was left.
@@ -287,6 +288,112 @@ TEST_F(CalendarsGui, TheAstronomicalCalendarAndItsSettings) {
   });
   EXPECT_EQ(form->f.AstroCalendarSettings, "Version_1 2451605 0 0 0 0 0 0 0 1 1 1 0 0 ");
   EXPECT_TRUE(Shown().empty());
+}
+
+// A morning belongs to the Julian Day before, and so does its Julian Period year: on 1 January
+// the year before, with that year's cycles.
+TEST_F(CalendarsGui, AMorningTakesItsYearFromTheDayBefore) {
+  struct Case {
+    const char* time;
+    const char* julianDay;
+    const char* firstLine;
+    const char* cycles;
+  } cases[] = {{"am", "2451910", "Julian Period - 6713 JP", "6 21 8"},
+               {"pm", "2451911", "Julian Period - 6714 JP", "7 22 9"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    Item("ToolsCalendar", "CalendarCalculator", [&](QDialog& d) {
+      auto& f = static_cast<TCalendarCalculator&>(d);
+      Type(f.CCMonth, "1");
+      Type(f.CCDay, "1");
+      Type(f.CCYear, "2001");
+      Type(f.CCTime, c.time);
+      vrntest::ClickInWindow(*f.CmdCalculateFromCalendar, QPoint(10, 10));
+      EXPECT_EQ(Text(f.ccJulianDay), c.julianDay);
+      ASSERT_GT(f.CCTimePeriods->count(), 0);
+      EXPECT_EQ(f.CCTimePeriods->item(0)->text().toStdString(), c.firstLine);
+      EXPECT_EQ(Text(f.CCLunar) + " " + Text(f.CCSolar) + " " + Text(f.CCInterdiction), c.cycles);
+      EXPECT_EQ(Text(f.CCDayOfWeek), "Monday") << "the weekday of the date typed";
+      vrntest::Press(*f.CCYear, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(script.leftOpen);
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+// The proleptic Gregorian calendar's day number at noon (Fliegel and Van Flandern, shifted by
+// whole 400-year cycles for years before 4800 BC); astronomical years.
+long GregorianDayAtNoon(long year, long month, long day) {
+  long shift = 0;
+  while (year < -4000) year += 400, shift += 146097;
+  const long a = (month - 14) / 12;
+  return (1461 * (year + 4800 + a)) / 4 + (367 * (month - 2 - 12 * a)) / 12 - (3 * ((year + 4900 + a) / 100)) / 4 +
+         day - 32075 - shift;
+}
+
+// The shipped countries: each line has its first Gregorian day; the Gregorian calendar for
+// every date gives Gregorian dates before 4713 BC too, as an independent computation does.
+TEST_F(CalendarsGui, EveryCountryHasItsReformDay) {
+  Item("ToolsAstroCalendar", "AstroCalculator", [&](QDialog& d) {
+    auto& f = static_cast<TAstroCalculator&>(d);
+    ASSERT_EQ(f.cbCountry->count(), 6);
+    for (int i = 0; i < f.cbCountry->count(); ++i) {
+      SCOPED_TRACE(f.cbCountry->itemText(i).toStdString());
+      f.cbCountry->setCurrentIndex(i);
+      emit f.cbCountry->activated(i);
+      EXPECT_NE(Text(f.ed1stGreg), "Not found!");
+    }
+    EXPECT_EQ(f.cbCountry->currentText(), "Gregorian calendar only");
+    f.chBC->setChecked(true);
+    Type(f.edYear, "-5000");
+    f.cbMonth->setCurrentIndex(5);
+    Type(f.edDay, "1");
+    Type(f.edHour, "12");
+    Type(f.edMinute, "0");
+    f.btnCalcJulGreg->click();
+    EXPECT_EQ(f.lblTypeOfCal->text(), "Gregorian");
+    EXPECT_EQ(Text(f.edJulianDay), std::to_string(GregorianDayAtNoon(-4999, 6, 1)));
+    f.CmdExit->click();
+  });
+  EXPECT_FALSE(script.leftOpen);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// A lunar eclipse of a BC year: each detail field shows its whole text.
+TEST_F(CalendarsGui, TheLunarEclipseFieldsHoldABCDate) {
+  Item("ToolsAstroCalendar", "AstroCalculator", [&](QDialog& d) {
+    auto& f = static_cast<TAstroCalculator&>(d);
+    f.PageControl->setCurrentIndex(0);
+    Type(f.edJulianDay, "-1000000");
+    Enter(f.edJulianDay);
+    int shown = 0;
+    for (QLineEdit* e : {f.edStartPartLun, f.edStartTotalLun, f.edMaxLunarEclipse, f.edEndTotalLun, f.edEndPartLun}) {
+      if (e->text().isEmpty()) continue;
+      ++shown;
+      SCOPED_TRACE(e->objectName().toStdString() + ": " + Text(e));
+      EXPECT_NE(e->text().indexOf("BC"), -1);
+      // The text and the box's own margins within the field.
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 8, e->width());
+    }
+    EXPECT_GT(shown, 0) << "a lunar eclipse among the thirteen full moons";
+    vrntest::SaveFormPicture(f, shots, "astro-eclipse-bc");
+    f.CmdExit->click();
+  });
+  EXPECT_FALSE(script.leftOpen);
+}
+
+// Every Alt letter reaches one control: a letter two controls claim presses neither.
+TEST_F(CalendarsGui, EachAltLetterBelongsToOneControl) {
+  for (const auto& [item, name] : {std::pair{"ToolsCalendar", "CalendarCalculator"},
+                                   std::pair{"ToolsAstroCalendar", "AstroCalculator"}}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> duplicates{"not shown"};
+    Item(item, name, [&](QDialog& d) {
+      duplicates = vrntest::DuplicateMnemonics(d);
+      vrntest::Press(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(duplicates, std::vector<std::string>{});
+  }
 }
 
 TEST_F(CalendarsGui, PairedListsOfDifferentLengthsAreReportedAndTheDialogGoesOn) {

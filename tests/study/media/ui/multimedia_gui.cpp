@@ -4,7 +4,7 @@
 // stays after Pause and Play, closes on Stop, makes way for a second file and lays out again
 // when restored; videos (Motion JPEG AVI, MPEG-1) in a modal window with their picture; damaged
 // and foreign files answered by the back end's text in a box titled with the file; and the
-// Test Audio dialog's OK following the sound.
+// Test Audio dialog's OK following the sound, and its box when no sound device hears it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@
 #include "support/fakeplayer.h"
 #include "support/formtests.h"
 #include "support/mediafiles.h"
+#include "support/modalloop.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
@@ -349,6 +350,37 @@ TEST_F(TstAudioGui, OkFollowsTheSoundAndHelp) {
   RunTstAudio();
   EXPECT_TRUE(checked);
   EXPECT_EQ(runner.shown, std::vector<std::string>{"TstAudio"});
+}
+
+// With no sound device the sound card's sink settles on a fake one: the test sound is not
+// heard, and the user is told so and why, in a box titled with the file; OK waits for Help.
+TEST_F(TstAudioGui, NoSoundDeviceIsSaid) {
+  ASSERT_EQ(plat::InstallMediaBackend({"fakesink"}), "");
+  ResetAudio();
+  const std::string std = gProgramPath + "STD.Wav";
+  vrntest::WriteBytes(std, vrntest::StandardTestSound());
+  vrntest::ExecFormRunner loop;
+  plat::modalRunner() = &loop;
+  bool okEnabled = true;
+  loop.scripts["TstAudio"] = {
+      [](QDialog& d) {
+        QRadioButton* button = static_cast<TTstAudio&>(d).StdAudio;
+        vrntest::ClickInWindow(*button, QPoint(6, button->height() / 2));
+      },
+      [&](QDialog& d) {
+        okEnabled = static_cast<TTstAudio&>(d).CmdOK->isEnabled();
+        static_cast<TTstAudio&>(d).CmdHelp->click();
+        vrntest::KeyToWindow(d, Qt::Key_Return);
+      }};
+  RunTstAudio();
+  plat::modalRunner() = &runner;
+  EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
+  EXPECT_FALSE(okEnabled);
+  // The first box (Help may add its own).
+  ASSERT_GE(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(hooks.messages.shown[0].caption, std);
+  EXPECT_EQ(hooks.messages.shown[0].text,
+            "The sound could not be played: No sound device was found, so the sound cannot be heard");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/notes/notecalls.h"
 #include "engine/notes/notetext.h"
 #include "foundation/dlltypes.h"
 #include "foundation/ui/formdefaults.h"
@@ -42,9 +43,11 @@
 #include "study/notes/in_notes.h"
 #include "study/notes/ui/in_notes_ui.h"
 #include "study/notes/ui/setnotes_ui.h"
+#include "study/passages/ui/setranges_ui.h"
 #include "support/compiledkjvsandbox.h"
 #include "support/formtests.h"
 #include "support/mainwindowkjv.h"
+#include "support/modalloop.h"
 #include "support/msgfixture.h"
 #include "support/testmain.h"
 
@@ -253,6 +256,80 @@ TEST_F(NotesIoWindow, ExitAtTheFirstStatusStopsTheRunAndKeepsTheFile) {
   EXPECT_EQ(Slurp(Exp()), bytes);
   EXPECT_TRUE(Note(32).empty()) << "nothing was imported";
   EXPECT_FALSE(fs::exists(trash + "VNotes.Exp"));
+}
+
+// Exchange files end their lines in CR LF: a CR alone inside a line keeps the line whole, as a
+// blank (a note's own file would read it as a line end).
+TEST_F(NotesIoWindow, ACarriageReturnInsideALineKeepsTheLineWhole) {
+  // The export file: imported by itself.
+  Spit(Exp(), "$$$ Ge 1:3\r\nLet there\rbe light.\r\nAnd there was light.\n");
+  ASSERT_TRUE(form->RunCommand(miImportModule, nullptr));
+  Pump(50);
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_EQ(Note(3), (TStringList{"Let there be light.", "And there was light."}));
+  // One file per note.
+  std::string name;
+  NoteFl(4, vnotes, 6, name);
+  ASSERT_FALSE(name.empty());
+  Spit(folder + name, "And God said,\rLet there be a firmament.\r\n");
+  runner.scripts["ImportNotes"] = [&](QDialog& d) {
+    auto& n = static_cast<TImportNotes&>(d);
+    EXPECT_FALSE(n.IN_BatchMode->isChecked());
+    n.IN_Range->setText("ge 1:6");
+    n.IN_NameClick();
+    n.CmdOK->click();
+  };
+  ASSERT_TRUE(form->RunCommand(miImportModule, nullptr));
+  Pump(20);
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_EQ(Note(6), TStringList{"And God said, Let there be a firmament."});
+}
+
+// Set Range steps aside for the range dialog, in the dialog's own loop, and comes back with
+// the range.
+TEST_F(NotesIoWindow, SetRangeComesBackWithTheRange) {
+  vrntest::ExecFormRunner loop;
+  plat::modalRunner() = &loop;
+  std::string chosen;
+  loop.scripts["ImportNotes"] = {
+      [](QDialog& d) {
+        QPushButton* set = static_cast<TImportNotes&>(d).CmdSetRange;
+        ASSERT_TRUE(set->isEnabled());
+        vrntest::ClickInWindow(*set, QPoint(10, 10));
+      },
+      [&](QDialog& d) {
+        auto& n = static_cast<TImportNotes&>(d);
+        EXPECT_TRUE(n.isVisible());
+        EXPECT_EQ(n.IN_Range->text().toStdString(), chosen);
+        EXPECT_TRUE(n.CmdOK->isEnabled());
+        vrntest::KeyToWindow(d, Qt::Key_Escape);
+      }};
+  loop.scripts["SetRanges"] = {[&](QDialog& d) {
+    auto& r = static_cast<TSetRanges&>(d);
+    vrntest::ClickInWindow(*r.RangeOT, QPoint(6, r.RangeOT->height() / 2));
+    TRangeModel model(r.Model());  // OK's text, as OK would take it
+    chosen = model.OkText();
+    vrntest::KeyToWindow(d, Qt::Key_Return);
+  }};
+  ASSERT_TRUE(form->RunCommand(miExportModule, nullptr));
+  Pump(20);
+  plat::modalRunner() = &runner;
+  EXPECT_EQ(loop.shown, (std::vector<std::string>{"ImportNotes", "SetRanges"}));
+  EXPECT_EQ(loop.stepsRun["ImportNotes"], 2) << "the dialog's own loop ended with Set Range";
+  EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
+  EXPECT_EQ(chosen, "Ge 1:1 - Mal 4:6");
+}
+
+// Every Alt letter reaches one control: a letter two controls claim presses neither.
+TEST_F(NotesIoWindow, EachAltLetterBelongsToOneControl) {
+  for (const int command : {miImportModule, miExportModule}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> duplicates{"not shown"};
+    runner.scripts["ImportNotes"] = [&](QDialog& d) { duplicates = vrntest::DuplicateMnemonics(d); };
+    ASSERT_TRUE(form->RunCommand(command, nullptr));
+    Pump(20);
+    EXPECT_EQ(duplicates, std::vector<std::string>{});
+  }
 }
 
 TEST_F(NotesIoWindow, WithNoModuleListedTheDialogClosesAtOnce) {

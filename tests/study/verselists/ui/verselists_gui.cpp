@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -38,11 +40,14 @@
 #include "shell/mainwindow/menutable.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "study/clipboard/clpbrd.h"
+#include "study/links/shellhooks.h"
+#include "study/passages/ui/setranges_ui.h"
 #include "study/verselists/ui/vlform_ui.h"
 #include "study/verselists/ui/vrs2cpbd_ui.h"
 #include "study/verselists/ui/vrslst_ui.h"
 #include "support/formtests.h"
 #include "support/kjvwindow.h"
+#include "support/modalloop.h"
 #include "support/msgfixture.h"
 #include "support/testmain.h"
 
@@ -176,7 +181,8 @@ TEST_F(VerseListsKjv, ExportAndImportAVerseList) {
   Pump(20);
   EXPECT_EQ(runner.shown, std::vector<std::string>{"VL"});
   ASSERT_EQ(hooks.messages.shown.size(), 1u) << "the failure was shown";
-  EXPECT_EQ(hooks.messages.shown[0].text, "VLForm:VLPut2 - Unable to write line for file: " + file);
+  EXPECT_EQ(hooks.messages.shown[0].text,
+            "VLForm:VLPut2 - Unable to write line for file: " + file + ": Input/output error");
   EXPECT_EQ(Slurp(file), "User List\r\n\r\n# Joh 3:16,17\r\n# Ge 1:1\r\n");
 
   // Import with Replace: the lists come back and a cross-reference window shows them.
@@ -268,6 +274,142 @@ TEST_F(VerseListsKjv, LoadKeepsWhatTheEditorShows) {
   Pump(20);
   EXPECT_EQ(runner.shown, (std::vector<std::string>{"VerseLst", "VL", "VL"}));
   EXPECT_EQ(gUserVerseList, (TVerseListArray{4, 5, 26137, 1, 2})) << "what Load imported";
+}
+
+// The forms in their own modal loops, as the program runs them.
+class VerseListsInTheirLoops : public VerseListsKjv {
+ protected:
+  vrntest::ExecFormRunner loop;
+  void SetUp() override {
+    VerseListsKjv::SetUp();
+    plat::modalRunner() = &loop;
+  }
+  // Typed into the focused box of the form as the window system delivers the keys.
+  static void Type(QWidget& form, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(form.window()->windowHandle(), c.toLatin1());
+    Pump(20);
+  }
+};
+
+// Set Range steps aside for the range dialog and comes back with its range: the dialog is
+// still running and copies it.
+TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
+  std::string chosen;
+  loop.scripts["Export2ClipBoard"] = {
+      [](QDialog& d) { vrntest::MnemonicToWindow(d, Qt::Key_R); },
+      [&](QDialog& d) {
+        auto& e = static_cast<TExport2ClipBoard&>(d);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.VerseReference->currentText().toStdString(), chosen);
+        EXPECT_EQ(e.focusWidget(), e.VerseReference);  // its line edit's keys go through the box
+        vrntest::MnemonicToWindow(d, Qt::Key_C);
+      },
+      [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Escape); }};
+  loop.scripts["SetRanges"] = {
+      [](QDialog& d) {
+        auto& r = static_cast<TSetRanges&>(d);
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == "Export2ClipBoard") EXPECT_FALSE(w->isVisible()) << "it steps aside";
+        vrntest::ClickInWindow(*r.RangeNT, QPoint(6, r.RangeNT->height() / 2));
+      },
+      [&](QDialog& d) {
+        TRangeModel model(static_cast<TSetRanges&>(d).Model());  // OK's text, as OK would take it
+        chosen = model.OkText();
+        vrntest::KeyToWindow(d, Qt::Key_Return);
+      }};
+  ASSERT_TRUE(form->RunCommand(miExportVerses, nullptr));
+  Pump(20);
+  EXPECT_EQ(loop.shown, (std::vector<std::string>{"Export2ClipBoard", "SetRanges"}));
+  EXPECT_EQ(loop.stepsRun["Export2ClipBoard"], 3) << "the dialog's own loop ended with Set Range";
+  EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
+  EXPECT_EQ(chosen, "Mt 1:1 - Re 22:21");
+  // The 200-verse limit of a user below the power-user level: the first 200 verses of Matthew.
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("\u201cThe book of the generation of Jesus Christ"))) << copied.left(80).toStdString();
+  EXPECT_EQ(pastes, 1);
+}
+
+// A reference the engine's parser reads whole is one entry, whatever blanks its book's name has.
+TEST_F(VerseListsInTheirLoops, TheEditorTakesEveryReferenceFormWhole) {
+  struct Case {
+    const char* typed;
+    QStringList rows;
+  } cases[] = {{"1 John 4:9", {"1Jo 4:9"}},
+               {"1 John 4:9-10", {"1Jo 4:9", "1Jo 4:10"}},
+               {"1Jo 4:9", {"1Jo 4:9"}},
+               {"Song of Solomon 2:1", {"So 2:1"}},
+               {"John 3:16", {"Joh 3:16"}},
+               {"Joh 3:16,18", {"Joh 3:16", "Joh 3:18"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QStringList rows;
+    loop.scripts["VerseLst"] = {[&](QDialog& d) { Type(d, c.typed); },
+                                [&](QDialog& d) {
+                                  vrntest::KeyToWindow(d, Qt::Key_Return);
+                                  rows = vrntest::Rows(*static_cast<TVerseLst&>(d).VrsLst);
+                                },
+                                [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Escape); }};
+    gUserVerseList = {0};
+    ASSERT_TRUE(form->RunCommand(miEditVerseList, nullptr));
+    Pump(20);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(loop.leftOpen, std::vector<std::string>{});
+  }
+}
+
+// A save that fails says why in its box and leaves the list's file as the editor's caption.
+TEST_F(VerseListsInTheirLoops, AFailedSaveSaysWhyAndKeepsTheListsFile) {
+  const std::string good = userData + "Good.Lst", folder = userData + "Folder.Lst";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream(good, std::ios::binary) << "\r\n# Ge 1:1\r\n";
+  }
+  StudyShell::shell().KeyPush(good, StudyShell::kVerseListFileHistory);
+  gUserVerseList = {1, 26137};
+  std::string caption;
+  loop.scripts["VerseLst"] = {
+      [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Verse List: " + good);
+        vrntest::ClickInWindow(*static_cast<TVerseLst&>(d).CmdSave, QPoint(10, 10));
+      },
+      [&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        vrntest::KeyToWindow(d, Qt::Key_Escape);
+      }};
+  loop.scripts["VL"] = {[&](QDialog& d) {
+                          auto& vl = static_cast<TVL&>(d);
+                          vl.VLFileName->setEditText(QString());
+                          Type(d, QString::fromStdString(folder));
+                          vl.VL_Replace->setChecked(true);
+                          vrntest::KeyToWindow(d, Qt::Key_Return);
+                        },
+                        [](QDialog& d) {
+                          EXPECT_TRUE(d.isVisible()) << "the dialog stays for another name";
+                          vrntest::KeyToWindow(d, Qt::Key_Escape);
+                        }};
+  ASSERT_TRUE(form->RunCommand(miEditVerseList, nullptr));
+  Pump(20);
+  EXPECT_EQ(loop.shown, (std::vector<std::string>{"VerseLst", "VL"}));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(hooks.messages.shown[0].text,
+            "VLForm:VLPut2 - Unable to write line for file: " + folder + ": Is a directory");
+  EXPECT_EQ(caption, "Verse List: " + good);
+  EXPECT_EQ(Slurp(good), "\r\n# Ge 1:1\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// The browse dialog's filter reads as one pattern.
+TEST_F(VerseListsInTheirLoops, TheBrowseFilterNamesThePatternOnce) {
+  QStringList filters;
+  loop.scripts["VL"] = {[](QDialog& d) { static_cast<TVL&>(d).CmdBrowse->click(); },
+                        [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Escape); }};
+  loop.scripts["BrowseDialog"] = {[&](QDialog& d) {
+    filters = static_cast<QFileDialog&>(d).nameFilters();
+    d.reject();
+  }};
+  ASSERT_TRUE(form->RunCommand(miImportVerseList, nullptr));
+  Pump(20);
+  EXPECT_EQ(filters, QStringList{"(*.Lst)"});
 }
 
 }  // namespace
