@@ -68,7 +68,7 @@ class UpdateButtonTest : public ::testing::Test {
 TEST_F(UpdateButtonTest, DefaultsAndMenuCommands) {
   EXPECT_EQ(B(2).Action, 37);  // Restore Default on F3 gives View Library
   EXPECT_EQ(B(2).IconName, "F3");
-  EXPECT_EQ(buttons.captions[2], "F3 Command37");
+  EXPECT_EQ(buttons.captions[2], "F3 - Command37");
   EXPECT_EQ(buttons.hints[2], "F3");
   EXPECT_EQ(B(2).Hint, "");  // a menu command on a text bar keeps no hint
   EXPECT_EQ(host.tree.ShortCut(37), "F3");

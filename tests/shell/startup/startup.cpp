@@ -158,24 +158,17 @@ TEST_F(StartupTest, LoadmsgsChoosesTheFileOrSaysWhy) {
   }
 }
 
-TEST_F(StartupTest, SetupDelKeepsOnlyWhatCouldNotBeDeleted) {
+// Setup.Del removes only the setup's own files (its launcher's and staging folders): lines
+// naming the program folder's files are left, and so are the files.
+TEST_F(StartupTest, SetupDelLeavesWhatIsNotTheSetupsOwn) {
   const std::string a = sandbox.Write("pgm/old.txt", "x");
   sandbox.Write("pgm/x1.tmp", "x");
   sandbox.Write("pgm/x2.tmp", "x");
-  const std::string stuck = sandbox.Dir("pgm/stuck") + "locked";  // a folder is no file to delete
-  sandbox.Dir("pgm/stuck/locked");
-  sandbox.Write("pgm/Desktop_.901", "x");
-  sandbox.Write("user/Setup.Del", a + "\r\n" + pgm + "x*.tmp\r\n" + stuck + "\r\n");
+  sandbox.Write("user/Setup.Del", a + "\r\n" + pgm + "x*.tmp\r\n");
   BldMsg();
-  EXPECT_FALSE(File_Exists(a));
-  EXPECT_FALSE(File_Exists(pgm + "x1.tmp"));
-  EXPECT_FALSE(File_Exists(pgm + "Desktop_.901"));
-  TStringList left;
-  ASSERT_TRUE(LoadFromFile(left, user + "Setup.Del", false));
-  EXPECT_EQ(left, (TStringList{stuck}));
-  ::rmdir((stuck).c_str());
-  BldMsg();
-  EXPECT_FALSE(File_Exists(user + "Setup.Del"));
+  EXPECT_TRUE(File_Exists(a));
+  EXPECT_TRUE(File_Exists(pgm + "x1.tmp"));
+  EXPECT_TRUE(File_Exists(pgm + "x2.tmp"));
 }
 
 TEST_F(StartupTest, NoLanguageFailsWithHelpAndTheFailureDialog) {

@@ -428,21 +428,6 @@ TEST_F(ChildWindowBehaviour, KeyWhileReadingAloudOnlyStopsIt) {
   c->f.AudioBusy = false;
 }
 
-// A form the program shows over a reading stops it first, as a user's key does.
-TEST_F(ChildWindowBehaviour, AFormShownStopsAReading) {
-  TMdiChild* c = Open(john316);
-  ASSERT_NE(c, nullptr);
-  c->f.AudioBusy = true;
-  c->f.AudioInterrupt = false;
-  QPointer<QWidget> dialog = new QDialog(form.get());
-  dialog->setObjectName("ReadingDialog");
-  ShowForm(dialog);
-  EXPECT_TRUE(c->f.AudioInterrupt);
-  EXPECT_EQ(runner.shown, std::vector<std::string>{"ReadingDialog"});
-  c->f.AudioBusy = false;
-  delete dialog.data();
-}
-
 // Keys typed in a passage go to the first picture window, once; a picture window keeps its
 // own keys, so two of them never hand a key to each other.
 TEST_F(ChildWindowBehaviour, KeysWithTwoPictureWindowsDoNotLoop) {

@@ -113,7 +113,9 @@ TEST_F(MainMenuGui, TheTreeBecomesNamedMenusAndActions) {
     EXPECT_EQ(found[0], A(s.name.c_str()));
     EXPECT_EQ(found[0]->isSeparator(), s.separator) << s.name;
     EXPECT_EQ(found[0]->isVisible(), s.visible) << s.name;
-    if (!s.separator) EXPECT_EQ(found[0]->text(), FromCodePage(s.caption)) << s.name;
+    // A placeholder caption ("&File*") shows as nothing until the message file names the item.
+    const bool placeholder = !s.caption.empty() && s.caption.back() == '*';
+    if (!s.separator) EXPECT_EQ(found[0]->text(), placeholder ? QString() : FromCodePage(s.caption)) << s.name;
     EXPECT_EQ(menu->SubMenu(s.name) != nullptr, s.subMenu) << s.name;
   }
   EXPECT_EQ(A("FileExit")->text(), "E&xit*");
