@@ -139,6 +139,11 @@ class AudioReading : public vrntest::LibrarySandbox {
             if (s.active) {  // without the flag the close would go through: the test fails on the flag
               form->close();
               s.stillOpen = form->isVisible();
+              // The refused close also asked the reading to stop (the program's close stops a
+              // reading first, its own test); this probe only looks, so the reading goes on.
+              int cursor = 0;
+              TMdiChild* child = nullptr;
+              while (GetChild(cursor, child)) child->f.AudioInterrupt = false;
             }
             seen.push_back(s);
             if (duringPlay) duringPlay();

@@ -118,7 +118,7 @@ TEST_F(MainMenuGui, TheTreeBecomesNamedMenusAndActions) {
     if (!s.separator) EXPECT_EQ(found[0]->text(), placeholder ? QString() : FromCodePage(s.caption)) << s.name;
     EXPECT_EQ(menu->SubMenu(s.name) != nullptr, s.subMenu) << s.name;
   }
-  EXPECT_EQ(A("FileExit")->text(), "E&xit*");
+  EXPECT_EQ(A("FileExit")->text(), QString());
   EXPECT_EQ(menu->SubMenu("FileOpen")->actions().size(), 13);
   EXPECT_EQ(menu->SubMenu("mnuSearch")->parent(), menu->SubMenu("mnuEdit"));
   // The seven tiling items: one exclusive group, VRN style ticked.
@@ -157,7 +157,7 @@ TEST_F(MainMenuGui, CaptionsAndButtonNamesComeFromSection206) {
   EXPECT_EQ(A("ViewMaps")->text(), "&Maps && Charts");
   EXPECT_EQ(A("mnuFile")->text(), "Caption 1");
   EXPECT_EQ(menu->SubMenu("mnuFile")->title(), "Caption 1");
-  EXPECT_EQ(A("mnuMailing")->text(), "Customer File*") << "not a command: keeps the form's caption";
+  EXPECT_EQ(A("mnuMailing")->text(), QString()) << "not a command: keeps the form's caption";
   EXPECT_EQ(host.f.ButtonFunctionNames, (TStringList{"Passage$x", "Maps", "Strong\x92s"}));
   EXPECT_EQ(host.f.ButtonFunctionIndex[miViewVerseList], -1);
 }

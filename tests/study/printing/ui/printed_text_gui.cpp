@@ -258,6 +258,8 @@ TEST_F(PrintedText, TheFileKeepsTheNameTyped) {
     Print(5, kjv, {0}, {2, "John 3:16", sandbox.root() + n.typed});
     EXPECT_EQ(written_, sandbox.root() + n.written) << n.typed;
     EXPECT_EQ(Words(RtfText(ReadAll(sandbox.root() + n.written))), "John 3 16 " + kJohn316) << n.typed;
+    // The next name may differ only in case: the file found by it would be written over.
+    std::filesystem::remove(sandbox.root() + n.written);
   }
 }
 
