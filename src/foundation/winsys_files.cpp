@@ -547,12 +547,6 @@ bool SendToRecycleBin(const std::string& path) {
   return SendToRecycleBinAs(resolved, resolved);
 }
 
-bool SendToRecycleBin(const std::string& path, const std::string& shownAs) {
-  if (shownAs.empty()) return SendToRecycleBin(path);
-  if (shownAs[0] != '/') return false;
-  return SendToRecycleBinAs(path, shownAs);
-}
-
 bool SendToRecycleBinAs(const std::string& path, const std::string& original) {
   std::string p = path, o = original;
   while (p.size() > 1 && p.back() == '/') p.pop_back();

@@ -56,9 +56,6 @@ std::vector<std::string_view> TextLines(std::string_view text);
 void ForEachTextLine(std::string_view text, const std::function<void(std::string_view)>& line);
 bool SaveToFile(const TStringList& list, const std::string& name, bool showMessage);
 bool SendToRecycleBin(const std::string& path);
-// The same, recording `shownAs` (an absolute path on the same file system) as the place the
-// entry is restored to: where it was before it was set aside.
-bool SendToRecycleBin(const std::string& path, const std::string& shownAs);
 // The mount point of the file system that holds the path (its nearest existing folder), "" for
 // a relative path.
 std::string MountFolder(const std::string& path);

@@ -16,6 +16,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
+#include "foundation/trashentry.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
 #include "platform/files.h"
@@ -102,7 +103,8 @@ void SetSetupRunner(TSetupRunner* r) { gRunner = r ? r : &gDefaultRunner; }
 bool TrashSetupFile(const std::string& path, const std::string& shownAs) {
   const std::string shown = shownAs.empty() ? path : shownAs;
   plat::GuardChange(path);
-  if (SendToRecycleBin(path, shownAs)) {
+  // A file set aside is recorded at the place it came from (an absolute path).
+  if (shownAs.empty() ? SendToRecycleBin(path) : shownAs[0] == '/' && SendToRecycleBinAs(path, shownAs)) {
     StartupLog("Setup: moved to the trash: " + shown);
     return true;
   }
