@@ -8,7 +8,7 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
-  dbus fonts-dejavu-core fontconfig xdg-utils gzip xvfb xauth openbox poppler-utils x11-utils wamerican
+  dbus fonts-dejavu-core fonts-urw-base35 fontconfig xdg-utils gzip xvfb xauth openbox poppler-utils x11-utils wamerican
   libglib2.0-bin desktop-file-utils
   sqlite3-doc
 )

@@ -473,6 +473,18 @@ void CentreForm(QWidget& form) {
   MoveFrameTo(form, r.left, r.top);
 }
 
+int FitTabRow(QWidget& form, QTabWidget& pages) {
+  const int grow = pages.tabBar()->sizeHint().width() + 4 - pages.width();
+  if (grow <= 0) return 0;
+  pages.resize(pages.width() + grow, pages.height());
+  if (form.minimumWidth() == form.maximumWidth())
+    form.setFixedWidth(form.width() + grow);
+  else
+    form.resize(form.width() + grow, form.height());
+  CentreForm(form);
+  return grow;
+}
+
 void MoveFrameTo(QWidget& window, int left, int top) {
   if (QWindow* native = window.isWindow() ? window.windowHandle() : nullptr)
     native->setFramePosition(QPoint(left, top));

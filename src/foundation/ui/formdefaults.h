@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,10 @@ QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, c
 // Centres a form over the shown main window, else over the screen, its title bar on the
 // screen.
 void CentreForm(QWidget& form);
+// Widens a form's page control, and the form by as much (a fixed-size form keeps its fixed
+// width, now the wider one), until the tab row shows every tab whole in the font it has; a
+// form that grew is centred again. Returns the pixels it grew by.
+int FitTabRow(QWidget& form, QTabWidget& pages);
 // Puts a top-level window's frame (its title bar's corner) at the point. Before the window
 // manager has reported the frame Qt takes the point for the client's, and the window would
 // sit a title bar higher than asked.

@@ -368,6 +368,9 @@ void TCustomise::FormShow() {
   PageControl->setTabVisible(4, true);
   PageControl->setTabVisible(5, true);
   SetFormDefaults(*this);
+  // The buttons keep their place at the right edge of a form the tab row widened.
+  if (const int grow = FitTabRow(*this, *PageControl); grow > 0)
+    for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow, b->y());
   PaintSample();
   // A dictionary the editor page shows chosen for a user who never chose one is the choice
   // OK stores.

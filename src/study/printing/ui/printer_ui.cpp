@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "foundation/help.h"
@@ -262,11 +261,7 @@ void TPrinter::FormShow() {
   const bool toFile = output == Print::kFile;
   PageControl->setCurrentWidget(toFile ? OutputOptions : FormatOptions);
   SetFormDefaults(*this);
-  // The tab row whole in the form's font: the form grows by what the tabs need beyond it.
-  if (const int grow = PageControl->tabBar()->sizeHint().width() + 4 - PageControl->width(); grow > 0) {
-    PageControl->resize(PageControl->width() + grow, PageControl->height());
-    resize(width() + grow, height());
-  }
+  FitTabRow(*this, *PageControl);
   P_CopiesSpin->setValue(std::max(state.PrintCopies, 1));
   P_Copies->setText(QString::number(std::max(state.PrintCopies, 1)));
   LoadHistory(P_PageTitle, kTitleHistory);
