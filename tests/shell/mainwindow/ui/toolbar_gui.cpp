@@ -287,7 +287,7 @@ TEST_F(ToolBarGui, ACaptionWiderThanItsButtonIsShownWholeAtASmallerFont) {
   window.view->SetButtonCaption(7, longCaption.toStdString());
   QToolButton* b = window.Button(7);
   const auto whole = [&](const char* when) {
-    EXPECT_EQ(b->text(), longCaption) << when;
+    EXPECT_EQ(b->text().toStdString(), longCaption.toStdString()) << when;
     EXPECT_LE(b->sizeHint().width(), b->width()) << when;
     EXPECT_LE(10 * QFontMetrics(b->font()).horizontalAdvance(longCaption), 9 * b->width()) << when;
     EXPECT_GE(b->font().pointSize(), 6) << when;
