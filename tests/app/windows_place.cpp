@@ -381,6 +381,56 @@ TEST_F(TWindowsOnX, FormsShowTheirTextsWhole) {
   }
 }
 
+// A desktop session on a screen 800 pixels wide and high.
+class TWindowsOnSmallScreen : public TWindowsOnX {
+ protected:
+  TWindowsOnSmallScreen() : TWindowsOnX(true, 800, 800) {}
+};
+
+// The lines of a start's standard error that begin with the prefix.
+std::vector<std::string> Lines(const std::string& err, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(err);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+// The forms of a first start, the Configure User System dialog among them, lie on an
+// 800 x 800 screen whole, each text of theirs readable and nothing cut off by the form's or the
+// screen's edge.
+TEST_F(TWindowsOnSmallScreen, TheFirstStartsFormsFitTheScreenWhole) {
+  o.shots = vrntest::ScreenshotFolder("windows/small");
+  std::string err;
+  ASSERT_EQ(run.StartAndStop(o, err), 0) << err;
+  EXPECT_EQ(Lines(err, "VRN_TEST_MODAL: ConfigureUserSystem"),
+            std::vector<std::string>{"VRN_TEST_MODAL: ConfigureUserSystem | Configure User System"})
+      << err;
+  EXPECT_EQ(Lines(err, "VRN_TEST_CLIPPED: "), std::vector<std::string>{}) << err;
+}
+
+// System Resources shows each folder whole, a user data folder under a long home folder too,
+// on lines of its own within the form (before, the folder was cut off at its panel's end).
+TEST_F(TWindowsOnSmallScreen, SystemResourcesShowsALongFolderWhole) {
+  o.shots = vrntest::ScreenshotFolder("windows/small");
+  const std::string home = run.root() + "home/users/margaretha.vanderwesthuizen-oosthuizen";
+  ASSERT_GE(home.size(), 60u);
+  std::filesystem::create_directories(home + "/Documents");
+  const std::string steps[] = {"menu:" + std::to_string(miToolsDiagnosticsWindowsResources) +
+                               " do=read:DataPath/Value"};
+  const std::vector<vrntest::TSweepStep> done =
+      vrntest::RunSweep(run, {steps[0]}, o, {}, {"HOME=" + home, "XDG_DOCUMENTS_DIR=" + home + "/Documents"});
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].modals, std::vector<std::string>{"Resources | System Resources"}) << done[0].err;
+  EXPECT_EQ(done[0].clipped, std::vector<std::string>{}) << done[0].err;
+  const std::vector<std::string> read = Lines(done[0].err, "VRN_TEST_READ: ");
+  ASSERT_EQ(read.size(), 1u) << done[0].err;
+  const std::string head = "VRN_TEST_READ: Resources/DataPath/Value | fits=1 |  " + home + "/Documents/vrn/ <Startup.Log>  (";
+  // The free space varies; the rest of the text is the folder's whole.
+  EXPECT_EQ(read[0].substr(0, head.size()), head) << read[0];
+  EXPECT_EQ(read[0].substr(read[0].size() - 9), " MB Free)") << read[0];
+}
+
 // The editor's tab title shown whole (before, it was cut at the tab's foot).
 // Disabled until it passes: a text file's tab reads its whole path and does not fit the tab row
 // ("EditorFiles | (<path>/Verses.Txt)"), and the editor left open makes the exit wait on its

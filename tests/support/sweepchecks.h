@@ -113,8 +113,9 @@ inline std::string SweepReport(const std::vector<TSweepStep>& steps, const TSwee
 // Runs the steps and fails the test on every problem of a start and every step that failed;
 // the steps that ran.
 inline std::vector<TSweepStep> RunSweep(TSweepRun& run, const std::vector<std::string>& steps,
-                                        const TSweepOptions& options, const TSweepRules& rules = {}) {
-  const std::vector<TSweepStep> done = run.Run(steps, options);
+                                        const TSweepOptions& options, const TSweepRules& rules = {},
+                                        const std::vector<std::string>& extraEnv = {}) {
+  const std::vector<TSweepStep> done = run.Run(steps, options, extraEnv);
   for (const std::string& p : run.problems()) ADD_FAILURE() << p;
   int failed = 0;
   const std::string report = SweepReport(done, rules, failed);

@@ -24,7 +24,8 @@ namespace vrntest {
 
 class TWindowsOnX : public ::testing::Test {
  protected:
-  explicit TWindowsOnX(bool withManager = true) : session(1024, 768, withManager) {}
+  explicit TWindowsOnX(bool withManager = true, int screenWidth = 1024, int screenHeight = 768)
+      : session(screenWidth, screenHeight, withManager) {}
   void SetUp() override {
     if (const std::string missing = MissingSessionProgram(); !missing.empty())
       GTEST_SKIP() << missing << " is not installed (scripts/install-deps.sh installs it)";

@@ -84,11 +84,11 @@ TEST_F(DiagnosticsRun, SystemResourcesShowsTheNormalScaleAndEveryFolder) {
   EXPECT_TRUE(EndsWith(read[0], ", FS=100%)")) << read[0];
   const std::pair<std::string, std::string> folders[] = {
       {"ExecPath", program}, {"DataPath", UserData() + " <Startup.Log>"}, {"CdPathDirectory", programCd->point() + "vrn/"}};
-  // Whether a long folder fits its panel is not asked here: the panel has a fixed width.
+  // A panel takes as many lines as its folder needs.
   for (std::size_t i = 0; i < 3; ++i) {
-    std::string line = read[i + 1];
-    if (const std::size_t fits = line.find(" | fits="); fits != std::string::npos) line.erase(fits, 9);
-    const std::string head = "VRN_TEST_READ: Resources/" + folders[i].first + "/Value |  " + folders[i].second + "  (";
+    const std::string& line = read[i + 1];
+    const std::string head =
+        "VRN_TEST_READ: Resources/" + folders[i].first + "/Value | fits=1 |  " + folders[i].second + "  (";
     EXPECT_EQ(line.substr(0, head.size()), head) << "the whole folder, its free space after it";
     EXPECT_TRUE(EndsWith(read[i + 1], " MB Free)")) << read[i + 1];
   }

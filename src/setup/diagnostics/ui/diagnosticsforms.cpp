@@ -1,5 +1,7 @@
 #include "setup/diagnostics/ui/diagnosticsforms.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -303,6 +305,8 @@ const char* const kFolderNames[] = {"ExecPath", "DataPath", "SharedUserData", "C
 
 TResources::TResources(QWidget* parent) : QDialog(parent) {
   setObjectName("Resources");
+  // The folder rows grow with their folders (LayOutFolders); the width stays the design's.
+  SetOwnResizeHandler(*this);
   setFixedSize(640, 445);
   for (int i = 0; i < 13; ++i) {
     const int y = i < 8 ? 12 + i * 26 : 12 + 8 * 26 + (i - 8) * 30;
@@ -313,12 +317,35 @@ TResources::TResources(QWidget* parent) : QDialog(parent) {
       Folders[i - 8] = Placed<TPanel>(this, kFolderNames[i - 8], QRect(220, y, 408, 26));
       auto* v = Placed<TStaticText>(Folders[i - 8], "Value", QRect(4, 3, 400, 20));
       v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      // A folder is read whole: a long one takes more lines, broken after a "/".
+      v->setWordWrap(true);
     }
   }
   Labels[0]->setText("Operating System:");
   ScreenSizeInfo = Text(this, "ScreenSizeInfo", QRect(12, 376, 616, 20));
   CmdOK = FormButton(this, "CmdOK", "OK", QRect(282, 406, 76, 28));
   connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// Each folder panel as high as its folder's lines at its font (one line: the designed 26),
+// the rows below moved down by what the rows above grew, and the form with them.
+void TResources::LayOutFolders() {
+  int y = 12 + 8 * 26;
+  for (int i = 0; i < 5; ++i) {
+    auto* v = Folders[i]->findChild<QLabel*>("Value");
+    const int textHeight = std::max(20, v->heightForWidth(v->width()));
+    v->resize(v->width(), textHeight);
+    Folders[i]->setGeometry(Folders[i]->x(), y, Folders[i]->width(), textHeight + 6);
+    Labels[8 + i]->move(Labels[8 + i]->x(), y + 4);
+    y += Folders[i]->height() + 4;
+  }
+  ScreenSizeInfo->move(ScreenSizeInfo->x(), y + 6);
+  CmdOK->move(CmdOK->x(), y + 36);
+  const int height = y + 75;
+  if (height != this->height()) {
+    setFixedSize(width(), height);
+    CentreForm(*this);
+  }
 }
 
 void TResources::showEvent(QShowEvent* event) {
@@ -360,6 +387,7 @@ void TResources::showEvent(QShowEvent* event) {
       f.setPointSize(8);
       v->setFont(f);
     }
+    LayOutFolders();
     const plat::ScreenFacts& facts = *plat::screenFacts();
     if (facts.LogicalScreenWidth() != facts.ScreenWidth())
       caption += " <<Screen Width: " + std::to_string(facts.LogicalScreenWidth()) + " " +

@@ -100,6 +100,7 @@ class TResources : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void LayOutFolders();
   bool shown_ = false;
 };
 

@@ -27,15 +27,38 @@ constexpr const char* kTag = "tag";
 // A button's whole caption and its hint, kept while the text shown may be elided.
 constexpr const char* kCaption = "vrnCaption";
 constexpr const char* kHint = "vrnHint";
+// The font size the layout or the form defaults gave the button; its caption may be shown
+// smaller. Set while FitCaption itself changes the font.
+constexpr const char* kFontSize = "vrnFontSize";
+constexpr const char* kFitting = "vrnFitting";
+// A text button's font does not go below this size to fit its caption.
+constexpr int kSmallestFontSize = 6;
 
-// The caption as the button's width allows: whole, or elided with the whole caption in the
-// tool tip (after the hint, when there is one).
+// The caption whole in the button at its font size, or at the largest smaller size at which
+// it fits (its text within nine tenths of the button's width, as the form defaults fit a
+// text button), down to 6 points; elided only where even that is too wide, the whole caption
+// then in the tool tip (after the hint, when there is one).
 void FitCaption(QToolButton* b) {
   if (!b) return;
   const QString caption = b->property(kCaption).toString();
   const QString hint = b->property(kHint).toString();
   const auto escaped = [](QString t) { return t.replace('&', QStringLiteral("&&")); };
+  b->setProperty(kFitting, true);
+  QFont font = b->font();
+  if (const int designed = b->property(kFontSize).toInt(); designed > 0 && font.pointSize() != designed) {
+    font.setPointSize(designed);
+    b->setFont(font);
+  }
   b->setText(escaped(caption));
+  const auto fits = [b, &caption] {
+    return b->sizeHint().width() <= b->width() &&
+           10 * QFontMetrics(b->font()).horizontalAdvance(caption) <= 9 * b->width();
+  };
+  if (b->width() > 0 && !caption.isEmpty())
+    while (!fits() && font.pointSize() > kSmallestFontSize) {
+      font.setPointSize(font.pointSize() - 1);
+      b->setFont(font);
+    }
   QString shown = caption;
   const int over = b->sizeHint().width() - b->width();
   if (over > 0 && b->width() > 0 && !caption.isEmpty()) {
@@ -44,6 +67,7 @@ void FitCaption(QToolButton* b) {
     shown = metrics.elidedText(caption, Qt::ElideRight, room);
     b->setText(escaped(shown));
   }
+  b->setProperty(kFitting, false);
   // Shown as plain text in either case (the tool tip would guess rich text otherwise).
   QStringList lines;
   if (!hint.isEmpty()) lines << hint.toHtmlEscaped();
@@ -119,6 +143,7 @@ TControlHandle TToolBarUi::CreateButton(int index) {
   QFont font = b->font();
   if (!gOpt.StandardFontName.empty()) font.setFamily(PlainText(gOpt.StandardFontName));
   if (gOpt.StandardFontSize > 0) font.setPointSize(gOpt.StandardFontSize);
+  b->setProperty(kFontSize, font.pointSize());
   b->setFont(font);
   // The text in the colour the preferences give the document windows' first kind.
   QPalette palette = b->palette();
@@ -171,9 +196,7 @@ int TToolBarUi::ButtonWidth(TControlHandle control) const {
 void TToolBarUi::SetButtonFontSize(TControlHandle control, int pointSize) {
   QToolButton* b = ButtonOf(control);
   if (!b || pointSize <= 0) return;
-  QFont font = b->font();
-  font.setPointSize(pointSize);
-  b->setFont(font);
+  b->setProperty(kFontSize, pointSize);
   FitCaption(b);
 }
 
@@ -293,6 +316,16 @@ void TToolBarUi::ClearGlyph(std::size_t index) {
 
 bool TToolBarUi::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::FontChange || type == QEvent::Resize) {
+    // A font given from outside (the form defaults) is the button's new size; a new width
+    // or font fits the caption again.
+    auto* b = qobject_cast<QToolButton*>(watched);
+    if (b && b->parentWidget() == bar_ && !b->property(kFitting).toBool()) {
+      if (type == QEvent::FontChange) b->setProperty(kFontSize, b->font().pointSize());
+      FitCaption(b);
+    }
+    return false;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
   const int button = MouseButtonNumber(static_cast<QMouseEvent*>(event)->button());
   if (watched == bar_) {

@@ -21,6 +21,7 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -136,16 +137,44 @@ void CheckFormTexts(const QWidget& form, const std::string& name) {
     if (Unexpanded(t)) Say("VRN_TEST_FORMTEXT: " + name + " | " + t.toStdString());
 }
 
+// The part of a control of a form a user sees: its rectangle cut by each parent's up to the
+// form (a scrolled view's contents are reached by scrolling: not cut there), by the form's
+// and, for a window, by the screen's work area; in the control's own coordinates.
+QRect ShownPart(const QWidget& w, const QWidget& form) {
+  QRect shown = w.rect();
+  const QWidget* child = &w;
+  for (const QWidget* p = w.parentWidget(); p; child = p, p = p->parentWidget()) {
+    if (const auto* view = qobject_cast<const QAbstractScrollArea*>(p); view && child == view->viewport()) break;
+    shown &= QRect(w.mapFrom(p, QPoint(0, 0)), p->size());
+    if (p == &form) break;
+  }
+  if (const QScreen* screen = form.isWindow() ? form.screen() : nullptr) {
+    const QRect area = screen->availableGeometry();
+    shown &= QRect(w.mapFromGlobal(area.topLeft()), area.size());
+  }
+  return shown;
+}
+
 // Reports each text of a form's own the user cannot read whole where it is shown, as
 // `VRN_TEST_CLIPPED: <form> | <control> | <text>`: a label's (a wrapping one by the height
 // its text needs at its width), a check box's or radio button's beside its indicator, a push
-// button's, and a tab row whose tabs do not fit beside each other.
+// button's, and a tab row whose tabs do not fit beside each other; and each of these cut off
+// by a parent, the form's edge or the screen's. A form (its frame) not on the screen's work
+// area whole is reported with its caption.
 void CheckClippedTexts(const QWidget& form, const std::string& name) {
   const auto say = [&](const QWidget& w, const QString& text) {
     Say("VRN_TEST_CLIPPED: " + name + " | " + w.objectName().toStdString() + " | " + text.toStdString());
   };
+  if (const QScreen* screen = form.isWindow() ? form.screen() : nullptr;
+      screen && !screen->availableGeometry().contains(form.frameGeometry()))
+    say(form, form.windowTitle());
+  const auto cut = [&](const QWidget& w) { return ShownPart(w, form) != w.rect(); };
   for (const QLabel* l : form.findChildren<QLabel*>()) {
     if (!l->isVisible() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+    if (cut(*l)) {
+      say(*l, l->text());
+      continue;
+    }
     const QRect room = l->contentsRect();
     const QFontMetrics fm(l->font());
     const QRect needed = l->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text())
@@ -154,6 +183,10 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
   }
   for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
     if (!b->isVisible() || b->text().isEmpty() || qobject_cast<const QToolButton*>(b)) continue;
+    if (cut(*b)) {
+      say(*b, b->text());
+      continue;
+    }
     const QFontMetrics fm(b->font());
     QString text = b->text();
     text.remove('&');
@@ -171,7 +204,7 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
     for (int i = 0; i < t->count(); ++i) texts += (i ? " / " : "") + t->tabText(i);
     // The bar's size hint holds every tab at its full size.
     const QSize needed = t->sizeHint();
-    if (needed.width() > t->width() || needed.height() > t->height()) say(*t, texts);
+    if (needed.width() > t->width() || needed.height() > t->height() || cut(*t)) say(*t, texts);
   }
 }
 
@@ -342,9 +375,16 @@ void ReadControl(QWidget& form, const std::string& formName, const std::string& 
     lines << combo->currentText();
   }
   const QFontMetrics metrics(control->font());
-  const int room = control->contentsRect().width();
-  for (const QString& l : lines)
-    Say(head + "fits=" + std::to_string(metrics.horizontalAdvance(l) <= room) + " | " + l.toStdString());
+  const QRect room = control->contentsRect();
+  // A wrapping label's text fits when its lines at the label's width fit its height.
+  const auto* wrapping = qobject_cast<QLabel*>(control);
+  if (wrapping && !wrapping->wordWrap()) wrapping = nullptr;
+  for (const QString& l : lines) {
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l);
+    const bool fits = wrapping ? needed.width() <= room.width() && needed.height() <= room.height()
+                               : metrics.horizontalAdvance(l) <= room.width();
+    Say(head + "fits=" + std::to_string(fits) + " | " + l.toStdString());
+  }
 }
 
 // What a step does in its forms before they are answered (" do="): "[<form>@]click:<control>",

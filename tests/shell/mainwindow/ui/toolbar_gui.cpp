@@ -1,13 +1,15 @@
 // labels: gui mainwindow toolbar
 // The real tool bar in a QFrame of a main window, offscreen: buttons named by index and
 // laid out as text and icon bars, clicks and right clicks on buttons and on the bar, the
-// short-cut items under the hidden "FormButtonShortCuts", and a user short cut's key press
-// running its hypertext button exactly once; screenshots under
+// short-cut items under the hidden "FormButtonShortCuts", a user short cut's key press
+// running its hypertext button exactly once, and a long caption shown whole at a smaller
+// font; screenshots under
 // <build>/screenshots/mainwindow/.
 #include "shell/mainwindow/ui/toolbar_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QTextDocument>
@@ -272,6 +274,50 @@ TEST_F(ToolBarGui, SetButtonsThroughTheMainWindowsButtonHost) {
   Pump();
   EXPECT_TRUE(window.grab().save(QString::fromStdString(ShotFolder() + "toolbar-setbuttons.png")));
   ResetButtonHost();
+}
+
+// A caption wider than its text button is shown whole at a smaller font, fitted again when
+// the form defaults give the button a font or the bar's width changes; one that does not fit
+// even at 6 points is elided, the whole caption in the tool tip.
+TEST_F(ToolBarGui, ACaptionWiderThanItsButtonIsShownWholeAtASmallerFont) {
+  window.resize(900, 200);
+  Pump();
+  Layout();
+  const QString longCaption = "F8 - Verses to Clipboard";
+  window.view->SetButtonCaption(7, longCaption.toStdString());
+  QToolButton* b = window.Button(7);
+  const auto whole = [&](const char* when) {
+    EXPECT_EQ(b->text().toStdString(), longCaption.toStdString()) << when;
+    EXPECT_LE(b->sizeHint().width(), b->width()) << when;
+    EXPECT_LE(10 * QFontMetrics(b->font()).horizontalAdvance(longCaption), 9 * b->width()) << when;
+    EXPECT_GE(b->font().pointSize(), 6) << when;
+  };
+  // A short caption keeps the bar's size.
+  EXPECT_EQ(window.Button(6)->text(), "f7");
+  EXPECT_EQ(window.Button(6)->font().pointSize(), 9);
+  whole("at 150 pixels");
+  EXPECT_LT(b->font().pointSize(), 9);
+  const int fitted = b->font().pointSize();
+  // The form defaults' font: the caption is fitted from it again.
+  QFont larger = b->font();
+  larger.setPointSize(14);
+  b->setFont(larger);
+  whole("after a 14-point font");
+  EXPECT_EQ(b->font().pointSize(), fitted);
+  // A wider bar: the caption at the size the layout gives (the bar's) again.
+  window.resize(1800, 200);
+  Pump();
+  Layout();
+  whole("at 300 pixels");
+  EXPECT_EQ(b->font().pointSize(), 9);
+  // Too narrow for the caption at 6 points.
+  window.resize(240, 200);
+  Pump();
+  Layout();
+  EXPECT_EQ(b->font().pointSize(), 6);
+  EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
+  EXPECT_LE(b->sizeHint().width(), b->width());
+  EXPECT_TRUE(b->toolTip().contains(longCaption)) << b->toolTip().toStdString();
 }
 
 TEST(ToolBarKeys, KeyEventsAndShortCutsBothWays) {
