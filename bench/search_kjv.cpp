@@ -2,11 +2,12 @@
 // searches of SearchWd and SearchPh (a query each, warm data set), one verse of VerseTxt
 // (Genesis 1:1 and Revelation 22:21 alternating), the first call on a data set that was
 // just closed (cold: the open, then the verse or the search), and the first call of a fresh
-// process (BM_SearchFresh: each iteration starts this bench again, which opens the module
-// and makes its first search; the time is that of the open and the search, read by the
-// process itself).
+// process (each iteration starts this bench again, which makes its first search, timed by
+// the process itself: BM_SearchFresh with the data set opened before, as by a window that
+// shows the module, BM_SearchFreshOpen with its open).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -162,8 +163,9 @@ std::int64_t Nanoseconds(clockid_t clock) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// In the fresh process: the open of the query's data set and its first search, timed; the
-// wall and CPU nanoseconds and the verses found go to the file VRN_BENCH_FRESH_OUT names.
+// In the fresh process: the first search (VRN_BENCH_FRESH_OPEN=1: with the open of its data
+// set), timed; the wall and CPU nanoseconds, the verses found and the page faults taken go to
+// the file VRN_BENCH_FRESH_OUT names.
 void FreshChild(benchmark::State& state, const Query& q) {
   const char* out = std::getenv("VRN_BENCH_FRESH_OUT");
   for (auto _ : state) {
@@ -173,22 +175,27 @@ void FreshChild(benchmark::State& state, const Query& q) {
     }
     gSearch.RangeStart = 1;
     gSearch.RangeEnd = kVerses;
-    Kjv::Close(q.notePtr);
+    const char* open = std::getenv("VRN_BENCH_FRESH_OPEN");
+    if (open != nullptr && *open == '1') Kjv::Close(q.notePtr);
     TVerseListArray list;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const std::int64_t wall = Nanoseconds(CLOCK_MONOTONIC), cpu = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const int r = RunQuery(q, list);
     const std::int64_t cpuTaken = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu, wallTaken = Nanoseconds(CLOCK_MONOTONIC) - wall;
+    getrusage(RUSAGE_SELF, &after);
     if (r != 0) {
       state.SkipWithError("the search failed");
       return;
     }
-    std::ofstream(out) << wallTaken << ' ' << cpuTaken << ' ' << (list.empty() ? 0 : list[0]) << '\n';
+    std::ofstream(out) << wallTaken << ' ' << cpuTaken << ' ' << (list.empty() ? 0 : list[0]) << ' '
+                       << after.ru_minflt + after.ru_majflt - before.ru_minflt - before.ru_majflt << '\n';
   }
 }
 
 // Each iteration a fresh process of this bench (FreshChild); manual time: the child's wall
-// time of the open and the search, its CPU time as the counter cpu_us.
-void Fresh(benchmark::State& state, std::size_t k) {
+// time of the search, its CPU time and page faults as the counters cpu_us and faults.
+void Fresh(benchmark::State& state, std::size_t k, bool open) {
   if (!Modules().ok()) {
     state.SkipWithError("the KJV modules were not built");
     return;
@@ -203,7 +210,12 @@ void Fresh(benchmark::State& state, std::size_t k) {
       return;
     }
   }
-  double cpu = 0, verses = 0;
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+    state.SkipWithError("this bench's own path is not known");
+    return;
+  }
+  double cpu = 0, verses = 0, faults = 0;
   for (auto _ : state) {
     std::remove(out.c_str());
     const pid_t child = ::fork();
@@ -211,11 +223,12 @@ void Fresh(benchmark::State& state, std::size_t k) {
       Modules().FreshEnvironment();
       setenv("VRN_BENCH_FRESH_QUERY", std::to_string(k).c_str(), 1);
       setenv("VRN_BENCH_FRESH_OUT", out.c_str(), 1);
+      setenv("VRN_BENCH_FRESH_OPEN", open ? "1" : "0", 1);
       if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) {
         ::dup2(quiet, 1);
         ::dup2(quiet, 2);
       }
-      ::execl("/proc/self/exe", "bench_search_kjv", "--benchmark_filter=^BM_FreshChild", static_cast<char*>(nullptr));
+      ::execl(self, self, "--benchmark_filter=^BM_FreshChild", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     int status = 0;
@@ -223,8 +236,8 @@ void Fresh(benchmark::State& state, std::size_t k) {
       state.SkipWithError("the fresh process failed");
       return;
     }
-    std::int64_t wall = 0, cpuTaken = 0, found = -1;
-    std::ifstream(out) >> wall >> cpuTaken >> found;
+    std::int64_t wall = 0, cpuTaken = 0, found = -1, faulted = 0;
+    std::ifstream(out) >> wall >> cpuTaken >> found >> faulted;
     if (found < 0) {
       state.SkipWithError("the fresh process did not search");
       return;
@@ -232,9 +245,11 @@ void Fresh(benchmark::State& state, std::size_t k) {
     state.SetIterationTime(static_cast<double>(wall) / 1e9);
     cpu += static_cast<double>(cpuTaken) / 1e3;
     verses = static_cast<double>(found);
+    faults += static_cast<double>(faulted);
   }
   std::remove(out.c_str());
   state.counters["cpu_us"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
   state.counters["verses"] = verses;
 }
 
@@ -257,12 +272,13 @@ void Fresh(benchmark::State& state, std::size_t k) {
                                  [k](benchmark::State& s) { Search(s, kQueries[k], true); })
         ->Unit(benchmark::kMicrosecond);
   // The rows of the comparison table and "and the", each the first call of a fresh process.
-  for (std::size_t k : {0, 1, 2, 3, 4, 14})
-    benchmark::RegisterBenchmark((std::string("BM_SearchFresh/") + kQueries[k].name).c_str(),
-                                 [k](benchmark::State& s) { Fresh(s, k); })
-        ->UseManualTime()
-        ->Iterations(10)
-        ->Unit(benchmark::kMicrosecond);
+  for (bool open : {false, true})
+    for (std::size_t k : {0, 1, 2, 3, 4, 14})
+      benchmark::RegisterBenchmark((std::string(open ? "BM_SearchFreshOpen/" : "BM_SearchFresh/") + kQueries[k].name).c_str(),
+                                   [k, open](benchmark::State& s) { Fresh(s, k, open); })
+          ->UseManualTime()
+          ->Iterations(10)
+          ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_SearchAlternating/faith & love, KJV and KJVS", Alternating)->Unit(benchmark::kMicrosecond);
   // The first th* of a data set makes its hot-token rows and its token verses.
   benchmark::RegisterBenchmark("BM_SearchCold/th*", [](benchmark::State& s) { Search(s, kQueries[9], true); })
