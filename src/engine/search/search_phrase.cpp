@@ -311,6 +311,7 @@ bool TokenVerses(TMds& m) {
   const TSkipRule skip = SkipRule(false);
   std::vector<std::uint32_t> starts, tokens;
   starts.reserve(static_cast<std::size_t>(std::max<TInt>(verses - low, 0)) + 2);
+  tokens.reserve(starts.capacity() * 32);  // about a verse's searchable tokens
   // Each token's verses are counted while the verses are decoded, then placed from the
   // phrase text.
   std::vector<std::uint32_t> at(static_cast<std::size_t>(std::clamp<TInt>(m.WordCount, 0, kMostTokens - 257)) + 257, 0);
