@@ -187,8 +187,9 @@ TEST_F(KjvSearch, TokenVersesAnswerAsTheCheck) {
 // Phrases whose group lists are checked through the data set's kept phrase text (made once
 // per decoding, beside the token verses) answer as the check that decodes each verse, over
 // the whole Bible and each Testament: common and rare words, words that meet only across a
-// verse end, punctuation, case, wildcards and operators; a gap, a word that stands for any
-// token and Strong's numbers are still checked verse by verse.
+// verse end, punctuation, case, wildcards, operators and the decoding that shows Strong's
+// numbers; a gap, a word that stands for any token and Strong's numbers in the phrase are
+// still checked verse by verse.
 TEST_F(KjvSearch, PhraseTextAnswersAsTheVerseCheck) {
   struct Case {
     TNotePtr notePtr;
@@ -222,6 +223,10 @@ TEST_F(KjvSearch, PhraseTextAnswersAsTheVerseCheck) {
       {1, "in the beginning", true, false},
       {1, "day thus", true, true},
       {1, "God 0430", false, false},
+      // A Strong's number in another group shows the numbers: the phrase group is checked on
+      // the phrase text of that decoding.
+      {1, "26 & love one another", true, false},
+      {1, "0430 & and the", true, false},
   };
   const std::pair<int, int> ranges[] = {{1, kBibleVerseCount}, {1, kFirstNTVerse - 1}, {kFirstNTVerse, kBibleVerseCount}};
   const TInt saved = gSearchTokenVersesFrom;
