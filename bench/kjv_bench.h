@@ -26,22 +26,33 @@ inline constexpr TInt kVerses = 31102;
 
 class Kjv {
  public:
+  // A fresh process of the bench (kFreshRoot set in its environment by FreshEnvironment) takes
+  // the modules, home and kept rows of the process that started it, as a later session does.
+  static constexpr const char* kFreshRoot = "VRN_BENCH_KJV_ROOT";
   Kjv() {
     namespace fs = std::filesystem;
-    root_ = fs::temp_directory_path() / ("vrn-bench-kjv-" + std::to_string(::getpid()));
+    const char* fresh = std::getenv(kFreshRoot);
+    owner_ = fresh == nullptr || *fresh == '\0';
+    root_ = owner_ ? fs::temp_directory_path() / ("vrn-bench-kjv-" + std::to_string(::getpid())) : fs::path(fresh);
     fs::create_directories(root_ / "home");
     setenv("HOME", (root_ / "home").c_str(), 1);
     // The search keeps its hot-token rows as the program does (VRN_BENCH_UNKEPT_ROWS=1: not, as
     // before they were kept).
     if (const char* off = std::getenv("VRN_BENCH_UNKEPT_ROWS"); off == nullptr || *off != '1')
       hotrows::gFolder = (root_ / "home/.cache/vorlan-bible/search/").string();
-    const vrntest::KjvPair built = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), root_.string() + "/");
-    if (!built.plain.failure.empty() || !built.strongs.failure.empty()) return;
+    if (owner_) {
+      const vrntest::KjvPair built = vrntest::BuildBothKjv(vrntest::KjvPlacesOfThisBuild(), root_.string() + "/");
+      if (!built.plain.failure.empty() || !built.strongs.failure.empty()) return;
+      plain_ = built.plain.folder;
+      strongs_ = built.strongs.folder;
+    } else {
+      plain_ = std::getenv("VRN_BENCH_KJV_PLAIN") ? std::getenv("VRN_BENCH_KJV_PLAIN") : "";
+      strongs_ = std::getenv("VRN_BENCH_KJV_STRONGS") ? std::getenv("VRN_BENCH_KJV_STRONGS") : "";
+    }
     gBibleCtl = new TBibleCtl;
     Initial();
     MDSDestroy(-1);
-    for (const auto& [name, folder] :
-         {std::pair{std::string("KJV"), built.plain.folder}, std::pair{std::string("KJVS"), built.strongs.folder}}) {
+    for (const auto& [name, folder] : {std::pair{std::string("KJV"), plain_}, std::pair{std::string("KJVS"), strongs_}}) {
       gBibleCtl->AddModuleWithModuleCode(name, 0);
       gBibleCtl->SetModuleCode(0);
       gBibleCtl->SetModuleDBCode(1);
@@ -59,7 +70,13 @@ class Kjv {
     ResetBibleCtl();
     FreeFontControlList();
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    if (owner_) std::filesystem::remove_all(root_, ec);
+  }
+  // The environment of a fresh process that uses these modules.
+  void FreshEnvironment() const {
+    setenv(kFreshRoot, root_.c_str(), 1);
+    setenv("VRN_BENCH_KJV_PLAIN", plain_.c_str(), 1);
+    setenv("VRN_BENCH_KJV_STRONGS", strongs_.c_str(), 1);
   }
   bool ok() const { return ok_; }
   // Closes the data set of the note pointer, so that the next call opens it again (cold).
@@ -73,6 +90,8 @@ class Kjv {
 
  private:
   std::filesystem::path root_;
+  std::string plain_, strongs_;
+  bool owner_ = true;
   bool ok_ = false;
 };
 

@@ -48,6 +48,8 @@ TInt LastNode();
 void Dirty(TInt from, TInt to);
 // How often the hot-token rows were made by decoding every verse (not read from disk).
 extern int gHotRowsDecodes;
+// How many group lists of a phrase the kept phrase text answered (none decoded).
+extern int gPhraseTextChecks;
 
 }  // namespace srch
 
@@ -66,8 +68,8 @@ int RangeList(TInt list);
 // first..last); 0, or a search result.
 int DoPhrase(TInt list, TInt first, TInt last);
 // Lists of at least this many verses are checked through the data set's token verses
-// (WordVerses, made on first need) instead of verse by verse; tests set 0 (always) or a
-// number above any list (never). The answer is the same either way.
+// (WordVerses, made on first need; once made, lists of 64 verses or more) instead of verse
+// by verse; tests set 0 (always) or INT_MAX (never). The answer is the same either way.
 extern TInt gSearchTokenVersesFrom;
 // Sets to 0 the verse at position i of the list (1-based) being verified.
 void ListDel(TInt list, TInt i);

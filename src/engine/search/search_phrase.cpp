@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/data/datafiles.h"
@@ -258,8 +259,43 @@ bool HasHit(TInt first, TInt last) {
 void ListDel(TInt list, TInt i) { Area()[list + i] = 0; }
 
 TInt gSearchTokenVersesFrom = 1000;
+namespace srch {
+int gPhraseTextChecks = 0;
+}  // namespace srch
 
 namespace {
+
+// The token verses are made from one decoding of every verse, whose phrase text is kept
+// behind them in WordVerses (from WordStart.back() on), so that a phrase check reads it in
+// place of decoding each verse again:
+//   the verse starts: verses - LowestNote() + 2 offsets into the tokens, one per verse and
+//     the end;
+//   the tokens: each verse's tokens that a phrase check without Strong's numbers does not pass
+//     over (those SkipNo keeps and the segment separator), in their order; kUncounted marks a
+//     token a word search does not count (one directly followed by the Strong's base token),
+//     and a token outside 0 .. kMostTokens - 1 is kept as 0 | kUncounted, which no node matches.
+constexpr TInt kMostTokens = 1 << 24;
+constexpr std::uint32_t kUncounted = 0x80000000u;
+
+struct TPhraseText {
+  const std::uint32_t* start = nullptr;  // of verse LowestNote() + k at start[k]
+  const std::uint32_t* tokens = nullptr;
+  TInt low = 0, verses = 0;
+};
+
+// The kept phrase text of the current decoding; false when the token verses are not made.
+bool KeptPhraseText(const TMds& m, TPhraseText& text) {
+  if (m.WordKey != DecodingKey(m) || m.WordStart.empty()) return false;
+  const TInt low = LowestNote(), verses = Header().NumberOfVerses;
+  if (verses < low) return false;
+  const std::size_t at = m.WordStart.back(), starts = static_cast<std::size_t>(verses - low) + 2;
+  if (m.WordVerses.size() < at + starts || m.WordVerses[at + starts - 1] != m.WordVerses.size() - at - starts) return false;
+  text.start = m.WordVerses.data() + at;
+  text.tokens = text.start + starts;
+  text.low = low;
+  text.verses = verses;
+  return true;
+}
 
 // Makes the data set's token verses for the current decoding; false when a verse does not
 // decode (the verses are then checked one by one, and the check meets the fault).
@@ -269,46 +305,44 @@ bool TokenVerses(TMds& m) {
   m.WordKey = -1;
   std::vector<std::uint32_t>().swap(m.WordStart);
   std::vector<std::uint32_t>().swap(m.WordVerses);
-  const TInt verses = Header().NumberOfVerses;
+  const TInt low = LowestNote(), verses = Header().NumberOfVerses;
   const TInt base = Header().StrongsBase;
-  constexpr TInt kMostTokens = 1 << 24;
+  const TInt separator = Set().SeparatorToken;
   const TSkipRule skip = SkipRule(false);
-  // Two decodings of every verse: the first counts each token's verses, the second places
-  // them (no list of pairs in between: the verses alone are kept).
-  std::vector<std::uint32_t> start, at;
-  std::vector<TInt> seen;  // the last verse that held a token
-  std::vector<std::uint32_t> out;
+  std::vector<std::uint32_t> starts, tokens;
+  starts.reserve(static_cast<std::size_t>(std::max<TInt>(verses - low, 0)) + 2);
+  tokens.reserve(starts.capacity() * 32);  // about a verse's searchable tokens
+  // Each token's verses are counted while the verses are decoded, then placed from the
+  // phrase text.
+  std::vector<std::uint32_t> at(static_cast<std::size_t>(std::clamp<TInt>(m.WordCount, 0, kMostTokens - 257)) + 257, 0);
+  std::vector<TInt> seen(at.size(), -1);  // the last verse that held a token
   const TRef saved = gRef;
   try {
-    for (int pass = 0; pass < 2; ++pass) {
-      std::fill(seen.begin(), seen.end(), -1);
-      for (TInt verse = LowestNote(); verse <= verses; ++verse) {
-        Getext(verse);
-        const TInt* t = VerseTokens();
-        const TInt n = VerseCount();
-        for (TInt i = 1; i <= n; ++i) {
-          const TInt token = t[i];
-          if (token < 0 || token >= kMostTokens) continue;
-          if (skip.Skip(token) || (i < n && t[i + 1] == base && base > 256)) continue;
-          const auto k = static_cast<std::size_t>(token);
-          if (pass == 0 && k >= seen.size()) {
-            seen.resize(k + 1, -1);
-            at.resize(k + 1, 0);
-          }
-          if (k >= seen.size() || seen[k] == verse) continue;  // a second decoding that differs
-          seen[k] = verse;
-          if (pass == 0)
-            ++at[k];
-          else if (at[k] < start[k + 1])
-            out[at[k]++] = static_cast<std::uint32_t>(verse);
+    for (TInt verse = low; verse <= verses; ++verse) {
+      starts.push_back(static_cast<std::uint32_t>(tokens.size()));
+      Getext(verse);
+      const TInt* t = VerseTokens();
+      const TInt n = VerseCount();
+      for (TInt i = 1; i <= n; ++i) {
+        const TInt token = t[i];
+        if (token != separator && skip.Skip(token)) continue;
+        if (token < 0 || token >= kMostTokens) {
+          tokens.push_back(kUncounted);
+          continue;
         }
+        const bool uncounted = i < n && t[i + 1] == base && base > 256;
+        tokens.push_back(static_cast<std::uint32_t>(token) | (uncounted ? kUncounted : 0u));
+        if (uncounted || skip.Skip(token)) continue;
+        const auto k = static_cast<std::size_t>(token);
+        if (k >= seen.size()) {
+          seen.resize(k + 1, -1);
+          at.resize(k + 1, 0);
+        }
+        if (seen[k] == verse) continue;
+        seen[k] = verse;
+        ++at[k];
       }
-      if (pass == 0) {
-        start.assign(at.size() + 1, 0);
-        for (std::size_t k = 0; k < at.size(); ++k) start[k + 1] = start[k] + at[k];
-        std::copy(start.begin(), start.end() - 1, at.begin());
-        out.assign(start.back(), 0);
-      }
+      if (tokens.size() >= kUncounted) throw std::length_error("phrase text");
     }
   } catch (const std::exception&) {
     gRef = saved;
@@ -316,34 +350,80 @@ bool TokenVerses(TMds& m) {
     return false;
   }
   gRef = saved;
-  for (std::size_t k = 0; k < at.size(); ++k)
-    if (at[k] != start[k + 1]) {
-      m.WordKey = key;
-      return false;
+  starts.push_back(static_cast<std::uint32_t>(tokens.size()));
+  std::vector<std::uint32_t> start(at.size() + 1, 0);
+  for (std::size_t k = 0; k < at.size(); ++k) start[k + 1] = start[k] + at[k];
+  std::copy(start.begin(), start.end() - 1, at.begin());
+  std::fill(seen.begin(), seen.end(), -1);
+  m.WordVerses.reserve(start.back() + starts.size() + tokens.size());
+  m.WordVerses.assign(start.back(), 0);
+  for (TInt verse = low; verse <= verses; ++verse) {
+    const auto v = static_cast<std::size_t>(verse - low);
+    for (std::uint32_t e = starts[v]; e < starts[v + 1]; ++e) {
+      const std::uint32_t token = tokens[e];
+      if ((token & kUncounted) != 0 || skip.Skip(static_cast<TInt>(token))) continue;
+      if (seen[token] == verse) continue;
+      seen[token] = verse;
+      m.WordVerses[at[token]++] = static_cast<std::uint32_t>(verse);
     }
+  }
+  m.WordVerses.insert(m.WordVerses.end(), starts.begin(), starts.end());
+  m.WordVerses.insert(m.WordVerses.end(), tokens.begin(), tokens.end());
   m.WordStart.swap(start);
-  m.WordVerses.swap(out);
   m.WordKey = key;
   return true;
 }
 
-// The verses of the list that the check of DoPhrase keeps, found in the token verses: a run
-// of the check's nodes hits a verse when each of its positions holds a counted token of its
-// ranges there. False when that does not apply (phrases of more than one word, Strong's
-// nodes, a verse outside the data set, the token verses not made): the list is then checked
-// verse by verse.
+// The tokens a query position of a phrase matches (the ranges of its nodes), one bit per
+// token of their span.
+struct TTokenSet {
+  TInt low = 1, high = 0;
+  std::vector<std::uint64_t> bits;
+  void Add(TInt from, TInt to) {
+    from = std::max<TInt>(from, 1);
+    to = std::min<TInt>(to, kMostTokens - 1);
+    for (TInt k = from; k <= to; ++k) {
+      const auto at = static_cast<std::size_t>(k - low);
+      bits[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+  }
+  bool Has(std::uint32_t token) const {
+    const auto t = static_cast<TInt>(token & ~kUncounted);
+    if (t < low || t > high) return false;
+    const auto at = static_cast<std::size_t>(t - low);
+    return (bits[at / 64] >> (at % 64) & 1) != 0;
+  }
+};
+
+// Whether the phrase text of a verse holds the positions' tokens one after the other.
+bool PhraseIn(const std::uint32_t* from, const std::uint32_t* to, const std::vector<TTokenSet>& positions) {
+  const std::size_t k = positions.size();
+  if (k == 0 || static_cast<std::size_t>(to - from) < k) return false;
+  const TTokenSet& head = positions[0];
+  for (const std::uint32_t* p = from; p + k <= to; ++p) {
+    if (!head.Has(*p)) continue;
+    std::size_t i = 1;
+    while (i < k && positions[i].Has(p[i])) ++i;
+    if (i == k) return true;
+  }
+  return false;
+}
+
+// The verses of the list that the check of DoPhrase keeps, found in the token verses (a word
+// search: a run hits a verse when each of its positions holds a counted token of its ranges
+// there) or in the kept phrase text (a phrase: the run's positions on consecutive tokens of
+// the verse). False when that does not apply (Strong's nodes, a phrase with a gap or whose
+// ranges hold the segment separator, a verse outside the data set, the token verses not
+// made): the list is then checked verse by verse.
 bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
   TMds& m = Set();
-  // A phrase run of one word hits where the word run does while no token of the decoding is
-  // followed by the Strong's base token (numbers not shown) and the separator is not one of
-  // its tokens; longer phrases depend on the order of the words.
   const bool phrase = gSearch.PhraseMode != 0;
-  if (phrase && (m.DisplayOptions & 1) != 0) return false;
   TInt* a = Area();
   const TInt n = std::max<TInt>(a[list], 0);
   const TInt verses = Header().NumberOfVerses;
   if (n == 0 || verses < 1) return false;
   if (m.WordKey == DecodingKey(m) && m.WordStart.empty()) return false;  // could not be made
+  if (gSearchTokenVersesFrom == INT_MAX) return false;
   const bool made = m.WordKey == DecodingKey(m);
   if (!made && n < gSearchTokenVersesFrom) return false;
   if (made && n < std::min<TInt>(gSearchTokenVersesFrom, 64)) return false;
@@ -357,13 +437,11 @@ bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
   std::vector<TRun> runs;
   bool answerable = true;
   ForEachCheckedRun(first, last, [&](std::size_t p, std::size_t q) {
-    const TInt position = a[gNodes[p] + kNodePosition];
     for (std::size_t k = p; k < q && answerable; ++k) {
       const TInt* node = a + gNodes[k];
       if (IsStrongsNode(gNodes[k]))
         answerable = false;
-      else if (phrase && (node[kNodePosition] != position || IsGap(gNodes[k]) ||
-                          (m.SeparatorToken >= node[kNodeLow] && m.SeparatorToken <= node[kNodeHigh])))
+      else if (phrase && (IsGap(gNodes[k]) || (m.SeparatorToken >= node[kNodeLow] && m.SeparatorToken <= node[kNodeHigh])))
         answerable = false;
     }
     runs.push_back({p, q});
@@ -371,42 +449,87 @@ bool CheckByTokenVerses(TInt list, TInt first, TInt last) {
   });
   if (!answerable) return false;
   if (!TokenVerses(m)) return false;
+  // A phrase of one word a run hits where the word does while no token of the decoding is
+  // followed by the Strong's base token (numbers not shown): the token verses answer it
+  // faster than the phrase text.
+  bool oneWord = (m.DisplayOptions & 1) == 0;
+  for (const TRun& r : runs) oneWord = oneWord && a[gNodes[r.from] + kNodePosition] == a[gNodes[r.to - 1] + kNodePosition];
   const std::size_t row = static_cast<std::size_t>(verses) / 64 + 1;
-  const auto tokenCount = static_cast<TInt>(m.WordStart.size()) - 1;
-  std::vector<std::uint64_t> keep(row, 0), run(row), position(row);
-  for (const TRun& r : runs) {
-    bool any = false;  // a position with a token of its own
-    std::fill(run.begin(), run.end(), ~std::uint64_t{0});
-    for (std::size_t p = r.from; p < r.to;) {
-      std::size_t q = p;
-      const TInt at = a[gNodes[p] + kNodePosition];
-      bool gap = true;
-      while (q < r.to && a[gNodes[q] + kNodePosition] == at) {
-        gap = IsGap(gNodes[q]) && gap;
-        ++q;
+  std::vector<std::uint64_t> keep(row, 0);
+  if (phrase && !oneWord) {
+    TPhraseText text;
+    if (!KeptPhraseText(m, text)) return false;
+    // Each run's positions, then the verses of the list in which one of the runs stands.
+    std::vector<std::vector<TTokenSet>> sets;
+    for (const TRun& r : runs) {
+      std::vector<TTokenSet>& positions = sets.emplace_back();
+      for (std::size_t p = r.from; p < r.to;) {
+        std::size_t q = p;
+        TTokenSet set;
+        set.low = kMostTokens;
+        set.high = 0;
+        const TInt at = a[gNodes[p] + kNodePosition];
+        for (; q < r.to && a[gNodes[q] + kNodePosition] == at; ++q) {
+          set.low = std::min(set.low, std::max<TInt>(a[gNodes[q] + kNodeLow], 1));
+          set.high = std::max(set.high, std::min<TInt>(a[gNodes[q] + kNodeHigh], kMostTokens - 1));
+        }
+        if (set.high >= set.low) {
+          set.bits.assign(static_cast<std::size_t>(set.high - set.low) / 64 + 1, 0);
+          for (std::size_t k = p; k < q; ++k) set.Add(a[gNodes[k] + kNodeLow], a[gNodes[k] + kNodeHigh]);
+        }
+        positions.push_back(std::move(set));
+        p = q;
       }
-      if (!gap) {
-        any = true;
-        std::fill(position.begin(), position.end(), 0);
-        for (std::size_t k = p; k < q; ++k) {
-          const TInt* node = a + gNodes[k];
-          if (node[kNodeLow] <= 0) continue;
-          const TInt high = std::min<TInt>(node[kNodeHigh], tokenCount - 1);
-          for (TInt token = node[kNodeLow]; token <= high; ++token) {
-            const auto k0 = m.WordStart[static_cast<std::size_t>(token)];
-            const auto k1 = m.WordStart[static_cast<std::size_t>(token) + 1];
-            for (auto j = k0; j < k1; ++j) {
-              const std::uint32_t v = m.WordVerses[j];
-              position[v / 64] |= std::uint64_t{1} << (v % 64);
+    }
+    ++gPhraseTextChecks;
+    for (TInt i = 1; i <= n; ++i) {
+      const TInt v = a[list + i];
+      const auto k = static_cast<std::size_t>(v - text.low);
+      const std::uint32_t* from = text.tokens + text.start[k];
+      const std::uint32_t* to = text.tokens + text.start[k + 1];
+      for (const std::vector<TTokenSet>& positions : sets)
+        if (PhraseIn(from, to, positions)) {
+          keep[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+          break;
+        }
+    }
+  } else {
+    const auto tokenCount = static_cast<TInt>(m.WordStart.size()) - 1;
+    std::vector<std::uint64_t> run(row), position(row);
+    for (const TRun& r : runs) {
+      bool any = false;  // a position with a token of its own
+      std::fill(run.begin(), run.end(), ~std::uint64_t{0});
+      for (std::size_t p = r.from; p < r.to;) {
+        std::size_t q = p;
+        const TInt at = a[gNodes[p] + kNodePosition];
+        bool gap = true;
+        while (q < r.to && a[gNodes[q] + kNodePosition] == at) {
+          gap = IsGap(gNodes[q]) && gap;
+          ++q;
+        }
+        if (!gap) {
+          any = true;
+          std::fill(position.begin(), position.end(), 0);
+          for (std::size_t k = p; k < q; ++k) {
+            const TInt* node = a + gNodes[k];
+            if (node[kNodeLow] <= 0) continue;
+            const TInt high = std::min<TInt>(node[kNodeHigh], tokenCount - 1);
+            for (TInt token = node[kNodeLow]; token <= high; ++token) {
+              const auto k0 = m.WordStart[static_cast<std::size_t>(token)];
+              const auto k1 = m.WordStart[static_cast<std::size_t>(token) + 1];
+              for (auto j = k0; j < k1; ++j) {
+                const std::uint32_t v = m.WordVerses[j];
+                position[v / 64] |= std::uint64_t{1} << (v % 64);
+              }
             }
           }
+          for (std::size_t w = 0; w < row; ++w) run[w] &= position[w];
         }
-        for (std::size_t w = 0; w < row; ++w) run[w] &= position[w];
+        p = q;
       }
-      p = q;
+      if (!any) continue;  // gaps alone hit nothing
+      for (std::size_t w = 0; w < row; ++w) keep[w] |= run[w];
     }
-    if (!any) continue;  // gaps alone hit nothing
-    for (std::size_t w = 0; w < row; ++w) keep[w] |= run[w];
   }
   for (TInt i = 1; i <= n; ++i) {
     const auto v = static_cast<std::size_t>(a[list + i]);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,82 @@ TEST_F(KjvSearch, TokenVersesAnswerAsTheCheck) {
   gSearchTokenVersesFrom = 0;
   Table(0, plainScan_, {"th*", "*eth", "lov*", "*ord*", "l?ve", "in the beginning", "faith & love", "the ... of"});
   Table(1, strongsScan_, {"in the beginning", "grace & truth", "the ~ 0430"});
+  gSearchTokenVersesFrom = saved;
+}
+
+// Phrases whose group lists are checked through the data set's kept phrase text (made once
+// per decoding, beside the token verses) answer as the check that decodes each verse, over
+// the whole Bible and each Testament: common and rare words, words that meet only across a
+// verse end, punctuation, case, wildcards, operators and the decoding that shows Strong's
+// numbers; a gap, a word that stands for any token and Strong's numbers in the phrase are
+// still checked verse by verse.
+TEST_F(KjvSearch, PhraseTextAnswersAsTheVerseCheck) {
+  struct Case {
+    TNotePtr notePtr;
+    const char* query;
+    bool fromText;  // the kept phrase text answers (the check decodes no verse)
+    bool none;      // no verse holds the phrase
+  };
+  const Case cases[] = {
+      {0, "and the", true, false},
+      {0, "of the", true, false},
+      {0, "and he said", true, false},
+      {0, "in the beginning", true, false},
+      {0, "love one another", true, false},
+      {0, "bottomless pit", true, false},
+      {0, "Alpha and Omega", true, false},
+      {0, "day thus", true, true},  // Genesis 1:31 ends "day", 2:1 begins "Thus"
+      {0, "garden but", true, true},
+      {0, "Behold, I", true, false},
+      {0, "saith the LORD", true, false},
+      {0, "saith the Lord", true, false},
+      {0, "SAITH THE lord", true, false},
+      {0, "the LORD's house", true, false},
+      {0, "th* lord", true, false},
+      {0, "l?ve one", true, false},
+      {0, "the lord & and the", true, false},
+      {0, "and the | of the", true, false},
+      {0, "and the ~ the lord", true, false},
+      {0, "in ... beginning", false, false},
+      {0, "the * of", false, false},
+      {1, "and the", true, false},
+      {1, "in the beginning", true, false},
+      {1, "day thus", true, true},
+      {1, "God 0430", false, false},
+      // A Strong's number in another group shows the numbers: the phrase group is checked on
+      // the phrase text of that decoding.
+      {1, "26 & love one another", true, false},
+      {1, "0430 & and the", true, false},
+  };
+  const std::pair<int, int> ranges[] = {{1, kBibleVerseCount}, {1, kFirstNTVerse - 1}, {kFirstNTVerse, kBibleVerseCount}};
+  const TInt saved = gSearchTokenVersesFrom;
+  auto run = [](const Case& c) {
+    TVerseListArray list;
+    EXPECT_EQ(SearchPh(5, c.notePtr, 0, c.query, list), 0) << SearchErrorText();
+    return list.empty() ? std::vector<int>{} : std::vector<int>(list.begin() + 1, list.begin() + 1 + list[0]);
+  };
+  for (const Case& c : cases)
+    for (const auto& [first, last] : ranges) {
+      SCOPED_TRACE(std::string(c.notePtr ? "KJVS " : "KJV ") + c.query + " " + std::to_string(first) + ".." +
+                   std::to_string(last));
+      gSearch.RangeStart = first;
+      gSearch.RangeEnd = last;
+      gSearchTokenVersesFrom = INT_MAX;
+      const std::vector<int> want = run(c);
+      if (c.none || (first == 1 && last == kBibleVerseCount)) {
+        EXPECT_EQ(want.empty(), c.none);
+      }
+      gSearchTokenVersesFrom = 0;
+      const int before = srch::gPhraseTextChecks;
+      EXPECT_EQ(run(c), want);
+      // (In a Testament without the words there is no list to check.)
+      if (!c.fromText || (first == 1 && last == kBibleVerseCount)) {
+        EXPECT_EQ(srch::gPhraseTextChecks > before, c.fromText);
+      }
+    }
+  // The plain phrases the scan of the source reads alike, through the phrase text.
+  Table(0, plainScan_, {"and the", "of the", "and he said", "bottomless pit", "Alpha and Omega", "day thus", "garden but",
+                        "th* lord", "l?ve one", "the lord & and the"});
   gSearchTokenVersesFrom = saved;
 }
 
