@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <deque>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -295,15 +296,15 @@ std::string ReplaceMetaCharacters(const std::string& text) {
 
 // The next item of line from cursor on: a tag from "<" to ">", else a text run up to the
 // next "<" (a "<" with no ">" after it is text).
-std::string GetItem(const std::string& line, std::size_t& cursor) {
+std::string GetItem(std::string_view line, std::size_t& cursor) {
   std::size_t end;
   if (line[cursor] == '<') {
     const std::size_t close = line.find('>', cursor + 1);
-    end = close != std::string::npos ? close + 1 : line.find('<', cursor + 1);
+    end = close != std::string_view::npos ? close + 1 : line.find('<', cursor + 1);
   } else {
     end = line.find('<', cursor);
   }
-  if (end == std::string::npos) end = line.size();
+  if (end == std::string_view::npos) end = line.size();
   std::string item;
   item.reserve(end - cursor);
   for (std::size_t k = cursor; k < end; ++k) AppendAnsiCharacter(item, static_cast<unsigned char>(line[k]));
@@ -419,23 +420,107 @@ void SetState(std::string& para, int slot, std::string_view code, bool closing) 
 
 // ---- Before parsing ----
 
-void FormatCommands(TStringList& lines) {
+// The document as the interpreter reads it: every tag on a line of its own, each line ended by
+// CR LF (the form the replacement list is applied to), all in one buffer. A list of strings
+// would cost a string of its own for every tag and text run, many times their bytes.
+using TDocument = std::string;
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The next line of the document from pos on: a run of characters between line breaks, never
+// empty (an empty line is no line of the document). False at the end.
+bool NextLine(std::string_view doc, std::size_t& pos, std::string_view& line) {
+  while (pos < doc.size() && IsLineBreak(doc[pos])) ++pos;
+  if (pos >= doc.size()) return false;
+  const std::size_t start = pos;
+  while (pos < doc.size() && !IsLineBreak(doc[pos])) ++pos;
+  line = doc.substr(start, pos - start);
+  return true;
+}
+
+int CountLines(std::string_view doc) {
+  long long count = 0;
+  std::string_view line;
+  for (std::size_t pos = 0; NextLine(doc, pos, line);) ++count;
+  return Saturated(count);
+}
+
+// Conditional comments, from the last line up: each opening line pairs with the nearest
+// closing line below it that is not yet paired, and both go with everything between them.
+void DropConditionalComments(TDocument& doc) {
+  struct TMarked {
+    std::size_t start, end;  // the line, its line break included
+    bool endif;
+  };
+  std::vector<TMarked> marked;
+  std::string_view line;
+  for (std::size_t pos = 0; NextLine(doc, pos, line);) {
+    const auto start = static_cast<std::size_t>(line.data() - doc.data());
+    const std::size_t trimmed = line.find_last_not_of(' ');
+    const bool endif = trimmed != std::string_view::npos && line.substr(0, trimmed + 1) == "<![endif]-->";
+    if (!endif && line.substr(0, 8) != "<!--[if ") continue;
+    std::size_t end = pos;
+    while (end < doc.size() && IsLineBreak(doc[end])) ++end;
+    marked.push_back({start, end, endif});
+  }
+  if (marked.empty()) return;
+  std::vector<std::pair<std::size_t, std::size_t>> dropped;
+  std::vector<std::size_t> endifs;
+  for (std::size_t i = marked.size(); i-- > 0;) {
+    if (marked[i].endif) {
+      endifs.push_back(marked[i].end);
+    } else if (!endifs.empty()) {
+      dropped.emplace_back(marked[i].start, endifs.back());
+      endifs.pop_back();
+    }
+  }
+  if (dropped.empty()) return;
+  // Pairs nest or follow each other; found from the bottom up, so sorted by their start they
+  // are kept or dropped in one pass.
+  std::sort(dropped.begin(), dropped.end());
+  std::size_t write = 0, read = 0;
+  for (const auto& [from, to] : dropped) {
+    if (to <= read) continue;  // inside a pair already dropped
+    if (from > read) {
+      std::copy(doc.begin() + static_cast<std::ptrdiff_t>(read), doc.begin() + static_cast<std::ptrdiff_t>(from),
+                doc.begin() + static_cast<std::ptrdiff_t>(write));
+      write += from - read;
+    }
+    read = std::max(read, to);
+  }
+  std::copy(doc.begin() + static_cast<std::ptrdiff_t>(read), doc.end(), doc.begin() + static_cast<std::ptrdiff_t>(write));
+  write += doc.size() - read;
+  doc.resize(write);
+}
+
+// The lines as one document, each tag on a line of its own, comments left out.
+TDocument FormatCommands(const TStringList& lines) {
   StatusLog("Preparing HTML/XML");
-  TStringList out;
-  std::string cur;
+  // Room for the most the document can take, so it is never copied while it grows: a "<" or
+  // ">" adds at most a line break, and a line end at most two characters.
+  std::size_t bytes = 2;
+  for (const std::string& line : lines) {
+    bytes += line.size() + 2;
+    for (const char c : line)
+      if (c == '<' || c == '>' || c == '\r') bytes += 2;
+  }
+  TDocument doc;
+  doc.reserve(bytes);
+  std::size_t lineStart = 0;  // where the line being written starts
   bool inTag = false;
+  // An empty line is left out here, so the document never holds one.
   auto flush = [&] {
-    out.push_back(std::move(cur));
-    cur.clear();
+    if (doc.size() > lineStart) doc += "\r\n";
+    lineStart = doc.size();
   };
   auto lineEnd = [&] {
     if (inTag) {
-      cur.push_back(' ');
+      doc.push_back(' ');
       return;
     }
-    if (cur.empty() || cur.back() != ' ') cur.push_back(' ');
-    cur.back() = kLineMark;
-    cur.push_back(' ');
+    if (doc.size() == lineStart || doc.back() != ' ') doc.push_back(' ');
+    doc.back() = kLineMark;
+    doc.push_back(' ');
   };
   // A comment, from "<!--" to "-->" over any number of lines, is left out whole: the tags
   // and text inside it are not the document's.
@@ -461,15 +546,15 @@ void FormatCommands(TStringList& lines) {
             break;
           }
           flush();
-          cur.push_back('<');
+          doc.push_back('<');
           inTag = true;
           break;
         case '>':
-          cur.push_back('>');
+          doc.push_back('>');
           flush();
           inTag = false;
           break;
-        default: cur.push_back(c);
+        default: doc.push_back(c);
       }
     }
     dashes = 0;
@@ -478,45 +563,77 @@ void FormatCommands(TStringList& lines) {
   flush();
 
   StatusLog("Deleting Blank Lines that are of zero length");
-  TStringList kept;
-  kept.reserve(out.size());
-  for (std::string& line : out) {
-    if (line.empty()) continue;
-    std::replace(line.begin(), line.end(), '\xA0', ' ');
-    kept.push_back(std::move(line));
-  }
+  std::replace(doc.begin(), doc.end(), '\xA0', ' ');
+  DropConditionalComments(doc);
+  return doc;
+}
 
-  // Conditional comments, from the last line up: each opening line pairs with the nearest
-  // closing line below it that is not yet paired.
-  std::vector<int> delta(kept.size() + 1, 0);
-  std::vector<std::size_t> endifs;
-  for (std::size_t i = kept.size(); i-- > 0;) {
-    const std::string& line = kept[i];
-    if (TrimBlanksRight(line) == "<![endif]-->") {
-      endifs.push_back(i);
-    } else if (line.compare(0, 8, "<!--[if ") == 0 && !endifs.empty()) {
-      ++delta[i];
-      --delta[endifs.back() + 1];
-      endifs.pop_back();
+// ---- The module text ----
+
+// Finished lines of the module text: their bytes end to end in blocks, their lengths apart. A
+// string of its own for each line would cost more than the line for most lines.
+class TLineStore {
+ public:
+  void Add(std::string_view line) {
+    lengths_.push_back(line.size());
+    marks_ += static_cast<std::size_t>(std::count(line.begin(), line.end(), kLineMark));
+    while (!line.empty()) {
+      if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlock);
+      }
+      std::string& block = blocks_.back();
+      const std::size_t n = std::min(line.size(), kBlock - block.size());
+      block.append(line.data(), n);
+      line.remove_prefix(n);
     }
   }
-  lines.clear();
-  int depth = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    depth += delta[i];
-    if (depth == 0) lines.push_back(std::move(kept[i]));
+  std::size_t Lines() const { return lengths_.size(); }
+  std::size_t Marks() const { return marks_; }
+  bool LastEmpty() const { return !lengths_.empty() && lengths_.back() == 0; }
+  // Hands each line over in order, giving back each block once it is read.
+  template <class F>
+  void Drain(F&& take) {
+    std::size_t block = 0, at = 0;
+    std::string line;
+    while (!lengths_.empty()) {
+      const std::size_t length = lengths_.front();
+      lengths_.pop_front();
+      line.clear();
+      while (line.size() < length) {
+        if (at == blocks_[block].size()) {
+          std::string().swap(blocks_[block++]);
+          at = 0;
+        }
+        const std::size_t n = std::min(length - line.size(), blocks_[block].size() - at);
+        line.append(blocks_[block], at, n);
+        at += n;
+      }
+      take(std::move(line));
+      line = std::string();
+    }
+    blocks_.clear();
+    marks_ = 0;
   }
-}
+
+ private:
+  static constexpr std::size_t kBlock = 1u << 20;
+  std::vector<std::string> blocks_;
+  std::deque<std::size_t> lengths_;
+  std::size_t marks_ = 0;
+};
 
 // ---- The interpreter ----
 
 class THtml {
  public:
-  THtml(TStringList& lines, TStringList& problems) : lines_(lines), problems_(problems) {}
+  THtml(const TDocument& doc, TLineStore& text, TStringList& problems) : doc_(doc), text_(text), problems_(problems) {}
+  // The module text into text, its lines right-trimmed and runs of empty lines made one.
   void Run();
 
  private:
-  TStringList& lines_;
+  const TDocument& doc_;
+  TLineStore& text_;
   TStringList& problems_;
   std::array<int, 88> depth_{}, unmatched_{};
   bool skip_ = false, blockQuote_ = false, poetry_ = false, paragraphOpen_ = false, footnoteParagraph_ = false;
@@ -527,6 +644,8 @@ class THtml {
   int footnoteDivDepth_ = 0, entryNumber_ = 0, lastLevel_ = 0;
   std::array<int, 7> counters_{};
   std::string para_, indent_, footnoteNumber_;
+  // The lines written and not yet settled into text_: the last one stays while the document
+  // is read, for the paragraph end looks at it.
   TStringList output_;
   TBookNameReplacements replacements_;
   TNotePtr apocrypha_ = -1;
@@ -546,17 +665,31 @@ class THtml {
   void FontTag(bool closing, const std::string& attrs);
   void SpanTag(bool closing, const std::string& attrs);
   void Formatted(const std::string& text, const std::string& indent);
+  void Settle(bool all);
 };
+
+void THtml::Settle(bool all) {
+  const std::size_t n = all ? output_.size() : output_.size() - std::min<std::size_t>(output_.size(), 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    std::string_view line = output_[k];
+    const std::size_t end = line.find_last_not_of(' ');
+    line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    if (line.empty() && text_.LastEmpty()) continue;
+    text_.Add(line);
+  }
+  output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 void THtml::Run() {
   LoadBookNameReplacments(ntVSN, gUnit.Version, replacements_);
   apocrypha_ = GetAssociatedApocrypha();
-  const int count = static_cast<int>(lines_.size());
+  const int count = CountLines(doc_);
   bool ended = false;
-  for (int i = 0; i < count && !ended; ++i) {
+  std::string_view line;
+  std::size_t pos = 0;
+  for (int i = 0; i < count && !ended && NextLine(doc_, pos, line); ++i) {
     line_ = i + 1;
     if (i % kStatusEvery == 0) StatusLog("Parsing Commands " + std::to_string(count) + "/" + std::to_string(line_));
-    const std::string& line = lines_[static_cast<std::size_t>(i)];
     std::size_t cursor = 0;
     while (cursor < line.size()) {
       std::string item = GetItem(line, cursor);
@@ -570,6 +703,7 @@ void THtml::Run() {
       } else {
         Text(std::move(item));
       }
+      if (output_.size() > 1) Settle(false);
     }
   }
   // Text after the last paragraph end (a document without paragraph tags) is a paragraph too.
@@ -579,12 +713,7 @@ void THtml::Run() {
     if (unmatched_[k] > 0)
       problems_.push_back("Unmatched Html/Xml Command: <" + std::string(kTags[k - 1]) + ">  Count=" +
                           std::to_string(unmatched_[k]));
-  lines_.clear();
-  for (std::string& line : output_) {
-    line = TrimBlanksRight(line);
-    if (line.empty() && !lines_.empty() && lines_.back().empty()) continue;
-    lines_.push_back(std::move(line));
-  }
+  Settle(true);
 }
 
 void THtml::Text(std::string item) {
@@ -1088,15 +1217,36 @@ void THtml::DoLevel(const std::string& attrs) {
 
 // ---- After parsing ----
 
-void FixFormatStyles(TStringList& lines) {
+// The module text's lines appended to lines: a line mark is a line break inside a code's line
+// keeping ("\=" or "\-" up to "\+") and gone elsewhere; a blank line directly before or after
+// a code's own line is dropped.
+void FixFormatStyles(TLineStore& text, TStringList& lines) {
   StatusLog("Preparing HTML/XML");
-  TStringList split;
-  split.reserve(lines.size());
+  auto isCode = [](std::string_view line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    return line == R"(\=)" || line == R"(\+)" || line == R"(\-)";
+  };
+  // A line before it is known whether a blank after a code line drops it.
+  const std::size_t before = lines.size();
+  bool dropBlank = false;
+  auto put = [&](std::string&& line) {
+    if (dropBlank && line.empty()) {
+      dropBlank = false;
+      return;
+    }
+    dropBlank = false;
+    if (isCode(line)) {
+      if (lines.size() > before && lines.back().empty()) lines.pop_back();
+      dropBlank = true;
+    }
+    lines.push_back(std::move(line));
+  };
   bool keep = false;
-  for (std::string& line : lines) {
+  text.Drain([&](std::string&& line) {
     if (line.find(kLineMark) == std::string::npos && line.find('\\') == std::string::npos) {
-      split.push_back(std::move(line));
-      continue;
+      put(std::move(line));
+      return;
     }
     std::string cur;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -1109,57 +1259,17 @@ void FixFormatStyles(TStringList& lines) {
       if (c != kLineMark) {
         cur.push_back(c);
       } else if (keep) {
-        split.push_back(std::move(cur));
+        put(std::move(cur));
         cur.clear();
       }
     }
-    split.push_back(std::move(cur));
-  }
-  auto isCode = [](const std::string& line) {
-    const std::string t = TrimBlanksRight(line);
-    return t == R"(\=)" || t == R"(\+)" || t == R"(\-)";
-  };
-  lines.clear();
-  bool dropBlank = false;
-  for (std::string& line : split) {
-    if (dropBlank && line.empty()) {
-      dropBlank = false;
-      continue;
-    }
-    dropBlank = false;
-    if (isCode(line)) {
-      if (!lines.empty() && lines.back().empty()) lines.pop_back();
-      dropBlank = true;
-    }
-    lines.push_back(std::move(line));
-  }
+    put(std::move(cur));
+  });
 }
 
-void ApplyReplaceList(TStringList& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  const std::string before = text;
-  ReplaceStrings(text, 12, gUnit.Version);
-  if (text == before) return;
-  lines.clear();
-  std::string cur;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(cur));
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (!cur.empty()) lines.push_back(std::move(cur));
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }),
-              lines.end());
-}
+// The user's replacement list over the document as it stands, tags on lines of their own. A
+// replacement may leave empty lines or other line breaks; the reader skips them.
+void ApplyReplaceList(TDocument& doc) { ReplaceStrings(doc, 12, gUnit.Version); }
 
 }  // namespace
 
@@ -1181,19 +1291,19 @@ bool ConvertHtml2VrnRoutine(TStringList& lines, TStringList& problems, TNotePtr 
   problems.clear();
   gUnit = TUnit{};
   gUnit.Version = version;
-  TStringList work = lines;
+  TLineStore text;
   const TBookNameListScope bookNames;
   try {
-    FormatCommands(work);
-    ApplyReplaceList(work);
-    THtml(work, problems).Run();
+    // The document lives only while it is read; the lines are not touched before the end.
+    TDocument doc = FormatCommands(lines);
+    ApplyReplaceList(doc);
+    THtml(doc, text, problems).Run();
   } catch (const TooLong& e) {
     problems.push_back("Paragraph too long (over " + std::to_string(kMaxImportParagraph) + " characters) at line " +
                        std::to_string(e.line));
     gUnit = TUnit{};
     return false;
   }
-  FixFormatStyles(work);
   bool clean = true;
   for (const std::string& e : gUnit.UndefinedEntities) {
     problems.push_back("Undefined MetaCode - " + e);
@@ -1205,14 +1315,18 @@ bool ConvertHtml2VrnRoutine(TStringList& lines, TStringList& problems, TNotePtr 
     problems.push_back("Undefined Command - " + t);
     clean = false;
   }
+  // The source's lines give way to the module text's; room for all of them at once, so the
+  // list is never copied while it grows (a line mark makes at most one more line).
+  TStringList().swap(lines);
+  lines.reserve(text.Lines() + text.Marks() + (gUnit.IndexLines.empty() ? 0 : gUnit.IndexLines.size() + 2));
   if (!gUnit.IndexLines.empty()) {
-    TStringList front{"$$$ 0", "$Index"};
-    front.insert(front.end(), gUnit.IndexLines.begin(), gUnit.IndexLines.end());
-    work.insert(work.begin(), front.begin(), front.end());
+    lines.push_back("$$$ 0");
+    lines.push_back("$Index");
+    for (std::string& l : gUnit.IndexLines) lines.push_back(std::move(l));
   }
-  for (std::string& line : work)
+  FixFormatStyles(text, lines);
+  for (std::string& line : lines)
     if (line.find(R"(\@\@)") != std::string::npos) line = ReplaceString(line, R"(\@\@)", "");
-  lines = std::move(work);
   gUnit = TUnit{};
   return clean;
 }

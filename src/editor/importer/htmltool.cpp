@@ -1,6 +1,9 @@
 #include "editor/importer/htmltool.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +53,14 @@ bool AssociatedVersion(const std::string& name, TNotePtr& version) {
   return found;
 }
 
+// Freed memory back to the system: a line's string, or a copy of the text while it was smaller,
+// lies in the process's heap and would stay there beside the whole-text copies made next.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 bool ConvertHtml2Vrn(const THtmlToolRun& run) {
@@ -89,7 +100,15 @@ bool ConvertHtml2Vrn(const THtmlToolRun& run) {
   problems.insert(problems.end(), text.Problems.begin(), text.Problems.end());
 
   if (complete) {
-    text.Lines = SplitText(FormatOrphans(DocumentText(text.Lines)));
+    // One copy of the text at a time beside what formatting needs: the lines go once they are
+    // joined, the joined text once it is split again.
+    std::string joined = DocumentText(text.Lines);
+    TStringList().swap(text.Lines);
+    ReleaseFreedMemory();
+    joined = FormatOrphans(joined);
+    ReleaseFreedMemory();
+    text.Lines = SplitText(joined);
+    std::string().swap(joined);
     if (!SaveToFile(text.Lines, output, false)) {
       run.Log(kTool + " - Output not saved: " + output, kError);
       return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -154,6 +155,8 @@ class Writer {
 // CR LF and LF end a line; a lone CR stays in its line, as the importer's line rules expect.
 void SplitSourceLines(std::string_view text, TStringList& lines) {
   lines.clear();
+  // Counted first: a list that grows is copied as it grows, beside the text.
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -280,13 +283,14 @@ bool IsCp1252Label(const std::string& label) {
   return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return label == n; });
 }
 
-}  // namespace
-
-bool DecodeSourceText(std::string_view bytes, int codePage, const std::string& fileName, TSourceText& out,
-                      std::string& failure) {
+// The decoding; release is called once the bytes are no longer read, before the lines are made.
+bool Decode(std::string_view bytes, int codePage, const std::string& fileName, TSourceText& out, std::string& failure,
+            const std::function<void()>& release) {
   out = TSourceText{};
   failure.clear();
   Writer w(codePage, fileName, out);
+  // Most characters take one byte in the code page: the text is not copied as it grows.
+  w.text().reserve(bytes.size());
   const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
   const auto passThrough = [&] {
     SplitSourceLines(bytes, out.Lines);
@@ -325,8 +329,16 @@ bool DecodeSourceText(std::string_view bytes, int codePage, const std::string& f
     }
   }
   w.Finish();
+  release();
   SplitSourceLines(w.text(), out.Lines);
   return true;
+}
+
+}  // namespace
+
+bool DecodeSourceText(std::string_view bytes, int codePage, const std::string& fileName, TSourceText& out,
+                      std::string& failure) {
+  return Decode(bytes, codePage, fileName, out, failure, [] {});
 }
 
 TLoadResult LoadSourceText(const std::string& path, int codePage, TSourceText& out, std::string& failure) {
@@ -341,8 +353,11 @@ TLoadResult LoadSourceText(const std::string& path, int codePage, TSourceText& o
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  // The file may have grown since it was measured: only what was measured is read.
-  return DecodeSourceText(bytes, codePage, path, out, failure) ? TLoadResult::Loaded : TLoadResult::UnknownEncoding;
+  // The file may have grown since it was measured: only what was measured is read. The bytes go
+  // once decoded, before the lines are made.
+  return Decode(bytes, codePage, path, out, failure, [&bytes] { std::string().swap(bytes); })
+             ? TLoadResult::Loaded
+             : TLoadResult::UnknownEncoding;
 }
 
 int VersionCodePage(TNotePtr version) {

@@ -130,10 +130,86 @@ TEST_F(Importer, Rows) {
   }
 }
 
+// Shapes of real pages at the joints of the tokenising: tags and text runs over source lines,
+// line ends next to a non-breaking space, conditional comments, empty and blank lines, a "<"
+// that opens no tag. Each page's module text is compared whole.
+TEST_F(Importer, PageShapes) {
+  struct Row {
+    const char* what;
+    std::string html;
+    TStringList lines, problems;
+    bool ok;
+  };
+  const Row rows[] = {
+      {"a tag over three source lines", "<p>one <a\nhref=\"x\"\nclass=\"y\">two</a> three</p>",
+       {"one {two} three"}, {}, true},
+      {"a paragraph over source lines, one ending in a non-breaking space",
+       "<p>In the\xA0\nbeginning God\n\xA0" "created</p>", {"In the beginning God created"}, {}, true},
+      {"a soft hyphen inside a word and a carriage return in the text", "<p>Jeru\xADsalem\rthe city</p>",
+       {"Jerusalem the city"}, {}, true},
+      {"empty and blank source lines between paragraphs", "<p>a</p>\n\n   \n\t\n<p>b</p>\n", {"a", "", "b"}, {}, true},
+      {"a \"<\" that opens no tag before one that does", "<p>if a < b and <b>c</b> > d</p>",
+       {R"(if a < b and \\c\\ > d)"}, {}, true},
+      {"a comment over lines holding tags", "<p>kept</p><!-- <p>gone\n</p> -- <b> -->\n<p>after</p>",
+       {"kept", "", "after"}, {}, true},
+      {"a conditional comment reached inside a tag is dropped with what it holds",
+       "<p>kept <a <!--[if IE]><p>old</p><![endif]--> new</p>", {"kept <a new"}, {}, true},
+      {"nested conditional comments, a closing without an opening",
+       "<p>a</p><b <!--[if x]><i <!--[if y]>in<![endif]-->mid<![endif]-->c</b><![endif]--><p>z</p>",
+       {"a", "", "<b c", "", "z"}, {"Unmatched Html/Xml Command: <b>  Count=1"}, true},
+      {"an opening conditional comment without a closing one stays", "<p>a<i <!--[if x]>b</i></p>", {"a<i b"},
+       {"Unmatched Html/Xml Command: <i>  Count=1"}, true},
+      {"a table laid out over lines",
+       "<table>\n<tr>\n<td>Gen</td>\n<td>1:1</td>\n</tr>\n<tr><td>x</td><td>y</td></tr>\n</table>",
+       {R"(\\#Ge 1:1\\)", "", "x y"}, {}, true},
+      {"text after the last tag, without a paragraph end", "<html><body>last words\nof the page",
+       {"last words of the page"}, {}, true},
+      {"poetry lines and blank lines around its codes", "<p>a</p><poetry>\nline one\nline two\n</poetry>\n<p>b</p>",
+       {"a", R"(\=)", "line one", "line two", R"(\+)", "b"}, {}, true},
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Result r = Convert(row.html);
+    EXPECT_EQ(r.lines, row.lines);
+    EXPECT_EQ(r.problems, row.problems);
+    EXPECT_EQ(r.ok, row.ok);
+  }
+}
+
+// A page whose module text runs over several of the blocks it is kept in comes back whole, in
+// order, each paragraph its own line.
+TEST_F(Importer, ALongPageComesBackWhole) {
+  std::string html = "<html><body>\n";
+  TStringList expected;
+  for (int n = 1; n <= 20000; ++n) {
+    const std::string text =
+        "Paragraph " + std::to_string(n) + " of the page, long enough to fill a good part of a line";
+    html += "<p>" + text + "</p>\n";
+    if (n > 1) expected.emplace_back();
+    expected.push_back(text);
+  }
+  html += "</body></html>\n";
+  const Result r = Convert(html);
+  EXPECT_EQ(r.lines, expected);
+  EXPECT_TRUE(r.ok);
+}
+
 TEST_F(Importer, ReplacementListOfTheUserDataFolder) {
   std::ofstream(gUserDataPath + "Replace.Lst") << "colour color\n\"a b\" \"a-b\"\nsame samesame\n";
   const Result r = Convert("<p>colour of a b, same</p>");
   EXPECT_EQ(r.lines, TStringList{"color of a-b, same"});
+  EXPECT_TRUE(r.ok);
+}
+
+// The list is applied with every tag on a line of its own: a find text's blank at its start or
+// end also matches a line's start or end, and a replacement may put more than one tag or text
+// run on a line.
+TEST_F(Importer, ReplacementListAtTheLinesOfTags) {
+  std::ofstream(gUserDataPath + "Replace.Lst")
+      << "\" Gen\" \" Book\"\n\"b> \" \"b>!\"\n\"</i>\" \"</em><b>bold</b>\"\n";
+  const Result r = Convert("<p>see <b>Gen 1:1</b> and <i>Gen</i> here</p>");
+  EXPECT_EQ(r.lines, TStringList{R"(see \\!Book 1:1\\! and \@Book\@\\bold\\ here)"});
   EXPECT_TRUE(r.ok);
 }
 
