@@ -6,7 +6,8 @@
 // dictionary's window, references the Quick Study panel cannot read, the preferences' colour
 // kinds and the tool bar's text colour, an edited tool-bar button, the menus a start shows,
 // What's New printed without a printer; and offscreen on a small screen, the texts of the first
-// start's boxes and of the reference, range and tab questions.
+// start's boxes and of the reference, range and tab questions, and an exit asked for while the
+// editor holds typed text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +318,44 @@ TEST_F(WindowsOnX, WhatIsNewPrintsToAPdfFileWithoutAPrinter) {
     return all;
   };
   EXPECT_EQ(words(vrntest::Sandbox::Read(text)), words(vrntest::Sandbox::Read(run.program() + "WhatsNew.ENG")) + " 1");
+}
+
+// Exit with the editor open and text typed into it: message 138 says to close the editor
+// first and the program goes on; the editor's own close, as the user leaves it, saves the
+// typed text (Save and Exit at once, Exit after its question) and ends the program.
+TEST(EditorAtExit, ClosingTheEditorKeepsTheTextAndEndsTheProgram) {
+  const struct {
+    const char* name;
+    const char* close;          // the editor's own way out
+    const char* question;       // the box it asks first ("" for none)
+  } cases[] = {{"saveandexit", "key:Alt+X", ""},
+               {"exitasks", "key:Ctrl+Y",
+                "Question [QueryEditDataChanged] | Text Changed The text has changed. Save it? <<Verses.Txt>>\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vrntest::TSweepRun run(std::string("editorexit-") + c.name);
+    const std::string ready = run.Prepare();
+    ASSERT_TRUE(ready.empty()) << ready;
+    vrntest::TSweepOptions o;
+    o.shots = vrntest::ScreenshotFolder(std::string("commands/editorexit-") + c.name);
+    const std::string text = run.program() + "Verses.Txt";
+    vrntest::WriteBytes(text, "In the beginning\r\n");
+    const std::vector<std::string> steps = {Menu(miEditTextFile, " type=" + text + " keep"), "type:Genesis 1:1 keep",
+                                            Menu(miFileExit, " keep"), c.close};
+    vrntest::TSweepRules rules;
+    rules.closers = {c.close};
+    rules.inPlace["type:Genesis 1:1"] = "the text goes into the editor's box";
+    const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+    ASSERT_EQ(done.size(), steps.size());
+    EXPECT_EQ(done[1].note, "typed in MwpBox");
+    EXPECT_EQ(Boxes(done[2]), "Editor Open [ErrorShutDownEditor] | Close the editor before you end the program.\n");
+    EXPECT_FALSE(done[2].closed);
+    EXPECT_EQ(Boxes(done[3]), c.question);
+    EXPECT_TRUE(done[3].closed) << done[3].err;
+    EXPECT_EQ(done[3].exitCode, 0);
+    EXPECT_EQ(done[3].start, 1) << "the program ended in the step that closed the editor";
+    EXPECT_EQ(vrntest::Sandbox::Read(text), "Genesis 1:1In the beginning\r\n");
+  }
 }
 
 // The texts of a first start on a screen of 800 x 800 and of the messages a typing mistake
