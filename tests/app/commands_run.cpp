@@ -320,6 +320,33 @@ TEST_F(WindowsOnX, WhatIsNewPrintsToAPdfFileWithoutAPrinter) {
   EXPECT_EQ(words(vrntest::Sandbox::Read(text)), words(vrntest::Sandbox::Read(run.program() + "WhatsNew.ENG")) + " 1");
 }
 
+// A passage window is captioned and printed by the version whose text it shows, also when
+// its desktop block names another version as its VersionId (as a desktop of an earlier build
+// may): its caption and Print Window's page title read "(KJV)", not "(KJVS)".
+TEST(PrintWindow, APassageWindowsTitleNamesItsOwnVersion) {
+  vrntest::TSweepRun run("printtitle");
+  const std::string ready = run.Prepare();
+  ASSERT_TRUE(ready.empty()) << ready;
+  vrntest::TSweepOptions o;
+  o.shots = vrntest::ScreenshotFolder("commands/printtitle");
+  std::string desktop = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  const std::size_t at = desktop.find("VersionId=KJV\r\n");
+  ASSERT_NE(at, std::string::npos);
+  desktop.replace(at, 15, "VersionId=KJVS\r\n");
+  fs::create_directories(run.DesktopFolder());
+  vrntest::WriteBytes(run.DesktopFolder() + "Popups.Usr", desktop);
+  const std::vector<std::string> steps = {"desktop:Popups", "state", "popup:ctVSN:PopMenuPrintWindow escape"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  ASSERT_EQ(done.size(), steps.size());
+  const std::string passage = WindowOf(done[1], "ctVSN");
+  EXPECT_NE(passage.find(" module=KJV "), std::string::npos) << passage;
+  EXPECT_EQ(ParseWindow(passage).caption, "<John 3:16> (KJV)");
+  std::vector<std::string> titles;
+  for (const std::string& l : vrntest::LinesOf(done[2], "VRN_TEST_FIELD: "))
+    if (l.rfind("Printer/P_PageTitle | ", 0) == 0) titles.push_back(l.substr(22));
+  EXPECT_EQ(titles, std::vector<std::string>{"<John 3:16> (KJV)"});
+}
+
 // Exit with the editor open and text typed into it: message 138 says to close the editor
 // first and the program goes on; the editor's own close, as the user leaves it, saves the
 // typed text (Save and Exit at once, Exit after its question) and ends the program.
