@@ -171,8 +171,8 @@ TEST_F(WindowsOnX, AVerseWithoutCrossReferencesSaysSoOnlyWhenAsked) {
 }
 
 // A module installed from AutoLoad.Lst at a start is a new module of that run: the dialogs
-// offer it at that start.
-TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStart) {
+// offer it at that start, and after a real exit at the next start too.
+TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStartAndTheNext) {
   run.RemoveModule("KJVS");
   const std::string cd = run.root() + "cd/";
   fs::create_directories(cd);
@@ -185,9 +185,15 @@ TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStart) {
   ASSERT_TRUE(fs::exists(cd + "KJVS.801"));
   fs::create_directories(run.UserDataFolder());
   vrntest::WriteBytes(run.UserDataFolder() + "AutoLoad.Lst", cd + "KJVS.801\r\nSetup 2.0\r\n");
-  const std::vector<std::string> steps = {Menu(miViewPassage, " escape")};
-  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  const std::vector<std::string> steps = {Menu(miViewPassage, " escape"), Menu(miFileExit),
+                                          Menu(miViewPassage, " escape")};
+  vrntest::TSweepRules rules;
+  rules.closers = {Menu(miFileExit)};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
   ASSERT_EQ(done.size(), steps.size());
+  EXPECT_TRUE(done[1].closed);
+  EXPECT_EQ(done[2].start, 2);
+  EXPECT_EQ(Rows(done[2], "ShowPass/ModuleList"), (std::vector<std::string>{"KJV - KJV", "KJVS - KJVS"}));
   const std::string first = vrntest::Sandbox::Read(vrntest::SweepModules::Root() +
                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                                    "/start1-stderr.txt");
