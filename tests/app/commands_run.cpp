@@ -6,7 +6,8 @@
 // dictionary's window, references the Quick Study panel cannot read, the preferences' colour
 // kinds and the tool bar's text colour, an edited tool-bar button, the menus a start shows,
 // What's New printed without a printer; and offscreen on a small screen, the texts of the first
-// start's boxes and of the reference, range and tab questions.
+// start's boxes and of the reference, range and tab questions, and an exit asked for while the
+// editor holds typed text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,8 +171,8 @@ TEST_F(WindowsOnX, AVerseWithoutCrossReferencesSaysSoOnlyWhenAsked) {
 }
 
 // A module installed from AutoLoad.Lst at a start is a new module of that run: the dialogs
-// offer it at that start.
-TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStart) {
+// offer it at that start, and after a real exit at the next start too.
+TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStartAndTheNext) {
   run.RemoveModule("KJVS");
   const std::string cd = run.root() + "cd/";
   fs::create_directories(cd);
@@ -184,9 +185,15 @@ TEST_F(WindowsOnX, AModuleTheAutoLoadInstalledIsOfferedAtThatStart) {
   ASSERT_TRUE(fs::exists(cd + "KJVS.801"));
   fs::create_directories(run.UserDataFolder());
   vrntest::WriteBytes(run.UserDataFolder() + "AutoLoad.Lst", cd + "KJVS.801\r\nSetup 2.0\r\n");
-  const std::vector<std::string> steps = {Menu(miViewPassage, " escape")};
-  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  const std::vector<std::string> steps = {Menu(miViewPassage, " escape"), Menu(miFileExit),
+                                          Menu(miViewPassage, " escape")};
+  vrntest::TSweepRules rules;
+  rules.closers = {Menu(miFileExit)};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
   ASSERT_EQ(done.size(), steps.size());
+  EXPECT_TRUE(done[1].closed);
+  EXPECT_EQ(done[2].start, 2);
+  EXPECT_EQ(Rows(done[2], "ShowPass/ModuleList"), (std::vector<std::string>{"KJV - KJV", "KJVS - KJVS"}));
   const std::string first = vrntest::Sandbox::Read(vrntest::SweepModules::Root() +
                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                                    "/start1-stderr.txt");
@@ -317,6 +324,71 @@ TEST_F(WindowsOnX, WhatIsNewPrintsToAPdfFileWithoutAPrinter) {
     return all;
   };
   EXPECT_EQ(words(vrntest::Sandbox::Read(text)), words(vrntest::Sandbox::Read(run.program() + "WhatsNew.ENG")) + " 1");
+}
+
+// A passage window is captioned and printed by the version whose text it shows, also when
+// its desktop block names another version as its VersionId (as a desktop of an earlier build
+// may): its caption and Print Window's page title read "(KJV)", not "(KJVS)".
+TEST(PrintWindow, APassageWindowsTitleNamesItsOwnVersion) {
+  vrntest::TSweepRun run("printtitle");
+  const std::string ready = run.Prepare();
+  ASSERT_TRUE(ready.empty()) << ready;
+  vrntest::TSweepOptions o;
+  o.shots = vrntest::ScreenshotFolder("commands/printtitle");
+  std::string desktop = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  const std::size_t at = desktop.find("VersionId=KJV\r\n");
+  ASSERT_NE(at, std::string::npos);
+  desktop.replace(at, 15, "VersionId=KJVS\r\n");
+  fs::create_directories(run.DesktopFolder());
+  vrntest::WriteBytes(run.DesktopFolder() + "Popups.Usr", desktop);
+  const std::vector<std::string> steps = {"desktop:Popups", "state", "popup:ctVSN:PopMenuPrintWindow escape"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  ASSERT_EQ(done.size(), steps.size());
+  const std::string passage = WindowOf(done[1], "ctVSN");
+  EXPECT_NE(passage.find(" module=KJV "), std::string::npos) << passage;
+  EXPECT_EQ(ParseWindow(passage).caption, "<John 3:16> (KJV)");
+  std::vector<std::string> titles;
+  for (const std::string& l : vrntest::LinesOf(done[2], "VRN_TEST_FIELD: "))
+    if (l.rfind("Printer/P_PageTitle | ", 0) == 0) titles.push_back(l.substr(22));
+  EXPECT_EQ(titles, std::vector<std::string>{"<John 3:16> (KJV)"});
+}
+
+// Exit with the editor open and text typed into it: message 138 says to close the editor
+// first and the program goes on; the editor's own close, as the user leaves it, saves the
+// typed text (Save and Exit at once, Exit after its question) and ends the program.
+TEST(EditorAtExit, ClosingTheEditorKeepsTheTextAndEndsTheProgram) {
+  const struct {
+    const char* name;
+    const char* close;          // the editor's own way out
+    const char* question;       // the box it asks first ("" for none)
+  } cases[] = {{"saveandexit", "key:Alt+X", ""},
+               {"exitasks", "key:Ctrl+Y",
+                "Question [QueryEditDataChanged] | Text Changed The text has changed. Save it? <<Verses.Txt>>\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vrntest::TSweepRun run(std::string("editorexit-") + c.name);
+    const std::string ready = run.Prepare();
+    ASSERT_TRUE(ready.empty()) << ready;
+    vrntest::TSweepOptions o;
+    o.shots = vrntest::ScreenshotFolder(std::string("commands/editorexit-") + c.name);
+    const std::string text = run.program() + "Verses.Txt";
+    vrntest::WriteBytes(text, "In the beginning\r\n");
+    const std::vector<std::string> steps = {Menu(miEditTextFile, " type=" + text + " keep"), "type:Genesis 1:1 keep",
+                                            Menu(miFileExit, " keep"), c.close};
+    vrntest::TSweepRules rules;
+    rules.closers = {c.close};
+    rules.inPlace["type:Genesis 1:1"] = "the text goes into the editor's box";
+    const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+    ASSERT_EQ(done.size(), steps.size());
+    EXPECT_EQ(done[1].note, "typed in MwpBox");
+    EXPECT_EQ(Boxes(done[2]), "Editor Open [ErrorShutDownEditor] | Close the editor before you end the program.\n");
+    EXPECT_FALSE(done[2].closed);
+    EXPECT_EQ(Boxes(done[3]), c.question);
+    EXPECT_TRUE(done[3].closed) << done[3].err;
+    EXPECT_EQ(done[3].exitCode, 0);
+    EXPECT_EQ(done[3].start, 1) << "the program ended in the step that closed the editor";
+    EXPECT_EQ(vrntest::Sandbox::Read(text), "Genesis 1:1In the beginning\r\n");
+  }
 }
 
 // The texts of a first start on a screen of 800 x 800 and of the messages a typing mistake

@@ -431,21 +431,24 @@ TEST_F(TWindowsOnSmallScreen, SystemResourcesShowsALongFolderWhole) {
   EXPECT_EQ(read[0].substr(read[0].size() - 9), " MB Free)") << read[0];
 }
 
-// The editor's tab title shown whole (before, it was cut at the tab's foot).
-// Disabled until it passes: a text file's tab reads its whole path and does not fit the tab row
-// ("EditorFiles | (<path>/Verses.Txt)"), and the editor left open makes the exit wait on its
-// "Editor Open" box until the run is killed.
-TEST_F(TWindowsOnX, DISABLED_TheEditorsTabTitleIsShownWhole) {
+// The editor's tab title shown whole: a text file's tab names the file ("(Verses.Txt)"; a
+// whole path deep in the user's folders did not fit the tab row), and the run ends with the
+// editor still open (an exit asked for meanwhile says so).
+TEST_F(TWindowsOnX, TheEditorsTabTitleIsShownWhole) {
   PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
   o.shots = vrntest::ScreenshotFolder("windows/clipped");
   // A text file the editor opens in a tab of its own (no module here has a text to edit).
-  const std::string text = run.program() + "Verses.Txt";
+  const std::string folder = run.program() + "Study/The Books of Moses and the Prophets with the notes of a winter/";
+  std::filesystem::create_directories(folder);
+  const std::string text = folder + "Verses.Txt";
   vrntest::WriteBytes(text, "In the beginning\r\n");
   const std::vector<std::string> steps = {"desktop:Forms",
                                           "menu:" + std::to_string(miEditTextFile) + " type=" + text + " keep",
-                                          "clipped"};
+                                          "clipped", "menu:" + std::to_string(miFileExit) + " keep"};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
   ASSERT_EQ(done.size(), steps.size());
+  EXPECT_EQ(done[3].boxes, std::vector<std::string>{"Editor Open [ErrorShutDownEditor] | Close the editor before "
+                                                    "you end the program."});
   std::vector<std::string> editor;
   for (const std::string& c : done[2].clipped)
     if (c.find(" | EditorFiles | ") != std::string::npos) editor.push_back(c);

@@ -80,7 +80,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     return faults;
   }
   if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
-      target == "toolbar" || target == "menus" || target == "menupaths") {
+      target == "clipped" || target == "toolbar" || target == "menus" || target == "menupaths") {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;
   }

@@ -217,9 +217,18 @@ bool TEditorWindow::FormClear() {
 
 // ---- caption and title ----------------------------------------------------------------------
 
+std::string TEditorWindow::TabText(const TWorkSpace& ws) {
+  // A whole path seldom fits the tab row beside the other tabs.
+  if (ws.IsTextFile != 1 || ws.FileName.empty() || ws.TabCaption != "(" + ws.FileName + ")") return ws.TabCaption;
+  return "(" + ws.FileName.substr(ws.FileName.find_last_of('/') + 1) + ")";
+}
+
 void TEditorWindow::FormCaptionSet(const std::string& text) {
   WS.TabCaption = text;
-  if (TabIndex >= 0) SetTabCaption(TabIndex, text);
+  if (TabIndex >= 0) {
+    SetTabCaption(TabIndex, TabText(WS));
+    SetTabToolTip(TabIndex, TabText(WS) == text ? std::string() : text);
+  }
   StoreWorkingCopy();
   SetCaption(CaptionText());
 }

@@ -51,6 +51,7 @@ class TEditorWindow {
   virtual void AddTab(const std::string& caption) = 0;
   virtual void DeleteTab(int index) = 0;
   virtual void SetTabCaption(int index, const std::string& caption) = 0;
+  virtual void SetTabToolTip(int, const std::string&) {}
   // Selects the tab without running the tab change.
   virtual void SelectTab(int index) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
@@ -103,6 +104,9 @@ class TEditorWindow {
   // False when the user keeps a changed workspace (question 294 answered No).
   bool FormClear();
   void FormCaptionSet(const std::string& text);
+  // What the workspace's tab shows: its caption, but for a text file "(" + the file's name +
+  // ")", the whole path (the caption) being the window's caption and the tab's tip.
+  static std::string TabText(const TWorkSpace& ws);
   // The caption from the box's caret (the scroll bar moved to the caret's row when asked).
   void FormMemoBoxClick(bool moveScrollBar = false);
   std::string CaptionText() const;

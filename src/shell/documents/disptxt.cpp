@@ -96,7 +96,7 @@ std::string DispTxt_Caption(const TMdiChildFields& f, TInt verse, bool debug) {
   e.VrsToRef(5, f.NotePtr, verse, reference, CaptionReferenceFormat());
   std::string caption = "<" + reference + "> ";
   if (f.AltVersions.size() < 3) {
-    caption += "(" + e.ModuleName(5, f.VersionId);
+    caption += "(" + e.ModuleName(5, f.NotePtr);
     for (TNotePtr v : f.AltVersions) caption += "-" + e.ModuleName(5, v);
     caption += ")";
   }

@@ -151,6 +151,9 @@ bool FormClose(TMainWindowHost&) {
   SetAudioInterruptFlg();
   if (IsAudioActive()) return false;
   if (IsEditorActive()) {
+    // The user closes the editor, answering for its unsaved text there; its close then ends
+    // the program this close was asked for.
+    EditorShutdownWaits();
     std::string shown;
     ErrMsgRtn(kMsgEditorOpen, "", shown);
     return false;

@@ -11,7 +11,8 @@
 class TMainWindowHost;
 
 // The window's close decision: false (refused) while the audio Bible plays or the editor is
-// open (message 138 for the editor); otherwise the shutdown runs and true is answered.
+// open (message 138 for the editor, and the editor's close then asks for the shutdown again);
+// otherwise the shutdown runs and true is answered.
 bool FormClose(TMainWindowHost& window);
 void PShutdown();
 

@@ -423,6 +423,9 @@ void TVrnEditor::DeleteTab(int index) {
 void TVrnEditor::SetTabCaption(int index, const std::string& caption) {
   if (index >= 0 && index < EditorFiles->count()) EditorFiles->setTabText(index, PlainText(caption).replace('&', "&&"));
 }
+void TVrnEditor::SetTabToolTip(int index, const std::string& tip) {
+  if (index >= 0 && index < EditorFiles->count()) EditorFiles->setTabToolTip(index, PlainText(tip));
+}
 void TVrnEditor::SelectTab(int index) {
   QSignalBlocker block(EditorFiles);
   if (index >= 0 && index < EditorFiles->count()) EditorFiles->setCurrentIndex(index);

@@ -217,6 +217,7 @@ class TVrnEditor : public QWidget, public TEditorWindow {
   void AddTab(const std::string& caption) override;
   void DeleteTab(int index) override;
   void SetTabCaption(int index, const std::string& caption) override;
+  void SetTabToolTip(int index, const std::string& tip) override;
   void SelectTab(int index) override;
   void SetCaption(const std::string& caption) override;
   void SetScrollBar(int max, int position) override;

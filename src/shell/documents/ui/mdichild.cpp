@@ -337,7 +337,13 @@ bool TMdiChild::FormInit(const TFormInitArgs& a) {
     if (gBibleCtl->FindModuleType(5, f.AssociatedVersion)) f.AssociatedModuleCode = gBibleCtl->GetModuleCode();
     gBibleCtl->EndAccess();
   }
-  f.VersionId = f.FormId == ctNTS ? f.AssociatedVersion : a.VersionId;
+  // A note window follows its module's Bible; a passage window is the version it shows.
+  if (f.FormId == ctNTS)
+    f.VersionId = f.AssociatedVersion;
+  else if (f.FormId == ctVSN && f.NoteType == 5 && f.NotePtr >= 0)
+    f.VersionId = f.NotePtr;
+  else
+    f.VersionId = a.VersionId;
   std::string hint;
   GetMessage(kMessageHintRightMouse, hint);
   if (!hint.empty()) setToolTip(QString::fromLatin1(hint.c_str()));

@@ -8,6 +8,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -198,6 +199,9 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* e) {
               return;
             }
             s->showNormal();
+            // While maximised the sub-window's buttons stood in the menu bar, which was the
+            // taller for them: the main window lays out without them before the area is read.
+            if (QWidget* top = guard->window(); top && top->layout()) top->layout()->activate();
             guard->ownMaximiseSwitch_ = false;
             TMdiChild* active = ActiveMdiChildForm();
             (active ? active : guard.data())->PopMenuMaximizeRestoreClick();

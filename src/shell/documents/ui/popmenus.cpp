@@ -718,23 +718,25 @@ void PopMenuPrintWindowClick(TMdiChild& c, QAction*) {
           return;
       }
   }
+  // A Bible window prints the version whose text it shows.
+  const TNotePtr version = c.f.NoteType == kBible && c.f.NotePtr >= 0 ? c.f.NotePtr : c.f.VersionId;
   std::string range;
   if (kind != 6) {
     if (c.f.NoteType != kNotes && c.f.NoteType != kBible) {
       range = (c.f.NoteType == kHebrew ? "0" : "") + std::to_string(c.f.NoteNmbr);
     } else {
-      VrsToRef(kBible, c.f.VersionId, c.f.NoteNmbr, range, 1);
-      const TInt page = CodePage(kBible, c.f.VersionId);
+      VrsToRef(kBible, version, c.f.NoteNmbr, range, 1);
+      const TInt page = CodePage(kBible, version);
       if (page != 4 && page != 5) {
         std::string mapped;
-        WinMapStr(kBible, c.f.VersionId, range, mapped, 0);
+        WinMapStr(kBible, version, range, mapped, 0);
         range = mapped;
       }
     }
   }
   const TAltVersion alternates = c.f.FormId <= ctVSN ? c.f.AltVersions : TAltVersion{};
   RunPrinterDialog(kind, c.f.NoteType, alternates, c.f.DisplayFlags, c.f.VerseList, c.f.CaptionText, range,
-                   kind >= 5 ? c.f.VersionId : c.f.NotePtr);
+                   kind >= 5 ? version : c.f.NotePtr);
 }
 
 void PopMenuWordCountClick(TMdiChild& c, QAction*) {

@@ -907,6 +907,8 @@ class TStepRunner {
     gStepPress.clear();
     gStepActions.clear();
     gStepClicks.clear();
+    // A close the command posted ran while the step settled: what the shutdown saved stays.
+    if (!form || MdiForm != form.data()) return;
     BackToMainWindow(form_);
     if (step.keep) {
       const std::string file = GetDeskTopPath(form_.f.DeskTopName);

@@ -153,8 +153,12 @@ TEST_F(EditorWindow, ThreeFilesGiveThreeTabsTheFirstLast) {
   EXPECT_EQ(editor->TabIndex, 2);
   EXPECT_EQ(editor->EditorFiles->currentIndex(), 2);
   EXPECT_EQ(editor->MwpBox->text(), "alpha one\r\nalpha two\r\n");
-  EXPECT_EQ(editor->EditorFiles->tabText(2).toStdString(), "(" + a + ")");
-  EXPECT_EQ(editor->EditorFiles->tabText(0).toStdString(), "(" + c + ")");
+  // A tab names its file; the whole path is its tip and the window's caption.
+  EXPECT_EQ(editor->EditorFiles->tabText(2).toStdString(), "(a.txt)");
+  EXPECT_EQ(editor->EditorFiles->tabText(0).toStdString(), "(c.txt)");
+  EXPECT_EQ(editor->EditorFiles->tabToolTip(2).toStdString(), "(" + a + ")");
+  EXPECT_EQ(editor->EditorFiles->tabToolTip(0).toStdString(), "(" + c + ")");
+  EXPECT_EQ(editor->WS.TabCaption, "(" + a + ")");
   // Each workspace keeps its own text.
   editor->WorkSpaceChange(0);
   EXPECT_EQ(editor->MwpBox->text(), "gamma\r\n");

@@ -148,10 +148,9 @@ TEST_F(ChildWindowBehaviour, VerseAndChapterMovesActOnce) {
 }
 
 // Ctrl+A and the sub-window's own maximise: the window fills the child area and its state
-// stays normal; the second toggle puts the old frame back.
-// Disabled: since this round's merges the sub-window's maximise button leaves the window 15
-// pixels shorter than the child area (Ctrl+A still fills it); the cause is not yet found.
-TEST_F(ChildWindowBehaviour, DISABLED_OwnMaximiseFillsTheChildArea) {
+// stays normal; the second toggle puts the old frame back. The maximise button's own
+// maximise fills the area as the menu bar is once the sub-window's buttons have left it.
+TEST_F(ChildWindowBehaviour, OwnMaximiseFillsTheChildArea) {
   TMdiChild* c = Open(john316);
   ASSERT_NE(c, nullptr);
   QMdiSubWindow* sub = c->SubWindow();
