@@ -44,6 +44,23 @@ class Importer : public vrntest::CompiledKjvSandbox {
     r.ok = ConvertHtml2VrnRoutine(r.lines, r.problems, kjv);
     return r;
   }
+  // A page and the module text, problems and result it gives.
+  struct Row {
+    const char* what;
+    std::string html;
+    TStringList lines, problems;
+    bool ok;
+  };
+  template <std::size_t N>
+  void ExpectRows(const Row (&rows)[N]) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      const Result r = Convert(row.html);
+      EXPECT_EQ(r.lines, row.lines);
+      EXPECT_EQ(r.problems, row.problems);
+      EXPECT_EQ(r.ok, row.ok);
+    }
+  }
 };
 
 // Each document gives its expected text and problems byte for byte.
@@ -64,12 +81,6 @@ TEST_F(Importer, Documents) {
 }
 
 TEST_F(Importer, Rows) {
-  struct Row {
-    const char* what;
-    std::string html;
-    TStringList lines, problems;
-    bool ok;
-  };
   const Row rows[] = {
       {"half as a name and as the pair table's number", "<p>&frac12; &#x00BD; &#189;</p>", {"\xBD \x8F \xBD"}, {}, true},
       {"a name in code order", "<p>&Ntilde;&iexcl;&yuml;</p>", {"\xD1\xA1\xFF"}, {}, true},
@@ -121,25 +132,13 @@ TEST_F(Importer, Rows) {
        "<p><greek font=\"gideon\">abc</greek></p>", {R"(\~abc\~)"},
        {"Invalid Greek Font, Default VrnGrk font used. <gideon> for line 2"}, true},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const Result r = Convert(row.html);
-    EXPECT_EQ(r.lines, row.lines);
-    EXPECT_EQ(r.problems, row.problems);
-    EXPECT_EQ(r.ok, row.ok);
-  }
+  ExpectRows(rows);
 }
 
 // Shapes of real pages at the joints of the tokenising: tags and text runs over source lines,
 // line ends next to a non-breaking space, conditional comments, empty and blank lines, a "<"
 // that opens no tag. Each page's module text is compared whole.
 TEST_F(Importer, PageShapes) {
-  struct Row {
-    const char* what;
-    std::string html;
-    TStringList lines, problems;
-    bool ok;
-  };
   const Row rows[] = {
       {"a tag over three source lines", "<p>one <a\nhref=\"x\"\nclass=\"y\">two</a> three</p>",
        {"one {two} three"}, {}, true},
@@ -168,13 +167,7 @@ TEST_F(Importer, PageShapes) {
        {"a", R"(\=)", "line one", "line two", R"(\+)", "b"}, {}, true},
   };
 
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const Result r = Convert(row.html);
-    EXPECT_EQ(r.lines, row.lines);
-    EXPECT_EQ(r.problems, row.problems);
-    EXPECT_EQ(r.ok, row.ok);
-  }
+  ExpectRows(rows);
 }
 
 // A page whose module text runs over several of the blocks it is kept in comes back whole, in
