@@ -200,6 +200,7 @@ TFloatingWindow::TFloatingWindow(QWidget* owner) : QFrame(owner ? owner->window(
   MwpBox = new plat::RichBox(this);
   MwpBox->setObjectName(QStringLiteral("MwpBox"));
   MwpBox->setFrameShape(QFrame::NoFrame);
+  MwpBox->setTailRoom(false);  // the pop-up is as high as its text
   MwpBox->setTabChangesFocus(false);
   MwpBox->setContextMenuPolicy(Qt::NoContextMenu);
   MwpBox->viewport()->setMouseTracking(true);
@@ -610,6 +611,17 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
     facts.width = size.width;
     size = AdjustWindowSize(facts);
     resize(size.width, size.height);
+    MwpBox->setGeometry(contentsRect());
+  }
+  // Lines are not all as high as the first (a rule, a heading, Greek or Hebrew text): the
+  // window takes the height the box laid the text out in at that width, up to the main
+  // window's client area, beyond which the box scrolls. The box's scroll bar comes and goes
+  // with the height, and the text wraps again beside it, so until the height holds.
+  for (int pass = 0; pass < 3; ++pass) {
+    const int text = static_cast<int>(std::ceil(MwpBox->document()->size().height()));
+    const int wanted = std::min(text + height() - MwpBox->viewport()->height(), clientHeight);
+    if (wanted == height()) break;
+    resize(width(), wanted);
     MwpBox->setGeometry(contentsRect());
   }
 }
