@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginehooks.h"
@@ -554,10 +555,18 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
     const TFloaterFonts fonts(name, size, FixedSize ? 1 : gOpt.FontCharSet);
     const TPersonalNotesFonts personal(DisplayedType, DisplayedPtr);
     if (FixedSize) MwpBox->setBoxFont(name, size, false, false, 1);
-    MWPBox_FormInit(*MwpBox, MwpCntrl, 0, kFloatingColourSlot, DisplayedType, {}, gMainVersion);
+    // No trailer of empty paragraphs (a window of verses ends in one): nothing below the text.
+    MWPBox_FormInit(*MwpBox, MwpCntrl, kNoTrailer, kFloatingColourSlot, DisplayedType, {}, gMainVersion);
     std::string text = shownText;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-    if (text.size() >= 5 && text.compare(text.size() - 5, 5, "\\par ") == 0) text.resize(text.size() - 5);
+    // Every break at the end goes (a verse ends in two): no blank lines below the text.
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (const std::string_view tail : {std::string_view("\r\n"), std::string_view("\\par ")})
+        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+          text.resize(text.size() - tail.size());
+          cut = true;
+        }
+    }
     std::size_t from = 0;
     for (;;) {
       const std::size_t at = text.find("\r\n", from);

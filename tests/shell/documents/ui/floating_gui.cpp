@@ -256,11 +256,12 @@ TEST_F(FloatingWindowTest, APopUpIsAsHighAsItsText) {
   for (int i = 1; i <= 600; ++i) many.push_back("line " + std::to_string(i));
   struct Case {
     const char* name;
-    const char* at;  // the Strong's number rested on
-    TStringList entry;
+    const char* at;  // what the mouse rests on
+    TStringList entry;  // the lexicon's entry of the number
     bool fits;
   } cases[] = {
       {"one line", "<3778>", {"houtos: this one"}, true},
+      {"a verse", "#Ge 1:1", {}, true},
       {"a number in parentheses", "(5625)", {"ho logos:", "see <3056>"}, true},
       {"a paragraph that wraps", "<3778>", {paragraph}, true},
       {"several note lines", "<3778>", {"one", "two words", "three words here", "four", "five", "six", "seven"}, true},
@@ -271,14 +272,18 @@ TEST_F(FloatingWindowTest, APopUpIsAsHighAsItsText) {
   const int client = window.form->centralWidget()->height();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    WriteNote("Greek", std::string(k.at) == "(5625)" ? 5625 : 3778, k.entry);
+    const std::string at = k.at;
+    if (!k.entry.empty()) WriteNote("Greek", at == "(5625)" ? 5625 : 3778, k.entry);
     HideAllFloatingWindows();
-    TFloatingWindow* f = Rest(*c, PointOf(*c->MWPBox, k.at, std::string(k.at) == "(5625)" ? 0 : 2));
+    TFloatingWindow* f = Rest(*c, PointOf(*c->MWPBox, at, at == "(5625)" ? 0 : at == "#Ge 1:1" ? 3 : 2));
     ASSERT_TRUE(f->isVisible());
     plat::RichBox& box = *f->MwpBox;
-    // The last line's foot as the box lays it out, from the top of the text.
+    // The last line's foot as the box lays it out, from the top of the text (a paragraph of
+    // nothing below it is a blank line).
     QTextDocument& doc = *box.document();
-    const int text = static_cast<int>(std::ceil(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom()));
+    QTextBlock last = doc.lastBlock();
+    while (last.previous().isValid() && last.text().trimmed().isEmpty()) last = last.previous();
+    const int text = static_cast<int>(std::ceil(doc.documentLayout()->blockBoundingRect(last).bottom()));
     const int view = box.viewport()->height();
     const int line = QFontMetrics(box.font()).lineSpacing();
     if (k.fits) {
