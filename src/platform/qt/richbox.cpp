@@ -107,7 +107,7 @@ void RichBox::build(const rtf::Document& doc) {
   QFont big = font();
   big.setPointSizeF(largest);
   QTextFrameFormat ff = d->rootFrame()->frameFormat();
-  ff.setBottomMargin(2 * QFontMetricsF(big).height() + 4);
+  ff.setBottomMargin(tailRoom_ ? 2 * QFontMetricsF(big).height() + 4 : 0);
   d->rootFrame()->setFrameFormat(ff);
   QTextCursor cursor(d);
   cursor.beginEditBlock();

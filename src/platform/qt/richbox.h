@@ -102,6 +102,10 @@ class RichBox : public QTextEdit, public MessageTarget {
   void setWordWrap(bool wrap);
   bool wordWrap() const;
   void setScrollBars(bool vertical, bool horizontal);
+  // Room below the last line (on by default) so that any line can be scrolled to the top; a box
+  // sized to its text turns it off, or the room alone would give it a scroll bar. Taken when
+  // the text is next loaded.
+  void setTailRoom(bool on) { tailRoom_ = on; }
   void setColours(const QColor& background, const QColor& text);
   void setBoxFont(const std::string& name, int pointSize, bool bold, bool italic, int charset);
   // A visible caret of this width (line height) also in a read-only box; 0 hides it.
@@ -182,6 +186,7 @@ class RichBox : public QTextEdit, public MessageTarget {
   rtf::Document doc_;
   int maxLength_ = 0x100000;
   bool plain_ = false;
+  bool tailRoom_ = true;
   int codePage_ = 1252;
   int boxCharset_ = 0;
   std::function<bool(QKeyEvent&)> keyPreview_;

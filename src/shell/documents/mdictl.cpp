@@ -315,6 +315,17 @@ bool SetAudioInterruptFlg() {
   return true;
 }
 
+namespace {
+int gReadingOwnSteps = 0;
+}  // namespace
+
+TReadingOwnStep::TReadingOwnStep() { ++gReadingOwnSteps; }
+TReadingOwnStep::~TReadingOwnStep() { --gReadingOwnSteps; }
+
+void StopReadingForForm() {
+  if (gReadingOwnSteps == 0) SetAudioInterruptFlg();
+}
+
 void SetCreatedFromDictionary(TMdiChild* child, bool flag) {
   if (!child) return;
   F(child).CreatedFromDictionary = flag;

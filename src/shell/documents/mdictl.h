@@ -211,6 +211,19 @@ bool FindChild(TFormId kindA, TFormId kindB, std::uint16_t noteTypes, TMdiChild*
 TMdiChild* MdiMake(TFormId kind, TMdiWinState state, Tiling::TRect rect, TNoteType noteType, TNotePtr notePtr);
 void MdiPrefixRoutine();
 bool SetAudioInterruptFlg();
+// The reading aloud's own step to its next verse (the scroll, and the windows that follow
+// it): a form shown during it belongs to the reading; one shown at any other time, while a
+// reading runs, was opened over it.
+class TReadingOwnStep {
+ public:
+  TReadingOwnStep();
+  ~TReadingOwnStep();
+  TReadingOwnStep(const TReadingOwnStep&) = delete;
+  TReadingOwnStep& operator=(const TReadingOwnStep&) = delete;
+};
+// The form routines' stop: a form shown over a reading ends it after the verse that plays,
+// as a key does; a form of the reading's own step leaves it reading.
+void StopReadingForForm();
 void SetCreatedFromDictionary(TMdiChild* child, bool flag);
 // Closes every document window; stops when none is left or a round closed none, and logs
 // the windows that stayed open.

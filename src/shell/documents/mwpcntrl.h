@@ -91,6 +91,9 @@ void MWPBox_BuildRTFHeader(TFontMetricsProvider& form, bool full, const std::str
                            int size, TFontCharSet f4CharSet, TFontCharSet f1CharSet, const std::string& f4FontName);
 // Outside screen-reader mode: line count times "\par " with trailer flag 1, one "\par " with
 // flag 0 for a Bible version; then "}".
+// trailerFlag 1: a window's height of empty paragraphs; 0: one after a Bible text; kNoTrailer
+// (a box sized to its text): none.
+inline constexpr int kNoTrailer = 2;
 void MWPBox_BuildRTFTrailer(int lineCount, int trailerFlag, TNoteType noteType, std::string& text);
 
 // Lines of text that fit a client height in the form's font; a failed text height is

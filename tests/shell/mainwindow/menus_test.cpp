@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 
 #include "foundation/configur.h"
@@ -261,6 +263,49 @@ TEST_F(MenuTest, TheShippedCaptionsNameEveryCommandWithAHandler) {
     GetMessageText(text);
     EXPECT_FALSE(text.empty()) << id;
     EXPECT_EQ(text.find("%1") != std::string::npos, id == 128) << id;
+  }
+}
+
+// The shipped captions give each shown item of a menu (and each menu of the bar) an Alt
+// letter no other item beside it has, for a user and for a power user: of two items sharing
+// a letter, the keyboard reaches only the first.
+TEST_F(MenuTest, EachShownItemOfAMenuHasAnAltLetterOfItsOwn) {
+  ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0);
+  MenuInit();
+  ASSERT_TRUE(MenuTitleLoad());
+  CustomInit();
+  const auto letter = [](const std::string& caption) -> char {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != '&') continue;
+      if (caption[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+      ++i;
+    }
+    return 0;
+  };
+  for (const bool power : {false, true}) {
+    SCOPED_TRACE(power ? "power user" : "user");
+    host.f.PowerUser = gPowerUser = power;
+    SetPowerUserOptions();
+    // The bar's menus, then each menu's items.
+    std::vector<std::pair<std::string, std::vector<int>>> menus{{"the menu bar", {}}};
+    for (int i = 0; i < host.tree.Count(); ++i) {
+      const TMenuItemState& item = host.tree.Item(i);
+      if (item.parent.empty()) menus[0].second.push_back(i);
+      if (!item.children.empty() && item.visible) menus.emplace_back(item.caption, item.children);
+    }
+    std::vector<std::string> shared;
+    for (const auto& [menu, items] : menus) {
+      std::map<char, std::string> taken;
+      for (int k : items) {
+        const TMenuItemState& item = host.tree.Item(k);
+        if (!item.visible || item.separator) continue;
+        const char c = letter(item.caption);
+        if (c == 0) continue;
+        const auto [at, added] = taken.emplace(c, item.caption);
+        if (!added) shared.push_back(menu + ": " + at->second + " and " + item.caption);
+      }
+    }
+    EXPECT_EQ(shared, std::vector<std::string>{});
   }
 }
 

@@ -3,7 +3,8 @@
 // offscreen, on the real back end with the capture sink, over a hand-built KJV and a Greek
 // lexicon: Read Current Verse and Start Reading play exactly their verses (every sample of
 // verse v holds v); a key while a verse plays ends the reading after that verse; a missing
-// chapter file ends it with one message; a file the player cannot open is logged, no box.
+// chapter file ends it with one message; a file the player cannot open is logged, no box; a
+// form opened over a reading ends it after that verse, one its own step shows does not.
 // While a verse plays File > Exit is disabled and the main window refuses to close; after
 // every way out Exit is enabled again. Pronounce Word plays an entry listed twice both, in
 // order, and one not listed not at all.
@@ -11,6 +12,8 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "engine/text/callayer.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/startuplog.h"
+#include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/media.h"
 #include "platform/qt/media_gst.h"
@@ -32,6 +36,7 @@
 #include "shell/documents/ui/popmenus.h"
 #include "shell/links/ui/studyhooks_ui.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "shell/mainwindow/menutable.h"
 #include "study/media/audio.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
@@ -81,6 +86,7 @@ class AudioReading : public vrntest::LibrarySandbox {
   };
   std::vector<Seen> seen;
   std::function<void()> duringPlay;
+  bool probeCloses = true;  // the probe asks the main window to close (and undoes its stop)
   std::string pronounceA = vrntest::WavOfRuns({{11, 80 * kPerMs}}, kRate),
               pronounceB = vrntest::WavOfRuns({{22, 120 * kPerMs}}, kRate);
 
@@ -136,7 +142,7 @@ class AudioReading : public vrntest::LibrarySandbox {
             Seen s;
             s.exitEnabled = exitItem->isEnabled();
             s.active = IsAudioActive();
-            if (s.active) {  // without the flag the close would go through: the test fails on the flag
+            if (s.active && probeCloses) {  // without the flag the close would go through: the test fails on the flag
               form->close();
               s.stillOpen = form->isVisible();
               // The refused close also asked the reading to stop (the program's close stops a
@@ -234,6 +240,40 @@ TEST_F(AudioReading, AKeyEndsStartReadingAfterTheVerseThatPlays) {
   ExpectGuardedPlays(1);
   EXPECT_FALSE(c->f.AudioBusy);
   EXPECT_TRUE(hooks.messages.shown.empty());
+}
+
+// A form opened over a reading (Verses To Clipboard, as the user opens it while a verse
+// plays) ends the reading after that verse, as a key does; a form the reading's own step to
+// its next verse shows (a window that follows it) leaves it reading.
+TEST_F(AudioReading, AFormOpenedOverStartReadingEndsItAndOneOfItsOwnStepDoesNot) {
+  TMdiChild* c = OpenPassage("Joh 3:34");
+  ASSERT_NE(c, nullptr);
+  duringPlay = [this] {
+    if (seen.size() == 1) form->RunCommand(miExportVerses, nullptr);
+  };
+  EXPECT_EQ(Click(*c, "PopMenuStartReadingFromCurrentVerse"), Sound({{john31 + 33, kLength}})) << "3:34 whole, 3:35 not";
+  ExpectGuardedPlays(1);
+  EXPECT_EQ(runner.shown, std::vector<std::string>{"Export2ClipBoard"});
+  EXPECT_FALSE(c->f.AudioBusy);
+  EXPECT_TRUE(hooks.messages.shown.empty());
+
+  duringPlay = nullptr;
+  probeCloses = false;  // nothing but the box may stop this reading
+  runner.shown.clear();
+  c = OpenPassage("Joh 3:34");
+  ASSERT_NE(c, nullptr);
+  QPointer<QWidget> own = new QDialog(form.get());
+  own->setObjectName("FollowingWindowsBox");
+  const QMetaObject::Connection step = QObject::connect(c->VScrollBar, &QScrollBar::valueChanged, form.get(), [&own] {
+    if (own) ShowForm(own);
+  });
+  EXPECT_EQ(Click(*c, "PopMenuStartReadingFromCurrentVerse"),
+            Sound({{john31 + 33, kLength}, {john31 + 34, kLength}, {john31 + 35, kLength}}));
+  EXPECT_EQ(seen.size(), 3u);
+  QObject::disconnect(step);
+  EXPECT_EQ(runner.shown, std::vector<std::string>{"FollowingWindowsBox"}) << "shown once, then freed";
+  EXPECT_EQ(hooks.messages.shown.size(), 1u) << "the reading went on to the chapter's end";
+  EXPECT_FALSE(c->f.AudioBusy);
 }
 
 TEST_F(AudioReading, AMissingChapterFileEndsStartReadingWithOneMessage) {

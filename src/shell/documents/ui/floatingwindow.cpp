@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginehooks.h"
@@ -200,6 +201,7 @@ TFloatingWindow::TFloatingWindow(QWidget* owner) : QFrame(owner ? owner->window(
   MwpBox = new plat::RichBox(this);
   MwpBox->setObjectName(QStringLiteral("MwpBox"));
   MwpBox->setFrameShape(QFrame::NoFrame);
+  MwpBox->setTailRoom(false);  // the pop-up is as high as its text
   MwpBox->setTabChangesFocus(false);
   MwpBox->setContextMenuPolicy(Qt::NoContextMenu);
   MwpBox->viewport()->setMouseTracking(true);
@@ -553,10 +555,18 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
     const TFloaterFonts fonts(name, size, FixedSize ? 1 : gOpt.FontCharSet);
     const TPersonalNotesFonts personal(DisplayedType, DisplayedPtr);
     if (FixedSize) MwpBox->setBoxFont(name, size, false, false, 1);
-    MWPBox_FormInit(*MwpBox, MwpCntrl, 0, kFloatingColourSlot, DisplayedType, {}, gMainVersion);
+    // No trailer of empty paragraphs (a window of verses ends in one): nothing below the text.
+    MWPBox_FormInit(*MwpBox, MwpCntrl, kNoTrailer, kFloatingColourSlot, DisplayedType, {}, gMainVersion);
     std::string text = shownText;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-    if (text.size() >= 5 && text.compare(text.size() - 5, 5, "\\par ") == 0) text.resize(text.size() - 5);
+    // Every break at the end goes (a verse ends in two): no blank lines below the text.
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (const std::string_view tail : {std::string_view("\r\n"), std::string_view("\\par ")})
+        if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+          text.resize(text.size() - tail.size());
+          cut = true;
+        }
+    }
     std::size_t from = 0;
     for (;;) {
       const std::size_t at = text.find("\r\n", from);
@@ -610,6 +620,17 @@ void TFloatingWindow::ShowText(const std::string& shownText) {
     facts.width = size.width;
     size = AdjustWindowSize(facts);
     resize(size.width, size.height);
+    MwpBox->setGeometry(contentsRect());
+  }
+  // Lines are not all as high as the first (a rule, a heading, Greek or Hebrew text): the
+  // window takes the height the box laid the text out in at that width, up to the main
+  // window's client area, beyond which the box scrolls. The box's scroll bar comes and goes
+  // with the height, and the text wraps again beside it, so until the height holds.
+  for (int pass = 0; pass < 3; ++pass) {
+    const int text = static_cast<int>(std::ceil(MwpBox->document()->size().height()));
+    const int wanted = std::min(text + height() - MwpBox->viewport()->height(), clientHeight);
+    if (wanted == height()) break;
+    resize(width(), wanted);
     MwpBox->setGeometry(contentsRect());
   }
 }

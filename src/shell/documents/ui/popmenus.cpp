@@ -793,7 +793,11 @@ void PopMenuStartReadingFromCurrentVerseClick(TMdiChild& child, QAction* sender)
         }
       }
       if (index < 1) index = 1;
-      c->VScrollBar->setValue(index);
+      {
+        const TReadingOwnStep step;
+        c->VScrollBar->setValue(index);
+      }
+      // The user's input runs here, between the verses: a form opened now stops the reading.
       QCoreApplication::processEvents();
       if (!c) break;
       const bool read = gAudio->ReadVerse(c->f.VersionId, VerseAt(*c, index), c->f.AudioPos);

@@ -81,6 +81,8 @@ class TWindowFormHost final : public FormHost {
   QWidget* DictionaryView() override { return ViewDictionaryForm(); }
   bool ProcessMessagesFlag() const override { return w_.f.ProcessMessagesFlag; }
   void HideFloatingWindows() override { HideAllFloatingWindows(); }
+  // A reading aloud stops before a form takes the keys it listens for.
+  void StopAudioReading() override { StopReadingForForm(); }
   // After a dialog the floating window waits before it shows again.
   void RestartFloatingDisplay() override {
     if (TFloatingWindow* floating = CurrentFloatingWindow()) floating->DelayFloatingWindow();

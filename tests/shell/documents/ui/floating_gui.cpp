@@ -4,21 +4,26 @@
 // dictionaries. The test moves the mouse through the document window's own handler and fires
 // the timers itself (nothing waits): a "#" link, both Strong's forms, a footnote marker, a
 // parsing code and a dictionary word (the Quick Study panel filled) pop up at the computed
-// place; a blank, a scroll or a selection first show nothing; a double click stacks a second
+// place, as high as their text (no scroll bar, no blank below it; a text too long for the
+// main window scrolls); a blank, a scroll or a selection first show nothing; a double click stacks a second
 // pop-up at once and a move over the first frees it; Page Down stays, a letter reaches the
 // reading window; Copy, Append and Help; a source closed while armed or while its timer runs;
 // an editor's caret left where the user put it. Pictures in <build>/screenshots/floating-verse.png and
 // floating-parse.png.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +245,61 @@ TEST_F(FloatingWindowTest, WhatTheMouseRestsOnPopsUpWhereItRests) {
   Rest(*c, PointOf(*c->MWPBox, " was ", 0));
   EXPECT_FALSE(Floating()->isVisible());
   EXPECT_FALSE(Floating()->FloatingWindowDisplay->isActive());
+}
+
+// A text that fits stands whole in its pop-up, no scroll bar and no blank below its last line;
+// one that does not fit is as high as the main window's client area allows, with its scroll bar.
+TEST_F(FloatingWindowTest, APopUpIsAsHighAsItsText) {
+  std::string paragraph;
+  for (int i = 0; i < 12; ++i) paragraph += "a word that wraps around the pop-up's width ";
+  TStringList many;
+  for (int i = 1; i <= 600; ++i) many.push_back("line " + std::to_string(i));
+  struct Case {
+    const char* name;
+    const char* at;  // what the mouse rests on
+    TStringList entry;  // the lexicon's entry of the number
+    bool fits;
+  } cases[] = {
+      {"one line", "<3778>", {"houtos: this one"}, true},
+      {"a verse", "#Ge 1:1", {}, true},
+      {"a number in parentheses", "(5625)", {"ho logos:", "see <3056>"}, true},
+      {"a paragraph that wraps", "<3778>", {paragraph}, true},
+      {"several note lines", "<3778>", {"one", "two words", "three words here", "four", "five", "six", "seven"}, true},
+      {"more than the window holds", "<3778>", many, false},
+  };
+  TMdiChild* c = Open(john12);
+  ASSERT_NE(c, nullptr);
+  const int client = window.form->centralWidget()->height();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string at = k.at;
+    if (!k.entry.empty()) WriteNote("Greek", at == "(5625)" ? 5625 : 3778, k.entry);
+    HideAllFloatingWindows();
+    TFloatingWindow* f = Rest(*c, PointOf(*c->MWPBox, at, at == "(5625)" ? 0 : at == "#Ge 1:1" ? 3 : 2));
+    ASSERT_TRUE(f->isVisible());
+    plat::RichBox& box = *f->MwpBox;
+    // The last line's foot as the box lays it out, from the top of the text (a paragraph of
+    // nothing below it is a blank line).
+    QTextDocument& doc = *box.document();
+    QTextBlock last = doc.lastBlock();
+    while (last.previous().isValid() && last.text().trimmed().isEmpty()) last = last.previous();
+    const int text = static_cast<int>(std::ceil(doc.documentLayout()->blockBoundingRect(last).bottom()));
+    const int view = box.viewport()->height();
+    const int line = QFontMetrics(box.font()).lineSpacing();
+    if (k.fits) {
+      EXPECT_FALSE(box.verticalScrollBar()->isVisible());
+      EXPECT_EQ(box.verticalScrollBar()->maximum(), 0) << "nothing to scroll to";
+      EXPECT_GE(view, text) << "the last line in view";
+      EXPECT_LT(view - text, line) << "no blank line below the text: text " << text << " in " << view;
+      EXPECT_LT(f->height(), client);
+    } else {
+      EXPECT_TRUE(box.verticalScrollBar()->isVisible());
+      EXPECT_GT(box.verticalScrollBar()->maximum(), 0);
+      EXPECT_EQ(f->height(), client);
+    }
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.form->size()).contains(f->geometry()));
+    EXPECT_TRUE(f->screen()->geometry().contains(QRect(f->mapToGlobal(QPoint(0, 0)), f->size())));
+  }
 }
 
 TEST_F(FloatingWindowTest, ADictionaryWordFillsTheQuickStudyPanel) {
