@@ -452,7 +452,7 @@ TEST_F(TWindowsOnX, TheEditorsTabTitleIsShownWhole) {
   std::vector<std::string> editor;
   for (const std::string& c : done[2].clipped)
     if (c.find(" | EditorFiles | ") != std::string::npos) editor.push_back(c);
-  EXPECT_NE(done[2].err.find("VRN_TEST_CLIPPED"), std::string::npos) << "the clipped step ran";
+  EXPECT_TRUE(done[2].ended && done[2].note.empty()) << "the clipped step ran: " << done[2].note;
   EXPECT_EQ(editor, std::vector<std::string>{});
 }
 

@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -371,6 +373,15 @@ void TCustomise::FormShow() {
   // The buttons keep their place at the right edge of a form the tab row widened.
   if (const int grow = FitTabRow(*this, *PageControl); grow > 0)
     for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow, b->y());
+  // The paper-size buttons hold their captions whole in the font they have, side by side.
+  int left = CmdPOEnglishDefault->x();
+  for (QPushButton* b : {CmdPOEnglishDefault, CmdPOMetricDefault}) {
+    QString caption = b->text();
+    caption.remove('&');
+    const int need = b->fontMetrics().horizontalAdvance(caption) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) + 4;
+    b->setGeometry(left, b->y(), std::max(b->width(), need), b->height());
+    left = b->x() + b->width() + 8;
+  }
   PaintSample();
   // A dictionary the editor page shows chosen for a user who never chose one is the choice
   // OK stores.
