@@ -34,6 +34,7 @@
 #include "shell/links/ui/editorhooks_ui.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "support/editorwindow.h"
 #include "support/formtests.h"
 #include "support/librarysandbox.h"
 #include "support/msgfixture.h"
@@ -87,29 +88,7 @@ class EditorSave : public vrntest::LibrarySandbox {
   }
   void TearDown() override {
     plat::SetWriteFaultHook(nullptr);
-    if (TEditorWindow* e = VrnEditorForm()) {
-      if (auto* v = dynamic_cast<TVrnEditor*>(e)) {
-        v->CloseQuietly = true;
-        // The editor lives in a sub-window of the document area: the frame goes with it.
-        QWidget* frame = v->parentWidget();
-        if (frame)
-          delete frame;
-        else
-          delete v;
-      }
-    }
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemoveEditorShell();
-    SetEditorOperations(nullptr);
-    RemoveDispNote();
-    RemovePopMenus();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
+    vrntest::CloseEditorAndMainWindow(form);
     LibrarySandbox::TearDown();
   }
   TMdiChild* Passage(TInt verse) {

@@ -48,6 +48,7 @@
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
+#include "support/editorwindow.h"
 #include "support/formtests.h"
 #include "support/kjvmodules.h"
 #include "support/librarysandbox.h"
@@ -156,23 +157,7 @@ class EditorInUse : public vrntest::LibrarySandbox {
   }
   void TearDown() override {
     plat::SetWriteFaultHook(nullptr);
-    if (auto* v = dynamic_cast<TVrnEditor*>(VrnEditorForm())) {
-      v->CloseQuietly = true;
-      QWidget* frame = v->parentWidget();
-      delete (frame ? frame : static_cast<QWidget*>(v));
-    }
-    if (form) {
-      MdiCloseAll();
-      Pump();
-      form.reset();
-    }
-    MdiForm = nullptr;
-    RemoveEditorShell();
-    SetEditorOperations(nullptr);
-    RemoveDispNote();
-    RemovePopMenus();
-    plat::ResetModalRunner();
-    ResetMdiCtl();
+    vrntest::CloseEditorAndMainWindow(form);
     Spell::ResetSpell();
     LibrarySandbox::TearDown();
     EXPECT_TRUE(modals.leftOpen.empty()) << modals.leftOpen.front();
