@@ -436,7 +436,7 @@ TEST_F(TWindowsOnSmallScreen, SystemResourcesShowsALongFolderWhole) {
 // editor still open (an exit asked for meanwhile says so).
 TEST_F(TWindowsOnX, TheEditorsTabTitleIsShownWhole) {
   PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
-  o.shots = vrntest::ScreenshotFolder("windows/clipped");
+  o.shots = vrntest::ScreenshotFolder("windows/editortab");
   // A text file the editor opens in a tab of its own (no module here has a text to edit).
   const std::string folder = run.program() + "Study/The Books of Moses and the Prophets with the notes of a winter/";
   std::filesystem::create_directories(folder);
