@@ -412,7 +412,7 @@ TEST_F(TWindowsOnSmallScreen, TheFirstStartsFormsFitTheScreenWhole) {
 // System Resources shows each folder whole, a user data folder under a long home folder too,
 // on lines of its own within the form (before, the folder was cut off at its panel's end).
 TEST_F(TWindowsOnSmallScreen, SystemResourcesShowsALongFolderWhole) {
-  o.shots = vrntest::ScreenshotFolder("windows/small");
+  o.shots = vrntest::ScreenshotFolder("windows/smallresources");
   const std::string home = run.root() + "home/users/margaretha.vanderwesthuizen-oosthuizen";
   ASSERT_GE(home.size(), 60u);
   std::filesystem::create_directories(home + "/Documents");
