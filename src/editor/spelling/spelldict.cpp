@@ -227,6 +227,22 @@ bool IsFileChanged(const std::string& file) {
   return it->second.mtime != now.mtime && it->second.digest != DigestOf(file);
 }
 
+// A list whose content is as recorded under another time (a copy: an install, a restore)
+// keeps its record with the new time, so later starts compare sizes and times and read it no
+// more. Called only where the folder's files may be changed.
+namespace {
+void KeepMarkTime(const std::string& file) {
+  TFileState now;
+  if (!StateOf(file, now)) return;
+  const std::string folder = FolderOf(file);
+  auto marks = ReadMarks(folder);
+  const auto it = marks.find(NameOf(plat::ResolvePath(file)));
+  if (it == marks.end() || it->second.size != now.size || it->second.mtime == now.mtime) return;
+  it->second.mtime = now.mtime;
+  WriteMarks(folder, marks);
+}
+}  // namespace
+
 bool MarkFileNormalised(const std::string& file) {
   TFileState now;
   if (!StateOf(file, now)) return false;
@@ -322,7 +338,10 @@ void ClearUserDictionary() {
 
 bool CreateDictionaryFile(const std::string& wordList, TStringList& list) {
   if (!LoadFromFile(list, wordList, false)) return false;
-  if (!IsFileChanged(wordList)) return true;
+  if (!IsFileChanged(wordList)) {
+    KeepMarkTime(wordList);
+    return true;
+  }
   TProgressScope progress(2, NameOf(wordList));
   for (std::string& line : list) line = VBTrim(LowerMain(line));
   TrimAndDropBlank(list);
@@ -345,10 +364,14 @@ bool CreateSoundexFileForDictionaryFile(const std::string& wordList, const std::
   // a start does not make 100,000 strings to learn that both are current.
   std::string text;
   if (listChanged ? !CreateDictionaryFile(wordList, words) : !LoadTextFromFile(text, wordList, false)) return false;
+  if (!listChanged) KeepMarkTime(wordList);
   if (File_Exists(soundexFile) && !IsOlder(soundexFile, wordList)) return true;
   // Both as the record saw them when the soundex file was made from this list: the pair is
   // current whatever order a copy gave their times.
-  if (!listChanged && File_Exists(soundexFile) && !IsFileChanged(soundexFile)) return true;
+  if (!listChanged && File_Exists(soundexFile) && !IsFileChanged(soundexFile)) {
+    KeepMarkTime(soundexFile);
+    return true;
+  }
   if (!listChanged)
     for (const std::string_view line : TextLines(text)) words.emplace_back(line);
   TProgressScope progress(3, NameOf(soundexFile));

@@ -69,13 +69,24 @@ TEST_F(SpellDictionaries, NormalisesAndRebuildsOnlyWhenStale) {
   EXPECT_EQ(MTime(system + "English.Ctl"), ctlTime);
 
   // A copy gives both new times, here the list newer than its sound-alike file: the content
-  // is as recorded, so nothing is written.
+  // is as recorded, so no list is written; the record takes the new time, so the next start
+  // compares sizes and times only.
   const std::timespec later[2] = {{0, UTIME_OMIT}, {dctTime / 1000000000 + 100, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dct.c_str(), later, 0), 0);
   EXPECT_FALSE(IsFileChanged(dct));
+  const TStringList marksBefore = Load(system + kSpellMarksName);
   EXPECT_TRUE(UpdateSystemDictionaries());
   EXPECT_EQ(MTime(system + "English.Ctl"), ctlTime);
   EXPECT_EQ(MTime(dct), (dctTime / 1000000000 + 100) * 1000000000);
+  TStringList marksAfter = marksBefore;
+  for (std::string& line : marksAfter)
+    if (line.size() > 12 && line.compare(line.size() - 12, 12, " English.Dct") == 0) {
+      const std::size_t a = line.find(' '), b = line.find(' ', a + 1);
+      line = line.substr(0, a + 1) + std::to_string((dctTime / 1000000000 + 100) * 1000000000) + line.substr(b);
+    }
+  EXPECT_NE(marksAfter, marksBefore);
+  EXPECT_EQ(Load(system + kSpellMarksName), marksAfter);
+  EXPECT_FALSE(IsFileChanged(dct));
 
   // A changed list is normalised again and its sound-alike file rebuilt.
   sandbox.Write("program/SpellSys/English.Dct", "apple\r\nbanana\r\nzebra\r\nCherry\r\n");
