@@ -223,7 +223,8 @@ double Median(std::vector<double> v) {
 struct TFigures {
   std::vector<double> warmReady, warmMapped, firstReady, passage, search, searchWhole, scroll, desktop, peakMB;
   // The same on the main thread's processor time (the start's from the process's creation).
-  std::vector<double> warmReadyCpu, firstReadyCpu, passageCpu, searchCpu, searchWholeCpu, desktopCpu;
+  std::vector<double> firstSearch, firstSearchMade;
+  std::vector<double> warmReadyCpu, firstReadyCpu, passageCpu, searchCpu, searchWholeCpu, desktopCpu, firstSearchCpu;
   std::vector<std::string> notes;
 };
 
@@ -352,6 +353,20 @@ class Bench {
       if (!events.empty()) {
         Take(f.desktop, Between(events[0], "step:", "painted:", 6), "desktop (six windows painted)", f);
         Take(f.desktopCpu, Between(events[0], "step:", "painted:", 6, true), "desktop (six windows painted)", f);
+      }
+      p.Stop();
+    }
+    // The first search of a process, "in the beginning": the first run in this home makes the
+    // rows of its common words ("in", "the") and keeps them; the later ones, as a returning
+    // user's, read them back.
+    const std::string first = StepsFile("firstsearch", std::to_string(miSearchForWord) + " type=in the beginning\n");
+    for (int r = 0; r <= runs_; ++r) {
+      Program p({program + "Vrn"}, Env(platformEnv, first), Log(platform + "-firstsearch" + std::to_string(r)));
+      if (!p.ReadUntil("VRN_TEST_STEPS: done")) Fail("the first search did not finish");
+      const auto events = StepEvents(p.lines());
+      if (!events.empty()) {
+        Take(r == 0 ? f.firstSearchMade : f.firstSearch, BetweenLast(events[0], "key:", "painted:ctSCH"), "first search", f);
+        if (r > 0) Take(f.firstSearchCpu, BetweenLast(events[0], "key:", "painted:ctSCH", true), "first search", f);
       }
       p.Stop();
     }
@@ -523,6 +538,8 @@ int main(int argc, char** argv) {
   row("open a passage from the Show Passage dialog (Return to text painted)", &TFigures::passage, "<= 10 ms");
   row("search \"faith & love\" from the Search dialog (Return to the result window painted)", &TFigures::search, "<= 5 ms");
   row("the same search, Return to its whole list painted", &TFigures::searchWhole, "");
+  row("the first search of a process, \"in the beginning\" (Return to its whole list painted)", &TFigures::firstSearch, "<= 15 ms");
+  row("the same, the first search ever in the home (its common words' rows made)", &TFigures::firstSearchMade, "");
   row("a scroll key in the passage window (key to repainted)", &TFigures::scroll, "");
   row("a desktop load of six windows (step to the sixth box painted)", &TFigures::desktop, "");
   row("peak memory after 7 passage and 7 search cycles", &TFigures::peakMB, "<= 50 MB", "MB");
@@ -542,6 +559,7 @@ int main(int argc, char** argv) {
   cpuRow("search \"faith & love\": Return to painted", &TFigures::searchCpu);
   cpuRow("search: Return to the whole list painted", &TFigures::searchWholeCpu);
   cpuRow("six-window desktop load", &TFigures::desktopCpu);
+  cpuRow("the first search of a process: Return to the whole list painted", &TFigures::firstSearchCpu);
   for (const std::string& p : names)
     for (const std::string& n : figures[p].notes) std::printf("%s: %s\n", p.c_str(), n.c_str());
   if (keep) KeepLogs(bench.root());
