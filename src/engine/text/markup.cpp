@@ -1,5 +1,6 @@
 #include "engine/text/markup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/enginestate.h"
@@ -38,6 +39,9 @@ std::vector<Piece> SplitLine(const std::string& line) {
 
 // Replaces every occurrence of the entry's key inside literal runs by its marker.
 void PackKey(std::vector<Piece>& pieces, const std::string& key, int entry) {
+  // Most keys are in no line: the pieces are rebuilt only when one holds it.
+  const auto holds = [&key](const Piece& p) { return p.type == Piece::kLiteral && p.text.find(key) != std::string::npos; };
+  if (std::none_of(pieces.begin(), pieces.end(), holds)) return;
   std::vector<Piece> out;
   out.reserve(pieces.size());
   for (Piece& p : pieces) {
