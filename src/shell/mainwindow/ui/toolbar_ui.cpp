@@ -31,6 +31,8 @@ constexpr const char* kHint = "vrnHint";
 // smaller. Set while FitCaption itself changes the font.
 constexpr const char* kFontSize = "vrnFontSize";
 constexpr const char* kFitting = "vrnFitting";
+// What the caption was last fitted to, and the result: a call with the same state changes nothing.
+constexpr const char* kFitted = "vrnFitted";
 // A text button's font does not go below this size to fit its caption.
 constexpr int kSmallestFontSize = 6;
 
@@ -43,6 +45,28 @@ void FitCaption(QToolButton* b) {
   const QString caption = b->property(kCaption).toString();
   const QString hint = b->property(kHint).toString();
   const auto escaped = [](QString t) { return t.replace('&', QStringLiteral("&&")); };
+  const auto toolTip = [&hint, &caption](const QString& shown) {
+    // Shown as plain text in either case (the tool tip would guess rich text otherwise).
+    QStringList lines;
+    if (!hint.isEmpty()) lines << hint.toHtmlEscaped();
+    if (shown != caption) lines << caption.toHtmlEscaped();
+    return lines.isEmpty() ? QString() : "<qt>" + lines.join(QStringLiteral("<br>")) + "</qt>";
+  };
+  // The fitting's inputs and its result as the button holds them: the layout and the start set
+  // captions, hints, bounds and fonts one after another, and most calls find the fit as it was.
+  const auto state = [b, &caption] {
+    return QStringList{caption, QString::number(b->width()), b->property(kFontSize).toString(), QString::number(b->font().pointSizeF()),
+                       QString::number(qHash(b->font())),
+                       b->text(), QString::number(b->icon().cacheKey()), QString::number(b->iconSize().width()),
+                       QString::number(b->toolButtonStyle()),
+                       QString::number(reinterpret_cast<quintptr>(b->style()))}
+        .join(QChar(0x1f));
+  };
+  if (b->property(kFitted).toString() == state()) {
+    const QString shown = b->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    b->setToolTip(toolTip(shown));
+    return;
+  }
   b->setProperty(kFitting, true);
   QFont font = b->font();
   if (const int designed = b->property(kFontSize).toInt(); designed > 0 && font.pointSize() != designed) {
@@ -60,19 +84,17 @@ void FitCaption(QToolButton* b) {
       b->setFont(font);
     }
   QString shown = caption;
-  const int over = b->sizeHint().width() - b->width();
-  if (over > 0 && b->width() > 0 && !caption.isEmpty()) {
+  // A button not yet laid out (no width) shows its caption whole until it has one.
+  const int over = b->width() > 0 && !caption.isEmpty() ? b->sizeHint().width() - b->width() : 0;
+  if (over > 0) {
     const QFontMetrics metrics(b->font());
     const int room = std::max(0, metrics.horizontalAdvance(caption) - over);
     shown = metrics.elidedText(caption, Qt::ElideRight, room);
     b->setText(escaped(shown));
   }
   b->setProperty(kFitting, false);
-  // Shown as plain text in either case (the tool tip would guess rich text otherwise).
-  QStringList lines;
-  if (!hint.isEmpty()) lines << hint.toHtmlEscaped();
-  if (shown != caption) lines << caption.toHtmlEscaped();
-  b->setToolTip(lines.isEmpty() ? QString() : "<qt>" + lines.join(QStringLiteral("<br>")) + "</qt>");
+  b->setToolTip(toolTip(shown));
+  b->setProperty(kFitted, state());
 }
 
 int MouseButtonNumber(Qt::MouseButton b) {
