@@ -96,7 +96,7 @@ struct TMds {
   // many verses against their text; for one decoding, as HotKey (-1: none). WordStart empty
   // under a WordKey: they cannot be made for it (a verse that does not decode).
   std::int32_t WordKey = -1;
-  std::vector<std::uint32_t> WordStart, WordVerses;
+  TPopulatedVector<std::uint32_t> WordStart, WordVerses;
   // The word list's texts in upper case from FirstWord on, for the scans of a leading
   // wildcard: text k is UpperWordPool[UpperWordStart[k] .. UpperWordStart[k + 1]).
   std::string UpperWordPool;
@@ -119,8 +119,8 @@ inline void ForgetWordTexts(TMds& m) {
   TPopulatedVector<std::uint64_t>().swap(m.HotBits);
   TPopulatedVector<std::uint64_t>().swap(m.HotWordBits);
   m.WordKey = -1;
-  std::vector<std::uint32_t>().swap(m.WordStart);
-  std::vector<std::uint32_t>().swap(m.WordVerses);
+  TPopulatedVector<std::uint32_t>().swap(m.WordStart);
+  TPopulatedVector<std::uint32_t>().swap(m.WordVerses);
   std::string().swap(m.UpperWordPool);
   std::vector<std::uint32_t>().swap(m.UpperWordStart);
 }

@@ -138,8 +138,10 @@ void SearchAreaInit() {
       std::fill(from, to, kSearchAreaFill);
     }
     ListInitRecord();
+  } else if (static_cast<TInt>(gSearchArea.size()) != size) {
+    gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
+    ListInitRecord();  // every cell holds the fill already
   } else {
-    if (static_cast<TInt>(gSearchArea.size()) != size) gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
     ListInit();
   }
   gDirty.assign(parts, 0);
