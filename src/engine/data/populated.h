@@ -1,6 +1,6 @@
 // Memory for the engine's large buffers (the search's work area, the copy of Text.Dat, the
-// hot-token rows) that comes with its pages in place: a mapping whose pages the kernel
-// provides in one call (huge pages from 256 KB where the system offers them), instead of a
+// hot-token rows, the token verses) that comes with its pages in place: a mapping whose pages
+// the kernel provides in one call (huge pages from 256 KB where the system offers them), not a
 // page fault at the first touch of each 4 KB page. The first search of a process touches
 // megabytes of such buffers, and each fault costs more than the work done in its page.
 // Small requests go to the ordinary heap, and so does a request no mapping can be made for.
