@@ -15,7 +15,7 @@ TWordSound gWordSound;
 TTextArea gTextArea;
 TNoteCache* gNoteCacheHead = nullptr;
 std::string gNoteText;
-std::vector<TInt> gSearchArea;
+TPopulatedVector<TInt> gSearchArea;
 TFontControl* gFontControlList = nullptr;
 std::vector<std::uint8_t> gParagraphMap;
 std::vector<std::uint8_t> gExegesisMarks;

@@ -13,6 +13,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/text/markup.h"
 #include "engine/data/mds.h"
+#include "engine/data/populated.h"
 #include "foundation/basetypes.h"
 
 using TNoteType = std::uint8_t;
@@ -82,7 +83,7 @@ extern TWordSound gWordSound;
 extern TTextArea gTextArea;
 extern TNoteCache* gNoteCacheHead;
 extern std::string gNoteText;
-extern std::vector<TInt> gSearchArea;            // empty until Initial
+extern TPopulatedVector<TInt> gSearchArea;           // empty until Initial
 extern TFontControl* gFontControlList;
 extern std::vector<std::uint8_t> gParagraphMap;  // empty (nil) until ParaMInt finds the map
 extern std::vector<std::uint8_t> gExegesisMarks; // two integers, 9001 and 6001 flags

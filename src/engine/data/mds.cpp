@@ -39,7 +39,7 @@ bool ValidHandle(TInt handle) { return gBibleCtl != nullptr && handle >= 0 && ha
 void CloseSlot(TMds& m, int slot) {
   if (m.SlotOpen[slot]) {
     if (m.SlotHandle[slot] >= 0) F_Close(m.SlotHandle[slot]);
-    std::vector<std::uint8_t>().swap(m.SlotCache[slot]);
+    TPopulatedVector<std::uint8_t>().swap(m.SlotCache[slot]);
   }
   m.SlotHandle[slot] = -1;
   m.SlotOpen[slot] = false;
@@ -154,7 +154,7 @@ void Cache(int slot, std::int64_t size) {
   TMds& m = CurrentSet("Cache");
   if (!m.SlotOpen[slot] || m.SlotHandle[slot] < 0) return;
   bool allowed = size >= 0 && size <= kMdsLargestCopy && (!gMdsAllocate || gMdsAllocate(slot, size));
-  std::vector<std::uint8_t> copy;
+  TPopulatedVector<std::uint8_t> copy;
   if (allowed) {
     try {
       copy.resize(static_cast<std::size_t>(size));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/data/cachetable.h"
+#include "engine/data/populated.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/basetypes.h"
 
@@ -53,7 +54,7 @@ struct TMds {
   std::array<TInt, kMdsSlots> RecordSize{};
   std::array<bool, kMdsSlots> SlotOpen{};
   std::array<int, kMdsSlots> SlotHandle{-1, -1, -1, -1, -1, -1, -1};
-  std::array<std::vector<std::uint8_t>, kMdsSlots> SlotCache;  // whole-file copy when cached
+  std::array<TPopulatedVector<std::uint8_t>, kMdsSlots> SlotCache;  // whole-file copy when cached
   std::array<bool, kMdsSlots> CopyTried{};  // Text.Dat: the copy of the first read was tried
   std::array<std::uint8_t, kCacheTableSize> CacheTable{};  // TextOpt.Dat
   std::unique_ptr<TStringList> ReplaceList;  // Replace.Lst in SortCompare order; null when none
@@ -88,14 +89,14 @@ struct TMds {
   // segment mask (-1 none); HotRow is the number of 64-bit words of a row.
   std::int32_t HotKey = -1;
   std::size_t HotRow = 0;
-  std::vector<std::uint64_t> HotBits, HotWordBits;
+  TPopulatedVector<std::uint64_t> HotBits, HotWordBits;
   // Every token's verses as a word search counts them (not skipped, not directly followed by
   // the Strong's base token), found by decoding every verse once: the verses of token t are
   // WordVerses[WordStart[t] .. WordStart[t + 1]), rising. Made when a search would check
   // many verses against their text; for one decoding, as HotKey (-1: none). WordStart empty
   // under a WordKey: they cannot be made for it (a verse that does not decode).
   std::int32_t WordKey = -1;
-  std::vector<std::uint32_t> WordStart, WordVerses;
+  TPopulatedVector<std::uint32_t> WordStart, WordVerses;
   // The word list's texts in upper case from FirstWord on, for the scans of a leading
   // wildcard: text k is UpperWordPool[UpperWordStart[k] .. UpperWordStart[k + 1]).
   std::string UpperWordPool;
@@ -115,11 +116,11 @@ inline void ForgetWordTexts(TMds& m) {
   std::string().swap(m.WordTextPool);
   m.HotKey = -1;
   m.HotRow = 0;
-  std::vector<std::uint64_t>().swap(m.HotBits);
-  std::vector<std::uint64_t>().swap(m.HotWordBits);
+  TPopulatedVector<std::uint64_t>().swap(m.HotBits);
+  TPopulatedVector<std::uint64_t>().swap(m.HotWordBits);
   m.WordKey = -1;
-  std::vector<std::uint32_t>().swap(m.WordStart);
-  std::vector<std::uint32_t>().swap(m.WordVerses);
+  TPopulatedVector<std::uint32_t>().swap(m.WordStart);
+  TPopulatedVector<std::uint32_t>().swap(m.WordVerses);
   std::string().swap(m.UpperWordPool);
   std::vector<std::uint32_t>().swap(m.UpperWordStart);
 }

@@ -98,9 +98,18 @@ std::string Encode(const TStamp& stamp, const TRows& rows) {
   return out;
 }
 
-bool Decode(std::string_view bytes, const TStamp& stamp, TRows& rows) {
+namespace {
+
+bool StampInBounds(const TStamp& stamp) {
+  return stamp.folder.size() <= kMaxFolder && stamp.verses >= 0 && stamp.verses <= kMaxVerses;
+}
+std::size_t RowOf(const TStamp& stamp) { return static_cast<std::size_t>(stamp.verses) / 64 + 1; }
+bool WordRowsOf(const TStamp& stamp) { return (stamp.key & 1) != 0; }
+
+// The checks of the whole file: its size, each field of its header against the stamp (of
+// bounded size and verse count), its checksum; count is then its number of rows.
+bool CheckFile(std::string_view bytes, const TStamp& stamp, std::uint64_t& count) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (stamp.folder.size() > kMaxFolder || stamp.verses < 0 || stamp.verses > kMaxVerses) return false;
   const std::size_t head = HeaderSize(stamp.folder.size());
   if (bytes.size() < head + 8 || std::memcmp(p, kMagic, sizeof kMagic) != 0) return false;
   if (Get(p + 8, 4) != stamp.folder.size() || bytes.substr(12, stamp.folder.size()) != stamp.folder) return false;
@@ -108,36 +117,53 @@ bool Decode(std::string_view bytes, const TStamp& stamp, TRows& rows) {
   for (std::size_t f = 0; f < kStampFiles; ++f, at += 16)
     if (static_cast<std::int64_t>(Get(at, 8)) != stamp.size[f] || static_cast<std::int64_t>(Get(at + 8, 8)) != stamp.changed[f])
       return false;
-  const std::size_t row = static_cast<std::size_t>(stamp.verses) / 64 + 1;
+  const std::size_t row = RowOf(stamp);
   if (static_cast<std::int32_t>(Get(at, 4)) != stamp.key || static_cast<std::int32_t>(Get(at + 4, 4)) != stamp.verses ||
       Get(at + 8, 4) != row)
     return false;
-  const std::uint64_t word = Get(at + 12, 1), count = Get(at + 13, 2);
+  const std::uint64_t word = Get(at + 12, 1);
+  count = Get(at + 13, 2);
   // Word rows exactly when the decoding shows Strong's numbers (bit 0 of the key).
-  if (word != static_cast<std::uint64_t>(stamp.key & 1) || count > kTokens) return false;
+  if (word != static_cast<std::uint64_t>(WordRowsOf(stamp)) || count > kTokens) return false;
   const std::size_t each = 1 + row * 8 * (1 + word);
   if (bytes.size() != head + count * each + 8) return false;
-  if (Get(p + bytes.size() - 8, 8) != Checksum(bytes.substr(0, bytes.size() - 8))) return false;
-  TRows got;
-  got.row = row;
-  got.any.assign(kTokens * row, 0);
-  if (word) got.word.assign(kTokens * row, 0);
+  return Get(p + bytes.size() - 8, 8) == Checksum(bytes.substr(0, bytes.size() - 8));
+}
+
+// The rows of a checked file into any and word (kTokens * row words each, zero; word only
+// with word rows); false when a row breaks the rules.
+bool CopyRows(std::string_view bytes, const TStamp& stamp, std::uint64_t count, std::uint64_t* any, std::uint64_t* word) {
+  const std::size_t row = RowOf(stamp);
+  const bool words = WordRowsOf(stamp);
   // Bits past the last verse are set in no row that was made.
   const std::uint64_t past = ~((std::uint64_t{2} << (stamp.verses % 64)) - 1);
-  at = p + head;
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(bytes.data()) + HeaderSize(stamp.folder.size());
   std::int64_t previous = -1;
   for (std::uint64_t n = 0; n < count; ++n) {
     const std::int64_t t = at[0];
     if (t <= previous || t >= static_cast<std::int64_t>(kTokens)) return false;
     previous = t;
     ++at;
-    for (int part = 0; part <= static_cast<int>(word); ++part) {
-      std::uint64_t* into = (part == 0 ? got.any.data() : got.word.data()) + static_cast<std::size_t>(t) * row;
+    for (int part = 0; part <= static_cast<int>(words); ++part) {
+      std::uint64_t* into = (part == 0 ? any : word) + static_cast<std::size_t>(t) * row;
       std::memcpy(into, at, row * 8);  // little-endian, as written
       at += row * 8;
       if ((into[row - 1] & past) != 0) return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool Decode(std::string_view bytes, const TStamp& stamp, TRows& rows) {
+  std::uint64_t count = 0;
+  if (!StampInBounds(stamp) || !CheckFile(bytes, stamp, count)) return false;
+  TRows got;
+  got.row = RowOf(stamp);
+  got.any.assign(kTokens * got.row, 0);
+  if (WordRowsOf(stamp)) got.word.assign(kTokens * got.row, 0);
+  if (!CopyRows(bytes, stamp, count, got.any.data(), got.word.data())) return false;
   rows = std::move(got);
   return true;
 }
@@ -149,26 +175,40 @@ std::string PathOf(const TStamp& stamp) {
 }
 
 bool Load(const TStamp& stamp, TRows& rows) {
-  if (gFolder.empty()) return false;
+  if (gFolder.empty() || !StampInBounds(stamp)) return false;
   const int fd = ::open(PathOf(stamp).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat st;
-  const std::size_t limit = HeaderSize(stamp.folder.size()) + kTokens * (1 + 16 * (static_cast<std::size_t>(stamp.verses) / 64 + 1)) + 8;
+  const std::size_t row = RowOf(stamp), cells = kTokens * row;
+  const std::size_t limit = HeaderSize(stamp.folder.size()) + kTokens * (1 + 16 * row) + 8;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= limit;
-  std::string bytes;
+  // The file is read behind the rows it fills, in the same storage: its bytes are touched
+  // once, and the rows need no buffer of their own.
+  TRows got;
+  got.row = row;
+  const std::size_t size = ok ? static_cast<std::size_t>(st.st_size) : 0;
   if (ok) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    got.any.assign(cells + (size + 7) / 8, 0);
+    char* file = reinterpret_cast<char*>(got.any.data() + cells);
+    std::size_t read = 0;
+    while (read < size) {
+      const ssize_t n = ::pread(fd, file + read, size - read, static_cast<off_t>(read));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+      read += static_cast<std::size_t>(n);
     }
-    ok = got == bytes.size();
+    ok = read == size;
   }
   ::close(fd);
-  return ok && Decode(bytes, stamp, rows);
+  if (!ok) return false;
+  const std::string_view bytes(reinterpret_cast<const char*>(got.any.data() + cells), size);
+  std::uint64_t count = 0;
+  if (!CheckFile(bytes, stamp, count)) return false;
+  if (WordRowsOf(stamp)) got.word.assign(cells, 0);
+  if (!CopyRows(bytes, stamp, count, got.any.data(), got.word.data())) return false;
+  got.any.resize(cells);  // the file's bytes go; the storage stays the rows'
+  rows = std::move(got);
+  return true;
 }
 
 void Save(const TStamp& stamp, const TRows& rows) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/populated.h"
+
 namespace hotrows {
 
 inline constexpr std::size_t kTokens = 128;   // hot tokens are below 128
@@ -30,7 +32,7 @@ struct TStamp {
 // of the same size when the key shows Strong's numbers (bit 0), else empty.
 struct TRows {
   std::size_t row = 0;
-  std::vector<std::uint64_t> any, word;
+  TPopulatedVector<std::uint64_t> any, word;
 };
 
 // The folder the rows are kept in, ending in '/'; empty (the default, tools and tests): rows

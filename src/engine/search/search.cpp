@@ -78,7 +78,7 @@ const TInt* gDirtyArea = nullptr;
 // Areas of other sizes (the modules searched before), each with its written parts: searches
 // that alternate between modules swap areas instead of filling one whole each time.
 struct TKeptArea {
-  std::vector<TInt> cells;
+  TPopulatedVector<TInt> cells;
   std::vector<std::uint8_t> dirty;
 };
 constexpr std::size_t kKeptAreas = 4;
@@ -138,8 +138,10 @@ void SearchAreaInit() {
       std::fill(from, to, kSearchAreaFill);
     }
     ListInitRecord();
+  } else if (static_cast<TInt>(gSearchArea.size()) != size) {
+    gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
+    ListInitRecord();  // every cell holds the fill already
   } else {
-    if (static_cast<TInt>(gSearchArea.size()) != size) gSearchArea.assign(static_cast<std::size_t>(size), kSearchAreaFill);
     ListInit();
   }
   gDirty.assign(parts, 0);
@@ -343,8 +345,8 @@ bool HotRows(TMds& m) {
   if (m.HotKey == key) return m.HotRow != 0;
   m.HotKey = key;
   m.HotRow = 0;
-  std::vector<std::uint64_t>().swap(m.HotBits);
-  std::vector<std::uint64_t>().swap(m.HotWordBits);
+  TPopulatedVector<std::uint64_t>().swap(m.HotBits);
+  TPopulatedVector<std::uint64_t>().swap(m.HotWordBits);
   const TInt verses = Header().NumberOfVerses;
   if (verses < 1 || verses > hotrows::kMaxVerses) return false;
   const bool kept = !hotrows::gFolder.empty() && !m.Folder.empty();
@@ -364,7 +366,7 @@ bool HotRows(TMds& m) {
   // Without Strong's numbers in the decoded text no token is followed by the base token: the
   // word rows are the rows of any occurrence and are not kept twice.
   const bool strongsShown = (m.DisplayOptions & 1) != 0;
-  std::vector<std::uint64_t> any(row * kHotRows, 0), word(strongsShown ? row * kHotRows : 0, 0);
+  TPopulatedVector<std::uint64_t> any(row * kHotRows, 0), word(strongsShown ? row * kHotRows : 0, 0);
   const TInt base = Header().StrongsBase;
   const TRef saved = gRef;
   try {
@@ -403,7 +405,7 @@ bool HotRows(TMds& m) {
 // counts); then the range rules of ListRang. kSearchNoListRoom when it does not fit.
 int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list) {
   TInt* a = Area();
-  const std::vector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
+  const TPopulatedVector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
   const TInt first = std::max<TInt>(gRangeFirst, 0), last = std::min<TInt>(gRangeLast, TInt{Header().NumberOfVerses});
   TInt n = 0;
   const TInt room = FreeFrom(list + 1);
@@ -431,7 +433,7 @@ int HotVersesInto(const TMds& m, bool phrase, const std::vector<TInt>& tokens, T
 // are set in none).
 void HotFilter(const TMds& m, bool phrase, const std::vector<TInt>& tokens, TInt list, bool inRows = true) {
   TInt* x = Area() + list;
-  const std::vector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
+  const TPopulatedVector<std::uint64_t>& bits = phrase || m.HotWordBits.empty() ? m.HotBits : m.HotWordBits;
   const TInt n = std::max<TInt>(x[0], 0);
   const TInt last = Header().NumberOfVerses;
   TInt kept = 0;

@@ -303,19 +303,19 @@ bool TokenVerses(TMds& m) {
   const std::int32_t key = DecodingKey(m);
   if (m.WordKey == key) return !m.WordStart.empty();
   m.WordKey = -1;
-  std::vector<std::uint32_t>().swap(m.WordStart);
-  std::vector<std::uint32_t>().swap(m.WordVerses);
+  TPopulatedVector<std::uint32_t>().swap(m.WordStart);
+  TPopulatedVector<std::uint32_t>().swap(m.WordVerses);
   const TInt low = LowestNote(), verses = Header().NumberOfVerses;
   const TInt base = Header().StrongsBase;
   const TInt separator = Set().SeparatorToken;
   const TSkipRule skip = SkipRule(false);
-  std::vector<std::uint32_t> starts, tokens;
+  TPopulatedVector<std::uint32_t> starts, tokens;
   starts.reserve(static_cast<std::size_t>(std::max<TInt>(verses - low, 0)) + 2);
   tokens.reserve(starts.capacity() * 32);  // about a verse's searchable tokens
   // Each token's verses are counted while the verses are decoded, then placed from the
   // phrase text.
-  std::vector<std::uint32_t> at(static_cast<std::size_t>(std::clamp<TInt>(m.WordCount, 0, kMostTokens - 257)) + 257, 0);
-  std::vector<TInt> seen(at.size(), -1);  // the last verse that held a token
+  TPopulatedVector<std::uint32_t> at(static_cast<std::size_t>(std::clamp<TInt>(m.WordCount, 0, kMostTokens - 257)) + 257, 0);
+  TPopulatedVector<TInt> seen(at.size(), -1);  // the last verse that held a token
   const TRef saved = gRef;
   try {
     for (TInt verse = low; verse <= verses; ++verse) {
@@ -351,7 +351,7 @@ bool TokenVerses(TMds& m) {
   }
   gRef = saved;
   starts.push_back(static_cast<std::uint32_t>(tokens.size()));
-  std::vector<std::uint32_t> start(at.size() + 1, 0);
+  TPopulatedVector<std::uint32_t> start(at.size() + 1, 0);
   for (std::size_t k = 0; k < at.size(); ++k) start[k + 1] = start[k] + at[k];
   std::copy(start.begin(), start.end() - 1, at.begin());
   std::fill(seen.begin(), seen.end(), -1);

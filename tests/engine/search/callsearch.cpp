@@ -135,7 +135,7 @@ TEST_F(CallSearch, CodecsKeepTheirOwnWorkRecords) {
   ASSERT_EQ(SearchWd(5, 0, 0, "grace", list), 0);
   std::string text;
   ASSERT_EQ(VerseSch(5, 0, 2, 0, text, list, 1, 0, true), kVerseSchMatch);
-  const std::vector<TInt> area = gSearchArea;
+  const auto area = gSearchArea;
   std::string source(5000, 'a');
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('a' + (i * 7 % 13));
   auto compress = [&](bool searchBetween) {
