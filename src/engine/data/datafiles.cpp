@@ -392,7 +392,28 @@ int ListXref(const std::uint8_t* bytes, std::size_t length, TInt numberOfVerses,
     return 0;
   }
   const std::size_t wide = numberOfVerses > 32767 ? 3 : 2;
+  // No list of fewer bytes than the room can overflow it (every verse takes a byte or more).
+  const bool roomy = length <= static_cast<std::size_t>(std::max<TInt>(most, 0));
   for (std::size_t i = 0; i < length;) {
+    if (count > 0 && roomy) {
+      // A run of one-byte steps, the bulk of a common word's list: after the first verse,
+      // previous >= lowest, so a step of 0 or past the last verse is all that can fail.
+      TInt at = previous;
+      std::size_t k = i;
+      for (; k < length && bytes[k] < 0x80; ++k) {
+        const TInt step = bytes[k];
+        at += step;
+        if (step == 0 || at > numberOfVerses) {
+          count += static_cast<TInt>(k - i);
+          return 5;
+        }
+        out[count + static_cast<TInt>(k - i)] = at;
+      }
+      count += static_cast<TInt>(k - i);
+      previous = at;
+      i = k;
+      if (i >= length) break;
+    }
     std::int64_t verse;
     if (bytes[i] < 0x80) {
       verse = static_cast<std::int64_t>(previous) + bytes[i];

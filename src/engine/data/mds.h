@@ -101,6 +101,10 @@ struct TMds {
   // wildcard: text k is UpperWordPool[UpperWordStart[k] .. UpperWordStart[k + 1]).
   std::string UpperWordPool;
   std::vector<std::uint32_t> UpperWordStart;
+  // The word of record 32 b as ReadFil gives it, read when a look-up first needs block b
+  // (WordHeadRead[b]); the look-up then reads records of one block only.
+  std::vector<std::string> WordHeads;
+  std::vector<std::uint8_t> WordHeadRead;
 
   // A copy of the slot in memory (open and not read from disk).
   bool SlotCached(int slot) const { return SlotOpen[slot] && SlotHandle[slot] < 0; }
@@ -123,6 +127,8 @@ inline void ForgetWordTexts(TMds& m) {
   TPopulatedVector<std::uint32_t>().swap(m.WordVerses);
   std::string().swap(m.UpperWordPool);
   std::vector<std::uint32_t>().swap(m.UpperWordStart);
+  std::vector<std::string>().swap(m.WordHeads);
+  std::vector<std::uint8_t>().swap(m.WordHeadRead);
 }
 
 // The data files of a module folder, by slot.

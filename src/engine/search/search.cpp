@@ -36,6 +36,8 @@ namespace {
 // The group being built.
 TInt gGroupWords = 0;
 bool gGroupListless = false;  // a word of the group stands for every verse (or is "*", "...")
+// ... for a reason other than hot tokens joined from their rows when the group ends.
+bool gGroupListlessOther = false;
 TInt gGroupFirstPosition = 0;
 TInt gTotalWords = 0;
 // The hot tokens of a group whose one word matched only hot tokens without verse lists: its
@@ -70,9 +72,9 @@ using namespace srch;
 // ---- Work area --------------------------------------------------------------------------------
 
 namespace {
-// Work-area parts written since the area was last filled, 4,096 cells a part; valid for the
+// Work-area parts written since the area was last filled, 1,024 cells a part; valid for the
 // area at gDirtyArea (any other area, or one of another size, is filled whole).
-constexpr TInt kDirtyPart = 4096;
+constexpr TInt kDirtyPart = 1024;
 std::vector<std::uint8_t> gDirty;
 const TInt* gDirtyArea = nullptr;
 // Areas of other sizes (the modules searched before), each with its written parts: searches
@@ -170,10 +172,43 @@ void SetError(const std::string& text) { SetParseError(text); }
 
 TInt StarBound() { return Set().WordCount >= 32768 ? 65535 : 32767; }
 
+namespace {
+constexpr TInt kHeadBlock = 32;  // records of a block of the word index
+const std::string& WordHead(TMds& m, TInt block) {
+  const auto blocks = static_cast<std::size_t>((m.WordCount + kHeadBlock - 1) / kHeadBlock);
+  if (m.WordHeads.size() != blocks || m.WordHeadRead.size() != blocks) {
+    m.WordHeads.assign(blocks, std::string());
+    m.WordHeadRead.assign(blocks, 0);
+  }
+  const auto b = static_cast<std::size_t>(block);
+  if (!m.WordHeadRead[b]) {
+    ReadFil(block * kHeadBlock);
+    m.WordHeads[b] = m.CurrentWord;
+    m.WordHeadRead[b] = 1;
+  }
+  return m.WordHeads[b];
+}
+}  // namespace
+
 TInt Find(const std::string& word, bool& found) {
   TMds& m = Set();
   found = false;
-  TInt low = 0, high = m.WordCount - 1;
+  if (m.WordCount <= 0) return 257;
+  // The block whose first word is the last at or before the word; its other records after.
+  TInt lowBlock = 0, highBlock = (m.WordCount - 1) / kHeadBlock;
+  if (WordHead(m, 0).compare(word) > 0) return 257;
+  while (lowBlock < highBlock) {
+    const TInt mid = lowBlock + (highBlock - lowBlock + 1) / 2;
+    if (WordHead(m, mid).compare(word) <= 0)
+      lowBlock = mid;
+    else
+      highBlock = mid - 1;
+  }
+  if (WordHead(m, lowBlock) == word) {
+    found = true;
+    return lowBlock * kHeadBlock + 257;
+  }
+  TInt low = lowBlock * kHeadBlock + 1, high = std::min(m.WordCount, (lowBlock + 1) * kHeadBlock) - 1;
   while (low <= high) {
     const TInt mid = low + (high - low) / 2;
     ReadFil(mid);
@@ -501,17 +536,32 @@ int AddList(TWordLists& w, TInt offset, TInt bytes) {
   std::uint8_t* raw = reinterpret_cast<std::uint8_t*>(a + byteIndex);
   ReadXref(offset, bytes, raw);
   TInt count = 0;
-  const int r = ListXref(raw, static_cast<std::size_t>(bytes), Header().NumberOfVerses, a + loaded + 1,
+  // The word's first list is decoded in its place (what ListOr would copy there), with the
+  // room and the errors of a list decoded behind it.
+  const bool first = !w.bitsOn && a[w.list] == 0;
+  const TInt into = first ? w.list : loaded;
+  const int r = ListXref(raw, static_cast<std::size_t>(bytes), Header().NumberOfVerses, a + into + 1,
                          byteIndex - loaded - 1, count, LowestNote());
   if (r != 0) {
-    Dirty(loaded, byteIndex);
+    Dirty(into, byteIndex);
     return r;
   }
-  Dirty(loaded, loaded + 1 + count);
-  a[loaded] = count;
-  ListRang(loaded, gRangeFirst, gRangeLast);
+  Dirty(into, into + 1 + count);
+  a[into] = count;
+  // ListXref keeps verses from the lowest note to the verse count: a range over all of them
+  // keeps every one.
+  if (UserListOn() || gRangeFirst > LowestNote() || gRangeLast < Header().NumberOfVerses)
+    ListRang(into, gRangeFirst, gRangeLast);
+  if (first) {
+    // ListOr's rules for its result behind the list.
+    const TInt nb = a[w.list];
+    if (NodeFloor() - (loaded + 1 + nb) < nb + 1 || nb > kMaxListVerses) {
+      a[w.list] = 0;
+      return kSearchListTooLong;
+    }
+    return 0;
+  }
   const TInt na = a[w.list], nb = a[loaded];
-  if (!w.bitsOn && na == 0) return ListOr(w.list, loaded);
   // The room and length rules of ListOr, on the counts.
   if (FreeFrom(ListEnd(loaded)) < na + nb + 1) return kSearchListTooLong;
   const TInt verses = std::max<TInt>(TInt{Header().NumberOfVerses}, 0);
@@ -544,7 +594,7 @@ int JoinWord(TWordLists& w) {
   TInt* a = Area();
   const TInt g = GroupIndex();
   if (w.listless) {
-    gGroupListless = true;
+    gGroupListless = gGroupListlessOther = true;
     if (a[g] < 0) return RangeList(g);
     return 0;
   }
@@ -556,6 +606,7 @@ int JoinWord(TWordLists& w) {
       gGroupPendingHot.push_back(w.hot);
       return 0;
     }
+    gGroupListlessOther = true;
     const TInt loaded = ListEnd(w.list);
     if (const int r = HotVersesInto(Set(), gSearch.PhraseMode != 0, w.hot, loaded)) return r;
     if (const int r = ListOr(w.list, loaded)) return r;
@@ -566,8 +617,7 @@ int JoinWord(TWordLists& w) {
     std::memmove(a + g, a + w.list, sizeof(TInt) * static_cast<std::size_t>(n + 1));
     return 0;
   }
-  ListAnd(g, w.list);
-  ListClr(g);
+  ListAndClr(g, w.list);
   return 0;
 }
 
@@ -737,8 +787,8 @@ int ListGet(const std::string& word, TInt position) {
 
 // ---- Parse loop -------------------------------------------------------------------------------
 
-bool MustVerify() {
-  if (gGroupListless) return true;
+bool MustVerify(bool listless = gGroupListless) {
+  if (listless) return true;
   if (gSearch.PhraseMode && gGroupWords >= 2) return true;
   const TVersionStd& v = Header();
   if (v.FootnotesFlag || v.AlternateFlag) return true;
@@ -797,6 +847,7 @@ int FinishGroup(bool& stop, bool atEnd) {
   const TInt g = GroupIndex();
   const int exact = ExactHotGroup(g);
   if (exact > 0) return exact;
+  bool rowsExact = false;
   if (exact < 0 && !gGroupPendingHot.empty()) {
     // The hot-only words: the first makes the list when no word with a list did, the others
     // keep the verses of their rows.
@@ -809,6 +860,11 @@ int FinishGroup(bool& stop, bool atEnd) {
       k = 1;
     }
     for (; k < gGroupPendingHot.size(); ++k) HotFilter(m, phrase, gGroupPendingHot[k], g);
+    // The rows of a word search's decoding hold exactly the verses its check keeps for those
+    // words (as for ExactHotGroup); the words with lists are as exact.
+    rowsExact = !phrase && m.HotRow != 0 && !gGroupListlessOther;
+    for (const std::vector<TInt>& tokens : gGroupPendingHot)
+      for (TInt t : tokens) rowsExact = rowsExact && t >= 0 && t < kHotRows && !SkipNo(t, false);
   }
   gGroupPendingHot.clear();
   if (a[g] < 0) {
@@ -819,7 +875,7 @@ int FinishGroup(bool& stop, bool atEnd) {
   }
   const int mixed = exact < 0 ? MixedHotGroup(g) : -1;
   if (mixed > 0) return mixed;
-  if (exact < 0 && mixed < 0 && gGroupWords > 0 && MustVerify())
+  if (exact < 0 && mixed < 0 && gGroupWords > 0 && MustVerify(gGroupListless && !rowsExact))
     if (const int r = DoPhrase(g, gGroupFirstPosition, gPosition)) return r;
   if (const int r = ListOpr(gSearch.Operator, gSearchExtra.Distance)) return r;
   gHasPrevious = true;
@@ -839,6 +895,7 @@ void StartGroup() {
   a[GroupIndex()] = -1;
   gGroupWords = 0;
   gGroupListless = false;
+  gGroupListlessOther = false;
   gGroupHotOnly = false;
   gGroupHotTokens.clear();
   gGroupPendingHot.clear();

@@ -37,6 +37,8 @@ struct TSkipRule {
   }
 };
 TSkipRule SkipRule(bool keepStrongs);
+// The search keeps only the verses of the user's verse list (the option is on).
+bool UserListOn();
 // The first verse a search reads: 1 in verse-keyed data sets, note 0 in the others.
 TInt LowestNote();
 // The decoding a search's check sees: display options 1, 2 and 4 and the segment mask.
@@ -56,6 +58,8 @@ extern int gPhraseTextChecks;
 int ListSrch(const std::string& query);
 void ListAnd(TInt a, TInt b);
 void ListClr(TInt a);
+// ListAnd then ListClr for two rising lists without marks (a group list and a word's list).
+void ListAndClr(TInt a, TInt b);
 void ListNot(TInt a, TInt b);
 void ListPurg(TInt a);
 int ListOr(TInt a, TInt b);

@@ -34,6 +34,57 @@ void ListAnd(TInt a, TInt b) {
   }
 }
 
+namespace {
+// The first index of [from, n) whose verse is v or more (p rising), found by doubling steps.
+TInt Gallop(const TInt* p, TInt from, TInt n, TInt v) {
+  TInt low = from, high = from, step = 1;
+  while (high < n && p[high] < v) {
+    low = high + 1;
+    high += step;
+    step *= 2;
+  }
+  return static_cast<TInt>(std::lower_bound(p + low, p + std::min(high, n), v) - p);
+}
+}  // namespace
+
+void ListAndClr(TInt a, TInt b) {
+  TInt* x = Area() + a + 1;
+  const TInt* y = Area() + b + 1;
+  const TInt na = Count(a), nb = Count(b);
+  TInt kept = 0;
+  // Verse 0 is dropped as ListClr drops it after ListAnd (-0 is no mark).
+  auto keep = [&](TInt v) {
+    if (v != 0) x[kept++] = v;
+  };
+  if (nb * 4 < na) {
+    for (TInt i = 0, j = 0; j < nb && i < na; ++j) {
+      i = Gallop(x, i, na, y[j]);
+      if (i < na && x[i] == y[j]) keep(x[i++]);
+    }
+  } else if (na * 4 < nb) {
+    for (TInt i = 0, j = 0; i < na && j < nb; ++i) {
+      j = Gallop(y, j, nb, x[i]);
+      if (j < nb && y[j] == x[i]) {
+        keep(x[i]);
+        ++j;
+      }
+    }
+  } else {
+    for (TInt i = 0, j = 0; i < na && j < nb;) {
+      if (x[i] < y[j]) {
+        ++i;
+      } else if (x[i] > y[j]) {
+        ++j;
+      } else {
+        keep(x[i]);
+        ++i;
+        ++j;
+      }
+    }
+  }
+  Area()[a] = kept;
+}
+
 void ListClr(TInt a) {
   TInt* x = Area() + a;
   TInt kept = 0;
@@ -125,8 +176,9 @@ bool InUserList(TInt verse) {
   }
   return false;
 }
-bool UserListOn() { return gVerseListSearchOption && gVerseListSearchOption(); }
 }  // namespace
+
+bool srch::UserListOn() { return gVerseListSearchOption && gVerseListSearchOption(); }
 
 void ListRang(TInt list, TInt first, TInt last) {
   TInt* x = Area() + list;

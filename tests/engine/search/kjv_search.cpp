@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/datafiles.h"
+#include "engine/data/mds.h"
 #include "engine/search/callsearch.h"
 #include "support/kjv_support.h"
 #include "engine/search/search.h"
@@ -168,7 +170,8 @@ TEST_F(KjvSearch, PlainQueriesEqualTheScan) {
         {"grace", "truth", "grace & truth", "grace | truth", "grace ~ truth", "grace @2 truth", "in beginning",
          "the beginning", "in the beginning", "love one another", "in ... beginning", "in * beginning", "lov*", "*eth",
          "*ord*", "l?ve", "?ove", "the", "truth ~ the", "th*", "s*", "verily verily I say", "faith & love", "faith*",
-         "the | of", "and the", "the Lord", "the ... of", "the & and", "to ~ the"});
+         "the | of", "and the", "the Lord", "the ... of", "the & and", "to ~ the", "beginning in the",
+         "the and in beginning", "another one love"});
   TVerseListArray list;
   EXPECT_EQ(SearchWd(5, 0, 0, "qwxz", list), kSearchNoWord);
   EXPECT_EQ(SearchErrorText(), "qwxz");
@@ -262,7 +265,39 @@ TEST_F(KjvSearch, PhraseTextAnswersAsTheVerseCheck) {
 
 TEST_F(KjvSearch, StrongsQueriesEqualTheScan) {
   Table(1, strongsScan_, {"0430", "430", "7225", "in the beginning", "grace & truth", "26", "0430 & the", "the ~ 0430",
-                          "26 & the", "the"});
+                          "26 & the", "the", "7225 & in the", "the beginning in"});
+}
+
+// The word look-up over the whole word list of both KJVs: every word is found at its record,
+// and a text between two words (or before the first, after the last) at the record after it.
+TEST_F(KjvSearch, EveryWordIsFoundAtItsRecord) {
+  for (TNotePtr notePtr : {0, 1}) {
+    SCOPED_TRACE(notePtr);
+    TVerseListArray list;
+    ASSERT_EQ(SearchWd(5, notePtr, 0, "grace", list), 0);  // the module current
+    TMds& m = *gCurrentMds;
+    ASSERT_GT(m.WordCount, 1000);
+    std::vector<std::string> words;
+    for (TInt r = 0; r < m.WordCount; ++r) {
+      ReadFil(r);
+      words.push_back(m.CurrentWord);
+    }
+    int wrong = 0;
+    auto expect = [&](const std::string& text, TInt record, bool exists) {
+      bool found = !exists;
+      const TInt at = Find(text, found);
+      if ((at != record + 257 || found != exists) && ++wrong <= 5)
+        ADD_FAILURE() << "\"" << text << "\" at " << at - 257 << (found ? " found" : "") << ", not " << record;
+    };
+    expect("", 0, false);
+    for (TInt r = 0; r < m.WordCount; ++r) {
+      if (r + 1 < m.WordCount) ASSERT_LT(words[r], words[r + 1]) << r;
+      expect(words[r], r, true);
+      expect(words[r] + std::string(1, '\0'), r + 1, false);
+    }
+    expect("\xff\xff", m.WordCount, false);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(KjvSearch, HitVersesMarkTheMatchedWords) {
