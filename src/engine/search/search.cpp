@@ -806,6 +806,13 @@ bool MustVerify(bool listless = gGroupListless) {
   return false;
 }
 
+// Whether the rows made for the current decoding stand for the tokens as a word search's
+// check counts them.
+bool RowsStandFor(const TMds& m, const std::vector<TInt>& tokens) {
+  if (m.HotKey != HotKeyOf(m) || m.HotRow == 0) return false;
+  return std::all_of(tokens.begin(), tokens.end(), [](TInt t) { return t >= 0 && t < kHotRows && !SkipNo(t, false); });
+}
+
 // A group of one word that matched only hot tokens without verse lists: its list becomes the
 // verses of their rows for the mode the group is checked in, which are exactly the verses its
 // check would keep (the rows decode every verse as the check does, with the same options).
@@ -814,9 +821,7 @@ bool MustVerify(bool listless = gGroupListless) {
 int ExactHotGroup(TInt g) {
   if (gGroupWords != 1 || !gGroupHotOnly || gGroupHotTokens.empty()) return -1;
   TMds& m = Set();
-  if (m.HotKey != HotKeyOf(m) || m.HotRow == 0) return -1;
-  for (TInt t : gGroupHotTokens)
-    if (SkipNo(t, false)) return -1;
+  if (!RowsStandFor(m, gGroupHotTokens)) return -1;
   return HotVersesInto(m, gSearch.PhraseMode != 0, gGroupHotTokens, g);
 }
 
@@ -827,9 +832,7 @@ int ExactHotGroup(TInt g) {
 int MixedHotGroup(TInt g) {
   if (gGroupWords != 1 || gGroupMixedHot.empty() || Area()[g] < 0) return -1;
   TMds& m = Set();
-  if (m.HotKey != HotKeyOf(m) || m.HotRow == 0) return -1;
-  for (TInt t : gGroupMixedHot)
-    if (t < 0 || t >= kHotRows || SkipNo(t, false)) return -1;
+  if (!RowsStandFor(m, gGroupMixedHot)) return -1;
   const bool phrase = gSearch.PhraseMode != 0;
   HotFilter(m, phrase, gGroupMixedHot, g, false);
   if (MustVerify())
@@ -862,9 +865,9 @@ int FinishGroup(bool& stop, bool atEnd) {
     for (; k < gGroupPendingHot.size(); ++k) HotFilter(m, phrase, gGroupPendingHot[k], g);
     // The rows of a word search's decoding hold exactly the verses its check keeps for those
     // words (as for ExactHotGroup); the words with lists are as exact.
-    rowsExact = !phrase && m.HotRow != 0 && !gGroupListlessOther;
-    for (const std::vector<TInt>& tokens : gGroupPendingHot)
-      for (TInt t : tokens) rowsExact = rowsExact && t >= 0 && t < kHotRows && !SkipNo(t, false);
+    rowsExact = gSearch.PhraseMode == 0 && !gGroupListlessOther &&
+                std::all_of(gGroupPendingHot.begin(), gGroupPendingHot.end(),
+                            [&m](const std::vector<TInt>& tokens) { return RowsStandFor(m, tokens); });
   }
   gGroupPendingHot.clear();
   if (a[g] < 0) {

@@ -52,20 +52,20 @@ void ListAndClr(TInt a, TInt b) {
   const TInt* y = Area() + b + 1;
   const TInt na = Count(a), nb = Count(b);
   TInt kept = 0;
-  // Verse 0 is dropped as ListClr drops it after ListAnd (-0 is no mark).
+  // Verse 0 is dropped as ListClr drops it after ListAnd (-0 is no mark). A verse kept is
+  // written at or below the place of x it is read from, or was read before.
   auto keep = [&](TInt v) {
     if (v != 0) x[kept++] = v;
   };
-  if (nb * 4 < na) {
-    for (TInt i = 0, j = 0; j < nb && i < na; ++j) {
-      i = Gallop(x, i, na, y[j]);
-      if (i < na && x[i] == y[j]) keep(x[i++]);
-    }
-  } else if (na * 4 < nb) {
-    for (TInt i = 0, j = 0; i < na && j < nb; ++i) {
-      j = Gallop(y, j, nb, x[i]);
-      if (j < nb && y[j] == x[i]) {
-        keep(x[i]);
+  const bool walkY = nb < na;
+  const TInt *shorter = walkY ? y : x, *longer = walkY ? x : y;
+  const TInt ns = walkY ? nb : na, nl = walkY ? na : nb;
+  if (ns * 4 < nl) {
+    // The shorter list walked, the longer searched by doubling steps.
+    for (TInt i = 0, j = 0; i < ns && j < nl; ++i) {
+      j = Gallop(longer, j, nl, shorter[i]);
+      if (j < nl && longer[j] == shorter[i]) {
+        keep(shorter[i]);
         ++j;
       }
     }
