@@ -401,6 +401,12 @@ void SetFormDefaults(QWidget& form) {
     // Labels of every kind stay plain text: captions carry module and user text.
     if (auto* label = qobject_cast<QLabel*>(w)) label->setTextFormat(Qt::PlainText);
   }
+  // A page control's tab row takes its new font at a posted request, which a busy event
+  // loop can leave behind the form's first paint with the row cut at its old size: now.
+  for (QTabWidget* pages : form.findChildren<QTabWidget*>()) {
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(pages, &layout);
+  }
   if (!form.isWindow() && !qobject_cast<QDialog*>(&form)) return;
   // The main window's size is the user's (kept in the desktop): fitting it around its docked
   // bars and panel would grow it by the margin at every start.

@@ -20,6 +20,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>
@@ -618,6 +619,20 @@ TEST_F(CustomiseGui, ToolsCustomiseAndSetPrinterOptionsOpenTheirPages) {
   form->PrintSetPrinterOptionsClick(nullptr);
   EXPECT_EQ(page, 3);
   EXPECT_EQ(runner.runs, 2);
+}
+
+// The tab row is laid out at its captions and font as the form shows, before any event is
+// handled: before, it kept the size of the page names in the default font until a posted
+// request came, and a busy machine painted and read it cut.
+TEST_F(CustomiseGui, TheTabRowIsWholeAsTheFormShows) {
+  gOpt.StandardFontSize = 10;  // not the program's default font: the row grows as it shows
+  TCustomise d(form.get(), 3);
+  d.show();
+  const QTabBar* bar = d.PageControl->tabBar();
+  EXPECT_GE(bar->width(), bar->sizeHint().width());
+  EXPECT_GE(bar->height(), bar->sizeHint().height());
+  EXPECT_LE(bar->geometry().right(), d.PageControl->width() - 1);
+  d.hide();
 }
 
 }  // namespace
