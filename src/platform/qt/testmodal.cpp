@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QDialog>
@@ -26,6 +27,12 @@ void SettleEvents(int ms) {
   t.start();
   do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   while (t.elapsed() < ms);
+  // Then on while a pass still finds work (for two seconds at most): on a loaded machine a
+  // chain of posted events, such as a window's close, its deferred delete and the message
+  // that posts, outlasts the time, and what the step did would show only after its report.
+  QEventLoop passes;
+  while (t.elapsed() < ms + 2000 && passes.processEvents(QEventLoop::AllEvents)) {
+  }
 }
 
 int EnterModalRunner::Run(QDialog& dialog) {

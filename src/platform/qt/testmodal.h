@@ -29,7 +29,8 @@ EnterModalRunner* InstallEnterModalRunner();
 // Saves the widget as <VRN_TEST_SHOTS>/<nn>-<name>.png; nothing when the variable is not set.
 void SaveTestShot(QWidget& widget, const std::string& name);
 
-// A test hook's variable ("" when it is not set), and the event loop run for that long.
+// A test hook's variable ("" when it is not set), and the event loop run for that long and
+// then until it is idle.
 std::string TestVariable(const char* name);
 void SettleEvents(int ms);
 
