@@ -269,6 +269,16 @@ void SetFormDomain(QWidget& form, const FormDomain& domain) {
   }
 }
 
+namespace {
+// Whether the main window holds the form at the size its form defaults gave it (OnFormResize).
+bool KeepsItsSize(const QWidget& form) {
+  const QWidget* main = gHost->MainForm();
+  const std::string name = Name(form);
+  return HasMainWindow() && main && &form != main && !HasOwnResizeHandler(form) && name != "MultiMedia" &&
+         name != "VrnEditor";
+}
+}  // namespace
+
 void SetFormDefaults(QWidget& form) {
   const bool apply = form.objectName() != "AstroCalculator";
   QFont formFont = form.font();
@@ -411,9 +421,7 @@ void SetFormDefaults(QWidget& form) {
   // The main window's size is the user's (kept in the desktop): fitting it around its docked
   // bars and panel would grow it by the margin at every start.
   if (domain.any && !isMain) SetFormDomain(form, domain);
-  if (mainExists && mainForm && !isMain && !HasOwnResizeHandler(form) && formName != "MultiMedia" &&
-      formName != "VrnEditor")
-    gHost->RememberResizeForm(&form);
+  if (KeepsItsSize(form)) gHost->RememberResizeForm(&form);
   // The main window keeps the place its desktop gave it.
   if (formName != "VrnEditor" && !isMain) CentreForm(form);
 }
@@ -482,11 +490,16 @@ void CentreForm(QWidget& form) {
 int FitTabRow(QWidget& form, QTabWidget& pages) {
   const int grow = pages.tabBar()->sizeHint().width() + 4 - pages.width();
   if (grow <= 0) return 0;
+  // The wider form is the size the main window holds it at from now on: held at the old one,
+  // it would be put back narrower than its pages.
+  const bool kept = KeepsItsSize(form);
+  if (kept) gHost->ClearResizeForm();
   pages.resize(pages.width() + grow, pages.height());
   if (form.minimumWidth() == form.maximumWidth())
     form.setFixedWidth(form.width() + grow);
   else
     form.resize(form.width() + grow, form.height());
+  if (kept) gHost->RememberResizeForm(&form);
   CentreForm(form);
   return grow;
 }

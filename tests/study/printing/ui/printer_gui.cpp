@@ -208,6 +208,31 @@ TEST_F(PrinterKjv, FilePrintOpensTheModulePagesAndWritesAnRtfFile) {
   EXPECT_EQ(form->f.PrinterModules, (TStringList{"KJV2"}));
 }
 
+// In a font whose tab row needs more than the designed pages, the pages widen and the form
+// with them, and it stays that wide: before, the main window put the form back to the size
+// its defaults gave it, and the row ran past the form's edge.
+TEST_F(PrinterKjv, TheFormWidensWithItsTabRowAndStaysSo) {
+  const int size = gOpt.StandardFontSize;
+  gOpt.StandardFontSize = 12;
+  int pages = 0, needed = 0, right = 0, width = 0;
+  runner.scripts["Printer"] = [&](QDialog& d) {
+    auto& p = static_cast<TPrinter&>(d);
+    Pump(20);
+    pages = p.PageControl->width();
+    needed = p.PageControl->tabBar()->sizeHint().width();
+    right = p.PageControl->geometry().right();
+    width = p.width();
+    p.CmdExit->click();
+  };
+  ASSERT_TRUE(form->RunCommand(miPrint, nullptr));
+  gOpt.StandardFontSize = size;
+  Pump(20);
+  ASSERT_EQ(runner.shown, (std::vector<std::string>{"Printer"}));
+  EXPECT_GT(needed, 504) << "the row needs more than the designed pages";
+  EXPECT_GE(pages, needed);
+  EXPECT_LT(right, width) << "the pages lie inside the form";
+}
+
 TEST_F(PrinterKjv, OptionCouplingFollowsTheBoxesInFilePrint) {
   runner.scripts["Printer"] = [&](QDialog& d) {
     auto& p = static_cast<TPrinter&>(d);
