@@ -50,7 +50,6 @@ struct Fixture {
     ready = RunProgram("gzip", {"-d", "-f", root + name + ".gz"}) &&
             RunProgram(std::string(VRN_TOOLS_DIR) + "/tsv2vrn", args);
     InitialDLLTypes();
-    InstallCompilerPasses();
   }
   ~Fixture() {
     ResetBuildPasses();

@@ -65,7 +65,6 @@ struct Fixture {
     std::fclose(f);
     InitialVRNTypes();
     InitialDLLTypes();
-    InstallCompilerPasses();
     gPowerUser = true;
     ready = true;
   }

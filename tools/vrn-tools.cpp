@@ -195,7 +195,6 @@ int main(int argc, char** argv) {
   // box then reads as the program's rather than as an unknown message.
   if (const std::string messages = ProgramFolder() + "Messages.ENG"; std::filesystem::exists(messages))
     LoadMessages(messages);
-  InstallCompilerPasses();
   InstallHtmlImportTool();
   gPowerUser = powerUser;
   // The catalogue's stored paths ("&hd\", "&sd\") name the program's folders, as in the program.

@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
     InstallDataSetSelector();
     InstallCatalogueQueries();
     InstallEngineServices();
-    InstallCompilerPasses();
     InstallCompilerLinks();
     InstallDictionaryView();
     InstallViewerForms();

@@ -124,7 +124,6 @@ bool EditorKeepUnsavedTextAndClose() {
 }
 
 void InstallEditorServices() {
-  InstallTextOperations();
   InstallTableHooks();
   InstallEditorMessageFileCheck();
   // The library module follows its links as the editor does, without an editor.

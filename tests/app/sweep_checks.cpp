@@ -1,6 +1,6 @@
 // labels: unit wholeprogram
 // The sweep's own rules on the steps a start reported: the faults they must find in a box, a
-// form's texts and the table of commands not built yet, and the steps they must let pass. A
+// form's texts, and the steps they must let pass. A
 // check that stops finding a fault lets the whole sweep pass on it.
 #include <gtest/gtest.h>
 
@@ -53,21 +53,14 @@ TEST(SweepChecks, WhatMakesAStepFail) {
       {"a sanitizer report", [](TSweepStep& s) { s.err = "==1==ERROR: AddressSanitizer: heap-use-after-free\n"; }},
       {"the program ended", [](TSweepStep& s) { s.closed = true, s.exitCode = 139; }},
       {"no way back", [](TSweepStep& s) { s.ended = false; }},
-      {"a command not built and not listed", [](TSweepStep& s) { s.log = "ToolsFooClick: not available in this build\n"; }},
-      {"a listed command that is built now", [](TSweepStep& s) { s.handlers = {"ToolsExampleClick"}; }},
       {"nothing a user can see", [](TSweepStep& s) { s.opened.clear(); }},
   };
-  const std::set<std::string> listed = {"ToolsExampleClick"};
   for (const auto& f : faults) {
     TSweepStep s = ok;
     f.spoil(s);
-    EXPECT_FALSE(vrntest::StepFaults(s, {}, listed).empty()) << f.name;
+    EXPECT_FALSE(vrntest::StepFaults(s, {}).empty()) << f.name;
   }
-  // A listed command that still says so passes, and so does a step a rule says shows nothing.
-  TSweepStep deferred = Step("menu:89 enter");
-  deferred.handlers = {"ToolsExampleClick"};
-  deferred.log = "ToolsExampleClick: not available in this build\n";
-  EXPECT_TRUE(vrntest::StepFaults(deferred, {}, listed).empty());
+  // A step a rule says shows nothing passes.
   vrntest::TSweepRules rules;
   rules.inPlace["quickstudy:Jhn 3:16"] = "no reference";
   EXPECT_TRUE(vrntest::StepFaults(Step("quickstudy:Jhn 3:16"), rules).empty());

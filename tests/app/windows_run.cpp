@@ -120,7 +120,7 @@ TEST_F(WindowsOnX, EveryWindowModeKeepsEveryWindowInTheArea) {
 // compiled by our tools and put where the start-up's discovery finds it.
 std::string AddVersionOfItsOwnBooks(vrntest::TSweepRun& run) {
   const std::string apc = vrntest::BuildSmallApocrypha(run.root() + "apc/");
-  if (apc.empty()) return "APC not built: " + vrntest::Sandbox::Read(run.root() + "apc/apc/build.txt");
+  if (apc.empty()) return "APC could not be made: " + vrntest::Sandbox::Read(run.root() + "apc/apc/build.txt");
   std::filesystem::copy(apc, run.program() + "APC", std::filesystem::copy_options::recursive);
   return "";
 }

@@ -45,7 +45,7 @@ class KjvWindowTest : public reftest::RefTest {
   void TearDown() override;
 
   // Catalogues each as an active Bible version, the first versions of the catalogue: note
-  // pointers 0, 1, ... in order. Fails when a module was not built.
+  // pointers 0, 1, ... in order. Fails when a module could not be made.
   testing::AssertionResult AddVersions(std::initializer_list<KjvVersion> versions);
   // Selects the versions in the catalogue, as the searches over the selected modules read it.
   testing::AssertionResult SelectVersions(std::initializer_list<TNotePtr> versions);

@@ -219,8 +219,6 @@ inline std::string RunMenuCommand(const std::string& program, const std::string&
   if (Reap(p, false)) return failed("ended after the form");
   ::kill(p.pid, SIGTERM);
   if (const int code = WaitExit(p, 60); code != 0) return failed("exit code " + std::to_string(code));
-  if (Sandbox::Read(p.err).find("not available in this build") != std::string::npos)
-    return failed("not available in this build");
   return "";
 }
 

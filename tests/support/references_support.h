@@ -13,7 +13,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "engine/text/versetext.h"
-#include "engine/text/versetextseams.h"
+#include "engine/text/annotationhooks.h"
 #include "engine/versions/versification.h"
 #include "support/modulebytes.h"
 
@@ -56,7 +56,7 @@ class RefTest : public cattest::CatalogueTest {
     FreeFontControlList();
     ResetEngineLinks();
     ResetCallLayer();
-    ResetVerseTextSeams();
+    ResetAnnotationHooks();
     ResetVerseText();
     gRef = TRef{};
     gSearch = TSearch{};

@@ -2,9 +2,8 @@
 // it is a command that ends the program and the program ended with 0), nothing forbidden in
 // its standard error and its start-up log lines, every message box with a body a user can
 // read, no form text with an insert left unexpanded, and something a user can see: a form or
-// window opened (any objectName, so forms built later pass without a change here), a box of
-// the message file, a change of the main window's state, or the log line of a command not
-// built yet (notyetbuilt.h).
+// window opened (any objectName), a box of the message file, or a change of the main window's
+// state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/notyetbuilt.h"
 #include "support/sweeprun.h"
 
 namespace vrntest {
@@ -34,21 +32,8 @@ inline std::string StepTarget(const std::string& text) {
   return text;
 }
 
-// The handlers the step's log reports as not built.
-inline std::vector<std::string> NotBuiltReported(const TSweepStep& s) {
-  std::vector<std::string> out;
-  const std::string marker = ": not available in this build";
-  for (std::size_t at = s.log.find(marker); at != std::string::npos; at = s.log.find(marker, at + 1)) {
-    const std::size_t from = s.log.rfind('\n', at);
-    out.push_back(s.log.substr(from == std::string::npos ? 0 : from + 1, at - (from == std::string::npos ? 0 : from + 1)));
-  }
-  return out;
-}
-
 // The step's faults; empty when it passed.
-// `notYetBuilt` is the table of commands not built yet (its own checks pass one of their own).
-inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRules& rules,
-                                           const std::set<std::string>& notYetBuilt = NotYetBuilt()) {
+inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRules& rules) {
   std::vector<std::string> faults;
   std::string target = StepTarget(s.text);
   if (target.size() > 5 && target.compare(target.size() - 5, 5, " keep") == 0) target.erase(target.size() - 5);
@@ -64,15 +49,6 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
   for (const std::string& box : s.boxes)
     for (const std::string& f : BoxFaults(box)) faults.push_back(f + ": " + box);
   for (const std::string& t : s.formTexts) faults.push_back("unexpanded text in a form: " + t);
-  // The table of commands not built yet, both ways.
-  bool notBuilt = false;
-  for (const std::string& h : NotBuiltReported(s)) {
-    // A command handler that is not built makes its step pass; a part it reaches does not.
-    notBuilt = notBuilt || (h.size() > 5 && h.compare(h.size() - 5, 5, "Click") == 0);
-    if (!notYetBuilt.count(h)) faults.push_back(h + " is not built and not in notyetbuilt.h");
-  }
-  for (const std::string& h : s.handlers)
-    if (notYetBuilt.count(h) && !notBuilt) faults.push_back(h + " is built now: delete its line in notyetbuilt.h");
   if (closer && s.closed) return faults;
   // Steps that set the scene: a window's items taken as steps of their own, a desktop loaded.
   if (target.rfind("popup:", 0) == 0 && target.find(":*") != std::string::npos) {
@@ -85,7 +61,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     return faults;
   }
   // A disabled or hidden item's handler is run for its robustness only: no user reaches it.
-  bool seen = s.stateChanged || notBuilt || rules.inPlace.count(target) != 0 ||
+  bool seen = s.stateChanged || rules.inPlace.count(target) != 0 ||
               s.note.find("item disabled") != std::string::npos || s.note.find("item hidden") != std::string::npos;
   for (const std::string& box : s.boxes) seen = seen || IsMessageFileBox(box);
   seen = seen || !s.popups.empty();  // a right click's menu

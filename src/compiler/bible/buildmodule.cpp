@@ -14,6 +14,7 @@
 #include "compiler/bible/checkverses.h"
 #include "compiler/bible/compiledataset.h"
 #include "compiler/bible/makeversion.h"
+#include "compiler/bible/passes.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
@@ -28,23 +29,6 @@
 #include "foundation/notefolders.h"
 
 namespace {
-
-class MissingPasses : public BuildPasses {
- public:
-  bool Tokenize() override { return Missing("Tokenize"); }
-  bool FileSort(const std::string&, int) override { return Missing("FileSort"); }
-  bool Merge() override { return Missing("Merge"); }
-  bool HotTokens() override { return Missing("HotTokens"); }
-  bool OptXrefIndex() override { return Missing("OptXrefIndex"); }
-  bool MakeText() override { return Missing("MakeText"); }
-  bool OptTextIndex() override { return Missing("OptTextIndex"); }
-
- private:
-  static bool Missing(const char* name) {
-    SysLog(std::string(name) + " - not built", kSysError);
-    return false;
-  }
-};
 
 std::unique_ptr<BuildPasses>& Passes() {
   static std::unique_ptr<BuildPasses> passes;
@@ -90,7 +74,7 @@ void DeleteSortFiles() {
 }
 
 BuildPasses& buildPasses() {
-  if (!Passes()) Passes() = std::make_unique<MissingPasses>();
+  if (!Passes()) Passes() = MakeCompilerPasses();
   return *Passes();
 }
 void SetBuildPasses(std::unique_ptr<BuildPasses> passes) { Passes() = std::move(passes); }

@@ -32,7 +32,7 @@ class BuildPasses {
   virtual bool SortsSideBySide() const { return false; }
 };
 
-// The installed passes; until the passes are installed each one logs that it is not built and fails.
+// The passes in use: the compiler's own (passes.h) unless a test put others in their place.
 BuildPasses& buildPasses();
 void SetBuildPasses(std::unique_ptr<BuildPasses> passes);
 void ResetBuildPasses();

@@ -50,4 +50,3 @@ class CompilerPasses : public BuildPasses {
 
 std::unique_ptr<BuildPasses> MakeCompilerPasses() { return std::make_unique<CompilerPasses>(); }
 
-void InstallCompilerPasses() { SetBuildPasses(MakeCompilerPasses()); }

@@ -1,6 +1,6 @@
 #include "editor/text/textoperations.h"
 
-void InstallTextOperations() {
+TEditorOperations& ProgramTextOperations() {
   static TTextOperations operations;
-  SetEditorOperations(&operations);
+  return operations;
 }

@@ -1,7 +1,7 @@
 // The editor's text operations as the program runs them: the checks, search and replace,
 // blocks, saving and closing, links and reflow (text/), paragraph formatting and reference
-// linking (text/), and the spelling check (spelling/). Each override replaces the neutral
-// default of TEditorOperations; what is not overridden keeps it.
+// linking (text/), and the spelling check (spelling/); EditorOperations() answers them unless a
+// test put others in their place.
 #pragma once
 
 #include "editor/window/operations.h"
@@ -53,6 +53,3 @@ class TTextOperations : public TEditorOperations {
   bool SpellAvailable() override;
   void SpellCheck(TStringList& lines, TNoteType noteType, TNotePtr notePtr) override;
 };
-
-// Installs the program's text operations (once; InstallEditorServices calls it).
-void InstallTextOperations();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/text/engstrings.h"
-#include "engine/text/versetextseams.h"
+#include "engine/notes/notes.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"

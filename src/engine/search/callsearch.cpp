@@ -19,7 +19,6 @@
 #include "engine/text/references.h"
 #include "engine/search/search.h"
 #include "engine/text/versetext.h"
-#include "engine/text/versetextseams.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"

@@ -17,7 +17,7 @@
 #include "engine/text/passagelist.h"
 #include "engine/text/references.h"
 #include "engine/text/versetext.h"
-#include "engine/text/versetextseams.h"
+#include "engine/notes/notes.h"
 #include "engine/catalogue/vocabulary.h"
 #include "engine/text/markup.h"
 #include "engine/versions/versification.h"
@@ -326,7 +326,7 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, TInt verse, std::uint8_t opti
     const TInt tokens = gTextArea.VerseData.empty() ? 0 : gTextArea.VerseData[0];
     if (BldVerse(noMarkup, noteType, notePtr, verse, tokens, text, label, isAlternate, alternates, options) != 0) {
       gVerseTxtFailure = LastBuildFailure();
-      if (gVerseTxtFailure.empty()) gVerseTxtFailure = "DllCalls:VerseTxt - Verse " + std::to_string(verse) + " not built";
+      if (gVerseTxtFailure.empty()) gVerseTxtFailure = "DllCalls:VerseTxt - Verse " + std::to_string(verse) + " cannot be made";
       text.clear();
       return kVerseFailed;
     }

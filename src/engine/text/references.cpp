@@ -6,7 +6,7 @@
 #include "engine/text/engstrings.h"
 #include "engine/data/mds.h"
 #include "engine/catalogue/vocabulary.h"
-#include "engine/text/versetextseams.h"
+#include "engine/notes/notes.h"
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
 #include "foundation/vb.h"

@@ -10,7 +10,7 @@
 #include "engine/data/mds.h"
 #include "engine/text/tokentexts.h"
 #include "engine/text/versetext.h"
-#include "engine/text/versetextseams.h"
+#include "engine/text/annotationhooks.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"

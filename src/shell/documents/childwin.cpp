@@ -8,7 +8,7 @@ TChildWindows gNoWindows;
 TChildWindows* gWindows = &gNoWindows;
 
 void NothingOpened(const char* opener) {
-  StartupLog(std::string(opener) + ": no document window opened (child windows not available)");
+  StartupLog(std::string(opener) + ": no document window opened (there is no main window)");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ const char* KindName(TFormId kind) {
 
 bool NoDisplay(const char* opener, TFormId kind) {
   if (KindHasDisplay(kind)) return false;
-  StartupLog(std::string(opener) + ": no " + KindName(kind) + " window opened (its display is not built)");
+  StartupLog(std::string(opener) + ": no " + KindName(kind) + " window opened (no display is installed for it)");
   return true;
 }
 

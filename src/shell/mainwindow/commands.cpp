@@ -362,4 +362,3 @@ bool OpenWebPage(const std::string& url, std::string& why) {
   return false;
 }
 
-void DeferredCommand(const std::string& handler) { StartupLog(handler + ": not available in this build"); }

@@ -108,5 +108,3 @@ bool OpenWebPage(const std::string& url, std::string& why);
 // window, hides the Quick Study panel at the power-user level, takes the default desktop name.
 void WindowCloseAllWindows(TMainWindowHost& w);
 
-// A command whose dialog or routine this build does not have: one start-up log line.
-void DeferredCommand(const std::string& handler);

@@ -22,7 +22,7 @@ constexpr int kRightButton = 2;
 constexpr std::uint16_t kKeyF1 = 112;
 
 bool ConfigureDialogMissing(int index) {
-  StartupLog("ButtonConfigure: the Configure Button dialog is not built; button " + std::to_string(index + 1) +
+  StartupLog("ButtonConfigure: no Configure Button dialog is installed; button " + std::to_string(index + 1) +
              " left as it was");
   return false;
 }

@@ -120,11 +120,6 @@ bool RestoreInstallArchive(const std::string& archive, const std::string& target
 
 }  // namespace
 
-bool InstallArchiveSeam(const std::string& archive, const std::string&, int) {
-  StartupLog("Loading FAILED for Install Archive: " + archive + " (archive restore not built)");
-  return false;
-}
-
 void ResetAutoLoad() {
   gInstallArchive = RestoreInstallArchive;
   gAutoLoadedModules.clear();

@@ -7,12 +7,9 @@
 #include "foundation/basetypes.h"
 
 // Restores an archive (its first volume's full name) into the destination folder; true on
-// success. The default is the setup's archive restore; InstallArchiveSeam stands in where no
-// restore may run: it logs "Loading FAILED for Install Archive: " + name + " (archive restore
-// not built)" and answers false.
+// success. The default is the setup's archive restore; a test may put another in its place.
 using TInstallArchive = std::function<bool(const std::string& archive, const std::string& destination, int flag)>;
 extern TInstallArchive gInstallArchive;
-bool InstallArchiveSeam(const std::string& archive, const std::string& destination, int flag);
 
 // The modules installed by this run, for the main window to open (its NewModules).
 extern TStringList gAutoLoadedModules;

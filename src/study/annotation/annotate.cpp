@@ -10,7 +10,7 @@
 #include "engine/notes/notecalls.h"
 #include "engine/notes/notetext.h"
 #include "engine/text/callayer.h"
-#include "engine/text/versetextseams.h"
+#include "engine/text/annotationhooks.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/common.h"
 #include "foundation/iolib.h"
@@ -373,10 +373,10 @@ bool IsMarkupOnText(TNoteType noteType, TNotePtr notePtr, TInt verse, TStringLis
 }  // namespace Annotate
 
 void InstallAnnotation() {
-  VerseTextSeams().IsMarkupOnText = [](TNoteType t, TNotePtr p, TInt verse, TStringList* lines) {
+  AnnotationHooks().IsMarkupOnText = [](TNoteType t, TNotePtr p, TInt verse, TStringList* lines) {
     return Annotate::IsMarkupOnText(t, p, verse, lines);
   };
-  VerseTextSeams().FormatMarkupVerseText = [](const std::string& text, TNoteType, TNotePtr, std::uint8_t options) {
+  AnnotationHooks().FormatMarkupVerseText = [](const std::string& text, TNoteType, TNotePtr, std::uint8_t options) {
     std::uint8_t attributes = 0;
     if (gCurrentMds && gCurrentMds->DBControl) {
       const TVersionStd& v = gCurrentMds->DBControl->VersionStd;
@@ -390,8 +390,8 @@ void InstallAnnotation() {
 
 void ResetAnnotation() {
   gAnnotatedTextNotePtr = -1;
-  VerseTextSeams().IsMarkupOnText = nullptr;
-  VerseTextSeams().FormatMarkupVerseText = nullptr;
+  AnnotationHooks().IsMarkupOnText = nullptr;
+  AnnotationHooks().FormatMarkupVerseText = nullptr;
 }
 
 void CreateAnnotatedTextControlSet() {

@@ -67,13 +67,6 @@ TEST_F(SortFilesTest, SysBreakPumpsAndAnswersCancelled) {
   EXPECT_EQ(hooks.rec.pumps, before + 2);
 }
 
-TEST_F(SortFilesTest, PassesNotInstalledFailAndSayWhich) {
-  EXPECT_FALSE(buildPasses().Tokenize());
-  EXPECT_FALSE(buildPasses().FileSort(GetSortFileName(1), 8));
-  EXPECT_TRUE(BoxHas("Tokenize - not built"));
-  EXPECT_TRUE(BoxHas("FileSort - not built"));
-}
-
 }  // namespace
 
 namespace {

@@ -139,7 +139,7 @@ TEST_F(BuildPassesCatalogue, ABuildWithTheRealPassesCataloguesTheModule) {
   tools.WorkingDir = box.Dir("work");
   tools.ControlParameters = "TST";
   tools.CurrentTool = 1;
-  InstallCompilerPasses();
+  ResetBuildPasses();
   ResetBibleCtl();
   gBibleCtl = new TBibleCtl;
   ASSERT_TRUE(BuildModule()) << ::testing::PrintToString(tools.SystemLog);

@@ -207,7 +207,7 @@ class NotesBuild : public reftest::RefTest {
   static void RunInProcess() {
     InitialVRNTypes();
     InitialDLLTypes();
-    InstallCompilerPasses();
+    ResetBuildPasses();
     gPowerUser = true;
     const std::string user = byRun_.root + "user/";
     compiler::OpenCatalogue(user);

@@ -201,7 +201,6 @@ class AutoFormatLibrary : public vrntest::LibrarySandbox {
     TMessageBodies bodies = SandboxMessageBodies();
     for (int id : {144, 299, 320}) bodies[id] = vrntest::ShippedSection(MessageSectionName(id));
     LoadSandboxMessages(bodies);
-    InstallTextOperations();
     EditorShell::SetShell(nullptr);
     EditorShell::shell().SetRightMargin(75);
     WorkSpaceInit(ws);

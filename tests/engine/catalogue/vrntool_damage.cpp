@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const std::string kTool = (fs::path(VRN_STAGE_DIR).parent_path() / "tools" / "vrntool").string();
 
 TEST(VrnToolNotesCtl, ADamagedFileExitsOneWithItsMessage) {
-  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is not built";
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is missing from the build";
   vrntest::Sandbox box;
   struct Case {
     const char* what;
@@ -46,7 +46,7 @@ TEST(VrnToolNotesCtl, ADamagedFileExitsOneWithItsMessage) {
 class VrnToolCatalog : public cattest::CatalogueTest {};
 
 TEST_F(VrnToolCatalog, ADamagedEntryIsNamedAndFailsTheListing) {
-  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is not built";
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrntool is missing from the build";
   Add("KJV", 0);
   Add("Notes", 4);
   const std::string folder = sandbox.Dir("saved");

@@ -181,7 +181,7 @@ int RunTool(const std::vector<std::string>& args, const std::string& outFile, st
 }
 
 TEST_F(SearchDamage, VrnSearchExitsOneNamingTheDamage) {
-  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-search is not built";
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-search is missing from the build";
   const std::string outFile = sandbox.root() + "out.txt";
   std::string out;
   for (const Damage& d : kDamages) {

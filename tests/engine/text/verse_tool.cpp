@@ -47,7 +47,7 @@ class VerseTool : public ::testing::Test {
 };
 
 TEST_F(VerseTool, VerseLineAndReferences) {
-  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-verse is not built";
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-verse is missing from the build";
   std::string out;
   EXPECT_EQ(Run({"verse", folder, "Gen 1:1"}, out), 0) << out;
   EXPECT_EQ(out.substr(0, 4), "1\t0\t") << out;

@@ -15,7 +15,9 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "engine/text/versetext.h"
-#include "engine/text/versetextseams.h"
+#include "engine/notes/notecalls.h"
+#include "engine/notes/notes.h"
+#include "engine/text/annotationhooks.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "fuzz/versetext_fuzz.h"
@@ -80,7 +82,7 @@ class VerseText : public ::testing::Test {
     ResetDataSets();
     FreeFontControlList();
     ResetVerseText();
-    ResetVerseTextSeams();
+    ResetAnnotationHooks();
     gTextArea = TTextArea{};
     gRef = TRef{};
     gReps = TReps{};
@@ -441,12 +443,12 @@ TEST_F(VerseText, AnnotatedVersesGoThroughTheFormatter) {
   Open(module);
   TStringList lines;
   std::vector<std::string> formatted;
-  VerseTextSeams().IsMarkupOnText = [&](TNoteType, TNotePtr, TInt verse, TStringList* list) {
+  AnnotationHooks().IsMarkupOnText = [&](TNoteType, TNotePtr, TInt verse, TStringList* list) {
     if (verse != 1) return false;
     *list = lines;
     return true;
   };
-  VerseTextSeams().FormatMarkupVerseText = [&](const std::string& text, TNoteType noteType, TNotePtr, std::uint8_t options) {
+  AnnotationHooks().FormatMarkupVerseText = [&](const std::string& text, TNoteType noteType, TNotePtr, std::uint8_t options) {
     formatted.push_back(text + "/" + std::to_string(noteType) + "/" + std::to_string(options));
     return "F:" + text;
   };
@@ -468,8 +470,8 @@ TEST_F(VerseText, AnnotatedVersesGoThroughTheFormatter) {
     EXPECT_EQ(text, c.expected);
     EXPECT_EQ(formatted.empty() ? "" : formatted.front(), c.formatted);
   }
-  // Without a handler the seams answer neutrally.
-  ResetVerseTextSeams();
+  // Without a handler a verse has no annotation; with no notes open the note routines answer plainly.
+  ResetAnnotationHooks();
   EXPECT_FALSE(IsMarkupOnText(5, 0, 1, nullptr));
   EXPECT_EQ(FormatMarkupVerseText("t", 5, 0, 0), "t");
   EXPECT_EQ(NoteHighLight("lab", 3), "lab");

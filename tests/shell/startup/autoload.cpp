@@ -179,16 +179,6 @@ TEST_F(AutoLoadTest, BackupLyingBesideAnInstalledModuleIsLeftAlone) {
   EXPECT_FALSE(File_Exists(user + "AutoLoad.Lst"));
 }
 
-TEST_F(AutoLoadTest, WithoutAnArchiveRestoreTheSeamFailsAndKeepsTheArchive) {
-  gInstallArchive = InstallArchiveSeam;
-  const std::string a = Archive("cd/", "Aaa.101", "A");
-  List({a});
-  EXPECT_EQ(AutoLoadModule(), 0);
-  EXPECT_TRUE(Logged("Loading FAILED for Install Archive: " + a + " (archive restore not built)"));
-  EXPECT_TRUE(File_Exists(a));
-  EXPECT_TRUE(hooks.messages.shown.empty());
-}
-
 TEST_F(AutoLoadTest, RealArchiveIsRestoredBesideAndMovedIntoPlace) {
   ResetAutoLoad();  // the setup's own restore
   vrntest::ScriptedArchiveEvents quiet;

@@ -315,7 +315,7 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   if (s.FormId < ctXRF || s.FormId > ctIMG) return nullptr;
   const auto kind = static_cast<TFormId>(s.FormId);
   if (!KindHasDisplay(kind)) {
-    StartupLog("Desktop: no " + std::to_string(s.FormId) + " window made (its display is not built)");
+    StartupLog("Desktop: no " + std::to_string(s.FormId) + " window made (no display is installed for it)");
     return nullptr;
   }
   const TMdiWinState state = s.Minimized   ? TMdiWinState::Minimized

@@ -263,8 +263,6 @@ void Attach(TMdiChild& c) {
 
 using THandler = void (*)(TMdiChild&, QAction*);
 
-void NotBuilt(TMdiChild&, const char* what) { StartupLog(std::string(what) + ": not available in this build"); }
-
 void PopMenuNoteClick(TMdiChild& c, QAction* sender) {
   std::string abbreviation;
   if (sender) {
@@ -875,8 +873,6 @@ const std::map<std::string, THandler>& Handlers() {
   return handlers;
 }
 
-bool HasHandler(const std::string& name) { return Handlers().count(name) != 0; }
-
 }  // namespace
 
 bool PopMenuClick(TMdiChild& child, const char* itemName, QAction* sender) {
@@ -884,10 +880,6 @@ bool PopMenuClick(TMdiChild& child, const char* itemName, QAction* sender) {
   const auto found = Handlers().find(name);
   if (found != Handlers().end()) {
     found->second(child, sender);
-    return true;
-  }
-  if (HasHandler(name)) {
-    NotBuilt(child, (name + "Click").c_str());
     return true;
   }
   return false;
@@ -1115,7 +1107,7 @@ void PopMenuSetup(TMdiChild& c) {
   for (int i = 0; i < TMdiChild::kItems; ++i) {
     QAction* a = c.Items[static_cast<std::size_t>(i)];
     const std::string name = TMdiChild::ItemNames()[static_cast<std::size_t>(i)];
-    if (a->menu() || !a->isVisible() || HasHandler(name)) continue;
+    if (a->menu() || !a->isVisible() || Handlers().count(name)) continue;
     plat::hooks().messageDialog->Show("Missing OnClick Handler for " + name,
                                       i >= TMdiChild::kTextItems ? "PopImage Menus" : "Pop Menus", "", 0);
   }

@@ -40,6 +40,7 @@
 #include "shell/mainwindow/ui/quickstudy_ui.h"
 #include "shell/mainwindow/ui/toolbar_ui.h"
 #include "shell/dictionary/ui/viewdictionary.h"
+#include "study/media/ui/multimedia_ui.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/startup/leastforms.h"
 #include "shell/documents/ui/floatingwindow.h"
@@ -431,14 +432,22 @@ void TMdiForm::AppOnDeActivate() {
   f.DeactivatedForm = ChildWindows().GetActiveChild();
   if (QMdiSubWindow* sub = area_ ? area_->activeSubWindow() : nullptr; !f.DeactivatedForm && sub && IsEditorForm(sub->widget()))
     f.DeactivatedForm = sub->widget();
+  if (!f.DeactivatedForm && gMultiMedia && gMultiMedia->isVisible()) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == gMultiMedia || gMultiMedia->isAncestorOf(focus))) f.DeactivatedForm = gMultiMedia.data();
+  }
   HideAllFloatingWindows();
   GetWinColours();
 }
 
 void TMdiForm::AppOnActivate() {
-  // The video window is not built; a document window, else the editor, gets the focus back.
+  // The window that had the focus gets it back: the video window with its player, a document
+  // window that still exists, or the editor.
   auto* child = static_cast<TMdiChild*>(const_cast<void*>(f.DeactivatedForm));
-  if (child && ChildWindows().MdiCheck(child))
+  if (gMultiMedia && f.DeactivatedForm == static_cast<const void*>(gMultiMedia.data())) {
+    gMultiMedia->activateWindow();
+    if (gMultiMedia->MediaPlayer) gMultiMedia->MediaPlayer->setFocus();
+  } else if (child && ChildWindows().MdiCheck(child))
     ChildWindows().FocusChild(child, "AppOnActivate");
   else if (IsEditorForm(f.DeactivatedForm))
     EditorBringToFront();

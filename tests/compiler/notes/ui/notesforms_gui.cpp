@@ -117,7 +117,7 @@ class NotesForms : public vrntest::LibrarySandbox {
     gOpt.Language = "ENG";
     gOpt.StandardFontName = "DejaVu Sans";
     gOpt.StandardFontSize = 9;
-    InstallCompilerPasses();
+    ResetBuildPasses();
     InstallCompilerLinks();
     TUserModuleLinks& l = userModuleLinks();
     l.IsInstallModule = [](const std::string& n) { return n == "Install1"; };

@@ -13,6 +13,7 @@
 
 #include <fstream>
 
+#include "editor/text/textoperations.h"
 #include "editor/editor.h"
 #include "editor/editorshell.h"
 #include "editor/window/groups.h"
@@ -38,7 +39,7 @@ std::string At(const TWorkSpace& ws) {
 }
 void Log(const std::string& call) { gCalls.push_back(call); }
 
-class RecordingOperations : public TEditorOperations {
+class RecordingOperations : public TTextOperations {
  public:
   void Edit_FormCheck(TWorkSpace& ws) override { Log("Check" + At(ws)); }
   bool Edit_DictionaryCheck(TWorkSpace&) override {

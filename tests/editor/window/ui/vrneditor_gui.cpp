@@ -2,6 +2,7 @@
 // The editor window offscreen: workspaces and tabs, read-only files, the Ctrl timer and the
 // Cursor group, Alt entry, the wheel at the window's edge, maximising, the view window, and
 // Exit's question on a changed text (a refused save keeps the question for the next Exit).
+#include "editor/text/textoperations.h"
 #include "editor/window/ui/vrneditor.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ class RecordingShell : public EditorShell::TShell {
 
 // A Check that right-trims every line of the document, as the real check does with trailing
 // blanks, without touching the box: the box's window is then stale.
-class TrimmingCheck : public TEditorOperations {
+class TrimmingCheck : public TTextOperations {
  public:
   void Edit_FormCheck(TWorkSpace& ws) override {
     for (std::string& line : *ws.Lines) line = VBTrimRight(line);
@@ -294,7 +295,9 @@ TEST_F(EditorWindow, ExitAsksAgainAfterARefusedSave) {
   Open({path});
   editor->MwpBox->setSelStart(0);
   editor->MwpBox->insertPlainText("new ");
-  // Yes: the save fails (not built yet), 121 says so and the editor stays.
+  // Yes: the save fails (a folder now stands where the file was), 121 says so and the editor stays.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
   runner.answer = QMessageBox::Yes;
   editor->RunQuit(0);
   ASSERT_TRUE(editor);
@@ -306,8 +309,7 @@ TEST_F(EditorWindow, ExitAsksAgainAfterARefusedSave) {
   EXPECT_EQ(runner.texts.size(), 3u);
   vrntest::Pump(20);
   EXPECT_FALSE(IsEditorActive());
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST_F(EditorWindow, IconModeShowsAPictureOnEveryButton) {

@@ -1,21 +1,19 @@
-#include "engine/text/versetextseams.h"
+#include "engine/text/annotationhooks.h"
 
-#include "engine/enginestate.h"
-
-TVerseTextSeams& VerseTextSeams() {
-  static TVerseTextSeams seams;
-  return seams;
+TAnnotationHooks& AnnotationHooks() {
+  static TAnnotationHooks hooks;
+  return hooks;
 }
 
-void ResetVerseTextSeams() { VerseTextSeams() = TVerseTextSeams{}; }
+void ResetAnnotationHooks() { AnnotationHooks() = TAnnotationHooks{}; }
 
 bool IsMarkupOnText(TNoteType noteType, TNotePtr notePtr, TInt verse, TStringList* list) {
-  const auto& f = VerseTextSeams().IsMarkupOnText;
+  const auto& f = AnnotationHooks().IsMarkupOnText;
   return f ? f(noteType, notePtr, verse, list) : false;
 }
 
 std::string FormatMarkupVerseText(const std::string& text, TNoteType noteType, TNotePtr notePtr,
                                   std::uint8_t options) {
-  const auto& f = VerseTextSeams().FormatMarkupVerseText;
+  const auto& f = AnnotationHooks().FormatMarkupVerseText;
   return f ? f(text, noteType, notePtr, options) : text;
 }
