@@ -211,8 +211,9 @@ TEST_F(ModuleToolsTest, CompressImagesRunsFromItsSlotAndExpandImagesUndoesIt) {
   gPowerUser = true;  // the level that offers tools 5 and 7
   Prepare(tools, 5, 0, false);
   tools.SourcePath = pics;
+  tools.DestinationPath = pics;
   tools.SystemLog.clear();
-  EXPECT_TRUE(::Run());
+  EXPECT_TRUE(::Run()) << ::testing::PrintToString(tools.SystemLog);
   EXPECT_TRUE(Logged("Compress Images Starting"));
   EXPECT_TRUE(Logged("Compress Images Finished"));
   EXPECT_FALSE(Logged("Compress Images - not built"));
@@ -222,6 +223,7 @@ TEST_F(ModuleToolsTest, CompressImagesRunsFromItsSlotAndExpandImagesUndoesIt) {
   EXPECT_TRUE(fs::exists(pics + "b.VRN"));
   Prepare(tools, 7, 0, false);
   tools.SourcePath = pics;
+  tools.DestinationPath = pics;
   EXPECT_TRUE(::Run());
   EXPECT_EQ(vrntest::Sandbox::Read(pics + "a.BMP"), a);
   EXPECT_EQ(vrntest::Sandbox::Read(pics + "b.BMP"), b);
