@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "engine/catalogue/biblectl_queries.h"
 #include "engine/data/mds.h"
+#include "engine/links/sysdict.h"
 #include "engine/search/hotrowsfile.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     InstallMultiMedia();
     InstallEditorServices();
     InstallEngineModuleTextServices();
+    // Over the engine's: the system dictionary's entries compared without their source mark.
+    InstallSystemDictionaryTextServices();
     InstallDataSetSelector();
     InstallCatalogueQueries();
     InstallEngineServices();

@@ -1,4 +1,5 @@
 #include "editor/editor.h"
+#include "editor/editorshell.h"
 #include "editor/recovery.h"
 
 #include <sys/stat.h>
@@ -121,6 +122,14 @@ bool EditorKeepUnsavedTextAndClose() {
     if (current) editor->WorkSpaces[i].SavedText = ws.SavedText;
   }
   return editor->CloseEditor();
+}
+
+std::vector<std::string> EditorServicesAtDefault() {
+  std::vector<std::string> names;
+  if (dynamic_cast<TTextOperations*>(&EditorOperations()) == nullptr) names.emplace_back("editor.operations");
+  if (!EditorShell::ShellInstalled()) names.emplace_back("editor.shell");
+  if (!LibraryHyperText()) names.emplace_back("editor.LibraryHyperText");
+  return names;
 }
 
 void InstallEditorServices() {

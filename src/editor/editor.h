@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -38,3 +39,6 @@ void EditorShutdownWaits();
 // The editor's hooks into the engine and the message loader: the table conversions of loaded
 // entries and of notes shown as rich text, and the check of the editor's command texts.
 void InstallEditorServices();
+// The editor's services still at their default, by name: its text operations, its shell and
+// the library's link follower it installs.
+std::vector<std::string> EditorServicesAtDefault();

@@ -37,6 +37,8 @@ TShell& shell() {
   return *gDefault;
 }
 
+bool ShellInstalled() { return gShell != nullptr; }
+
 void SetShell(TShell* s) {
   gShell = s;
   if (!s) gDefault.reset();

@@ -169,5 +169,7 @@ class TShell {
 TShell& shell();
 // nullptr puts the default back (with its settings and histories cleared).
 void SetShell(TShell* shell);
+// Whether a shell was installed (the default answers for an editor without a program).
+bool ShellInstalled();
 
 }  // namespace EditorShell

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/enginelinks.h"
+#include "engine/links/htcommon.h"
+#include "engine/links/library.h"
+#include "engine/links/mediahooks.h"
+#include "engine/notes/noterich.h"
+#include "engine/notes/notetext.h"
+
 namespace eng {
 namespace {
 
@@ -35,6 +42,45 @@ EngineHooks& engineHooks() {
 void ResetEngineHooks() {
   gDefUiState.reported.clear();
   engineHooks() = EngineHooks{&gDefUiState, &gDefCompiled};
+}
+
+std::vector<std::string> EngineUpcallsAtDefault() {
+  std::vector<std::string> names;
+  const auto check = [&names](bool atDefault, const char* name) {
+    if (atDefault) names.emplace_back(name);
+  };
+  check(engineHooks().uiState == &gDefUiState, "engineHooks.uiState");
+  check(engineHooks().compiledModules == &gDefCompiled, "engineHooks.compiledModules");
+  // The links' defaults are the ones a reset installs.
+  const TEngineLinks links = engineLinks();
+  ResetEngineLinks();
+  const TEngineLinks defaults = engineLinks();
+  engineLinks() = links;
+  check(links.catalogue == defaults.catalogue, "engineLinks.catalogue");
+  check(links.dataSets == defaults.dataSets, "engineLinks.dataSets");
+  check(!NoteRichHooks().HTStrings, "noteRichHooks.HTStrings");
+  check(!NoteRichHooks().ConvertTableToRTFUnicode, "noteRichHooks.ConvertTableToRTFUnicode");
+  const TNoteTextSeams& seams = NoteTextSeams();
+  check(!seams.NotePth, "noteTextSeams.NotePth");
+  check(!seams.NoteMapUpdate, "noteTextSeams.NoteMapUpdate");
+  check(!seams.NoteMapSave, "noteTextSeams.NoteMapSave");
+  check(!seams.NoteMapImage, "noteTextSeams.NoteMapImage");
+  check(!seams.NoteMapForget, "noteTextSeams.NoteMapForget");
+  check(!HtCommonHooks().DisplayMode, "htCommonHooks.DisplayMode");
+  check(!HtCommonHooks().VerseReferenceFormat, "htCommonHooks.VerseReferenceFormat");
+  // A media hook is at its default while it holds the default's own function object.
+  const TMediaHooks media = MediaHooks();
+  ResetMediaHooks();
+  const TMediaHooks mediaDefaults = MediaHooks();
+  MediaHooks() = media;
+  const auto same = [](const auto& a, const auto& b) { return a.target_type() == b.target_type(); };
+  check(same(media.MultiMediaFormInit, mediaDefaults.MultiMediaFormInit), "mediaHooks.MultiMediaFormInit");
+  check(same(media.MultiMediaClose, mediaDefaults.MultiMediaClose), "mediaHooks.MultiMediaClose");
+  check(same(media.MultiMediaToFront, mediaDefaults.MultiMediaToFront), "mediaHooks.MultiMediaToFront");
+  check(same(media.AsyncSoundPlayer, mediaDefaults.AsyncSoundPlayer), "mediaHooks.AsyncSoundPlayer");
+  check(same(media.ShowText, mediaDefaults.ShowText), "mediaHooks.ShowText");
+  check(!LibraryHyperText(), "library.LibraryHyperText");
+  return names;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/basetypes.h"
 
@@ -40,5 +41,11 @@ struct EngineHooks {
 EngineHooks& engineHooks();
 // Puts every hook back to its default and empties the default's reported list (tests).
 void ResetEngineHooks();
+
+// The engine's up-calls still at their default, by table and slot ("engineHooks.uiState"): the
+// tables of this header, of enginelinks.h, the note text and rich-text hooks, the hypertext
+// display hooks, the media hooks and the library's link follower. A test seam that only
+// tests set (the note buffer's clock) is not listed.
+std::vector<std::string> EngineUpcallsAtDefault();
 
 }  // namespace eng

@@ -273,16 +273,16 @@ void BldNoteMap(const std::string& noteSetName, int preferredNotesPerFile, std::
         bitmap[byte] |= mask;
       };
       for (const std::string& line : list) {
-        if (line.empty() || line[0] == ' ') {
+        // Lines led by a blank, and the marker lines (character 28 or 255 first), are note text.
+        const unsigned char first = line.empty() ? ' ' : static_cast<unsigned char>(line[0]);
+        if (first == ' ' || first == 28 || first == 255) {
           if (cur > 0 && line != " " && !line.empty()) done = false;
           continue;
         }
-        if (!IsHeaderLine(line)) {  // text in column 1 belongs to the note above it
-          if (cur > 0) done = false;
-          continue;
-        }
+        // Any other line in column 1 is a header: one without a five-digit number is reported,
+        // and the lines below it are not taken as text of the note above.
         std::int32_t d = 0;
-        if (!ReadInt32(line.substr(0, 5), d) || d > kMapBits) {
+        if (!IsHeaderLine(line) || !ReadInt32(line.substr(0, 5), d) || d > kMapBits) {
           ErrMsgRtn(84, name + " - " + line, shown);
           if (!done) setBit(cur, &line);
           done = true;

@@ -103,4 +103,23 @@ Hooks& hooks() {
 
 void ResetHooks() { hooks() = MakeDefaults(); }
 
+std::vector<std::string> HooksAtDefault() {
+  const Hooks d = MakeDefaults();
+  const Hooks& h = hooks();
+  std::vector<std::string> names;
+  const auto check = [&names](const void* slot, const void* def, const char* name) {
+    if (slot == def) names.push_back(std::string("hooks.") + name);
+  };
+  check(h.messageDialog, d.messageDialog, "messageDialog");
+  check(h.progress, d.progress, "progress");
+  check(h.mainWindow, d.mainWindow, "mainWindow");
+  check(h.folderPicker, d.folderPicker, "folderPicker");
+  check(h.linePrinter, d.linePrinter, "linePrinter");
+  check(h.windowList, d.windowList, "windowList");
+  check(h.screen, d.screen, "screen");
+  check(h.statusSink, d.statusSink, "statusSink");
+  check(h.moduleText, d.moduleText, "moduleText");
+  return names;
+}
+
 }  // namespace plat

@@ -125,6 +125,8 @@ struct Hooks {
 Hooks& hooks();
 // Puts every hook back to its default (tests call this between cases).
 void ResetHooks();
+// The slots of Hooks still at their default, by name ("hooks.folderPicker"), in field order.
+std::vector<std::string> HooksAtDefault();
 
 // RAII installation of one hook for a scope (tests, nested dialogs).
 template <typename T>

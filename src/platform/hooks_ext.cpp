@@ -94,4 +94,23 @@ HooksExt& hooksExt() {
 
 void ResetHooksExt() { hooksExt() = MakeDefaults(); }
 
+std::vector<std::string> HooksExtAtDefault() {
+  const HooksExt d = MakeDefaults();
+  const HooksExt& h = hooksExt();
+  std::vector<std::string> names;
+  const auto check = [&names](const void* slot, const void* def, const char* name) {
+    if (slot == def) names.push_back(std::string("hooksExt.") + name);
+  };
+  check(h.mainFields, d.mainFields, "mainFields");
+  check(h.engine, d.engine, "engine");
+  check(h.audio, d.audio, "audio");
+  check(h.install, d.install, "install");
+  check(h.helpViewer, d.helpViewer, "helpViewer");
+  check(h.documents, d.documents, "documents");
+  check(h.screenReader, d.screenReader, "screenReader");
+  check(h.windowProcesses, d.windowProcesses, "windowProcesses");
+  check(h.messageFileCheck, d.messageFileCheck, "messageFileCheck");
+  return names;
+}
+
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -134,5 +135,7 @@ struct HooksExt {
 HooksExt& hooksExt();
 // Puts every hook of HooksExt back to its default.
 void ResetHooksExt();
+// The slots of HooksExt still at their default, by name ("hooksExt.windowProcesses").
+std::vector<std::string> HooksExtAtDefault();
 
 }  // namespace plat

@@ -42,4 +42,11 @@ void ResetHooksShell() {
   gHooks = HooksShell{&gNoMain, &gNoProgress};
 }
 
+std::vector<std::string> HooksShellAtDefault() {
+  std::vector<std::string> names;
+  if (gHooks.mainShell == &gNoMain) names.push_back("hooksShell.mainShell");
+  if (gHooks.progressWindow == &gNoProgress) names.push_back("hooksShell.progressWindow");
+  return names;
+}
+
 }  // namespace plat

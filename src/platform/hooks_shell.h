@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -46,5 +47,7 @@ struct HooksShell {
 };
 HooksShell& hooksShell();
 void ResetHooksShell();
+// The slots of HooksShell still at their default, by name ("hooksShell.progressWindow").
+std::vector<std::string> HooksShellAtDefault();
 
 }  // namespace plat

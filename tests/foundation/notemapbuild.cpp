@@ -125,7 +125,7 @@ TEST_F(NoteMapBuild, GeneratedNoteSetGivesAByteExactMap) {
   // verses. Empty notes and a sub-threshold note do not count.
   box.Write("n/Nt00/v03000", "not a note file\r\n");
   box.Write("n/Nt00/v00000", "00001-Ge1.1 <s>\r\n a\r\n00002\r\n \r\n00008\r\n b\r\n00009\r\n no note\r\n");
-  box.Write("n/Nt00/v00050", "00050\r\n c\r\nzebra in column one\r\n");
+  box.Write("n/Nt00/v00050", "00050\r\n c\r\n");
   box.Write("n/Nt01/v01000", "01000\r\n d\r\n");
   box.Write("n/Nt30/v31100", "31102\r\n e\r\n");
   box.Write("n/Nt30/readme", "31101\r\n f\r\n");
@@ -176,6 +176,20 @@ TEST_F(NoteMapBuild, SequenceDuplicatesAndOversizedHeadersAreReported) {
   EXPECT_NE(shown[2].find(MessageSectionName(58)), std::string::npos) << shown[2];
   EXPECT_NE(shown[3].find(MessageSectionName(84)), std::string::npos) << shown[3];
   EXPECT_NE(shown[4].find(MessageSectionName(84)), std::string::npos) << shown[4];
+}
+
+// A line in column 1 that is no five-digit header is reported with its file and line, and what
+// follows it is not taken as text of the note above: 5 keeps its own line, the stray line's
+// body counts for no note, 9 is a note again. Marker lines (character 28 or 255 first) are text.
+TEST_F(NoteMapBuild, AColumnOneLineThatIsNoHeaderIsReportedAndEndsTheNoteAbove) {
+  box.Write("n/Nt00/v00000", "00005\r\n a\r\nabcde not a header\r\n b\r\n00007\r\n\x1C marker\r\n00009\r\n c\r\n");
+  BldNoteMap("Nt", 50, 0, folder());
+  EXPECT_EQ(map(), Expected({5, 7, 9}, 80));
+  const std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(MessageSectionName(84)), std::string::npos) << shown[0];
+  // Without a message file the insert is the box's caption.
+  EXPECT_EQ(hooks.messages.shown[0].caption, "v00000 - abcde not a header");
 }
 
 TEST_F(NoteMapBuild, AMapThatCannotBeCreatedRaises) {

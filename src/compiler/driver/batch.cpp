@@ -23,6 +23,8 @@
 #include "foundation/screenchars.h"
 #include "compiler/driver/toolhooks.h"
 #include "compiler/maintenance/cdsummary.h"
+#include "compiler/driver/systemtools.h"
+#include "engine/codecs/crushfile.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
@@ -60,11 +62,27 @@ namespace {
 namespace fs = std::filesystem;
 using compiler::toolHooks;
 
+// Tool 5 over the source folder: its start, end and failure in the tools' log, each picture on
+// the status line.
+class TToolsCrushLog final : public TCrushLog {
+ public:
+  void Log(const std::string& text, bool isError) override { SysLog(text, isError ? kSysError : kSysInfo); }
+  void Status(const std::string& text) override { SysStatus(text); }
+};
+
+bool CompressImagesTool() {
+  std::string folder = gSystemTools ? gSystemTools->SourcePath : std::string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  TToolsCrushLog log;
+  return CompressImages(folder, log);
+}
+
 // The slots start with the routines of this library; later units fill the others.
 std::map<std::string, ToolRoutine> BuiltInRoutines() {
   return {{"BuildModule", [] { return BuildModule(); }},
           {"CreateConfigurationSummary", [] { return cdsummary::CreateConfigurationSummary(); }},
           {"BuildNotes", [] { return BuildNotes(); }},
+          {"CompressImages", [] { return CompressImagesTool(); }},
           {"ExpandImages", [] { return ExpandImages() == 1; }},
           {"CreateUniqueWordList", [] { return CreateUniqueWordList() == 1; }},
           {"BuildDictionaryIndex", [] { return BuildDictionaryIndex() == 1; }},

@@ -128,7 +128,7 @@ bool CompressImages(const std::string& folder, TCrushLog& log) {
     const std::string path = base + entry.name;
     const size_t dot = entry.name.rfind('.');
     const std::string target = base + entry.name.substr(0, dot) + ".VRN";
-    log.Log("Crushing " + path, false);
+    log.Status("Crushing " + path);
     if (!CrushFile(path, target)) {
       log.Log("Conversion failed for " + path, true);
       return false;

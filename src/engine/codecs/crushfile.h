@@ -27,6 +27,8 @@ class TCrushLog {
  public:
   virtual ~TCrushLog() = default;
   virtual void Log(const std::string& text, bool isError) = 0;
+  // The file being crushed; a log line unless the log shows it on a status line.
+  virtual void Status(const std::string& text) { Log(text, false); }
 };
 
 // Crushes every "*.BMP" file (any letter case) of the folder into the same name with the

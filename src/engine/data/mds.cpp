@@ -10,6 +10,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/data/datafiles.h"
+#include "engine/enginehooks.h"
 #include "engine/enginelinks.h"
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
@@ -495,9 +496,33 @@ class DataSetSelector final : public TDataSetSelector {
 
 DataSetSelector gDataSetSelector;
 
+// The catalogue's facts that need a compiled module's header: its data set is selected for the
+// read and the set that was current before is selected again.
+class CompiledModuleHeaders final : public eng::CompiledModules {
+ public:
+  bool HeaderLanguage(TNoteType noteType, TNotePtr notePtr, std::uint8_t& languageCode) override {
+    const bool hadSet = gCurrentMds != nullptr;
+    const TNoteType savedType = hadSet ? gCurrentMds->NoteType : 12;
+    const TNotePtr savedPtr = hadSet ? gCurrentMds->NotePtr : -1;
+    const std::uint8_t savedOptions = hadSet ? gCurrentMds->DisplayOptions : 0;
+    const bool selected = ::SetMdsPtr(noteType, notePtr, 0, -1) && gCurrentMds != nullptr;
+    if (selected) languageCode = gCurrentMds->DBControl->VersionStd.LanguageCode;
+    if (hadSet && savedType != 12)
+      ::SetMdsPtr(savedType, savedPtr, savedOptions, -1);
+    else if (!hadSet)
+      gCurrentMds = nullptr;
+    return selected;
+  }
+};
+
+CompiledModuleHeaders gCompiledModuleHeaders;
+
 }  // namespace
 
-void InstallDataSetSelector() { engineLinks().dataSets = &gDataSetSelector; }
+void InstallDataSetSelector() {
+  engineLinks().dataSets = &gDataSetSelector;
+  eng::engineHooks().compiledModules = &gCompiledModuleHeaders;
+}
 
 void ResetDataSets() {
   if (gBibleCtl != nullptr)

@@ -201,7 +201,8 @@ std::uint8_t SmartScrollingFlag(TNoteType noteType, TNotePtr notePtr);
 // language (Greek/GrkL, Hebrew/HebL, Topics/TpcL, 3Topics/3TpL, 4Topics/4TpL, Image/ImgL).
 std::string ModifyModuleAbr(const std::string& abbreviation, std::uint8_t languageCode, const std::string& folder);
 
-// Installs SetMdsPtr as the engine links' data-set selector.
+// Installs SetMdsPtr as the engine links' data-set selector, and the catalogue's reader of a
+// compiled module's header language (eng::CompiledModules).
 void InstallDataSetSelector();
 // Frees every data set, clears gCurrentMds and the seams (tests).
 void ResetDataSets();

@@ -11,7 +11,8 @@
 
 TStringList gMigrateQueue;
 TModules gModules;
-bool gMigrateQueueOpen = false;
+// The queue takes modules from the start; only a running migration closes it.
+bool gMigrateQueueOpen = true;
 
 namespace {
 
@@ -42,7 +43,7 @@ void AddModuleToMigrate(const std::string& name) {
 
 void ResetMigrate() {
   gMigrateQueue.clear();
-  gMigrateQueueOpen = false;
+  gMigrateQueueOpen = true;
   gModules.clear();
 }
 

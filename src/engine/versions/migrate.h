@@ -1,5 +1,5 @@
 // Unit Migrate, least form: the queue of modules whose older header was converted on load
-// (a migration run opens it and takes the names), and the module-owner table that names
+// (open from the start; a migration run closes it while it takes the names), and the module-owner table that names
 // the owner index of an older header and the "ModuleOwner" ids of version definitions.
 #pragma once
 
@@ -20,7 +20,7 @@ void CloseMigrateQueue();
 // Appends the name while the queue is open; an empty name or a user-compiled text module's
 // ("_" first) is reported as "Migrate:AddModuleToMigrate - Invalid Module" and still queued.
 void AddModuleToMigrate(const std::string& name);
-// Closes and empties the queue and the rename table (tests).
+// Empties the queue and the rename table and opens the queue, as at start (tests).
 void ResetMigrate();
 
 struct TModuleOwner {

@@ -4,28 +4,36 @@
 #include <map>
 #include <memory>
 
+#include <unistd.h>
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/files.h"
 #include "platform/hooks.h"
+#include "platform/hooks_ext.h"
 #include "platform/msgtarget.h"
 #include "platform/qt/clipboard_qt.h"
+#include "platform/qt/modalrunner.h"
 #include "platform/qt/x11windows.h"
 #include "platform/windowservices.h"
 
@@ -661,17 +669,75 @@ class QtWindowList final : public WindowList {
   }
 };
 
+// The process of a listed window: ours for our widgets, the X client's own pid for another
+// program's window on X11 (0 where the display does not say).
+class QtWindowProcesses final : public WindowProcesses {
+ public:
+  long ProcessId(std::intptr_t window) override {
+    if (x11::IsForeign(window)) return x11::Available() ? x11::ProcessOf(window) : 0;
+    return WidgetOfHandle(window) != nullptr ? static_cast<long>(::getpid()) : 0;
+  }
+};
+
+// A status control handed down as a handle: a label, a line edit or a status bar of ours,
+// repainted at once so the text shows while a long copy holds the event loop.
+class QtStatusSink final : public StatusSink {
+ public:
+  void SetText(std::intptr_t control, const std::string& text) override {
+    QWidget* widget = WidgetOfHandle(control);
+    if (widget == nullptr) return;
+    const QString shown = QString::fromStdString(CodePageToUtf8(text).value_or(text));
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      label->setText(shown);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+      edit->setText(shown);
+    else if (auto* bar = qobject_cast<QStatusBar*>(widget))
+      bar->showMessage(shown);
+    else
+      return;
+    widget->repaint();
+  }
+};
+
+// The folder picker: Qt's own directory dialog (not the desktop's, whose loop the modal runner
+// cannot reach), run through the modal runner so that tests answer it as a user does.
+class QtFolderPicker final : public FolderPicker {
+ public:
+  bool Pick(std::string& folder, const std::string& caption) override {
+    if (!HaveApplication()) return false;
+    QWidget* parent = QApplication::activeWindow();
+    QFileDialog dialog(parent, QString::fromStdString(CodePageToUtf8(caption).value_or(caption)),
+                       QString::fromStdString(folder));
+    dialog.setObjectName(QStringLiteral("FolderPicker"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (modalRunner()->Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    // A path is the file system's bytes, as every other path of the program.
+    std::string picked = dialog.selectedFiles().front().toStdString();
+    if (!picked.empty() && picked.back() != '/') picked += '/';
+    folder = picked;
+    return true;
+  }
+};
+
 QtWindows gWindows;
 QtCaret gCaret;
 QtDeviceContexts gDeviceContexts;
 QtImages gImages;
 QtWindowList gWindowList;
+QtWindowProcesses gWindowProcesses;
+QtStatusSink gStatusSink;
+QtFolderPicker gFolderPicker;
 
 }  // namespace
 
 void InstallQtWindowServices() {
   windowServices() = {&gWindows, &gCaret, &gDeviceContexts, &gImages};
   hooks().windowList = &gWindowList;
+  hooks().statusSink = &gStatusSink;
+  hooks().folderPicker = &gFolderPicker;
+  hooksExt().windowProcesses = &gWindowProcesses;
   InstallQtClipboard();
   // Other programs are reached only on a plain X11 display; under Wayland an X connection
   // would see the compatibility server's clients alone.

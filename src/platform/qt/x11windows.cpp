@@ -238,6 +238,20 @@ std::vector<WindowInfo> OtherWindows(const std::vector<unsigned long>& ownWindow
   return out;
 }
 
+long ProcessOf(std::intptr_t handle) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (gDisplay == nullptr || !IsForeign(handle)) return 0;
+  const Window w = ToWindow(handle);
+  const std::vector<unsigned long> pid = Longs(w, AtomOf("_NET_WM_PID"), XA_CARDINAL);
+  if (pid.size() != 1 || pid.front() == 0 || pid.front() > 0x3FFFFFFFul) return 0;
+  const std::string machine = Bytes(w, XA_WM_CLIENT_MACHINE, XA_STRING);
+  if (!machine.empty()) {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || machine != host) return 0;
+  }
+  return static_cast<long>(pid.front());
+}
+
 bool IsWindow(std::intptr_t handle) {
   std::lock_guard<std::mutex> lock(gMutex);
   if (gDisplay == nullptr || !IsForeign(handle)) return false;

@@ -33,6 +33,10 @@ void Close();
 std::vector<WindowInfo> OtherWindows(const std::vector<unsigned long>& ownWindows);
 
 bool IsWindow(std::intptr_t handle);
+// The process id the window's client wrote into _NET_WM_PID; 0 without one, for a value out
+// of range, and for a client that names another machine in WM_CLIENT_MACHINE (its pid is not
+// one of this machine's processes).
+long ProcessOf(std::intptr_t handle);
 // _NET_ACTIVE_WINDOW to the window manager where it keeps it, else raised and focused.
 bool BringToTop(std::intptr_t handle);
 // Polls at most a second until the X input focus lies in the window and, where the window

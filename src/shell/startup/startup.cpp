@@ -288,9 +288,10 @@ bool SetupWinFirstRun() {
     delete gBibleCtl;
     gBibleCtl = new TBibleCtl;
     InitialAudio(false);
-    IniRegistryWrite("RebuildSystemLibrary", "true");
-    IniRegistryWrite("RebuildSystemDictionary", "true");
   }
+  // Every first start builds the system dictionary and library from what is installed.
+  IniRegistryWrite("RebuildSystemLibrary", "true");
+  IniRegistryWrite("RebuildSystemDictionary", "true");
   if (gConfigScreenReader) {
     if (gVIFormRunner)
       gVIFormRunner();

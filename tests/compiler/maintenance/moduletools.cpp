@@ -201,4 +201,33 @@ TEST_F(ModuleToolsTest, TheSlotsRunTheToolsByName) {
   gPowerUser = false;
 }
 
+// Tool 5 crushes the source folder's pictures through its slot: the log has its start and end,
+// each picture goes to the status line, and tool 7 gives the pictures back byte for byte.
+TEST_F(ModuleToolsTest, CompressImagesRunsFromItsSlotAndExpandImagesUndoesIt) {
+  const std::string pics = sandbox.Dir("pics");
+  const std::string a = std::string(3000, 'a') + "picture", b = std::string(70000, 'b');
+  sandbox.Write("pics/a.BMP", a);
+  sandbox.Write("pics/b.bmp", b);
+  gPowerUser = true;  // the level that offers tools 5 and 7
+  Prepare(tools, 5, 0, false);
+  tools.SourcePath = pics;
+  tools.DestinationPath = pics;
+  tools.SystemLog.clear();
+  EXPECT_TRUE(::Run()) << ::testing::PrintToString(tools.SystemLog);
+  EXPECT_TRUE(Logged("Compress Images Starting"));
+  EXPECT_TRUE(Logged("Compress Images Finished"));
+  EXPECT_FALSE(Logged("Compress Images - not built"));
+  EXPECT_FALSE(Logged("Crushing " + pics + "a.BMP"));  // the status line's, not the log's
+  EXPECT_FALSE(fs::exists(pics + "a.BMP"));
+  EXPECT_TRUE(fs::exists(pics + "a.VRN"));
+  EXPECT_TRUE(fs::exists(pics + "b.VRN"));
+  Prepare(tools, 7, 0, false);
+  tools.SourcePath = pics;
+  tools.DestinationPath = pics;
+  EXPECT_TRUE(::Run());
+  EXPECT_EQ(vrntest::Sandbox::Read(pics + "a.BMP"), a);
+  EXPECT_EQ(vrntest::Sandbox::Read(pics + "b.BMP"), b);
+  gPowerUser = false;
+}
+
 }  // namespace

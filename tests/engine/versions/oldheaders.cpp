@@ -342,7 +342,12 @@ TEST_F(OldHeaders, LanguageModuleNames) {
 }
 
 TEST_F(OldHeaders, QueueAndOwners) {
+  // The queue takes modules from the start, before any migration ran.
+  ResetMigrate();
+  AddModuleToMigrate("Old");
+  EXPECT_EQ(gMigrateQueue, TStringList{"Old"});
   CloseMigrateQueue();
+  gMigrateQueue.clear();
   AddModuleToMigrate("KJV");
   EXPECT_TRUE(gMigrateQueue.empty());
   OpenMigrateQueue();

@@ -1,7 +1,8 @@
 // An X client for the word-processor paste test: a Qt program on xcb whose WM_CLASS class is
 // "firefox-vrntest" (the pattern of row 17 of the word-processor table), one window "Verse Pad"
-// with a line edit. Started as "xclient OUT", it writes "ready" to OUT once its window is shown
-// and then the line edit's text every time it changes.
+// (or the TITLE given) with a line edit. Started as "xclient OUT [TITLE]", it writes "ready" to
+// OUT once its window is shown and then the line edit's text every time it changes. Its window
+// carries _NET_WM_PID, as Qt's windows do.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -23,10 +24,10 @@ void Write(const QString& path, const QString& text) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("firefox-vrntest"));
-  if (argc != 2) return 2;
+  if (argc != 2 && argc != 3) return 2;
   const QString out = QString::fromLocal8Bit(argv[1]);
   QWidget window;
-  window.setWindowTitle(QStringLiteral("Verse Pad"));
+  window.setWindowTitle(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Verse Pad"));
   auto* layout = new QVBoxLayout(&window);
   auto* edit = new QLineEdit(&window);
   edit->setObjectName(QStringLiteral("VersePad"));

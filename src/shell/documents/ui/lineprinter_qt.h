@@ -31,5 +31,6 @@ class TQtPrintRTF : public TPrintRTF {
   bool started_ = false, headerSeen_ = false;
 };
 
-// The line printer's printer and metrics over the main window.
+// The line printer's printer and metrics over the main window, and the file layer's "PRN"
+// device (plat::hooks().linePrinter) over the same printer.
 void InstallLinePrinter(QWidget* mainWindow);

@@ -56,11 +56,16 @@
 #include <sstream>
 #include <vector>
 
+#include "editor/editor.h"
+#include "engine/enginehooks.h"
 #include "foundation/startuplog.h"
 #include "foundation/killsteps.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
+#include "platform/hooks.h"
+#include "platform/hooks_ext.h"
+#include "platform/hooks_shell.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/testmodal.h"
 #include "shell/desktops/desktop.h"
@@ -1422,13 +1427,24 @@ void InstallTestHooks() {
     gSettleMs = std::max(0, std::min(5000, std::atoi(settle.c_str())));
   const std::string ready = Env("VRN_TEST_READY_FILE");
   const std::string state = Env("VRN_TEST_STATE_FILE");
-  if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty() && !vrntiming::Enabled()) return;
+  const std::string upcalls = Env("VRN_TEST_UPCALLS");
+  if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty() && upcalls.empty() && !vrntiming::Enabled())
+    return;
   const std::string command = Env("VRN_TEST_COMMAND");
   const std::string kill = Env("VRN_TEST_KILL_STEP");
-  TMdiForm::readyHook() = [ready, state, command, kill](TMdiForm& form) {
+  TMdiForm::readyHook() = [ready, state, upcalls, command, kill](TMdiForm& form) {
     vrntiming::Ready();
     Settle(200);
     ::SaveTestShot(form, "MdiForm");
+    if (!upcalls.empty()) {
+      std::string text;
+      for (const auto& names : {plat::HooksAtDefault(), plat::HooksExtAtDefault(), plat::HooksShellAtDefault(),
+                                eng::EngineUpcallsAtDefault(), EditorServicesAtDefault()})
+        for (const std::string& name : names) text += name + "\n";
+      plat::AtomicWriter out;
+      if (!(out.Open(upcalls) && out.Write(text) && out.Commit()))
+        std::fprintf(stderr, "Vrn: cannot write the up-call list %s\n", upcalls.c_str());
+    }
     if (!state.empty()) {
       plat::AtomicWriter out;
       if (!(out.Open(state) && out.Write(StateReport(form)) && out.Commit()))

@@ -88,6 +88,9 @@
 //                        stderr as "VRN_TEST_WRITESTEP: <count> <step> <path>", and the n-th
 //                        ends the program with SIGKILL, as a kill -9 at that moment (0 only
 //                        counts)
+//   VRN_TEST_UPCALLS     written at the ready point: one line per up-call of the platform
+//                        hooks, the engine's tables and the editor's services still at its
+//                        default (empty when the program installed every one)
 //   VRN_TEST_STATE_FILE  written at the ready point, before VRN_TEST_READY_FILE: a line of
 //                        the main window's mode, tabs, Quick Study width and bounds and the
 //                        font of what sets none of its own, then one
