@@ -174,6 +174,7 @@ inline int Run(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (slot != kSlotXrefNdxs && !File_Exists(folder + gSlotFileNames[slot]))
           why = folder + gSlotFileNames[slot] + ": missing";
       if (code == kDoInitUnopenable) why = folder + ": a module file cannot be opened";
+      if (code == kDoInitDamaged && !gLastDamagedFile.empty()) why = gLastDamagedFile + ": damaged";
       err << "vrn-moddump: " << why << " (DoInit " << code << ")\n";
       rc = 1;
     } else {

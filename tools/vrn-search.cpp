@@ -29,12 +29,15 @@ class ToolMessages final : public plat::MessageDialog {
     std::cerr << "vrn-search: " << text;
     if (!folder.empty() && text.find(folder) == std::string::npos) std::cerr << " (module " << folder << ")";
     std::cerr << "\n";
+    ++shown;
     return plat::kAnswerNo;
   }
+  int shown = 0;
 };
 
 // Why DoInit refused the folder, with the file it stopped at.
 std::string OpenFailure(const std::string& folder, int code) {
+  if (code == kDoInitDamaged && !gLastDamagedFile.empty()) return gLastDamagedFile + ": damaged";
   if (code == kDoInitDamaged) return folder + gSlotFileNames[kSlotVersion] + ": the module header cannot be loaded";
   for (int slot = 0; slot < kMdsSlots; ++slot) {
     if (slot == kSlotXrefNdxs) continue;
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
     const int code = DoInit(5, 0, folder);
     if (code != kDoInitOk) {
       std::cout << "DoInit: " << code << "\n";
-      std::cerr << "vrn-search: " << OpenFailure(folder, code) << "\n";
+      // The engine's own line named the damaged file already: one line, not two.
+      if (messages.shown == 0) std::cerr << "vrn-search: " << OpenFailure(folder, code) << "\n";
       rc = 1;
     } else {
       gCurrentMds->SegmentMask = 1;

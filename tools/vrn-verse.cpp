@@ -69,9 +69,12 @@ class ToolMessages final : public plat::MessageDialog {
  public:
   int Show(const std::string& text, const std::string&, const std::string&, int) override {
     std::cerr << "vrn-verse: " << text << "\n";
+    ++shown;
     return plat::kAnswerNo;
   }
+  int shown = 0;
 };
+ToolMessages* gMessages = nullptr;
 
 // Why a folder does not open: the first module file it lacks, else its header.
 std::string OpenFailure(const std::string& folder) {
@@ -123,8 +126,10 @@ bool OpenModule(std::string folder) {
   InstallCatalogueQueries();
   InstallDataSetSelector();
   gMainVersion = 0;
+  const int before = gMessages ? gMessages->shown : 0;
   if (!SetMdsPtr(gType, 0, 0, -1)) {
-    Fail(OpenFailure(folder));
+    // The engine's own message named the damaged file already: one line, not two.
+    if (!gMessages || gMessages->shown == before) Fail(OpenFailure(folder));
     return false;
   }
   return true;
@@ -257,8 +262,12 @@ int PrintAll(int style) {
 // Closes the module and frees the engine and the catalogue on every way out.
 struct EngineRun {
   ToolMessages messages;
-  EngineRun() { plat::hooks().messageDialog = &messages; }
+  EngineRun() {
+    plat::hooks().messageDialog = &messages;
+    gMessages = &messages;
+  }
   ~EngineRun() {
+    gMessages = nullptr;
     VrnEnd();
     ResetBibleCtl();
     plat::ResetHooks();
@@ -320,10 +329,11 @@ int main(int argc, char** argv) {
     std::string typed;
     if (!Typed(reference, typed)) return 1;
     const TInt verse = RefToVrs(5, 0, typed);
+    if (verse == 0) return Fail("no verse \"" + reference + "\" in the module");
     std::string text;
-    if (verse != 0) VrsToRef(5, 0, verse, text, 3);
+    VrsToRef(5, 0, verse, text, 3);
     std::cout << verse << "\t" << Shown(text) << "\n";
-    return verse != 0 ? 0 : Fail("no verse \"" + reference + "\" in the module");
+    return 0;
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -47,6 +47,8 @@
 #include "setup/install/setupcopy.h"
 #include "setup/install/ui/setupforms.h"
 #include "shell/startup/ui/setupreadme.h"
+#include "shell/startup/shutdown.h"
+#include "shell/startup/ui/eventguard.h"
 #include "shell/startup/ui/shutdownsignals.h"
 #include "shell/dialogs/ui/smalldialogs.h"
 #include "shell/startup/ui/testhooks.h"
@@ -57,7 +59,8 @@
 #include "shell/dialogs/ui/viewerforms.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // An exception of an event handler is reported at the loop and the program goes on.
+  TVrnApplication app(argc, argv);
   // The windows' class is the one the menu entry names; on Wayland the entry itself.
   QGuiApplication::setApplicationName(setup::kWindowClass);
   QGuiApplication::setDesktopFileName("vorlan-bible");
@@ -138,8 +141,11 @@ int main(int argc, char** argv) {
     if (role == InstanceRole::First || role == InstanceRole::Unguarded) {
       ProgressFormStatus("Program Configuration and Verification Phase");
       InstallShutdownSignals(*form);
+      // An exception that still ends the program (the reporter's own) keeps the desktop.
+      gBeforeReporterExit = [] { SaveDesktopBeforeExit(); };
       form->show();
       rc = app.exec();
+      gBeforeReporterExit = nullptr;
       FinishSignalledShutdown(*form);
     }
     FinalizeMultInst();

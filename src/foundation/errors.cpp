@@ -1,9 +1,17 @@
 #include "foundation/errors.h"
 
+#include <execinfo.h>
+
 #include "foundation/startuplog.h"
 #include "platform/hooks.h"
 
-void Signal(const std::string& message) { throw VrnError(message); }
+void Signal(const std::string& message) {
+  VrnError error(message);
+  void* frames[64];
+  const int n = backtrace(frames, 64);
+  if (n > 0) error.Frames.assign(frames, frames + n);
+  throw error;
+}
 
 void SignalContinue(const std::string& message) {
   plat::hooks().mainWindow->ResetCursor();

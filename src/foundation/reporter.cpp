@@ -11,10 +11,12 @@
 #include <memory>
 #include <typeinfo>
 
+#include "foundation/errors.h"
 #include "foundation/startuplog.h"
 #include "platform/hooks.h"
 
 std::string gExceptionLogFile;
+std::function<void()> gBeforeReporterExit;
 
 namespace {
 
@@ -48,6 +50,18 @@ void AppendToFile(const std::string& name, const std::vector<std::string>& lines
 }
 
 bool gReporting = false;
+int gHandlerReports = 0;
+
+// The frames of a stack that backtrace gave, demangled.
+std::vector<std::string> FrameTexts(void* const* frames, int n) {
+  std::vector<std::string> all;
+  if (n <= 0) return all;
+  if (char** symbols = backtrace_symbols(frames, n)) {
+    for (int i = 0; i < n; ++i) all.push_back(FrameText(symbols[i]));
+    std::free(symbols);
+  }
+  return all;
+}
 
 bool IsRuntimeFrame(void* address) {
   Dl_info info;
@@ -65,6 +79,14 @@ bool IsRuntimeFrame(void* address) {
   if (!gReporting) {
     gReporting = true;  // a failure inside the report ends the program at once
     std::vector<std::string> stack = CaptureStack();
+    // What the user made is kept where it can be before the program ends, before the box
+    // that waits for the user.
+    if (std::function<void()> save = std::move(gBeforeReporterExit)) {
+      try {
+        save();
+      } catch (...) {
+      }
+    }
     ReportException(std::current_exception(), stack);
   }
   std::fflush(nullptr);
@@ -81,11 +103,7 @@ int RunGuarded(const std::function<int()>& body) {
 std::vector<std::string> CaptureStack() {
   void* frames[128];
   int n = backtrace(frames, 128);
-  std::vector<std::string> all;
-  if (char** symbols = backtrace_symbols(frames, n)) {
-    for (int i = 0; i < n; ++i) all.push_back(FrameText(symbols[i]));
-    std::free(symbols);
-  }
+  std::vector<std::string> all = FrameTexts(frames, n);
   // Leave out this routine, the terminate handler and, after them, the runtime's own frames
   // (terminate and the throw itself), so that the trace begins where the program threw.
   std::size_t first = 0;
@@ -135,4 +153,38 @@ void ReportException(std::exception_ptr error, const std::vector<std::string>& s
     plat::hooks().messageDialog->Show(text, "Unhandled Exception", "", 0);
   } catch (...) {
   }
+}
+
+int HandlerReportsShowing() { return gHandlerReports; }
+
+void ReportHandlerException(std::exception_ptr error) {
+  std::vector<std::string> stack;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const VrnError& e) {
+    // The trace begins at Signal's caller: the runtime's frames (a sanitizer's) and Signal's
+    // own are left out.
+    std::size_t first = 0;
+    while (first < e.Frames.size() && IsRuntimeFrame(e.Frames[first])) ++first;
+    stack = FrameTexts(e.Frames.data() + first, static_cast<int>(e.Frames.size() - first));
+    while (!stack.empty() && stack.front().find("(Signal(") != std::string::npos) stack.erase(stack.begin());
+  } catch (...) {
+  }
+  if (stack.empty()) stack = CaptureStack();
+  if (gHandlerReports > 0) {
+    // Under a report still shown: logged, not shown again.
+    const std::vector<std::string> lines = ExceptionReportLines(error, stack);
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    for (const std::string& line : lines) StartupLog(line);
+    return;
+  }
+  ++gHandlerReports;
+  try {
+    ReportException(error, stack);
+  } catch (...) {
+    --gHandlerReports;
+    throw;
+  }
+  --gHandlerReports;
 }

@@ -1,6 +1,8 @@
 // The exception reporter: the top-level handler of both programs. An exception that nothing
-// handles is written with its stack to the start-up log (Startup.Log) and to stderr, shown
-// in the message dialog, and ends the program with kReporterExitCode.
+// handles is written with its stack to the start-up log (Startup.Log) and to stderr and shown
+// in the message dialog. One that left an event handler is caught at the event loop, reported
+// so, and the program goes on (ReportHandlerException); one that ends the start-up or the
+// report itself ends the program with kReporterExitCode.
 #pragma once
 
 #include <exception>
@@ -36,3 +38,16 @@ std::string ExceptionText(std::exception_ptr error);
 
 // Logs and shows a report and returns (the terminate handler then ends the program).
 void ReportException(std::exception_ptr error, const std::vector<std::string>& stack);
+
+// The event loop's catch: reports an exception that left an event handler (a menu command, a
+// key, a timer, a button, an automation call) and returns, so the program goes on. Its stack is
+// where Signal raised it (VrnError) or else where it was caught. An exception raised while
+// such a report is shown is logged only, so that a handler failing again and again under the
+// box cannot stack boxes without end.
+void ReportHandlerException(std::exception_ptr error);
+// How many reports ReportHandlerException is showing now (0 or 1).
+int HandlerReportsShowing();
+
+// Run once by the terminate handler before it ends the program (the shell saves the user's
+// desktop there); an exception inside it is ignored.
+extern std::function<void()> gBeforeReporterExit;

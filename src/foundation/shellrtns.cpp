@@ -93,7 +93,12 @@ void ShutDownProgram() {
 
 void DoClick(void*) { SysPostMessage(plat::CMExecuteDictionary, 0, 0); }
 
-void WinError(const std::string& text) {
-  MessageBox(text + " - Dll Error Message <" + VBTrim(plat::hooksExt().engine->Parserr()) + ">", kMsgError,
-             kMsgStylePlain, "Window's Error");
+void WinError(const std::string& text, bool followed) {
+  const std::string parserr = VBTrim(plat::hooksExt().engine->Parserr());
+  if (parserr.empty()) {
+    if (followed) return;  // the caller's message says what failed
+    MessageBox(text, kMsgError, kMsgStylePlain, "Window's Error");
+    return;
+  }
+  MessageBox(text + " - Dll Error Message <" + parserr + ">", kMsgError, kMsgStylePlain, "Window's Error");
 }

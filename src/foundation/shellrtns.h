@@ -28,8 +28,10 @@ void SetDefaultDirectory();
 void ShutDownProgram();
 // Posts CMExecuteDictionary to the main window; the argument is not used.
 void DoClick(void* menuItem);
-// Shows text + " - Dll Error Message <" + the engine's parse-error text + ">".
-void WinError(const std::string& text);
+// Shows text + " - Dll Error Message <" + the engine's parse-error text + ">". Without a
+// parse-error text there is nothing to add: text alone is shown, or, when the caller's own
+// message follows (followed), only logged.
+void WinError(const std::string& text, bool followed = false);
 
 // True for a file that runs as a program when opened (IsExecutableTarget of the native path).
 bool IsProgramFile(const std::string& path);

@@ -14,10 +14,14 @@ extern std::size_t gStartupLogLineLimit;  // 1022
 // Appends one line to memory and to the file. Dropped while no folder is set; a missing or
 // locked file only loses the file's copy.
 void StartupLog(const std::string& line);
-// Sends the log to a folder: unless keep is set the memory copy starts empty; an existing
-// Startup.Log there replaces it; the list is then written back (creating the file). When
-// that fails, logging stays off.
+// Sends the log to a folder: unless keep is set the memory copy starts empty. A missing
+// Startup.Log is made from the memory copy; an existing one is continued (its trailing
+// end-of-file marks dropped, a last line without its end ended) and its tail, at most
+// kStartupLogTailBytes, replaces the memory copy. A log above kStartupLogRollBytes is
+// replaced by its tail first. The cost never grows with the log's size. When the file cannot
+// be read or written, logging stays off.
 void SetStartupLogPath(const std::string& folder, bool keep);
+inline constexpr long long kStartupLogRollBytes = 4LL << 20, kStartupLogTailBytes = 1LL << 20;
 // Copies the user data folder's Startup.Log into the private temporary folder (for
 // support). A link or other non-file in the way is removed, never written through.
 bool SaveStartupLogFile();

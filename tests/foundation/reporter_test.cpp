@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "foundation/errors.h"
 #include "foundation/reporter.h"
 #include "foundation/startuplog.h"
+#include "platform/hooks.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 
@@ -94,6 +97,55 @@ TEST_F(ReporterTest, BeforeTheLogIsOnTheReportGoesToItsOwnFile) {
   ASSERT_EQ(hooks.messages.shown.size(), 1u);
 }
 
+// Signal's caller, seen in the trace the event loop's report gives after the stack unwound.
+// Signal called through a pointer the compiler cannot see is [[noreturn]], so that the
+// return address stays inside this routine.
+void (*volatile gReporterTestRaise)(const std::string&) = [](const std::string& text) { Signal(text); };
+__attribute__((noinline)) void ReporterTestSignalHere() {
+  gReporterTestRaise("Unit:Handler - the window cannot be made");
+  asm volatile("");
+}
+
+// A message box that runs a handler while it is shown, as a modal box's loop does.
+class BoxWithLoop : public plat::MessageDialog {
+ public:
+  std::vector<std::string> texts;
+  std::function<void()> whileShown;
+  int Show(const std::string& text, const std::string&, const std::string&, int) override {
+    texts.push_back(text);
+    if (auto run = std::move(whileShown)) run();
+    return plat::kAnswerYes;
+  }
+};
+
+// The event loop's catch: the report is logged and shown, its trace begins where Signal raised
+// it, and the caller goes on; a failure while that box is shown is logged, not shown again.
+TEST_F(ReporterTest, AHandlersExceptionIsReportedAndTheProgramGoesOn) {
+  const std::string user = box.Dir("user");
+  SetStartupLogPath(user, false);
+  gExceptionLogFile = user + "Startup.Log";
+  BoxWithLoop dialog;
+  plat::hooks().messageDialog = &dialog;
+  dialog.whileShown = [] { ReportHandlerException(Caught([] { throw std::out_of_range("again under the box"); })); };
+  ReportHandlerException(Caught([] { ReporterTestSignalHere(); }));
+  EXPECT_EQ(HandlerReportsShowing(), 0);
+  ASSERT_EQ(dialog.texts.size(), 1u);
+  EXPECT_EQ(dialog.texts[0], "Unit:Handler - the window cannot be made\n\nThe details are in " + user + "Startup.Log.");
+  ASSERT_GE(gStartupLogList.size(), 3u);
+  EXPECT_EQ(gStartupLogList[0], "Unhandled exception (VrnError): Unit:Handler - the window cannot be made");
+  EXPECT_EQ(gStartupLogList[1], "Stack:");
+  // The trace is the raiser's, from Signal's caller on: neither Signal, nor the runtime's
+  // frames, nor the catch's.
+  for (const char* frame : {"Signal(", "libasan", "ReportHandlerException"})
+    EXPECT_EQ(gStartupLogList[2].find(frame), std::string::npos) << gStartupLogList[2];
+  EXPECT_TRUE(AnyContains(gStartupLogList, "Unhandled exception (std::out_of_range): again under the box"));
+  // The next failure after the box closed is shown again.
+  ReportHandlerException(Caught([] { throw std::runtime_error("later"); }));
+  plat::hooks().messageDialog = &hooks.messages;
+  ASSERT_EQ(dialog.texts.size(), 2u);
+  EXPECT_EQ(dialog.texts[1].rfind("later\n\n", 0), 0u);
+}
+
 TEST(ReporterDeathTest, AnExceptionThatLeavesTheBodyEndsTheProgramNonZero) {
   // Run on a thread of its own: the death test would catch the exception on this one.
   EXPECT_EXIT(std::thread([] { RunGuarded([]() -> int { throw std::out_of_range("vector index 12"); }); }).join(),
@@ -106,6 +158,12 @@ TEST(ReporterDeathTest, AnExceptionThatLeavesTheBodyEndsTheProgramNonZero) {
       },
       ::testing::ExitedWithCode(kReporterExitCode), "without an active exception");
   EXPECT_EQ(RunGuarded([] { return 3; }), 3);
+  // What the user made is saved before the program ends, and before the box.
+  EXPECT_EXIT(std::thread([] {
+                gBeforeReporterExit = [] { std::fprintf(stderr, "desktop saved\n"); };
+                RunGuarded([]() -> int { throw std::out_of_range("in the start-up"); });
+              }).join(),
+              ::testing::ExitedWithCode(kReporterExitCode), "desktop saved\n(.|\n)*in the start-up");
 }
 
 }  // namespace

@@ -150,6 +150,14 @@ TEST_F(Shell, Requests) {
   EXPECT_EQ(hooks.messages.shown[0].text, "Lookup - Dll Error Message <Invalid reference>");
   EXPECT_EQ(hooks.messages.shown[0].caption, "Window's Error");
   EXPECT_EQ(hooks.messages.shown[0].type, 0);  // error
+
+  // Without a parse-error text no empty "<>" is shown: the text alone, or nothing at all where
+  // the caller's own message follows.
+  ext.engine.parserr = "";
+  WinError("Search Failure");
+  WinError("Passage Reference Display", true);
+  ASSERT_EQ(hooks.messages.shown.size(), 2u);
+  EXPECT_EQ(hooks.messages.shown[1].text, "Search Failure");
 }
 
 }  // namespace

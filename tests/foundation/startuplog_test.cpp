@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/startuplog.h"
@@ -71,6 +72,65 @@ TEST_F(StartupLogTest, MovingToAFolderWithALogContinuesAfterItsLines) {
   StartupLog("new");
   EXPECT_EQ(gStartupLogList, (std::vector<std::string>{"old one", "old two", "new"}));
   EXPECT_EQ(FileText(), "old one\r\nold two\r\nnew\r\n");
+}
+
+// The log that is there is continued, never read and written again whole: its bytes stay
+// (lines ending in LF alone too), a last line without its end gets one, and memory holds it.
+TEST_F(StartupLogTest, AnExistingLogIsContinuedInPlace) {
+  struct Case {
+    const char* what;
+    std::string before, after;  // the file before the move and after one more line
+  } cases[] = {
+      {"whole lines", "one\r\ntwo\r\n", "one\r\ntwo\r\nnew\r\n"},
+      {"a last line without its end", "one\r\ntwo", "one\r\ntwo\r\nnew\r\n"},
+      {"lines ended by LF", "one\ntwo\n", "one\ntwo\nnew\r\n"},
+      {"end-of-file marks", "one\r\n\x1a\x1a", "one\r\nnew\r\n"},
+      {"an empty log", "", "new\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    box.Write("user/Startup.Log", c.before);
+    struct stat before;
+    ASSERT_EQ(stat(LogFile().c_str(), &before), 0);
+    SetStartupLogPath(user, false);
+    StartupLog("new");
+    EXPECT_EQ(FileText(), c.after);
+    struct stat after;
+    ASSERT_EQ(stat(LogFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, appended to
+  }
+}
+
+// A log grown past the roll-over size is replaced at the next start by its last whole lines,
+// at most the tail's size; memory holds those lines. The read stays that bounded tail however
+// large the file is.
+TEST_F(StartupLogTest, ALargeLogIsRolledOverToItsTail) {
+  std::string big;
+  const std::string line = "ENV: a line of the session that wrote it, 40 bytes\r\n";
+  for (int i = 0; static_cast<long long>(big.size()) <= kStartupLogRollBytes; ++i)
+    big += std::to_string(i) + " " + line;
+  box.Write("user/Startup.Log", big);
+  SetStartupLogPath(user, false);
+  StartupLog("after the roll-over");
+  const std::string text = FileText();
+  EXPECT_LE(static_cast<long long>(text.size()), kStartupLogTailBytes + 40);
+  EXPECT_GT(static_cast<long long>(text.size()), kStartupLogTailBytes - 200);
+  // It begins with a whole line of the old log and ends with the old log's last lines.
+  const std::string kept = text.substr(0, text.size() - std::string("after the roll-over\r\n").size());
+  EXPECT_EQ(big.substr(big.size() - kept.size()), kept);
+  EXPECT_EQ(big[big.size() - kept.size() - 1], '\n');
+  EXPECT_EQ(text.substr(text.size() - 21), "after the roll-over\r\n");
+  ASSERT_FALSE(gStartupLogList.empty());
+  EXPECT_EQ(gStartupLogList.back(), "after the roll-over");
+  EXPECT_EQ(gStartupLogList.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+
+  // Below the roll-over size a large log keeps every byte; memory holds only its tail.
+  std::string middle = big.substr(0, static_cast<std::size_t>(kStartupLogTailBytes) * 2);
+  middle = middle.substr(0, middle.rfind('\n') + 1);
+  box.Write("user/Startup.Log", middle);
+  SetStartupLogPath(user, false);
+  EXPECT_EQ(FileText(), middle);
+  EXPECT_LT(gStartupLogList.size(), static_cast<std::size_t>(std::count(middle.begin(), middle.end(), '\n')));
 }
 
 TEST_F(StartupLogTest, KeepCarriesTheMemoryLinesIntoANewFolder) {

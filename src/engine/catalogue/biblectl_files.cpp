@@ -385,8 +385,12 @@ void TBibleCtl::FileLoad(const std::string& folder) {
     const bool haveCtl = ReadBytes(ctl, kMaxCatalogueBytes, records);
     const bool ctlDamaged = !haveCtl && Exists(ctl);
     if (ctlDamaged || !CatalogueFilesFit(lines.size(), haveCtl ? static_cast<std::int64_t>(records.size()) : -1)) {
-      // The pair is kept for inspection and this start rebuilds the catalogue.
-      StartupLog("Bible.Ext Corrupted");
+      // The pair is kept for inspection and this start rebuilds the catalogue. The log names
+      // the file at fault: Bible.Ext when its lines are not whole entries, else Bible.Ctl (it
+      // cannot be read, or its records are not one per entry).
+      const bool extWhole = lines.size() % kBibleExtLinesPerEntry == 0 &&
+                            lines.size() / kBibleExtLinesPerEntry <= static_cast<std::size_t>(kMaxModuleHandle) + 1;
+      StartupLog(!ctlDamaged && !extWhole ? "Bible.Ext Corrupted" : "Bible.Ctl Corrupted");
       for (const char* name : {kExt, kCtl}) {
         const std::string from = OnDisk(folder, name);
         const std::string to = OnDisk(folder, std::string(name) + ".bad");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 #include <string_view>
 
 #include "engine/data/cachetable.h"
@@ -131,6 +132,102 @@ bool StrongsIndexGeometry(TMds& set, const TIndexHeader& header) {
   }
   if (header.Kind != 1 || !IsBlockSize(header.Size1)) return false;
   set.RecordSize[kSlotXrefNdxs] = header.Size1;
+  return true;
+}
+
+// ---- Whole-file checks of DoInit -------------------------------------------------------------
+
+int TextIndexDamage(TMds& m) {
+  const std::int64_t verses = m.DBControl->VersionStd.NumberOfVerses;
+  const int record = m.RecordSize[kSlotTextNdx];
+  const std::int64_t textSize = m.SlotSize[kSlotText];
+  const int unit = m.DoubledTextIndex ? 2 : 1;
+  // Verses lie back to back in their order: each starts at or after the end of the one before.
+  std::int64_t end = 0;
+  bool reaches = true;
+  if (record == 3 || record == 4) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((verses + 1) * record));
+    DRead(kSlotTextNdx, static_cast<TInt>(bytes.size()), bytes.data(), 0);
+    for (std::int64_t v = 0; v <= verses; ++v) {
+      const std::uint8_t* p = bytes.data() + v * record;
+      const std::int64_t at = record == 4 ? I32(p) : U24(p);
+      if (at < end) return kSlotTextNdx;
+      end = at;
+    }
+    reaches = end <= textSize;
+  } else if (IsBlockSize(record)) {
+    std::uint8_t block[67];
+    for (std::int64_t first = 0, b = 1; first < verses; first += 32, ++b) {
+      DRead(kSlotTextNdx, record, block, b * record);
+      std::int64_t at = 0, length = 0;
+      DecodeBlock(block, record, 0, at, length);
+      if (at * unit < end) return kSlotTextNdx;
+      const int items = static_cast<int>(std::min<std::int64_t>(32, verses - first));
+      DecodeBlock(block, record, items - 1, at, length);
+      end = (at + length) * unit;
+    }
+    reaches = end <= textSize;
+  }
+  return reaches ? -1 : kSlotText;
+}
+
+bool CheckWordList(TMds& m, int& damagedSlot) {
+  const TInt words = m.WordCount;
+  const int record = m.RecordSize[kSlotXrefNdx];
+  // The compiler's 7-byte work form is never opened as a module.
+  if (words <= 0 || record != m.TokenPartSize + m.XrefPartSize || m.TokenPartSize != 35 || !IsBlockSize(m.XrefPartSize))
+    return true;
+  const std::int64_t tokensSize = m.SlotSize[kSlotTokens], xrefSize = m.SlotSize[kSlotXref];
+  const bool front = m.TokenWorkBytes != 0;
+  const TInt work = std::min(m.TokenWorkBytes, kMaxTokenWorkBytes);
+  const bool raise = m.DBControl->VersionStd.CaseSensitive == 0;
+  std::uint8_t r[35 + 67];
+  std::array<std::uint8_t, kMaxTokenWorkBytes> window;
+  std::string word, shown, previous;
+  bool any = false;
+  std::int64_t listEnd = 0;
+  const auto damaged = [&](int slot) {
+    damagedSlot = slot;
+    return false;
+  };
+  for (TInt block = 1, first = 0; first < words; ++block, first += 32) {
+    DRead(kSlotXrefNdx, record, r, static_cast<std::int64_t>(block) * record);
+    const int inBlock = static_cast<int>(std::min<TInt>(32, words - first));
+    const std::int64_t base = U24(r);
+    if (front) DRead(kSlotTokens, work, window.data(), base);
+    std::int64_t used = 0;
+    word.clear();
+    for (int i = 0; i < inBlock; ++i) {
+      std::int64_t xref = 0, xrefLength = 0;
+      DecodeBlock(r + 35, m.XrefPartSize, i, xref, xrefLength);
+      // The lists lie back to back in word order: one that starts before the last ended is
+      // the index's damage, a sound index pointing past the end Xref.Dat's.
+      if (xrefLength > kMaxListBytes || xref < listEnd) return damaged(kSlotXrefNdx);
+      listEnd = xref + xrefLength;
+      if (listEnd > xrefSize) return damaged(kSlotXref);
+      const int kept = front ? r[3 + i] >> 5 : 0, added = r[3 + i] & 31;
+      if (kept + added > 31 || static_cast<std::size_t>(kept) > word.size() || (front && used + added > work) ||
+          base + used + added > tokensSize)
+        return damaged(kSlotTokens);
+      word.resize(static_cast<std::size_t>(kept));
+      if (front) {
+        word.append(reinterpret_cast<const char*>(window.data() + used), static_cast<std::size_t>(added));
+      } else {
+        std::string bytes(static_cast<std::size_t>(added), '\0');
+        DRead(kSlotTokens, added, bytes.data(), base + used);
+        word = bytes;
+      }
+      used += added;
+      shown = word;
+      if (raise && !shown.empty() && IsLower(m.NoteType, m.NotePtr, shown[0]))
+        shown[0] = ToUpper(m.NoteType, m.NotePtr, shown[0]);
+      // Out of order, the look-up would miss words that are there. A case-sensitive module's
+      // list is not held to an order here: its words are compared as they are stored.
+      if (raise && any && previous.compare(shown) > 0) return damaged(kSlotTokens);
+      previous.swap(shown);
+      any = true;
+    }
+  }
   return true;
 }
 

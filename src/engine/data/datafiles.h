@@ -48,6 +48,24 @@ bool TextIndexGeometry(TMds& set, const TIndexHeader& header);  // slot 1, every
 bool WordIndexGeometry(TMds& set, const TIndexHeader& header);  // slot 5, every word record
 bool StrongsIndexGeometry(TMds& set, const TIndexHeader& header);  // slot 6
 
+// ---- Whole-file checks of DoInit ----------------------------------------------------------
+
+// The text index against Text.Dat: -1 when every verse starts at or after the end of the one
+// before and Text.Dat reaches as far as the last one; kSlotTextNdx for an index out of order;
+// kSlotText for a sound index and a Text.Dat cut short or empty (the damaged file is then
+// Text.Dat, not the index). Needs TextIndexGeometry; one pass over the index.
+int TextIndexDamage(TMds& set);
+// The word list whole, as the readers and the word look-up use it: every word record's text
+// inside Tokens.Dat and at most 31 characters, a front-coded word keeping no more characters
+// than the word before it has, the words of a module that is not case sensitive (their first
+// letter raised as ReadFil raises it) in the ascending byte order the look-up's binary search
+// needs, and the words' verse lists back
+// to back inside Xref.Dat. False with the slot of the damaged file (kSlotTokens, kSlotXrefNdx,
+// or kSlotXref for a sound index and an Xref.Dat cut short). Needs
+// WordIndexGeometry and the module's character tables; reads each block of the index and of
+// Tokens.Dat once (the restore's module check calls it too).
+bool CheckWordList(TMds& set, int& damagedSlot);
+
 // ---- Raising the damage text -------------------------------------------------------------
 
 // "DllVrsn:" + routine + " - Damaged Module File " + the slot's path.

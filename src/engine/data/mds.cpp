@@ -25,6 +25,7 @@ const std::array<const char*, kMdsSlots> gSlotFileNames = {"Text.Dat",  "TextNdx
                                                            "Xref.Dat",  "XrefNdx.Dat", "XrefNdxs.Dat"};
 std::function<bool(const std::string& path)> gMdsOpenFault;
 std::function<bool(int slot, std::int64_t bytes)> gMdsAllocate;
+extern std::string gLastDamagedFile;
 
 std::string TMds::SlotPath(int slot) const { return Folder + gSlotFileNames[slot]; }
 
@@ -63,6 +64,7 @@ bool IsCopiedOnFirstRead(int slot) { return slot == kSlotText; }
 
 // The damage text of DoInit: shown and logged; the opening then answers 302.
 int Damaged(const std::string& path) {
+  gLastDamagedFile = path;
   SignalContinue("Damaged Module File - " + path + ". Recompile Module.");
   return kDoInitDamaged;
 }
@@ -228,8 +230,11 @@ void DRead(int slot, TInt count, void* buffer, std::int64_t offset) {
 
 // ---- Opening ---------------------------------------------------------------------------------
 
+std::string gLastDamagedFile;
+
 int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
   TMds& m = CurrentSet("DoInit");
+  gLastDamagedFile.clear();
   const std::string folder = MakePath(directory);
   m.Folder = folder;
   m.NoteType = noteType;
@@ -261,6 +266,8 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
 
   // 3. The verse index.
   if (!TextIndexGeometry(m, ReadIndexHeader(kSlotTextNdx))) return Damaged(m.SlotPath(kSlotTextNdx));
+  // An index out of order, or a Text.Dat shorter than its index (an empty one too).
+  if (const int slot = TextIndexDamage(m); slot >= 0) return Damaged(m.SlotPath(slot));
 
   // 4. The token cache table.
   if (!LoadCacheTable(folder)) {
@@ -278,6 +285,8 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory) {
 
   // 7.-9. Character tables, the join token, the replacement list.
   LoadTrTables(noteType, notePtr, v.CodePage, folder, v.WindowsCharSet);
+  // A damaged word list would show wrong words as right ones: it is checked whole here.
+  if (int slot = kSlotTokens; !CheckWordList(m, slot)) return Damaged(m.SlotPath(slot));
   ForgetWordTexts(m);
   m.JoinToken = HotList(std::string(" +") + '\x1f');
   LoadReplaceList(folder);
@@ -327,11 +336,83 @@ void SetSegmentMask(TInt handle) {
 
 }  // namespace
 
+namespace {
+
+// A failed open: the module's entry and what its folder held then.
+struct TFailedOpen {
+  TInt Handle = -1;
+  std::uint32_t Change = 0;
+  std::string Files;  // size and change time of each file the open reads
+  int Code = 0;
+  std::exception_ptr Error;
+};
+std::vector<TFailedOpen> gFailedOpens;
+
+std::string FolderFiles(TInt handle) {
+  gBibleCtl->SetModuleHandle(handle);
+  const std::string folder = MakePath(gBibleCtl->GetModulePath());
+  gBibleCtl->EndAccess();
+  std::string facts = folder;
+  auto add = [&](const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      facts += "|-";
+      return;
+    }
+    facts += "|" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+             std::to_string(st.st_mtim.tv_nsec);
+  };
+  add(folder);
+  for (const char* name : gSlotFileNames) add(folder + name);
+  for (const char* name : {"Version.Ext", "TextOpt.Dat", "Fonts.Map"}) add(folder + name);
+  return facts;
+}
+
+const TFailedOpen* FailedOpen(TInt handle) {
+  for (const TFailedOpen& f : gFailedOpens)
+    if (f.Handle == handle)
+      return f.Change == gBibleCtl->ChangeCount && f.Files == FolderFiles(handle) ? &f : nullptr;
+  return nullptr;
+}
+
+void RememberFailedOpen(TInt handle, int code, std::exception_ptr error) {
+  if (!ValidHandle(handle)) return;
+  std::erase_if(gFailedOpens, [handle](const TFailedOpen& f) { return f.Handle == handle; });
+  gFailedOpens.push_back({handle, gBibleCtl->ChangeCount, FolderFiles(handle), code, error});
+}
+
+int VRNOpenAttempts(TNoteType noteType, TNotePtr notePtr, TInt handle);
+
+}  // namespace
+
+void ForgetFailedOpens() { gFailedOpens.clear(); }
+
 int VRNOpen(TNoteType noteType, TNotePtr notePtr, TInt handle) {
   if (TMds* set = MDSGet(handle)) {
     gCurrentMds = set;
     return 0;
   }
+  if (ValidHandle(handle)) {
+    if (const TFailedOpen* failed = FailedOpen(handle)) {
+      gCurrentMds = nullptr;
+      if (failed->Error) std::rethrow_exception(failed->Error);
+      return failed->Code;
+    }
+  }
+  try {
+    const int code = VRNOpenAttempts(noteType, notePtr, handle);
+    // Out of file handles (1) is the moment's, not the module's.
+    if (code == 3 || code == 4) RememberFailedOpen(handle, code, nullptr);
+    return code;
+  } catch (...) {
+    RememberFailedOpen(handle, 0, std::current_exception());
+    throw;
+  }
+}
+
+namespace {
+
+int VRNOpenAttempts(TNoteType noteType, TNotePtr notePtr, TInt handle) {
   int code = OpenAttempt(noteType, notePtr, handle);
   if (code == 0) {
     SetSegmentMask(handle);
@@ -356,6 +437,8 @@ int VRNOpen(TNoteType noteType, TNotePtr notePtr, TInt handle) {
     Signal("DllVrsn:VRNOpen - Invalid NoteType, NotePtr: " + std::to_string(noteType) + "/" + std::to_string(notePtr));
   return 1;
 }
+
+}  // namespace
 
 void VrnCls(TInt handle) {
   gCurrentMds = MDSGet(handle);
@@ -537,5 +620,6 @@ void ResetDataSets() {
   if (gCurrentMds != nullptr) MDSDestroy(-1);
   gMdsOpenFault = nullptr;
   gMdsAllocate = nullptr;
+  gFailedOpens.clear();
   ShutDownSteps() = TShutDownSteps();
 }

@@ -173,13 +173,24 @@ void DRead(int slot, TInt count, void* buffer, std::int64_t offset);
 // ---- Opening -----------------------------------------------------------------------------
 
 // Opens the module folder into the current set: 0, 301 (a file is there but cannot be
-// opened), 302 (damaged header, index geometry or token cache), 304 (a file is missing).
+// opened), 302 (damaged header, index geometry, whole-file check or token cache), 304 (a file
+// is missing).
 int DoInit(TNoteType noteType, TNotePtr notePtr, const std::string& directory);
+// The file the last DoInit reported as a "Damaged Module File" (empty for any other outcome),
+// for tools that name it in their one line.
+extern std::string gLastDamagedFile;
 // DoInit of the entry's folder; 0, or 1 for 301, 3 for 302, 4 for the rest.
 int VRNOpn(TNoteType noteType, TNotePtr notePtr, TInt handle);
 // Makes the entry's set current, opening it when needed; 1 (out of file handles) is retried
-// after closing the least-used open sets one by one.
+// after closing the least-used open sets one by one. A module that failed to open (3, 4 or an
+// exception) is not opened again while its files and the catalogue are as they were then and
+// ForgetFailedOpens has not run: the same answer comes back without its messages, so one
+// request (a list selection and then OK, a desktop's windows of one module) reports the damage
+// once.
 int VRNOpen(TNoteType noteType, TNotePtr notePtr, TInt handle);
+// Forgets the failed opens; the shell calls it when the user's request is over (the event
+// loop waits with no modal form open), so the next request tries, and reports, again.
+void ForgetFailedOpens();
 void VrnCls(TInt handle);
 // Selects the module's data set; caller numbers above 0 make a failure raise.
 bool SetMdsPtr(TNoteType noteType, TNotePtr notePtr, std::uint8_t options, int caller);

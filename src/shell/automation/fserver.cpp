@@ -1,5 +1,7 @@
 #include "shell/automation/fserver.h"
 
+#include <map>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -242,8 +244,14 @@ TReply VersionWalk(bool titles) {
   return {line};
 }
 
+// The client of the request being answered, and the sessions each client opened and has not
+// closed: a client closes only what it opened.
+std::string gClient;
+std::map<std::string, int> gClientSessions;
+
 TReply OpenServer() {
   gServerOpen = true;
+  ++gClientSessions[gClient];
   gWindow->CloseAllWindows();
   if (gWindow->QuickStudyShown()) gWindow->HideQuickStudy();
   gWindow->Minimise();
@@ -253,6 +261,10 @@ TReply OpenServer() {
 }
 
 TReply CloseServer() {
+  // A client that has no session open ends nobody's: the program stays as it is.
+  auto mine = gClientSessions.find(gClient);
+  if (mine == gClientSessions.end() || mine->second < 1) return {"CloseServer"};
+  if (--mine->second == 0) gClientSessions.erase(mine);
   --gServerSessionCount;
   if (gServerSessionCount < 1) {
     gWindow->Restore();
@@ -303,7 +315,8 @@ void ErrorMessage(int error, const std::string& data, std::string& reply) {
   if (!data.empty()) reply += " <" + data + ">";
 }
 
-void ExecuteRemoteRequest(const std::string& request, std::string& reply) {
+void ExecuteRemoteRequest(const std::string& request, std::string& reply, const std::string& client) {
+  gClient = client;
   // A request larger than any the protocol has is refused without being echoed back.
   if (request.size() > kMaxRequestBytes) {
     ErrorMessage(0, "", reply);
@@ -325,7 +338,7 @@ void ExecuteRemoteRequest(const std::string& request, std::string& reply) {
   reply = r.text.compare(0, 7, "Error: ") == 0 ? r.text : "Reply: " + r.text;
 }
 
-TRequestResult ExecuteRequest(const std::string& request) {
+TRequestResult ExecuteRequest(const std::string& request, const std::string& client) {
   TRequestResult result;
   if (!MdiForm || !MdiForm->f.ReadyFlag) {
     result.status = TRequestStatus::NotReady;
@@ -333,7 +346,7 @@ TRequestResult ExecuteRequest(const std::string& request) {
     return result;
   }
   try {
-    ExecuteRemoteRequest(request, result.reply);
+    ExecuteRemoteRequest(request, result.reply, client);
   } catch (const std::exception& e) {
     result.status = TRequestStatus::Unexpected;
     result.reply = e.what();
@@ -355,5 +368,7 @@ void CloseServerTransportLayer() {}
 void ResetServer() {
   gServerOpen = false;
   gServerSessionCount = 0;
+  gClient.clear();
+  gClientSessions.clear();
   gListSeparator.clear();
 }

@@ -73,8 +73,8 @@ extern const std::array<const char*, 13> ServerMarkupCodes;
 
 // "Error: (n) " + line n + 2 of message section 24, then " <data>" unless data is empty.
 void ErrorMessage(int error, const std::string& data, std::string& reply);
-// Interprets one request (Windows-1252) and sets the reply.
-void ExecuteRemoteRequest(const std::string& request, std::string& reply);
+// Interprets one request (Windows-1252) of a client (its connection) and sets the reply.
+void ExecuteRemoteRequest(const std::string& request, std::string& reply, const std::string& client = "");
 
 // The automation method's outcome: the reply, or a failure with its description.
 enum class TRequestStatus { Done, NotReady, Unexpected };
@@ -94,8 +94,10 @@ inline constexpr std::size_t kMaxSeparatorBytes = 16;
 // leaves room for any module and still fits a bus message.
 inline constexpr std::size_t kMaxReplyBytes = 16 * 1024 * 1024;
 // Not ready while the main window is missing or its ReadyFlag is false; an exception while
-// the request runs fails as unexpected with its text.
-TRequestResult ExecuteRequest(const std::string& request);
+// the request runs fails as unexpected with its text. The client is the caller's connection:
+// OpenServer counts a session of it, and its CloseServer closes only a session it opened
+// (without one it changes nothing); the program ends when the last session closes.
+TRequestResult ExecuteRequest(const std::string& request, const std::string& client = "");
 
 bool IsServerOpen();
 // Deletes "Server.Vrn" in the user data folder (a missing file is no error).

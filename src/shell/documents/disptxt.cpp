@@ -68,7 +68,7 @@ bool DispTxt_FormLoadVerse(TVerseListView& w, TInt p, TInt index, bool moreVersi
     // One report per filling: a damaged module would otherwise raise a box per verse.
     const std::string why = rc == 999 ? e.VerseTxtFailure() : std::string();
     if (SrchXref_FirstFailure()) {
-      if (rc == 999) WinError("Passage Reference Display");
+      if (rc == 999) WinError("Passage Reference Display", true);
       std::string shown;
       std::string reference;
       e.VrsToRef(5, version, verse, reference, 1);

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/enginelinks.h"
 #include "engine/links/dictionary.h"
 #include "engine/links/library.h"
 #include "engine/notes/notecalls.h"
@@ -48,6 +49,14 @@ bool MenuChecked(int item) {
 
 // Openers reuse a window only in VRN style or with the open-new-window flag off.
 bool ReuseAllowed() { return MdiForm && (MdiForm->f.WindowMode == 5 || !MdiForm->f.NewWindowFlg); }
+
+bool VersionOpens(TNotePtr version, std::uint8_t displayFlags) {
+  try {
+    return engineLinks().dataSets && engineLinks().dataSets->SetMdsPtr(5, version, displayFlags, 0);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 void PushState(TMdiChild* child) {
   if (gDisplays.DispNote_PushItem) gDisplays.DispNote_PushItem(*child);
@@ -403,7 +412,9 @@ void TB_Text(TInt verse, TNotePtr version, const TAltVersion& alternates, std::u
   if (!MdiForm) return;
   TMdiWindows& w = MdiWindows();
   TMdiChild* child = nullptr;
-  if (ReuseAllowed() && FindChild(ctVSN, ctVSN, 1u << 5, child)) {
+  // A window is turned to a version only once the version opens: one that cannot be opened
+  // leaves the window as it was, and the fresh window below reports it.
+  if (ReuseAllowed() && FindChild(ctVSN, ctVSN, 1u << 5, child) && VersionOpens(version, displayFlags)) {
     PushState(child);
     TMdiChildFields& f = F(child);
     f.FormId = ctVSN;

@@ -38,6 +38,13 @@ struct Step {
   std::function<void()> run;
 };
 
+void SaveDesktop() {
+  TMdiFormFields& f = MdiForm->f;
+  if (!f.ReadyFlag || !f.DeskTopLoaded) return;
+  const std::string path = GetDeskTopPath(f.DeskTopName);
+  if (!path.empty() && !IsFileReadOnly(path)) EnvDeskTopSave(path);
+}
+
 void DeleteCatalogueFiles() {
   gBibleCtl->DeleteControlFile();
   for (const char* f : {"Zuvur.Evu", "Bible.Ctl", "Bible.Ext"}) FileDelete(gUserDataPath + f);
@@ -52,11 +59,8 @@ const std::vector<Step>& Steps() {
        [] {
          TMdiFormFields& f = MdiForm->f;
          if (!f.ReadyFlag) return;
+         SaveDesktop();
          f.ReadyFlag = false;
-         if (f.DeskTopLoaded) {
-           const std::string path = GetDeskTopPath(f.DeskTopName);
-           if (!path.empty() && !IsFileReadOnly(path)) EnvDeskTopSave(path);
-         }
          MdiCloseAll();
        }},
       {"UnloadDictionaries", true,
@@ -118,6 +122,12 @@ const std::vector<Step>& Steps() {
 }
 
 }  // namespace
+
+void SaveDesktopBeforeExit() {
+  if (!MdiForm) return;
+  SaveDesktop();
+  MdiForm->f.ReadyFlag = false;
+}
 
 std::vector<std::string> ShutdownStepNames() {
   std::vector<std::string> names;

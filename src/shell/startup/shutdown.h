@@ -15,6 +15,9 @@ class TMainWindowHost;
 // otherwise the shutdown runs and true is answered.
 bool FormClose(TMainWindowHost& window);
 void PShutdown();
+// The desktop saved as the shutdown saves it, for a program the exception reporter is about
+// to end: only once the window was ready, into a desktop file that may be written.
+void SaveDesktopBeforeExit();
 
 // The names of the steps, in the order PShutdown runs them.
 std::vector<std::string> ShutdownStepNames();

@@ -544,6 +544,9 @@ bool TModel::RefreshBox(int kind, TNoteType noteType, TInt verse, TNotePtr noteP
   const int choice = ReuseChoice(false, kind, noteType, target, active && activeFacts.present ? &activeCandidate : nullptr,
                                  candidates);
   if (choice < 0) return false;
+  // A version that cannot be opened is not put into a window that shows another: the opener
+  // reports it, once.
+  if (kind == 2 && Header(notePtr) == nullptr) return false;
   TMdiChild* child = choice == 0 ? active : windows[static_cast<std::size_t>(choice - 1)];
   shell.DispNote_PushItem(child);
   // The active window and a passage window show the module asked for; another window the

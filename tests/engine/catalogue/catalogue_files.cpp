@@ -137,7 +137,9 @@ TEST_F(CatalogueFiles, BibleCtlOfTheWrongSizeTakesTheSamePath) {
   ASSERT_TRUE(ctl().FileSave(folder));
   sandbox.Write("user/Bible.Ctl", std::string(37, '\x01'));
   Reload();
-  EXPECT_EQ(LogCount("Bible.Ext Corrupted"), 1);
+  // The log names the file at fault.
+  EXPECT_EQ(LogCount("Bible.Ctl Corrupted"), 1);
+  EXPECT_EQ(LogCount("Bible.Ext Corrupted"), 0);
   EXPECT_FALSE(ctl().FindModule("KJV"));
   EXPECT_EQ(ctl().GetPgm(), "Reconfigure");
 }

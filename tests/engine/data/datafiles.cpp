@@ -284,7 +284,7 @@ TEST_F(DataFiles, BaseWithBitTwentyThreeIsReadWhole) {
               std::vector<std::uint32_t> offsets(41);
               for (int i = 0; i <= 40; ++i) offsets[i] = static_cast<std::uint32_t>(start + 3 * i);
               f["TextNdx.Dat"] = PackedIndex(35, offsets);
-              f["Text.Dat"] = "";
+              f["Text.Dat"] = std::string(static_cast<std::size_t>(start + 120), '\0');
             }),
             0);
   DoEnd();
@@ -491,20 +491,32 @@ TEST_F(DataFiles, DamagedInputs) {
       {"TextOpt.Dat missing", [](Files& f) { f.erase("TextOpt.Dat"); }, 302, "The token cache of {} cannot be read.", nullptr, ""},
       {"TextOpt.Dat last index 1024", put32("TextOpt.Dat", 0, 1024), 302, "The token cache of {} cannot be read.", nullptr, ""},
       {"TextOpt.Dat used word of 10 characters", put8("TextOpt.Dat", kCacheWordsOffset + 10, 10), 302, "The token cache of {} cannot be read.", nullptr, ""},
-      {"Text.Dat short", cut("Text.Dat", 1), 0, "", [] { TInt l, o; ReadNdx(40, kSlotTextNdx, l, o); },
-       "DllVrsn:ReadNdx - Damaged Module File {}TextNdx.Dat"},
-      {"Tokens.Dat short", cut("Tokens.Dat", 1), 0, "", [] { ReadFil(36); }, "DllVrsn:RdToken - Damaged Module File {}Tokens.Dat"},
+      // The whole-file checks of the opening: a file cut short is named itself, before any
+      // verse or word is read from it.
+      {"Text.Dat short", cut("Text.Dat", 1), 302, "Damaged Module File - {}Text.Dat. Recompile Module.", nullptr, ""},
+      {"Tokens.Dat short", cut("Tokens.Dat", 1), 302, "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
       {"Xref.Dat short of the last Strong's list", cut("Xref.Dat", 1), 0, "", [] { TInt o, l; StrongsNdx(8850, o, l); },
        "DllVrsn:ReadNdx - Damaged Module File {}XrefNdxs.Dat"},
-      {"Xref.Dat without the lists of words", [](Files& f) { f["Xref.Dat"].resize(5); }, 0, "", [] { ReadFil(5); },
-       "DllVrsn:ReadFil - Damaged Module File {}XrefNdx.Dat"},
+      {"Xref.Dat without the lists of words", [](Files& f) { f["Xref.Dat"].resize(5); }, 302,
+       "Damaged Module File - {}Xref.Dat. Recompile Module.", nullptr, ""},
       {"word past the count", nullptr, 0, "", [] { ReadFil(37); }, "DllVrsn:ReadFil - Damaged Module File {}XrefNdx.Dat"},
       {"negative word", nullptr, 0, "", [] { ReadFil(-1); }, "DllVrsn:ReadFil - Damaged Module File {}XrefNdx.Dat"},
-      {"first word keeps a character", put8("XrefNdx.Dat", 86 + 3, 1 * 32 + 9), 0, "", [] { ReadFil(0); },
-       "DllVrsn:RdToken - Damaged Module File {}Tokens.Dat"},
-      {"kept plus new above 31", put8("XrefNdx.Dat", 86 + 4, 0xFF), 0, "", [] { ReadFil(1); }, "DLLVrsn:RdToken - Overflow"},
-      {"new bytes past the token work", put8("XrefNdx.Dat", 86 + 3, 31), 0, "", [] { ReadFil(31); },
-       "DllVrsn:RdToken - Damaged Module File {}Tokens.Dat"},
+      {"first word keeps a character", put8("XrefNdx.Dat", 86 + 3, 1 * 32 + 9), 302,
+       "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
+      {"kept plus new above 31", put8("XrefNdx.Dat", 86 + 4, 0xFF), 302, "Damaged Module File - {}Tokens.Dat. Recompile Module.",
+       nullptr, ""},
+      {"new bytes past the token work", put8("XrefNdx.Dat", 86 + 3, 31), 302,
+       "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
+      // A word out of the list's order (the look-up would miss the words after it): a
+      // flipped byte of Tokens.Dat.
+      {"word out of order", [](Files& f) { f["Tokens.Dat"][0] = static_cast<char>(f["Tokens.Dat"][0] ^ 0x80); }, 302,
+       "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
+      {"verse lists out of order", [](Files& f) {
+         // The second group's list base before the first group's lists end.
+         std::string& index = f["XrefNdx.Dat"];
+         const std::size_t record = 35 + static_cast<std::uint8_t>(index[2]);
+         index.replace(2 * record + 35, 3, std::string(3, '\0'));
+       }, 302, "Damaged Module File - {}XrefNdx.Dat. Recompile Module.", nullptr, ""},
   };
   for (const Row& row : rows) {
     hooks.messages.shown.clear();
@@ -537,8 +549,8 @@ TEST_F(DataFiles, ListLongerThanASignedSixteenBitLengthIsDamage) {
               f["Tokens.Dat"] = "abc";
               f["Xref.Dat"] = std::string(40000, '\x01');
             }),
-            0);
-  EXPECT_EQ(RaisedText([] { ReadFil(0); }), "DllVrsn:ReadFil - Damaged Module File " + folder + "XrefNdx.Dat");
+            302);
+  EXPECT_EQ(Shown(), "Damaged Module File - " + folder + "XrefNdx.Dat. Recompile Module.");
 }
 
 // Each file of the fixture cut at each length: the opening fails, or a reader raises, or it

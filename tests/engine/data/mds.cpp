@@ -136,6 +136,22 @@ TEST_F(DataSets, OpeningCodes) {
        {"Damaged Module File - {}TextNdx.Dat. Recompile Module."}},
       {"damaged token cache", [](ModuleFiles& f) { f["TextOpt.Dat"].pop_back(); }, false, 3,
        {"The token cache of {} cannot be read."}},
+      // An empty or short Text.Dat is named itself, not the index that points into it.
+      {"empty Text.Dat", [](ModuleFiles& f) { f["Text.Dat"].clear(); }, false, 3,
+       {"Damaged Module File - {}Text.Dat. Recompile Module."}},
+      {"Text.Dat cut short", [](ModuleFiles& f) { f["Text.Dat"].pop_back(); }, false, 3,
+       {"Damaged Module File - {}Text.Dat. Recompile Module."}},
+      // The second block of verses starts before the first ends.
+      {"index out of order", [](ModuleFiles& f) { f["TextNdx.Dat"].replace(70, 3, std::string(3, '\0')); }, false, 3,
+       {"Damaged Module File - {}TextNdx.Dat. Recompile Module."}},
+      // The word list: a word out of order ("beginning" become "ziginning", after "God"), and
+      // words whose text lies past the end of Tokens.Dat.
+      {"word list out of order", [](ModuleFiles& f) { f["Tokens.Dat"][0] = 'z'; }, false, 3,
+       {"Damaged Module File - {}Tokens.Dat. Recompile Module."}},
+      {"word list cut short", [](ModuleFiles& f) { f["Tokens.Dat"].resize(10); }, false, 3,
+       {"Damaged Module File - {}Tokens.Dat. Recompile Module."}},
+      {"Xref.Dat cut short", [](ModuleFiles& f) { f["Xref.Dat"].resize(2); }, false, 3,
+       {"Damaged Module File - {}Xref.Dat. Recompile Module."}},
       {"Text.Dat cannot be opened", nullptr, true, 1, {"DllVrsn:VRNOpen - Out of resources for module: Fix"}},
   };
   int n = 0;
@@ -338,6 +354,48 @@ TEST_F(DataSets, ReadingPastTheEndGivesZeros) {
   EXPECT_EQ(RaisedText([&] { Cache(kSlotText, size); }), "DllVrsn:Cache - Cache Read I/O Error. Clean your CD");
   DoEnd();
   for (int slot = 0; slot < kMdsSlots; ++slot) EXPECT_FALSE(gCurrentMds->SlotOpen[slot]);
+}
+
+// One request (a list's selection and then OK, a desktop's windows) reports a damaged module
+// once: a module that failed is not opened again until the request is over or a file of it
+// changed; the answer, or the exception, is the same without its message.
+TEST_F(DataSets, AFailedOpenIsReportedOncePerRequest) {
+  const std::string folder = Module("Fix", [](ModuleFiles& f) { f["TextNdx.Dat"][0] = 3; });
+  const TInt h = Version("Fix", folder);
+  int opens = 0;
+  gMdsOpenFault = [&](const std::string&) {
+    ++opens;
+    return false;
+  };
+  EXPECT_EQ(VRNOpen(5, 0, h), 3);
+  ASSERT_EQ(Shown().size(), 1u);
+  const int tried = opens;
+  EXPECT_EQ(VRNOpen(5, 0, h), 3);
+  EXPECT_FALSE(SetMdsPtr(5, 0, 0, 0));
+  EXPECT_EQ(RaisedText([] { SetMdsPtr(5, 0, 0, 1); }), "DllCalls:SetMdsPtr - Error (3):3001NoteType=ntVSN NotePtr=0 <Fix>");
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(opens, tried);  // not opened again
+  EXPECT_EQ(gCurrentMds, nullptr);
+  // The next request tries again, and says so again.
+  ForgetFailedOpens();
+  EXPECT_EQ(VRNOpen(5, 0, h), 3);
+  EXPECT_EQ(Shown().size(), 2u);
+  // A module mended meanwhile opens at once.
+  ASSERT_TRUE(WriteFolder(folder, [] {
+    FixtureModule m;
+    m.header.VersionExt.ModuleShortTitle = "Fix";
+    return m.Files();
+  }()));
+  EXPECT_EQ(VRNOpen(5, 0, h), 0);
+  EXPECT_EQ(Shown().size(), 2u);
+
+  // An exception while opening comes back the same, without opening again.
+  const TInt g = Version("Raise", Module("Raise", [](ModuleFiles& f) { PutI32(f["XrefNdx.Dat"], 5, 600); }));
+  EXPECT_EQ(RaisedText([] { SetMdsPtr(5, 1, 0, 1); }), "DllVrsn:DoInit - XREFNDX TokenWork > 512 bytes");
+  const int raisedAfter = opens;
+  EXPECT_EQ(RaisedText([] { SetMdsPtr(5, 1, 0, 1); }), "DllVrsn:DoInit - XREFNDX TokenWork > 512 bytes");
+  EXPECT_EQ(opens, raisedAfter);
+  EXPECT_EQ(SetOf(g), nullptr);
 }
 
 TEST_F(DataSets, AnExceptionWhileOpeningLeavesNoSet) {

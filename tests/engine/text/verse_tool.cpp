@@ -64,4 +64,16 @@ TEST_F(VerseTool, VerseLineAndReferences) {
   EXPECT_EQ(Run({"verse"}, out), 2) << out;
 }
 
+// A reference the module lacks and a damaged module are each one line on standard error,
+// and nothing on standard output.
+TEST_F(VerseTool, RefusalsAreOneLineEach) {
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-verse is not built";
+  std::string out;
+  EXPECT_EQ(Run({"ref", folder, "Rev 22:22"}, out), 1) << out;
+  EXPECT_EQ(out, "vrn-verse: no verse \"Rev 22:22\" in the module\n");
+  fs::resize_file(folder + "Text.Dat", 0);
+  EXPECT_EQ(Run({"verse", folder, "Gen 1:1"}, out), 1) << out;
+  EXPECT_EQ(out, "vrn-verse: Damaged Module File - " + folder + "Text.Dat. Recompile Module.\n");
+}
+
 }  // namespace

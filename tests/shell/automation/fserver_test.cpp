@@ -101,9 +101,35 @@ TEST_F(ServerTest, OpenAndCloseDriveTheWindow) {
   Run("CloseServer");
   EXPECT_EQ(window.calls, (std::vector<std::string>{"restore", "close"}));
   window.calls.clear();
-  Run("CloseServer");  // one more than opened: the count stays at 0 and asks again
+  Run("CloseServer");  // one more than opened: nothing the client opened is left to close
   EXPECT_EQ(gServerSessionCount, 0);
+  EXPECT_TRUE(window.calls.empty());
+}
+
+// Sessions are counted per client connection: a client closes only what it opened, so one
+// that never opened the server cannot end the program under another.
+TEST_F(ServerTest, AClientClosesOnlyTheSessionsItOpened) {
+  const auto run = [](const std::string& request, const std::string& client) {
+    std::string reply;
+    ExecuteRemoteRequest(request, reply, client);
+    return reply;
+  };
+  EXPECT_EQ(run("OpenServer", ":1.7"), "Reply: 2.10");
+  window.calls.clear();
+  EXPECT_EQ(run("CloseServer", ":1.9"), "Reply: CloseServer");
+  EXPECT_EQ(run("CloseServer", ":1.9"), "Reply: CloseServer");
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(gServerSessionCount, 1);
+  EXPECT_EQ(run("GetVersionList", ":1.9"), "Reply: KJV\r\nWEB");  // the server is still open
+  // Two clients with a session each: the program ends with the last one's close.
+  EXPECT_EQ(run("OpenServer", ":1.9"), "Reply: 2.10");
+  window.calls.clear();
+  EXPECT_EQ(run("CloseServer", ":1.7"), "Reply: CloseServer");
+  EXPECT_EQ(run("CloseServer", ":1.7"), "Reply: CloseServer");
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(run("CloseServer", ":1.9"), "Reply: CloseServer");
   EXPECT_EQ(window.calls, (std::vector<std::string>{"restore", "close"}));
+  EXPECT_EQ(gServerSessionCount, 0);
 }
 
 TEST_F(ServerTest, OpenServerResetsTheSeparator) {

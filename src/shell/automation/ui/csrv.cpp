@@ -92,7 +92,9 @@ QString TProcessVRNRequest::ExecuteRequest(const QString& Command) {
   // instead of queueing without end, and keeps no other client waiting behind its calls.
   const QString sender = call.service();
   std::size_t& mine = inFlight_[sender];
-  if (mine >= kMaxCallsPerSender || total_ >= kMaxQueuedCalls) {
+  // The bound is each client's: another's load never refuses a client's first call. All of
+  // them together are held to the bus's own bound on a user's connections.
+  if (mine >= kMaxCallsPerSender || (mine > 0 && total_ >= kMaxQueuedCalls)) {
     if (mine == 0) inFlight_.erase(sender);
     sendErrorReply(QDBusError::LimitsExceeded, "VorlanBible is busy with earlier requests");
     return QString();
@@ -141,7 +143,7 @@ void TProcessVRNRequest::AnswerNext() {
 }
 
 void TProcessVRNRequest::Answer(const Pending& call) {
-  const TRequestResult r = ::ExecuteRequest(ToCodePage(call.command));
+  const TRequestResult r = ::ExecuteRequest(ToCodePage(call.command), call.message.service().toStdString());
   QDBusMessage reply;
   switch (r.status) {
     case TRequestStatus::Done:

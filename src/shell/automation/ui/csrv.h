@@ -63,9 +63,11 @@ class TProcessVRNRequest : public QObject, protected QDBusContext {
   void Answer(const Pending& call);
 
   // A client waits for its reply, so more than a few calls of one sender in flight means it
-  // floods the bus; the rest of all of them is bounded too.
+  // floods the bus. Each client's first call is taken whatever the others sent (their number
+  // is the bus's bound on one user's connections); its further ones while the calls of all
+  // of them waiting reach kMaxQueuedCalls are refused.
   static constexpr std::size_t kMaxCallsPerSender = 4;
-  static constexpr std::size_t kMaxQueuedCalls = 64;
+  static constexpr std::size_t kMaxQueuedCalls = 256;
   std::map<QString, std::deque<Pending>> waiting_;  // per sender, in arrival order
   std::map<QString, std::size_t> inFlight_;         // per sender, waiting or being answered
   std::deque<QString> turns_;                       // senders with a call waiting

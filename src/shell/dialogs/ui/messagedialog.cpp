@@ -1,8 +1,12 @@
 #include "shell/dialogs/ui/messagedialog.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -81,6 +85,7 @@ void TMessageDialog::FormInit(const std::string& text, const std::string& captio
   for (QPushButton* b : {CmdYes, CmdNo, CmdHelp}) b->move(b->x(), b->y() + box.grow);
   setWindowTitle(PlainText(caption));
   SetFormDefaults(*this);
+  FitWholeText();
   setWindowFlag(Qt::WindowStaysOnTopHint);
   if (type == 3) {
     if (helpTopic.empty()) {
@@ -106,6 +111,36 @@ void TMessageDialog::FormInit(const std::string& text, const std::string& captio
                                           QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
   const int t = type >= 0 && type <= 3 ? type : 2;
   Icon->setPixmap(style()->standardIcon(icons[t]).pixmap(32, 32));
+}
+
+// In the font the form defaults gave: a word wider than the text's width (a long path)
+// cannot be wrapped, so the box widens to it as far as the screen allows; lines of their own
+// (a report's "The details are in ...") take room the one-line estimate does not count, so the
+// text is as tall as its laid-out lines. No line is cut off.
+void TMessageDialog::FitWholeText() {
+  const QFontMetrics metrics(FormText->font());
+  int longest = 0;
+  for (const QString& line : FormText->text().split(QLatin1Char('\n')))
+    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      longest = std::max(longest, metrics.horizontalAdvance(word));
+  if (longest + 4 > FormText->width()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int frame = width() - FormText->width();
+    const int room = screen ? screen->availableGeometry().width() - frame - 40 : longest + 4;
+    const int grow = std::min(longest + 4, std::max(room, FormText->width())) - FormText->width();
+    if (grow > 0) {
+      FormText->resize(FormText->width() + grow, FormText->height());
+      resize(width() + grow, height());
+      for (QPushButton* b : {CmdYes, CmdNo, CmdHelp}) b->move(b->x() + grow, b->y());
+    }
+  }
+  const int needed = FormText->heightForWidth(FormText->width());
+  if (needed > FormText->height()) {
+    const int grow = needed - FormText->height();
+    FormText->resize(FormText->width(), needed);
+    resize(width(), height() + grow);
+    for (QPushButton* b : {CmdYes, CmdNo, CmdHelp}) b->move(b->x(), b->y() + grow);
+  }
 }
 
 void TMessageDialog::Answer(int result) {

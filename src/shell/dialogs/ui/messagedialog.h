@@ -19,6 +19,7 @@ class TMessageDialog : public QDialog {
  public:
   explicit TMessageDialog(QWidget* parent = nullptr);
   void FormInit(const std::string& text, const std::string& caption, int type, const std::string& helpTopic);
+  void FitWholeText();
 
   TStaticText* FormText;
   TImage* Icon;

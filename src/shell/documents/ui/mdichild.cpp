@@ -422,7 +422,12 @@ void TMdiChild::FormRefresh(TInt entry) {
   if (entry != -1) f.NoteNmbr = entry;
   f.ForwardMove = true;
   ScreenAlternateVersions(f.VersionId, f.AltVersions);
-  SetVersionAttributes();
+  try {
+    SetVersionAttributes();
+  } catch (...) {
+    UpdateEnd();  // the window is drawn again
+    throw;
+  }
   const TChildDisplays& d = ChildDisplays();
   try {
     if (f.FormId <= ctVSN) {

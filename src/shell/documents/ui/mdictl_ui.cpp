@@ -95,7 +95,16 @@ class TQtMdiWindows final : public TMdiWindows {
     return child;
   }
   void ForgetPreviousActive(TMdiChild* child) override { child->PrevActiveForm = nullptr; }
-  bool FormInit(TMdiChild* child, const TFormInitArgs& args) override { return child->FormInit(args); }
+  bool FormInit(TMdiChild* child, const TFormInitArgs& args) override {
+    QPointer<TMdiChild> guard(child);
+    try {
+      return child->FormInit(args);
+    } catch (...) {
+      // A window whose module cannot be opened is not left half made.
+      if (guard) Close(guard);
+      throw;
+    }
+  }
   void FormRefresh(TMdiChild* child, TInt entry) override { child->FormRefresh(entry); }
   void MenuAndTabs(TMdiChild* child, bool showTabPanel) override {
     child->PopMenuSetup();

@@ -1,4 +1,5 @@
 #include "shell/startup/ui/testhooks.h"
+#include "shell/startup/ui/eventguard.h"
 
 #include <sys/stat.h>
 
@@ -336,6 +337,28 @@ bool ClickControl(QWidget& form, const std::string& name) {
   return true;
 }
 
+// Clicks the row of a form's named list whose text begins with `text`, as the window system
+// delivers a click on it (the row scrolled into sight first).
+bool PickListRow(QWidget& form, const std::string& name, const std::string& text) {
+  auto* list = qobject_cast<QListWidget*>(FindControl(form, name));
+  if (!list || !list->isVisible() || !list->isEnabled()) return false;
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    if (!item->text().startsWith(QString::fromStdString(text))) continue;
+    list->scrollToItem(item);
+    QWidget* viewport = list->viewport();
+    QPointer<QWidget> guard(viewport);
+    const QPoint at = list->visualItemRect(item).center();
+    const QPoint global = viewport->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (guard) QCoreApplication::sendEvent(guard, &release);
+    return true;
+  }
+  return false;
+}
+
 // Types text into a form's named text box (an editable combo box's line), which takes the
 // focus first: its old text selected, then a key press carrying each character.
 bool TypeIntoControl(QWidget& form, const std::string& name, const std::string& text) {
@@ -424,6 +447,9 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
     bool done = false;
     if (verb == "click") {
       done = ClickControl(*guard, rest);
+    } else if (verb == "pick") {
+      const std::size_t second = rest.find(':');
+      done = second != std::string::npos && PickListRow(*guard, rest.substr(0, second), rest.substr(second + 1));
     } else if (verb == "type") {
       const std::size_t second = rest.find(':');
       done = second != std::string::npos && TypeIntoControl(*guard, rest.substr(0, second), rest.substr(second + 1));
@@ -875,7 +901,9 @@ class TStepRunner {
     gStepClicks = step.clicks;
     QPointer<TMdiForm> form(&form_);
     const std::size_t logged = gStartupLogList.size();
-    const std::string note = Run(step);
+    // A step's handler that raises is reported as the event loop reports it, and the steps go on.
+    std::string note;
+    if (!RunReportingExceptions([&] { note = Run(step); })) note = "raised";
     // The step's lines of the start-up log, which a command may also delete or move.
     for (std::size_t i = logged <= gStartupLogList.size() ? logged : 0; i < gStartupLogList.size(); ++i)
       Say("VRN_TEST_LOG: " + gStartupLogList[i]);

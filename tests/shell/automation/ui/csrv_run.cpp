@@ -6,6 +6,8 @@
 // with searches, which keeps another client waiting for a few of its calls at most. Skipped
 // where dbus-daemon is not installed.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -500,6 +502,73 @@ TEST_F(CSrvRun, OneClientsFloodDelaysAnotherByAFewCallsAtMost) {
   watchers.clear();
   QDBusConnection::disconnectFromBus("csrv-flood");
   QDBusConnection::disconnectFromBus("csrv-other");
+}
+
+// Thirty clients each with four heavy calls in flight, and a polite client asking once: the
+// bound is each client's, so the polite client's first call is answered, not refused as busy;
+// and a client that never opened the server cannot close it under another.
+TEST_F(CSrvRun, ManyClientsNeverRefuseAnotherClientsFirstCall) {
+  StartBus();
+  Process vrn = Spawn({program + "Vrn"}, env, box.root() + "vrn.out");
+  bool notReady = false;
+  FirstAnswer("GetVersionList", notReady, &vrn);
+  Expect("OpenServer", "Reply: 2.10");
+  const auto request = [](const QString& command) {
+    QDBusMessage m = QDBusMessage::createMethodCall("org.vorlan.VorlanBible", "/CSRV/ProcessVRNRequest",
+                                                    "org.vorlan.VorlanBible.CSRV.IProcessVRNRequest",
+                                                    "ExecuteRequest");
+    m << command;
+    return m;
+  };
+  const auto reply = [](const QDBusMessage& r) {
+    return r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty() ? r.arguments().first().toString().toStdString()
+                                                                              : r.errorName().toStdString();
+  };
+  // A stranger's CloseServer ends nothing.
+  QDBusConnection stranger = QDBusConnection::connectToBus(QString::fromStdString(address), "csrv-stranger");
+  ASSERT_TRUE(stranger.isConnected());
+  EXPECT_EQ(reply(stranger.call(request("CloseServer"), QDBus::Block, 120000)), "Reply: CloseServer");
+  EXPECT_FALSE(Reap(vrn, false));
+  Expect("GetVersionList", "Reply: KJV\r\nKJVS");
+
+  constexpr int kClients = 30, kCalls = 4;
+  std::vector<QString> names;
+  std::vector<std::string> replies;
+  std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+  int done = 0;
+  for (int c = 0; c < kClients; ++c) {
+    names.push_back(QString("csrv-load-%1").arg(c));
+    QDBusConnection load = QDBusConnection::connectToBus(QString::fromStdString(address), names.back());
+    ASSERT_TRUE(load.isConnected());
+    for (int i = 0; i < kCalls; ++i) {
+      watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(
+          load.asyncCall(request("GetSearchList KJV \"in the beginning\" 1 *"), 600000)));
+      QObject::connect(watchers.back().get(), &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
+        replies.push_back(reply(w->reply()).substr(0, 40));
+        ++done;
+      });
+    }
+  }
+  QDBusConnection polite = QDBusConnection::connectToBus(QString::fromStdString(address), "csrv-polite");
+  ASSERT_TRUE(polite.isConnected());
+  std::string politeReply;
+  QDBusPendingCallWatcher asked(polite.asyncCall(request("GetVersionList"), 600000));
+  QObject::connect(&asked, &QDBusPendingCallWatcher::finished,
+                   [&](QDBusPendingCallWatcher* w) { politeReply = reply(w->reply()); });
+  while (done < kClients * kCalls || politeReply.empty()) {
+    if (Reap(vrn, false)) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_EQ(politeReply, "Reply: KJV\r\nKJVS");
+  // Every heavy call was within its client's bound: answered, none refused.
+  EXPECT_EQ(std::count(replies.begin(), replies.end(), "org.freedesktop.DBus.Error.LimitsExceeded"), 0);
+  EXPECT_EQ(static_cast<int>(replies.size()), kClients * kCalls);
+  Expect("CloseServer", "Reply: CloseServer");
+  EXPECT_EQ(Wait(vrn, 60), 0) << Diagnostics();
+  watchers.clear();
+  for (const QString& n : names) QDBusConnection::disconnectFromBus(n);
+  QDBusConnection::disconnectFromBus("csrv-stranger");
+  QDBusConnection::disconnectFromBus("csrv-polite");
 }
 
 TEST_F(CSrvRun, BusActivation) {
