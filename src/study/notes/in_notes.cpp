@@ -533,7 +533,7 @@ bool TNoteStore::CommitBatch(const std::string& removedFile, std::string& failed
     NoteTextAbandonBatch();
     return false;
   }
-  swap->Remove(final, area);
+  swap->Remove(final, area, true);
   return NoteTextCommitBatch(failedPath, [&] {
     const std::string aside = swap->Aside(final);
     trashed = !aside.empty() && SendToRecycleBinAs(aside, final);
