@@ -6,7 +6,8 @@
 // catalogue is loaded, and saved with every module built; Tools.Log, Tools.Err and AutoEdit.Lst
 // go there; default the program's own user data folder), --power-user (the user level that
 // builds modules), --yes or --continue-on-errors (answer Yes when a build has more than 10
-// serious errors, for scripted builds).
+// serious errors, for scripted builds), --shared-data DIR (the shared data folder Move Noteset
+// moves a note set into; default the one the program's configuration names).
 // Log-box lines are printed as they come; status-line texts are printed after a "~". A run
 // that did not complete ends with one line on standard error: the step, what failed (with the
 // file and line where the source has them) and the log file.
@@ -36,6 +37,7 @@
 #include "foundation/killsteps.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "shell/links/importertool.h"
 
@@ -94,7 +96,7 @@ class CommandLineQuestions : public compiler::Questions {
 int Usage() {
   std::fprintf(stderr,
                "usage: vrn-tools <batch name> [--source DIR] [--destination DIR] [--working DIR] [--control DIR]\n"
-               "                 [--user-data DIR] [--power-user] [--yes] [parameters...]\n"
+               "                 [--user-data DIR] [--shared-data DIR] [--power-user] [--yes] [parameters...]\n"
                "       vrn-tools batch [file] [options]\n"
                "       vrn-tools ReIndexNote ABBREVIATION RADIX [--user-data DIR]\n"
                "       vrn-tools RenameNoteModule OLD NEW [--user-data DIR]\n");
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
   InstallKillStepsFromEnvironment();
   const std::string name = argv[1];
   compiler::ToolPaths paths;
-  std::string userData;
+  std::string userData, sharedData;
   bool powerUser = false, continueOnErrors = false;
   std::vector<std::string> parameters;
   for (int i = 2; i < argc; ++i) {
@@ -153,13 +155,14 @@ int main(int argc, char** argv) {
     else if (arg == "--working") ok = value(paths.working);
     else if (arg == "--control") ok = value(paths.control);
     else if (arg == "--user-data") ok = value(userData);
+    else if (arg == "--shared-data") ok = value(sharedData);
     else if (arg == "--power-user") powerUser = true;
     else if (arg == "--continue-on-errors" || arg == "--yes") continueOnErrors = true;
     else if (arg.rfind("--", 0) == 0) ok = false;
     else parameters.push_back(arg);
     if (!ok) return Usage();
   }
-  for (std::string* p : {&paths.source, &paths.destination, &paths.working, &paths.control, &userData})
+  for (std::string* p : {&paths.source, &paths.destination, &paths.working, &paths.control, &userData, &sharedData})
     *p = FromStartFolder(*p);
   const bool reIndex = name == "ReIndexNote", rename = name == "RenameNoteModule";
   int tool = -1;
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
   gPowerUser = powerUser;
   // The catalogue's stored paths ("&hd\", "&sd\") name the program's folders, as in the program.
   gProgramPath = ProgramFolder();
-  gSharedPath = GetSDPath();
+  gSharedPath = sharedData.empty() ? GetSDPath() : Folder(sharedData);
   if (userData.empty()) userData = GetUDPath(gProgramPath);
   userData = Folder(userData);
   std::error_code made;
@@ -208,6 +211,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrn-tools: cannot use the user data folder %s\n", userData.c_str());
     return 1;
   }
+  // A swap a kill interrupted (a note set moved with its catalogue) is finished or undone
+  // before the catalogue is read, as the program's start does.
+  for (const std::string& folder : {userData, gSharedPath})
+    if (!folder.empty()) swapj::Sweep(folder);
   // A folder without catalogue files starts an empty catalogue (written only when a module is
   // added), rather than one marked for rebuilding.
   compiler::OpenCatalogue(userData);

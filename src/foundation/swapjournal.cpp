@@ -12,6 +12,7 @@
 #include <set>
 
 #include "foundation/startuplog.h"
+#include "foundation/trashentry.h"
 #include "platform/files.h"
 
 namespace swapj {
@@ -111,6 +112,7 @@ struct Journal {
     bool hadOld = false;
   };
   std::vector<Item> items;
+  std::vector<std::string> trash;  // finals whose removed entry goes to the trash
 };
 
 std::string Encode(const Journal& j) {
@@ -119,6 +121,7 @@ std::string Encode(const Journal& j) {
   for (const std::string& d : j.dirs) text += "D " + Escape(d) + "\n";
   for (const Journal::Item& i : j.items)
     text += "I " + Escape(i.staged) + "\t" + Escape(i.final) + "\t" + Escape(i.backup) + "\t" + (i.hadOld ? "1" : "0") + "\n";
+  for (const std::string& t : j.trash) text += "T " + Escape(t) + "\n";
   return text + "E\n";
 }
 
@@ -139,8 +142,9 @@ bool Decode(const std::string& text, Journal& j) {
         break;
       case 'A':
       case 'D':
+      case 'T':
         if (!Unescape(rest, value) || value.empty()) return false;
-        (l[0] == 'A' ? j.areas : j.dirs).push_back(value);
+        (l[0] == 'A' ? j.areas : l[0] == 'D' ? j.dirs : j.trash).push_back(value);
         break;
       case 'I': {
         std::vector<std::string> f;
@@ -334,10 +338,10 @@ void TSwap::Replace(const std::string& staged, const std::string& finalPath) {
   items_.push_back({staged, finalPath, area + "/b" + std::to_string(++counter_), false});
 }
 
-void TSwap::Remove(const std::string& finalPath, const std::string& area) {
+void TSwap::Remove(const std::string& finalPath, const std::string& area, bool toTrash) {
   for (const Item& i : items_)
     if (i.final == finalPath) return;
-  items_.push_back({"", finalPath, NoSlash(area) + "/b" + std::to_string(++counter_), false});
+  items_.push_back({"", finalPath, NoSlash(area) + "/b" + std::to_string(++counter_), false, toTrash});
 }
 
 std::string TSwap::Aside(const std::string& finalPath) const {
@@ -377,6 +381,7 @@ bool TSwap::Commit(std::string& failedPath, const std::function<void()>& afterPl
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
       if (planned.insert(*it).second) j.dirs.push_back(*it);
     j.items.push_back({i.staged, i.final, i.backup, i.hadOld});
+    if (i.trash && i.staged.empty()) j.trash.push_back(i.final);
   }
   if (!WriteJournal(areas_.front().path, j)) {
     failedPath = areas_.front().path + "/" + kJournalName;
@@ -445,6 +450,15 @@ bool Recover(const std::string& areaPath, std::time_t olderThan) {
     }
     std::string failed;
     if (j.state == 'C' && RollForward(j, false, failed)) {
+      // A removal the swap's owner sends to the trash goes there, as the live commit does it,
+      // rather than with the areas.
+      for (const std::string& t : j.trash)
+        for (const Journal::Item& i : j.items)
+          if (i.final == t && i.staged.empty() && Exists(i.backup) && !SendToRecycleBinAs(i.backup, i.final)) {
+            const bool back = !Exists(i.final) && ::rename(i.backup.c_str(), i.final.c_str()) == 0;
+            StartupLog("Staging folder " + area + ": " + i.final + " could not go to the trash" +
+                       (back ? "; left in its place" : "; kept in " + area));
+          }
       StartupLog("Staging folder " + area + ": an interrupted swap was finished");
     } else {
       if (j.state == 'C') {

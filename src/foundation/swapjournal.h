@@ -38,8 +38,10 @@ class TSwap {
   // The staged entry (inside an area) takes the final path's place; an old entry there is
   // moved aside into the same area. Folders are swapped as one entry.
   void Replace(const std::string& staged, const std::string& finalPath);
-  // The final path goes (aside into the area).
-  void Remove(const std::string& finalPath, const std::string& area);
+  // The final path goes (aside into the area). With toTrash the swap's owner sends the entry
+  // from there to the trash once all is in place (afterPlacing); a recovery that finishes
+  // the swap sends it there too, so a kill never loses it with the areas.
+  void Remove(const std::string& finalPath, const std::string& area, bool toTrash = false);
   bool empty() const { return items_.empty(); }
 
   // Checks every step first (a folder where a file goes, a file where a folder must be
@@ -57,6 +59,7 @@ class TSwap {
     std::string staged;  // empty: a removal
     std::string final, backup;
     bool hadOld = false;
+    bool trash = false;
   };
   struct AreaRec {
     std::string path;

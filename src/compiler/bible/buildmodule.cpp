@@ -175,8 +175,10 @@ class StagingFolder {
   StagingFolder& operator=(const StagingFolder&) = delete;
 
   // Makes the folder and carries over what the destination holds besides a previous build
-  // (hard links, so the old module is never touched); step 2's report of those files.
-  bool Make(const std::string& destination, const std::string& module) {
+  // (hard links, so the old module is never touched); step 2's report of those files. The
+  // files a notes builder of this run left in notesOutput take the place of the destination's
+  // note map, index notes and copyright text.
+  bool Make(const std::string& destination, const std::string& module, const std::string& notesOutput = {}) {
     std::string target = plat::ResolvePath(destination);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     // The staging area is made in the destination's parent, which a bare name ("MYB") lacks.
@@ -201,23 +203,27 @@ class StagingFolder {
     for (const plat::DirEntry& e : plat::ListFolder(target + "/")) {
       const std::string folded = plat::FoldName(e.name);
       const std::string from = target + "/" + e.name, to = path_ + "/" + e.name;
-      if (!(e.isDir && !e.isSymlink) && IsBuildFile(names, e.name) && !Keep(folded)) continue;  // made anew
+      if (!(e.isDir && !e.isSymlink) && IsBuildFile(names, e.name)) continue;  // made anew
+      if (!notesOutput.empty() && !e.isDir && IsNotesOutputFile(folded)) continue;  // the notes builder's instead
       if (!Carry(from, to)) {
         SysLog("Unable to Copy " + from, kSysError);
         return false;
       }
       if (e.isDir && !e.isSymlink) continue;
-      if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x' ||
-          Keep(folded))
+      if (HasExtension(folded, ".jpg") || HasExtension(folded, ".jpeg") || folded == "index.dat" || folded[0] == 'x')
         continue;
       SysLog("File not deleted: " + e.name, kSysWarning);
     }
+    if (notesOutput.empty()) return true;
+    for (const plat::DirEntry& e : plat::ListFolder(notesOutput)) {
+      if (e.isDir || e.isSymlink) continue;
+      if (!Carry(notesOutput + e.name, path_ + "/" + e.name)) {
+        SysLog("Unable to Copy " + notesOutput + e.name, kSysError);
+        return false;
+      }
+    }
     return true;
   }
-
-  // A build file the notes builder of this run made for the build (its copyright text), which
-  // the build takes over rather than removes.
-  void KeepBuildFile(const std::string& name) { keep_.push_back(plat::FoldName(name)); }
 
   // Flushes every file the build left in the folder, then the folder itself: the build's
   // writers defer their own flushes to this one pass.
@@ -247,7 +253,11 @@ class StagingFolder {
   std::string folder() const { return path_ + "/"; }
 
  private:
-  bool Keep(const std::string& folded) const { return std::find(keep_.begin(), keep_.end(), folded) != keep_.end(); }
+  // What a notes builder makes for the destination: the note map, the index notes ("x" and
+  // five characters) and the copyright text.
+  static bool IsNotesOutputFile(const std::string& folded) {
+    return folded == "index.dat" || folded == "copyrite.dat" || (folded.size() == 6 && folded[0] == 'x');
+  }
 
   static bool SyncPath(const std::string& path) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -277,7 +287,6 @@ class StagingFolder {
   }
 
   swapj::TSwap swap_;
-  std::vector<std::string> keep_;
   std::string path_, target_;
 };
 
@@ -430,10 +439,12 @@ bool StagedBuild(TSystemTools& st, CompileDataSet& compile) {
   if (st.CheckOnly) return BuildSteps(st, compile);
   const std::string destination = st.DestinationDir;
   StagingFolder staging;
-  // 2: the previous build stays in the destination until the new one replaces it
-  if (st.NotesCopyright) staging.KeepBuildFile("Copyrite.Dat");
+  // 2: the previous build stays in the destination until the new one replaces it; what the
+  // notes builder of this run made goes into the new one only
+  const std::string notesOutput = st.NotesOutput;
   st.NotesCopyright = false;
-  if (!staging.Make(destination, st.ModuleName)) {
+  st.NotesOutput.clear();
+  if (!staging.Make(destination, st.ModuleName, notesOutput)) {
     SysLog("Unable to Create a Staging Folder beside " + destination, kSysError);
     st.FailedStep = "Destination";
     return false;

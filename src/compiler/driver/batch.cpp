@@ -122,7 +122,7 @@ bool RunTool(TSystemTools& st) {
   switch (st.CurrentTool) {
     case 0: return true;
     case 1: return CallRoutine("BuildModule");
-    case 2: return CallRoutine("BuildNotes");
+    case 2: return CallRoutine("BuildNotes") && PlaceNotesOutput();
     case 3: return CallRoutine("CreateConfigurationSummary");
     case 4: {
       // A critical error also fails the notes build; it is said before the failure returns.
@@ -437,6 +437,8 @@ bool Run() {
   h.engine->VersionClear();
   st.CurrentTool = st.RequestedTool;
   st.CriticalError = false;
+  st.NotesCopyright = false;
+  st.NotesOutput.clear();
   st.LastError.clear();
   st.FailedStep.clear();
   SysLogOpen();
@@ -458,9 +460,8 @@ bool Run() {
   if (st.CurrentTool != 0 && !CheckDestinationDirectory(st.DestinationDir) &&
       (st.CurrentTool == 1 || st.CurrentTool == 4)) {
     std::error_code ec;
-    // The notes builder of tool 4 writes its copyright and index files there first.
     const fs::path destination = fs::path(plat::ResolvePath(st.DestinationDir)).parent_path();
-    const std::string parent = (st.CurrentTool == 4 ? destination : destination.parent_path()).string();
+    const std::string parent = destination.parent_path().string();
     if (!parent.empty() && !fs::create_directories(parent, ec) && ec) {
       SysLog("Unable to Create " + parent, kSysError);
       st.FailedStep = "Destination";

@@ -26,9 +26,13 @@ struct TSystemTools {
   bool CheckOnly = false;
   std::int32_t ErrorCount = 0;
   bool CriticalError = false;
-  // The notes builder of this run wrote the destination's Copyrite.Dat, which the module build
-  // that follows takes over (it is a build file it would otherwise drop).
+  // The notes builder of this run wrote a Copyrite.Dat for the destination, which the module
+  // build that follows takes over (it is a build file it would otherwise drop).
   bool NotesCopyright = false;
+  // The folder of the run's work folder where the notes builder left what it made for the
+  // destination (Index.Dat, the "x" index notes, Copyrite.Dat): the module build that follows
+  // takes them into its staged module, tool 2 swaps them in alone; "" when there is none.
+  std::string NotesOutput;
   bool NoNumbers = false;
   bool NoCheck = false;
   std::uint8_t Options = 0;

@@ -1,6 +1,10 @@
 #include "compiler/maintenance/moduletools.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "compiler/bible/expandfile.h"
 #include "compiler/driver/syslog.h"
@@ -16,6 +20,7 @@
 #include "foundation/configur.h"
 #include "foundation/iolib.h"
 #include "foundation/notefolders.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vb.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
@@ -231,6 +236,29 @@ int BuildDictionaryIndex() {
 
 // ---- Tool 17 -----------------------------------------------------------------------------------
 
+namespace {
+
+// A copy of a note folder or map beside its new place, the old one left as it is: hard links
+// where the two places share a file system.
+bool StageCopy(const std::string& from, const std::string& to, bool folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path source = plat::ResolvePath(from);
+  if (!folder) {
+    if (::link(source.c_str(), to.c_str()) == 0) return true;
+    fs::copy_file(source, to, ec);
+    return !ec;
+  }
+  fs::copy(source, to, fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks, ec);
+  if (!ec) return true;
+  fs::remove_all(to, ec);
+  ec.clear();
+  fs::copy(source, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  return !ec;
+}
+
+}  // namespace
+
 bool MoveNoteSetFolders(const std::string& abbreviation, std::uint8_t noteType, const std::string& folder) {
   std::string target = folder;
   if (!target.empty() && target.back() != '/') target += '/';
@@ -244,20 +272,15 @@ bool MoveNoteSetFolders(const std::string& abbreviation, std::uint8_t noteType, 
   gBibleCtl->EndAccess();
   if (path.empty() || path == "*") return false;
   const std::string from = path.substr(0, path.find_last_of('/') + 1);
+  // What a killed move left in either folder is finished or undone first (its journal lies
+  // with the catalogue, which the start's sweep takes up).
+  for (const std::string& folder : {from, target})
+    if (!folder.empty()) swapj::Sweep(folder);
   if (from.empty() || CompareFileName(from, target) == 0) return false;
 
   struct Moved {
     std::string From, To;
     bool Folder;
-  };
-  auto rename = [](const Moved& m, bool back) {
-    const std::string& a = back ? m.To : m.From;
-    const std::string& b = back ? m.From : m.To;
-    return m.Folder ? DirectoryRename(a, b) : FileRename(a, b);
-  };
-  std::vector<Moved> moved;
-  auto undo = [&] {
-    for (auto m = moved.rbegin(); m != moved.rend(); ++m) rename(*m, true);
   };
   std::vector<Moved> planned;
   if (noteType == ntNTS && File_Exists(from + alias + ".Map")) planned.push_back({from + alias + ".Map", target + alias + ".Map", false});
@@ -265,20 +288,53 @@ bool MoveNoteSetFolders(const std::string& abbreviation, std::uint8_t noteType, 
     const std::string dir = from + CreateNoteDirectory(alias, n);
     if (Directory_Exists(dir)) planned.push_back({dir, target + CreateNoteDirectory(alias, n), true});
   }
+  // Never over something already in the shared folder.
+  for (const Moved& step : planned)
+    if (File_Exists(step.To) || Directory_Exists(step.To)) return false;
+
+  // The folders, the map and the catalogue that names their place are one change: each staged
+  // beside its place and swapped in by one journaled commit, which the next start (or run of
+  // the tools) finishes or undoes after a kill.
+  swapj::TSwap swap;
+  const std::string prefix = ".move-" + alias + ".";
+  const std::string into = gUserDataPath.empty() || gUserDataPath.back() == '/' ? gUserDataPath : gUserDataPath + "/";
+  const std::string catalogue = into.empty() ? "" : swap.Area(plat::ResolvePath(into), prefix);
+  const std::string newArea = swap.Area(plat::ResolvePath(target), prefix);
+  // The old parts go aside into the catalogue's area where they can (one file system): a kill
+  // while the areas go then leaves nothing in a folder no catalogue entry names any more.
+  struct stat data {}, module {};
+  const bool oneDevice = !catalogue.empty() && ::stat(catalogue.c_str(), &data) == 0 &&
+                         ::stat(plat::ResolvePath(from).c_str(), &module) == 0 && data.st_dev == module.st_dev;
+  const std::string oldArea = oneDevice ? catalogue : swap.Area(plat::ResolvePath(from), prefix);
+  if (catalogue.empty() || newArea.empty() || oldArea.empty()) return false;
   for (const Moved& step : planned) {
-    // Never over something already in the shared folder.
-    if (File_Exists(step.To) || Directory_Exists(step.To) || !rename(step, false)) {
-      undo();
+    const std::string staged = swap.NewPath(newArea);
+    if (!StageCopy(step.From, staged, step.Folder)) return false;
+    swap.Replace(staged, plat::ResolvePath(step.To));
+    swap.Remove(plat::ResolvePath(step.From), oldArea);
+  }
+  auto setPath = [&](const std::string& value) {
+    if (!gBibleCtl->FindModule(abbreviation)) {
+      gBibleCtl->EndAccess();
       return false;
     }
-    moved.push_back(step);
-  }
-  if (!gBibleCtl->FindModule(abbreviation)) {
-    undo();
+    gBibleCtl->SetModulePath(value);
+    gBibleCtl->EndAccess();
+    return true;
+  };
+  const std::string saved = catalogue + "/catalogue/";
+  if (!MakeDir(saved) || !setPath(target + alias) || !gBibleCtl->FileSave(saved)) {
+    setPath(path);
     return false;
   }
-  gBibleCtl->SetModulePath(target + alias);
-  gBibleCtl->EndAccess();
+  for (const plat::DirEntry& e : plat::ListFolder(saved))
+    if (!e.isDir) swap.Replace(saved + e.name, plat::ResolvePath(into + e.name));
+  std::string failed;
+  if (!swap.Commit(failed)) {
+    SysLog("Unable to Replace " + failed, kSysError);
+    setPath(path);
+    return false;
+  }
   return true;
 }
 

@@ -45,6 +45,7 @@ bool FlushAndResetNoteBuffer();
 std::string ToolField(const std::string& field);
 
 // Moves the folders "<alias>NN" (and, for note type 4, "<alias>.Map") from the module's folder
-// into `folder` and points the catalogue entry there. On a failed step the moved parts are put
-// back and the path stays. False when nothing was moved.
+// into `folder` and points the catalogue entry there, the catalogue saved in the user data
+// folder: one journaled change, so a failure or a kill at any step leaves the folders and the
+// catalogue as they were or as they are after the move. False when nothing was moved.
 bool MoveNoteSetFolders(const std::string& abbreviation, std::uint8_t noteType, const std::string& folder);

@@ -32,6 +32,7 @@
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
 #include "foundation/notefolders.h"
+#include "foundation/swapjournal.h"
 #include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "platform/files.h"
@@ -83,6 +84,21 @@ bool IsFile(const std::string& path) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(plat::ResolvePath(a), plat::ResolvePath(b), ec);
+}
+
+// The folder of the work folder that holds what the run makes for the destination, made
+// empty; "" when it cannot be made. The destination itself is only changed by the swap that
+// puts a whole module (or tool 2's files) in place.
+std::string MakeNotesOutput(TSystemTools& st) {
+  st.NotesOutput.clear();
+  if (st.WorkingDir.empty()) return "";
+  const std::string folder = st.WorkingDir + "NotesOut.$$$/";
+  std::error_code ec;
+  fs::remove_all(plat::ResolvePath(folder), ec);
+  fs::create_directories(plat::ResolvePath(folder), ec);
+  if (ec || !fs::is_directory(plat::ResolvePath(folder), ec)) return "";
+  st.NotesOutput = folder;
+  return folder;
 }
 
 bool WriteText(std::FILE* out, const std::string& line) {
@@ -250,7 +266,7 @@ void SetBuildNotesModule(std::uint8_t moduleCode, std::uint8_t noteType, std::ui
   u.noteType = noteType;
   u.verses = verses;
   u.firstNT = firstNT;
-  if (ST()) u.outDir = ST()->CheckOnly ? ST()->WorkingDir : ST()->DestinationDir;
+  if (ST()) u.outDir = ST()->CheckOnly ? ST()->WorkingDir : MakeNotesOutput(*ST());
   ConfigureContext(options);
 }
 
@@ -690,14 +706,20 @@ bool BuildNotes() {
   st.ModuleName = name;
   std::string sourceName = name;
   if (sourceName.size() > 1 && sourceName.back() == '_') sourceName.pop_back();
-  // A check run writes nothing outside the work folder.
-  u.outDir = st.CheckOnly ? st.WorkingDir : st.DestinationDir;
+  // Nothing is written into the destination: a check run keeps its files in the work folder,
+  // a build its files for the destination in a folder of it (the module build that follows
+  // takes them into the module it swaps in whole, tool 2 swaps them in alone), so a failure or
+  // a kill at any step leaves the compiled module as it was.
+  st.NotesCopyright = false;
+  u.outDir = st.CheckOnly ? st.WorkingDir : MakeNotesOutput(st);
+  if (u.outDir.empty()) {
+    SysLog("Unable to Open Notes Destination " + st.WorkingDir, kSysError);
+    return false;
+  }
   ::unlink(plat::ResolvePath(st.ControlDir + name + ".Log").c_str());
   DeleteIndexFiles(u.outDir);
   SysLog("Build Notes Module Started", kSysInfo);
   st.CriticalError = false;
-  st.NotesCopyright = false;
-  if (!st.CheckOnly) ::unlink(plat::ResolvePath(st.DestinationDir + "Index.Dat").c_str());
   // 2: the source's character map and book names go with the module's control files
   const std::string control = ModuleControlPath(st.SourceDir, sourceName);
   for (const char* file : {"Fonts.Map", "NewBkNms.Lst"})
@@ -790,4 +812,51 @@ bool BuildNotes() {
     return false;
   }
   return result;
+}
+
+bool PlaceNotesOutput() {
+  TSystemTools* st = ST();
+  if (st == nullptr || st->NotesOutput.empty()) return true;
+  const std::string output = st->NotesOutput;
+  st->NotesOutput.clear();
+  st->NotesCopyright = false;
+  std::string destination = plat::ResolvePath(st->DestinationDir);
+  while (destination.size() > 1 && destination.back() == '/') destination.pop_back();
+  const fs::path place(destination);
+  const std::string parent = place.parent_path().string(), prefix = "." + place.filename().string() + ".new.";
+  // What a killed placement of this module left is finished or undone first.
+  swapj::Sweep(parent, {prefix});
+  swapj::TSwap swap;
+  const std::string area = swap.Area(parent, prefix);
+  if (area.empty()) {
+    SysLog("Unable to Write " + st->DestinationDir, kSysError);
+    return false;
+  }
+  // The destination's own spelling of a name is kept: a file is replaced, never doubled.
+  std::map<std::string, std::string> present;  // folded name -> name in the destination
+  for (const plat::DirEntry& e : plat::ListFolder(destination + "/"))
+    if (!e.isDir) present[plat::FoldName(e.name)] = e.name;
+  std::map<std::string, std::string> placed;
+  for (const plat::DirEntry& e : plat::ListFolder(output)) {
+    if (e.isDir || e.isSymlink) continue;
+    const std::string staged = swap.NewPath(area);
+    if (!FileCopyAlways(output + e.name, staged)) {
+      SysLog("Unable to Write " + staged, kSysError);
+      return false;
+    }
+    const std::string folded = plat::FoldName(e.name);
+    const auto there = present.find(folded);
+    swap.Replace(staged, destination + "/" + (there == present.end() ? e.name : there->second));
+    placed[folded] = e.name;
+  }
+  // The note map and index notes of the previous build go with it.
+  for (const auto& [folded, name] : present)
+    if (!placed.count(folded) && (folded == "index.dat" || (folded.size() == 6 && folded[0] == 'x')))
+      swap.Remove(destination + "/" + name, area);
+  std::string failed;
+  if (!swap.empty() && !swap.Commit(failed)) {
+    SysLog("Unable to Replace " + failed, kSysError);
+    return false;
+  }
+  return true;
 }

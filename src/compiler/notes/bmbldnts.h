@@ -10,8 +10,13 @@
 
 #include "foundation/basetypes.h"
 
-// The whole run for the module of gSystemTools' control parameters.
+// The whole run for the module of gSystemTools' control parameters. The files it makes for the
+// destination (Index.Dat, "x" index notes, Copyrite.Dat) stay in gSystemTools->NotesOutput for
+// the module build that follows.
 bool BuildNotes();
+// Tool 2 alone: those files put into the destination in one journaled swap, the previous note
+// map and index notes going; the destination is left as it was when the swap fails.
+bool PlaceNotesOutput();
 
 // One source note file as the builder reads it.
 struct TNoteInput {

@@ -59,9 +59,9 @@ constexpr std::array<const char*, 17> kModuleAbrKeys = {
 // Window positions and sizes: within a few screens of the largest kind (four 8K screens, 4 x
 // 7680 pixels, side by side); a window further out is on no screen.
 constexpr TInt kMaxScreenExtent = 4 * 7680;
-// Font sizes in points: below 4 letters are dots; 144 points (two inches) is a line a small
-// screen still shows several of. Text layout time grows with the size.
-constexpr TInt kMinFontSize = 4, kMaxFontSize = 144;
+// Font sizes in points: the sizes the font chooser of the preferences lists, 6 to 72 (the
+// standard sizes of the platform's font dialog); a desktop gives no size a user cannot choose.
+constexpr TInt kMinFontSize = 6, kMaxFontSize = 72;
 // Tool-bar icons in pixels: the preferences offer 16, 24 and 32; 64 leaves room for large
 // screens. Every button draws its icon into a bitmap of that size squared.
 constexpr TInt kMinIconSize = 16, kMaxIconSize = 64;
@@ -1064,8 +1064,32 @@ void Reader::OldColourTest() {
   if (old(gOpt.TextColour[0]) && old(gOpt.BackgroundColour[0]) && old(gOpt.HighlightColour[0])) SetDefaultColours();
 }
 
+// A rectangle a desktop names, cut to the area's size and moved to lie within it whole.
+TDesktopRect FitInto(TDesktopRect r, const TDesktopRect& area) {
+  r.Width = std::clamp<TInt>(r.Width, 0, std::max<TInt>(area.Width, 0));
+  r.Height = std::clamp<TInt>(r.Height, 0, std::max<TInt>(area.Height, 0));
+  r.Left = std::clamp<TInt>(r.Left, area.Left, std::max<TInt>(area.Left, area.Left + area.Width - r.Width));
+  r.Top = std::clamp<TInt>(r.Top, area.Top, std::max<TInt>(area.Top, area.Top + area.Height - r.Height));
+  return r;
+}
+
 void Reader::MakeWindow() {
   OldColourTest();
+  // A document window lies within the main window's document area, which is no larger than
+  // the screen's available area.
+  {
+    const TDesktopRect work = host_.WorkArea();
+    const TDesktopRect area{0, 0, work.Width, work.Height};
+    const auto fit = [&](TDesktopRect& r, const char* key) {
+      const TDesktopRect fitted = FitInto(r, area);
+      if (!(fitted == r) && reported_.insert(key).second)
+        StartupLog(std::string("ENV: ") + key + " beyond the screen's available area, fitted to it" +
+                   (fileTitle_.empty() ? std::string() : " in desktop " + fileTitle_));
+      r = fitted;
+    };
+    fit(w_.Rect, "Top= Left= Height= Width=");
+    if (w_.Normal.Width > 0 || w_.Normal.Height > 0) fit(w_.Normal, "NormalTop= NormalLeft= NormalHeight= NormalWidth=");
+  }
   if (w_.FormId != Tiling::ctIMG && (w_.NotePtr == -1 || w_.VersionId == -1)) {
     StartupLog("ENV: Window not restored (module not installed): " + FormIdToStr(w_.FormId));
     ++result_.WindowsSkipped;
@@ -1197,6 +1221,15 @@ void Reader::BuildTables() {
   };
   k["MdiHeight="] = [this](std::string& l) {
     bounds_.Height = std::min(Bounded(l, "MdiHeight=", 0, kMaxScreenExtent), host_.WorkArea().Height);
+    // On one screen the main window lies on its available area whole (several screens may
+    // hold it where the first does not).
+    if (host_.MonitorCount() < 2) {
+      const TDesktopRect fitted = FitInto(bounds_, host_.WorkArea());
+      if (!(fitted == bounds_) && reported_.insert("MdiBounds").second)
+        StartupLog("ENV: MdiTop= MdiLeft= MdiWidth= MdiHeight= beyond the screen's available area, fitted to it" +
+                   (fileTitle_.empty() ? std::string() : " in desktop " + fileTitle_));
+      bounds_ = fitted;
+    }
     host_.SetMainBounds(bounds_);
     f_.LastWidth = bounds_.Width;
     f_.LastHeight = bounds_.Height;

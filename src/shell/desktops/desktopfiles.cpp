@@ -90,17 +90,31 @@ std::string TodayDaily() {
   return t.substr(0, 4) + "/" + t.substr(4, 2) + "/" + t.substr(6, 2);
 }
 
-// A damaged desktop is kept where the user can find it: the trash, else beside itself.
+// Caption, what a shutdown kept, a desktop put in the trash, a desktop renamed ".bad".
+constexpr int kMsgKept = 258;
+
+// Where a damaged desktop went, said to the user (line 2 or 3 of the kept texts).
+void SayPutAside(const std::string& path, std::size_t line) {
+  TStringList lines;
+  GetMessageList(kMsgKept, lines, plat::Utf8ToCodePageForDisplay(path));
+  if (lines.size() > line) MessageBox(lines[line], kMsgInformation, kMsgStylePlain, lines[0]);
+}
+
+// A damaged desktop is kept where the user can find it: the trash, else beside itself; the
+// user is told where.
 void PutAsideDamaged(const std::string& path, const std::string& error) {
   if (SendToRecycleBin(path)) {
     StartupLog("ENV: Damaged desktop moved to the trash: " + path + " (" + error + ")");
+    SayPutAside(path, 2);
     return;
   }
   const std::string bad = path + ".bad";
-  if (::rename(plat::ResolvePath(path).c_str(), plat::ResolvePath(bad).c_str()) == 0)
+  if (::rename(plat::ResolvePath(path).c_str(), plat::ResolvePath(bad).c_str()) == 0) {
     StartupLog("ENV: Damaged desktop renamed to " + bad + " (" + error + ")");
-  else
+    SayPutAside(path, 3);
+  } else {
     StartupLog("ENV: Damaged desktop left in place: " + path + " (" + error + "; " + std::strerror(errno) + ")");
+  }
 }
 
 }  // namespace

@@ -276,9 +276,30 @@ void CheckPass(TExchange& x, const std::string& path, std::unique_ptr<TLineSourc
     if (x.AppendMode && store.Exists(x.ModuleNoteType, x.ModuleNotePtr, n)) ++c.existing;
   };
   TReadLine line;
+  // A header with nothing after it: the file ended where a note began (an exported note
+  // always has lines), so the file was cut.
+  std::string openHeader;
+  std::size_t openHeaderLine = 0;
   while (c.errors.size() < kMaxCheckErrors && reader.Next(line)) {
-    if (!line.header) continue;
+    // A NUL is no part of a note's text: the file is damaged and nothing is stored.
+    if (line.text.find('\0') != std::string::npos) {
+      error(kMsgNothingImported, path + ", line " + std::to_string(reader.Number()) + " (a NUL byte)");
+      continue;
+    }
+    if (!line.header) {
+      openHeader.clear();
+      continue;
+    }
+    openHeader = line.trimmed;
+    openHeaderLine = reader.Number();
     const TExportHeader h = ParseExportHeader(line.trimmed);
+    // A stamp begun and not ended is a header cut short.
+    if (h.stamp.empty() && h.key.find('<') != std::string::npos) {
+      error(kMsgInvalidHeader, Where(path, reader.Number(), line.trimmed));
+      expectSequence = false;
+      openHeader.clear();  // said once
+      continue;
+    }
     const bool show = ++seen % 100 == 0;
     if (h.keyless) {
       expectSequence = true;
@@ -316,6 +337,7 @@ void CheckPass(TExchange& x, const std::string& path, std::unique_ptr<TLineSourc
     c.abort = true;
     return;
   }
+  if (c.errors.size() < kMaxCheckErrors && !openHeader.empty()) error(kMsgInvalidHeader, Where(path, openHeaderLine, openHeader));
   if (c.errors.size() < kMaxCheckErrors && x.Sequence && expectSequence) error(kMsgSequenceOpen, path);
 }
 
@@ -533,7 +555,7 @@ bool TNoteStore::CommitBatch(const std::string& removedFile, std::string& failed
     NoteTextAbandonBatch();
     return false;
   }
-  swap->Remove(final, area);
+  swap->Remove(final, area, true);
   return NoteTextCommitBatch(failedPath, [&] {
     const std::string aside = swap->Aside(final);
     trashed = !aside.empty() && SendToRecycleBinAs(aside, final);

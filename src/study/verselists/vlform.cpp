@@ -1,5 +1,6 @@
 #include "study/verselists/vlform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -201,7 +202,22 @@ bool VLGet(const std::string& fileName, bool append) {
     list[0] = n;
   }
   Study::TVerseSource& src = Study::verseSource();
+  // The end-of-file mark of older editors closes the text; a control byte anywhere else means
+  // the file is not a verse list (damaged, or another kind of file): nothing is taken from it,
+  // and its bytes are never shown.
+  while (!bytes.empty() && bytes.back() == '\x1A') bytes.pop_back();
   const TStringList lines = SplitLines(bytes);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto control = [](char ch) {
+      const unsigned char u = static_cast<unsigned char>(ch);
+      return (u < 0x20 && ch != '\t') || u == 0x7F;
+    };
+    if (std::none_of(lines[n].begin(), lines[n].end(), control)) continue;
+    const std::string where = path + ", line " + std::to_string(n + 1);
+    StartupLog("VLForm:VLGet - not a verse list, control bytes at " + where);
+    Show(kMsgNothingImported, where + " (not a verse list)");
+    return false;
+  }
   int bad = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string t = VBTrim(lines[n]);

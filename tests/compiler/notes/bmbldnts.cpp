@@ -116,9 +116,13 @@ TEST_F(BuildNotesTest, IndexNotesOfTwoHundredLinesGoToTheirOwnFile) {
   };
   box.Write("src/TST00/t00000", "00000\r\n" + index(200) + "00001\r\n" + index(199) + "00002\r\n" + Padding());
   ASSERT_TRUE(BuildNotes()) << ::testing::PrintToString(tools.SystemLog);
-  ASSERT_TRUE(fs::exists(dst + "x00000"));
-  EXPECT_FALSE(fs::exists(dst + "x00001"));
-  EXPECT_EQ(Read(dst + "x00000").substr(0, 16), "00000\r\n $Index\r\n");
+  // Beside the work file until the module build takes them into the module it swaps in.
+  const std::string out = tools.NotesOutput;
+  ASSERT_FALSE(out.empty());
+  ASSERT_TRUE(fs::exists(out + "x00000"));
+  EXPECT_FALSE(fs::exists(out + "x00001"));
+  EXPECT_FALSE(fs::exists(dst + "x00000"));
+  EXPECT_EQ(Read(out + "x00000").substr(0, 16), "00000\r\n $Index\r\n");
   const std::vector<std::string> lines = WorkLines();
   EXPECT_EQ(lines[0], "00001 \x1F");
   EXPECT_EQ(lines[1], " Index Optimised \x1F");
@@ -263,10 +267,11 @@ TEST_F(BuildNotesTest, FmtNotesPutsVerseNotesInVerseOrderAndKeepsTheCopyright) {
   ASSERT_EQ(FmtNotes("TST"), 1) << ::testing::PrintToString(tools.SystemLog);
   EXPECT_EQ(Read(work + "TST"), "00001\r\n one \x1F\r\n00002\r\n00003\r\n00004\r\n00005\r\n00006\r\n six \x1F\r\n"
                                 "00007\r\n seven \x1F\r\n00008\r\n00009\r\n");
-  EXPECT_EQ(Read(dst + "Copyrite.Dat"), " (c) Owner \x1F\r\n");
+  EXPECT_EQ(Read(tools.NotesOutput + "Copyrite.Dat"), " (c) Owner \x1F\r\n");
   EXPECT_FALSE(fs::exists(work + "TST.Tmp"));
   ASSERT_TRUE(BuildNotesMap("TST"));
-  const std::string map = Read(dst + "Index.Dat");
+  EXPECT_FALSE(fs::exists(dst + "Index.Dat"));
+  const std::string map = Read(tools.NotesOutput + "Index.Dat");
   ASSERT_EQ(map.size(), 3888u);
   EXPECT_EQ(static_cast<unsigned char>(map[0]), 0x86);  // verses 1, 6 and 7
   EXPECT_EQ(map.find_first_not_of('\0', 1), std::string::npos);

@@ -1,7 +1,9 @@
 // labels: unit shell desktops hardening
 // Desktop files the user edited or got from elsewhere: every number is kept within its bounds
-// (logged once per key, the desktop still loads), scaling never overflows, a value with a line
-// break is not saved as two lines, and a save that fails counts no run and says why.
+// (logged once per key, the desktop still loads), every window's place and size lies on the
+// screen's available area and a font size in the range the preferences offer, scaling never
+// overflows, a value with a line break is not saved as two lines, and a save that fails counts
+// no run and says why.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/desktops/desktop.h"
@@ -16,6 +19,7 @@
 #include "shell/desktops/desktopfiles.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/mainwindow.h"
+#include "support/msgfixture.h"
 
 namespace {
 
@@ -61,9 +65,11 @@ TEST_F(DesktopHardening, NumbersOutOfRangeAreClampedAndTheDesktopLoads) {
     TInt expected;
   };
   const std::vector<Case> cases = {
-      {"FontSize=100000", [] { return gOpt.FontSize; }, 144},
-      {"FontSize=0", [] { return gOpt.FontSize; }, 4},
-      {"EditorFontSize=-12", [] { return gOpt.EditorFontSize; }, 4},
+      {"FontSize=100000", [] { return gOpt.FontSize; }, 72},
+      {"FontSize=0", [] { return gOpt.FontSize; }, 6},
+      {"FixedFontSize=73", [] { return gOpt.FixedFontSize; }, 72},
+      {"StandardFontSize=5", [] { return gOpt.StandardFontSize; }, 6},
+      {"EditorFontSize=-12", [] { return gOpt.EditorFontSize; }, 6},
       {"IconSize=30000", [this] { return host.f.IconSize; }, 64},
       {"IconSize=1", [this] { return host.f.IconSize; }, 16},
       // A hidden panel's width is negative: only a width past the screen's is out of range.
@@ -107,9 +113,11 @@ TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
   ASSERT_TRUE(EnvDeskTopLoad(path, false));
   ASSERT_EQ(windows.wins.size(), 1u);
   const TDesktopWindow& w = windows.wins[0];
-  EXPECT_EQ(w.Rect.Top, -4 * 7680);
-  EXPECT_EQ(w.Rect.Height, 4 * 7680);
+  // Fitted to the screen's available area (1280 by 984) after the bounds and the scaling.
+  EXPECT_EQ(w.Rect.Top, 0);
+  EXPECT_EQ(w.Rect.Height, 984);
   EXPECT_EQ(w.Rect.Width, 600);
+  EXPECT_EQ(w.Rect.Left, 5);
   EXPECT_GE(w.Normal.Height, -4 * 7680);
   EXPECT_EQ(host.f.EditorWidth, 4 * 7680);
   EXPECT_EQ(host.f.EditorHeight, 200);
@@ -124,6 +132,52 @@ TEST_F(DesktopHardening, WindowSizesAreBoundedAndScaledWithoutOverflow) {
   ASSERT_TRUE(ScaleDesktopSizes(f, 7680, 7680));
   EXPECT_EQ(f.EditorWidth, INT32_MAX);
   EXPECT_EQ(f.VrnStyleHeight, INT32_MIN);
+}
+
+// The main window and each document window of a hostile desktop lie on the screen's
+// available area whole, however far out the file puts them.
+TEST_F(DesktopHardening, HostilePlacesAndSizesAreFittedToTheScreen) {
+  struct Case {
+    TStringList main;
+    TDesktopRect bounds;
+    TStringList child;
+    TDesktopRect rect;
+  } cases[] = {
+      {{"MdiTop=10", "MdiLeft=2147483647", "MdiWidth=800", "MdiHeight=600"}, {480, 10, 800, 600},
+       {"Top=2147483647", "Left=2147483647", "Height=300", "Width=400"}, {880, 684, 400, 300}},
+      {{"MdiTop=99999", "MdiLeft=-99999", "MdiWidth=99999", "MdiHeight=99999"}, {0, 0, 1280, 984},
+       {"Top=-50", "Left=-2147483647", "Height=99999", "Width=99999"}, {0, 0, 1280, 984}},
+      {{"MdiTop=900", "MdiLeft=1200", "MdiWidth=300", "MdiHeight=200"}, {980, 784, 300, 200},
+       {"Top=700", "Left=1000", "Height=500", "Width=500"}, {780, 484, 500, 500}},
+      // Already on the screen: as the file says.
+      {{"MdiTop=20", "MdiLeft=30", "MdiWidth=640", "MdiHeight=480"}, {30, 20, 640, 480},
+       {"Top=5", "Left=6", "Height=70", "Width=80"}, {6, 5, 80, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main[1] + " " + c.child[1]);
+    windows.wins.clear();
+    gStartupLogList.clear();
+    ASSERT_TRUE(EnvDeskTopLoad(WriteDesk("Far.Usr", Desktop(Join({c.main, Block(c.child)}))), false));
+    EXPECT_EQ(desk.MainBounds(), c.bounds);
+    ASSERT_EQ(windows.wins.size(), 1u);
+    EXPECT_EQ(windows.wins[0].Rect, c.rect);
+  }
+}
+
+// A desktop that cannot be loaded is put aside, and the user is told where it went (with the
+// program's own texts).
+TEST_F(DesktopHardening, ADamagedDesktopPutAsideIsSaidToBeThere) {
+  ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";
+  hooks.messages.shown.clear();
+  const std::string path = WriteDesk("Broken.Usr", Desktop({"IconSize=big"}));
+  EXPECT_FALSE(EnvDeskTopLoad(path, false));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::vector<std::string> shown;
+  for (const auto& m : hooks.messages.shown) shown.push_back(m.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Error Loading desktop: " + path,
+                                             "The desktop " + path +
+                                                 " could not be loaded. It was moved to the trash, where it can be "
+                                                 "restored from."}));
 }
 
 TEST_F(DesktopHardening, CountsBeyondTheirLimitsAreDropped) {

@@ -1,4 +1,4 @@
-// labels: unit notesio
+// labels: unit notesio hardening
 // Notes exchange over the whole KJV: the export file's pieces (headers, the SOH rule, the Mac
 // variant, dates, the remap list), the round trip of a verse-notes module and a lexicon in
 // batch and single-file mode into empty sets of the same kind, the From Date, the check pass
@@ -476,6 +476,10 @@ TEST_F(NotesExchange, TheCheckPassReportsEachFaultWithFileAndLine) {
       {"sequence.Exp", "VNotes2", true, {{117, "5: $$$ Ge 1:4"}}},
       {"first-not-header.Exp", "VNotes2", false, {{84, "2: $$$ Ge 1:1"}, {84, "4: $$$ Ge 1:2"}}},
       {"open-sequence.Exp", "VNotes2", true, {{114, ""}}},
+      // A file cut in its last header, or right after it; a NUL byte in a note's text.
+      {"cut-stamp.Exp", "VNotes2", false, {{84, "3: $$$ Ge 1:2 <2020/01/0"}}},
+      {"cut-after-header.Exp", "VNotes2", false, {{84, "3: $$$ Ge 1:2 <2020/01/02 03:05>"}}},
+      {"nul.Exp", "VNotes2", false, {{327, "2 (a NUL byte)"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

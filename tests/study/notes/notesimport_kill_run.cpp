@@ -1,12 +1,12 @@
 // labels: slow integration notesio hardening
 // The program as a user runs it: File > Import > Module finds the notes module's export file
 // in the user data folder and imports it by itself; the run is killed (SIGKILL, by the test
-// hook VRN_TEST_KILL_STEP) at the steps it takes from its window on (spread over the run, with
-// every start and end of a commit): the file writes and the steps of the import's journaled
-// swap, then the window's desktop save at the end. After
+// hook VRN_TEST_KILL_STEP) at every step it takes from its window on: the file writes and the
+// steps of the import's journaled swap, then the window's desktop save at the end. After
 // each kill the next start, which opens the import again, leaves every note of the file in
 // the module exactly once (the import was finished or undone at the start and, when undone,
-// run again), the export file gone and nothing hidden that a killed run left.
+// run again), the export file in the trash as an uninterrupted import leaves it, and nothing
+// hidden that a killed run left.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -98,6 +98,14 @@ class NotesImportKill : public ::testing::Test {
     }
     return image;
   }
+  // The export files in the trash, by their name there.
+  Image Trashed() const {
+    Image image;
+    const std::string files = home + ".local/share/Trash/files/";
+    if (fs::is_directory(files))
+      for (const auto& e : fs::directory_iterator(files)) image[e.path().filename().string()] = vrntest::Sandbox::Read(e.path().string());
+    return image;
+  }
   // Every hidden entry below the user data folder, by its path there.
   std::set<std::string> Hidden() const {
     std::set<std::string> hidden;
@@ -132,15 +140,16 @@ TEST_F(NotesImportKill, AKillAtAnyStepLeavesEveryNoteOnceAfterTheNextStart) {
             "00001-Ge1.1 <2020/01/02 03:04>\r\n In the beginning.\r\n00002-Ge1.2 <2020/01/02 03:05>\r\n Without form.\r\n"
             "00003-Ge1.3 <2020/01/02 03:06>\r\n Let there be light.\r\n");
   EXPECT_EQ(Hidden(), hiddenBefore);
+  EXPECT_EQ(Trashed(), (Image{{"Notes.Exp", kExport}}));
   const std::vector<std::string> steps = vrntest::WriteSteps(counted.err);
   ASSERT_GT(steps.size(), 20u) << counted.err;
 
-  // A kill at a step (spread over the run, and where the swap's journal is written and where
-  // it ends); the next start takes it up.
+  // A kill at each step; the next start takes it up.
   // What the kill left: nothing touched (the next start imports), the import midway (the next
   // start finishes it), or the import over (a kill later, in the desktop save at the end).
-  int untouched = 0, midway = 0, over = 0, wrong = 0, leftovers = 0;
-  const std::vector<std::size_t> points = vrntest::KillPoints(steps, 12);
+  int untouched = 0, midway = 0, over = 0, wrong = 0, leftovers = 0, lost = 0;
+  std::vector<std::size_t> points;
+  for (std::size_t k = 1; k <= steps.size(); ++k) points.push_back(k);
   for (const std::size_t k : points) {
     SCOPED_TRACE(steps[k - 1]);
     Restore(saved);
@@ -153,15 +162,18 @@ TEST_F(NotesImportKill, AKillAtAnyStepLeavesEveryNoteOnceAfterTheNextStart) {
     ASSERT_EQ(next.code, 0) << next.err;
     const bool right = Notes() == imported && !fs::exists(user + "Notes.Exp");
     const bool clean = Hidden() == hiddenBefore;
+    const bool kept = Trashed() == Image{{"Notes.Exp", kExport}};
     EXPECT_TRUE(right);
     EXPECT_TRUE(clean);
+    EXPECT_TRUE(kept) << ::testing::PrintToString(Trashed());
     wrong += !right;
     leftovers += !clean;
+    lost += !kept;
     (kind == 0 ? untouched : kind == 1 ? midway : over) += 1;
   }
   std::printf("notes import: %zu kill points of %zu steps: %d left the module untouched (imported at the next start), %d midway "
-              "(finished by the next start), %d after the import; %d mixed, %d with leftovers\n",
-              points.size(), steps.size(), untouched, midway, over, wrong, leftovers);
+              "(finished by the next start), %d after the import; %d mixed, %d with leftovers, %d lost the export file\n",
+              points.size(), steps.size(), untouched, midway, over, wrong, leftovers, lost);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// labels: unit verselists
+// labels: unit verselists hardening
 // Verse-list files over the whole KJV: BuildVerseList worked out by hand (runs, chapter groups,
 // three books, wraps, the run's last verse kept behind its "-", version switches left out),
 // random lists written and read back at three line sizes, Append, a failure at each step of
-// the atomic replace, and the reader's faults (an unreadable file, a damaged one, a title that
-// reads as a reference). The .Lst fixtures are in tests/data/verselists.
+// the atomic replace, and the reader's faults (an unreadable file, a damaged one, a binary one
+// refused with its line, a title that reads as a reference). The .Lst fixtures are in
+// tests/data/verselists, the seeds of the reader's fuzz target too.
 #include "study/verselists/vlform.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "foundation/msgs.h"
+#include "fuzz/verselist_fuzz.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
@@ -237,6 +239,51 @@ TEST_F(VerseListFiles, ADamagedFileShowsTenBoxesAndTheCountOfTheRest) {
   int logged = 0;
   for (const std::string& l : gStartupLogList) logged += l.find("VLForm:VLGet - Invalid Reference: ") != std::string::npos;
   EXPECT_EQ(logged, 25);
+}
+
+// A file with control bytes is no verse list: refused with the line they are on, nothing of it
+// taken, its bytes never shown; the end-of-file mark of older editors is no such byte.
+TEST_F(VerseListFiles, AFileWithControlBytesIsRefusedWithItsLine) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int line;  // 0: read
+  } cases[] = {
+      {"binary.Lst", vrntest::Sandbox::Read(Fixture("binary.Lst")), 4},
+      {"nul.Lst", std::string("# Ge 1:1\r\n# Joh 3:16\0\r\n", 22), 2},
+      {"escape.Lst", "Title \x1B[31m\r\n# Ge 1:1\r\n", 1},
+      {"eof.Lst", "# Ge 1:1\r\n\x1A", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.messages.shown.clear();
+    gUserVerseList = List({5});
+    gVerseList = List({5});
+    const std::string path = sandbox.Write(c.name, c.bytes);
+    if (c.line == 0) {
+      ASSERT_TRUE(VLForm::VLGet(path, false));
+      EXPECT_EQ(gUserVerseList, List({1}));
+      EXPECT_TRUE(Shown().empty());
+      continue;
+    }
+    EXPECT_FALSE(VLForm::VLGet(path, false));
+    EXPECT_EQ(gUserVerseList, List({5}));
+    EXPECT_EQ(gVerseList, List({5}));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Nothing was imported from " + path + ", line " + std::to_string(c.line) +
+                                                " (not a verse list). What was stored before is unchanged."});
+  }
+}
+
+// The fuzz target's seeds, the damaged files among them, hold its rules.
+TEST_F(VerseListFiles, TheFuzzSeedsHoldTheRules) {
+  int seeds = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(VRN_TEST_DATA_DIR) + "/verselists")) {
+    SCOPED_TRACE(e.path().string());
+    const std::string input = vrntest::Sandbox::Read(e.path().string());
+    EXPECT_TRUE(verselistfuzz::VerseListLoad(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 6);
 }
 
 TEST(VerseListSort, SSortSortsTheCountedElements) {
