@@ -15,6 +15,8 @@
 #include "compiler/bible/compiledataset.h"
 #include "compiler/bible/makeversion.h"
 #include "compiler/bible/passes.h"
+#include "compiler/bible/refs.h"
+#include "compiler/bible/sourceprep.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
@@ -335,6 +337,12 @@ bool BuildSteps(TSystemTools& st, CompileDataSet& compile) {
   // 3
   if (!CreateVersionFile(compile.Select(), st.ControlDir, st.ModuleName)) return failed("MakeVersion");
   TDBControl& header = compile.Select();
+  // The notes builder left verse notes in the engine's numbering whatever their source's: the
+  // module's New Testament starts at the note of the reference version's first one.
+  if (SourcePrep::IsNotesModule(header))
+    if (const TDBControl* reference = compiler::references().Header(ntVSN, st.ReferenceVersion))
+      if (const TInt note = VerseToVerseNote(reference->VersionStd.FirstNTVerse); note > 0)
+        header.VersionStd.FirstNTVerse = note;
   const bool textModule = header.VersionStd.NoteText != 0;
   const std::uint8_t code = header.VersionStd.ModuleCode;
   const std::string moduleControl = ModuleControlPath(st.SourceDir, st.ModuleName);

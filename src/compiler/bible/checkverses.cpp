@@ -77,6 +77,32 @@ TInt NoteToVerse(TInt note) {
   return note <= newTestament ? note + firstNT - 1 : note - newTestament;
 }
 
+namespace {
+
+bool ReferenceSpan(TInt& first, TInt& total) {
+  const TDBControl* reference = compiler::references().Header(ntVSN, ReferenceVersion());
+  if (reference == nullptr || reference->VersionStd.NumberOfVerses < 1) return false;
+  total = reference->VersionStd.NumberOfVerses;
+  first = reference->BookCount() > 0 ? std::max<TInt>(1, reference->GetBookIndex(0)) : 1;
+  if (first > total) first = 1;
+  return true;
+}
+
+}  // namespace
+
+TInt VerseNoteToVerse(TInt note) {
+  TInt first = 1, total = 0;
+  if (!ReferenceSpan(first, total) || note < 1 || note > total) return 0;
+  const TInt tail = total - first + 1;
+  return note <= tail ? note + first - 1 : note - tail;
+}
+
+TInt VerseToVerseNote(TInt verse) {
+  TInt first = 1, total = 0;
+  if (!ReferenceSpan(first, total) || verse < 1 || verse > total) return 0;
+  return verse >= first ? verse - first + 1 : verse + total - (first - 1);
+}
+
 bool CheckVerse(std::string& key, const std::string& line) {
   const TDBControl* compiled = compiler::CompileHeader();
   if (compiled != nullptr && IsVerseKeyedTextModule(*compiled)) {

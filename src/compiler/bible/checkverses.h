@@ -54,6 +54,11 @@ bool IsVerseKeyedTextModule(const TDBControl& header);
 // The verse of the reference version a note number names (the New Testament first: notes 1 to
 // T - F + 1 are verses F to T, the following ones verses 1 to F - 1); 0 when none.
 TInt NoteToVerse(TInt note);
+// A built verse-notes module holds its notes in the engine's numbering of the reference
+// version (note 1 is its first verse s, the verses before s follow its last). The verse a note
+// names, 0 when none; and the note of a verse, 0 when none.
+TInt VerseNoteToVerse(TInt note);
+TInt VerseToVerseNote(TInt verse);
 // For verse-keyed text modules: writes books.inp in the run's work folder with the paths of the
 // files "v?????" in the module's numbered note folders under the source path, in folder order.
 // True when written (or not needed); false when it could not be.

@@ -151,6 +151,14 @@ bool BuildDefFile(const std::string& abbreviation, const std::string& compiledNa
     lines.push_back("NumberOfBooks " + std::to_string(books));
     lines.push_back("NumberOfChapters " + std::to_string(chapters));
     lines.push_back("NumberOfVerses " + std::to_string(verses));
+    // The program writes verse notes in its own numbering (note 1 is the associated version's
+    // first verse), not numbered from the New Testament as a prepared source is: the builder
+    // reads the notes as starting at that verse.
+    if (type == ntNTS && r.ModuleCode != 23 && r.ModuleCode != 24) {
+      TInt first = 1, total = verses;
+      if (!NoteVersionSpan(type, pointer, first, total) || first < 1 || first > verses) first = 1;
+      lines.push_back("FirstNTVerse " + std::to_string(first));
+    }
   }
   lines.push_back("NoteIndex " + std::to_string(r.ModuleNoteIndex));
   if (!r.AssociatedBibleVersion.empty() && ValidateModuleAbr(r.AssociatedBibleVersion))

@@ -101,15 +101,15 @@ std::string VerseReference(const TDBControl& header, TInt verse) {
   return StandardBookAbbreviation(header, ref.Book) + " " + std::to_string(ref.Chapter) + ":" + std::to_string(ref.Verse);
 }
 
-// Verse notes count the New Testament first: notes 1 to T - F + 1 are verses F to T, the
-// following ones verses 1 to F - 1. Note 0 (the copyright text) has no reference. A notes
-// module's notes are verses of the run's reference version (its own books and their names),
-// a verse-keyed text module's its own.
+// A verse-keyed text module's notes count the New Testament first: notes 1 to T - F + 1 are
+// verses F to T, the following ones verses 1 to F - 1, its own books and names. A verse-notes
+// module's notes are, once the notes builder ordered them, notes of the run's reference
+// version in the engine's numbering. Note 0 (the copyright text) has no reference.
 std::string NoteReference(const TDBControl& header, TInt note) {
   if (note < 1) return "";
   if (!IsVerseKeyedTextModule(header)) {
     const TNotePtr version = gSystemTools != nullptr ? gSystemTools->ReferenceVersion : 0;
-    return compiler::references().VrsToRef(ntVSN, version, NoteToVerse(note), compiler::kRefStyleStandard);
+    return compiler::references().VrsToRef(ntVSN, version, VerseNoteToVerse(note), compiler::kRefStyleStandard);
   }
   const TInt total = header.VersionStd.NumberOfVerses, firstNT = header.VersionStd.FirstNTVerse;
   TInt verse = note;

@@ -410,15 +410,26 @@ int NotePars(const std::string& cleaned, Tht& link) {
   const bool hasCommand = code == 0;
   if (!hasCommand && Contains(text, "#")) return kPassageLink;
 
+  // The caller's pointer counts among the modules of its own type only: a link that goes to
+  // another type without naming its module leaves the module open (-1), which the one who
+  // follows it reads as the default module of that type.
+  const TNoteType callerType = link.NoteType;
+  bool named = false;
   TNoteType working = link.NoteType;
   if (hasCommand) {
     const std::string second = WordAt(words, 2);
     working = NoteCmdType(second);
     if (working == ntUnassigned) {
+      const TNoteType before = link.NoteType;
+      const TNotePtr beforePtr = link.NotePtr;
       NoteLd(second, link);
+      named = link.NoteType != before || link.NotePtr != beforePtr;
       working = link.NoteType;
     }
   }
+  auto leaveOpenUnlessNamed = [&]() {
+    if (!named && working != callerType) link.NotePtr = -1;
+  };
 
   if (CountCharacters(text, '"') % 2 == 1) {
     for (char& c : text)
@@ -452,6 +463,7 @@ int NotePars(const std::string& cleaned, Tht& link) {
       if (number < range.From || number > range.To) continue;
       working = range.NoteType;
       link.NotePtr = FindModulePtr(range.Module);
+      named = true;
       break;
     }
     const TInt n = number % kEntryBase;
@@ -464,6 +476,7 @@ int NotePars(const std::string& cleaned, Tht& link) {
     } else if (working == ntNTS) {
       if (MultiMediaType(link.Target) == 0) working = ntTPC;
     }
+    leaveOpenUnlessNamed();
     if (link.NotePtr == -1 && (working == ntGRK || working == ntHEB) && gBibleCtl != nullptr)
       link.NotePtr = gBibleCtl->GetModuleDefault(working);
     link.NoteType = working;
@@ -475,6 +488,7 @@ int NotePars(const std::string& cleaned, Tht& link) {
   if (working == ntWWW || working == ntDoc) return kNoteLink;
   if (hasCommand && !last.empty() && IsReference(last)) {
     if (working != ntVSN) working = ntNTS;
+    leaveOpenUnlessNamed();
     link.NoteType = working;
     link.NoteNmbr = gRef.VerseNumber;
     link.LinkKind = 1;

@@ -152,12 +152,26 @@ std::string MultiMediaFile(TNoteType noteType, TNotePtr notePtr, TNoteType fallb
   return path;
 }
 
+// A media item whose file is missing says so instead of doing nothing.
+void ReportMissingMedia(const std::string& title, TInt number) {
+  constexpr int kMsgEntryNotShown = 142;
+  std::string shown;
+  ErrMsgRtn(kMsgEntryNotShown,
+            "media item " + std::to_string(number) + (title.empty() ? std::string() : " of " + title) +
+                ": its file is not installed",
+            shown);
+}
+
 }  // namespace
 
 void ShowMultiMedia(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, const std::string& title,
                     TInt number, TNotePtr fallbackPtr) {
   const std::string path = MultiMediaFile(noteType, notePtr, fallbackType, number, fallbackPtr);
-  if (!path.empty()) MediaHooks().MultiMediaFormInit(path, title);
+  if (path.empty()) {
+    ReportMissingMedia(title, number);
+    return;
+  }
+  MediaHooks().MultiMediaFormInit(path, title);
 }
 
 void SoundPlayer(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, const std::string& title,
@@ -166,7 +180,10 @@ void SoundPlayer(TNoteType noteType, TNotePtr notePtr, TNoteType fallbackType, c
   try {
     MediaHooks().MultiMediaClose();
     path = MultiMediaFile(noteType, notePtr, fallbackType, number, fallbackPtr);
-    if (path.empty()) return;
+    if (path.empty()) {
+      ReportMissingMedia(title, number);
+      return;
+    }
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const std::size_t dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);

@@ -296,6 +296,13 @@ TInt NoteTextFind(TInt note) {
     }
     if (c < 0) break;
   }
+  // A file written out of order by hand still holds the note: the scans above stop at the
+  // first header past it, so every header is looked at before the note counts as missing.
+  for (int i = 0; i < lines.Count(); ++i)
+    if (IsHeaderLine(lines[i]) && keyOf(i) == key) {
+      b.ScanPos = i;
+      return b.LastFound = i;
+    }
   return -1;
 }
 

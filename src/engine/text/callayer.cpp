@@ -1,6 +1,8 @@
 #include "engine/text/callayer.h"
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -29,7 +31,9 @@
 #include "foundation/iolib.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
+#include "platform/files.h"
 #include "platform/hooks_ext.h"
+#include "platform/rtfreader.h"
 
 namespace {
 
@@ -482,4 +486,56 @@ void ResetCallLayer() {
   gLastTick = 0;
   gSearch.ErrorText.clear();
   gShell = &gNoActiveWindow;
+}
+
+int ModuleWindowsCodePage(TNoteType noteType, TNotePtr notePtr) {
+  return plat::rtf::CharsetCodePage(GetTranslateTable(noteType, notePtr, 1)->FontCharSet);
+}
+
+bool TypedTextToCodePage(const std::string& utf8, int codePage, std::string& out, std::string& why,
+                         std::string* character) {
+  out.clear();
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    char32_t cp = 0;
+    if (!plat::NextUtf8(utf8, i, cp) || i == at) {
+      why = "\"" + utf8 + "\" is not UTF-8 text";
+      if (character) character->clear();
+      return false;
+    }
+    const std::string one = utf8.substr(at, i - at);
+    const std::optional<std::string> converted = plat::Utf8ToCodePage(one, codePage);
+    if (!converted && !plat::CodePageToUtf8("a", codePage)) {
+      why = "\"" + utf8 + "\" is not UTF-8 text";  // a code page the system cannot convert
+      if (character) character->clear();
+      return false;
+    }
+    if (!converted) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(cp));
+      why = "the character " + one + " (" + code + ") of \"" + utf8 + "\" is not in the module's code page " +
+            std::to_string(codePage);
+      if (character) *character = one;
+      return false;
+    }
+    out += *converted;
+  }
+  return true;
+}
+
+bool TypedTextToModule(const std::string& utf8, TNoteType noteType, TNotePtr notePtr, std::string& out,
+                       std::string& why, std::string* character) {
+  std::string windows;
+  if (!TypedTextToCodePage(utf8, ModuleWindowsCodePage(noteType, notePtr), windows, why, character)) return false;
+  WinMapStr(noteType, notePtr, windows, out, 2);
+  return true;
+}
+
+std::string TypedCharacterMissing(const std::string& character, const std::string& module, int codePage) {
+  std::size_t i = 0;
+  char32_t cp = 0;
+  char code[16] = "?";
+  if (plat::NextUtf8(character, i, cp)) std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(cp));
+  return std::string(code) + ", which the code page " + std::to_string(codePage) + " of " +
+         (module.empty() ? std::string("the module") : module) + " does not hold";
 }

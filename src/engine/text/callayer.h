@@ -94,6 +94,21 @@ void ConvertToAnsiCharacters(TNoteType noteType, TNotePtr notePtr, const std::st
 // Mode 0 module to Windows then ConvertToAnsiCharacters, 1 module to Windows, 2 Windows to
 // module, 3 DOS to Windows, 4 Windows to DOS; other modes copy.
 void WinMapStr(TNoteType noteType, TNotePtr notePtr, const std::string& text, std::string& out, int mode);
+// Text a user typed (UTF-8 from a dialog or the command line) as the module's own bytes for
+// the engine to match: converted strictly into the Windows code page of the module's character
+// set, then through its character map. False when it is not UTF-8 or holds a character that
+// code page lacks; why then names the character (its code point) and the code page, and
+// character holds it in UTF-8.
+bool TypedTextToModule(const std::string& utf8, TNoteType noteType, TNotePtr notePtr, std::string& out,
+                       std::string& why, std::string* character = nullptr);
+// The same first step alone: typed UTF-8 strictly into a Windows code page.
+bool TypedTextToCodePage(const std::string& utf8, int codePage, std::string& out, std::string& why,
+                         std::string* character = nullptr);
+// The Windows code page of the module's character set.
+int ModuleWindowsCodePage(TNoteType noteType, TNotePtr notePtr);
+// A message insert for text that TypedTextToCodePage refused: the character's code point, the
+// module and its code page, readable in any code page.
+std::string TypedCharacterMissing(const std::string& character, const std::string& module, int codePage);
 char WinMapChar(TNoteType noteType, TNotePtr notePtr, char character, int mode);
 char WinMapKeyboardToAnsi(TNoteType noteType, TNotePtr notePtr, char character);
 // chars = 1 reverses the characters; tokens = 1 reverses the blank-separated tokens.

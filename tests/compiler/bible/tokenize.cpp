@@ -239,13 +239,13 @@ TEST_F(TokenizeTest, ErrorPositionsByModuleKind) {
   header.VersionStd.NoteText = 1;
   header.VersionStd.ModuleCode = 4;  // Topics
   ErrorLog(header, "Token Truncated <x> ");
-  header.VersionStd.ModuleCode = 6;  // Notes: note 3 is the third New Testament verse
+  header.VersionStd.ModuleCode = 6;  // Notes: note 3 is the reference version's third verse
   ErrorLog(header, "Runaway Variant ");
   tools.CurrentVerse = 0;  // the copyright note: no reference, no edit error
   ErrorLog(header, "Runaway Variant ");
   EXPECT_EQ(tools.SystemLog, (std::vector<std::string>{"Runaway FootNote  At - File: Gen-12",
                                                        "Token Truncated <x>  At -  Note: 3-2",
-                                                       "Runaway Variant  At -  Line: 2; Mt 1:3",
+                                                       "Runaway Variant  At -  Line: 2; Ge 1:3",
                                                        "Runaway Variant  At -  Line: 2"}));
   EXPECT_EQ(tools.ErrorCount, 5);  // the truncation counts twice
   ASSERT_EQ(tools.EditErrors.size(), 2u);
@@ -264,7 +264,7 @@ TEST_F(TokenizeTest, NotesModuleRecordsAndReference) {
   EXPECT_EQ(Records(), Sorted({"1| -{|00003|0", "1|  }|00003|0", "2|A|00003|1", "2|Note|00003|2", "2|Here|00003|0",
                                "2|X" + std::string(30, 'y') + "|00003|0"}));
   ASSERT_EQ(tools.SystemLog.size(), 1u);
-  EXPECT_EQ(tools.SystemLog[0], "Token Truncated <x" + std::string(40, 'y') + ">  At -  Line: 2; Mt 1:3");
+  EXPECT_EQ(tools.SystemLog[0], "Token Truncated <x" + std::string(40, 'y') + ">  At -  Line: 2; Ge 1:3");
   ASSERT_EQ(tools.EditErrors.size(), 1u);
 
   // Other text modules file a note under its number less one.
@@ -277,8 +277,9 @@ TEST_F(TokenizeTest, NotesModuleRecordsAndReference) {
   EXPECT_EQ(Records(), std::vector<std::string>{"2|Word|00004|1"});
 }
 
-// A notes module's messages name the verse of the run's reference version: here one of its
-// own book table whose New Testament begins at verse 7, not the standard versification.
+// A notes module's messages name the verse of the run's reference version, whose notes the
+// builder left in the engine's numbering: here one of its own book table (its New Testament
+// at verse 7, which moves no note), not the standard versification.
 TEST_F(TokenizeTest, NotesReferToTheReferenceVersion) {
   vrntest::EngineLinksScope links;
   TDBControl version = vrntest::TwoBookModule("Xa", "First", "Xb", "Second");
@@ -291,7 +292,7 @@ TEST_F(TokenizeTest, NotesReferToTheReferenceVersion) {
   struct Case {
     TInt note;
     std::string reference;  // "" when the note names no verse of the version
-  } cases[] = {{1, "Xb 1:1"}, {3, "Xb 1:3"}, {4, "Xa 1:1"}, {9, "Xa 2:2"}, {10, ""}};
+  } cases[] = {{1, "Xa 1:1"}, {3, "Xa 1:3"}, {4, "Xa 1:4"}, {9, "Xb 1:3"}, {10, ""}};
   std::string notes;
   std::vector<std::string> logged;
   for (const Case& c : cases) {

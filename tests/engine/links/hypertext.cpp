@@ -125,7 +125,7 @@ TEST_F(Hypertext, LinkTable) {
       {"See 305012", 4, 0, 7, true, "ENG", 2, third, 5012, 12, "", 0, {-1}},
       {"see 105012", 4, 0, 7, true, "ENG", 2, topics, 5012, 12, "", 0, {-1}},
       {"see 99998", 3, 0, 7, true, "ENG", 3, 0, 99998, 12, "", 0, {-1}},
-      {"see 99998", 4, 0, 7, true, "ENG", 2, 0, 99998, 12, "", 0, {-1}},  // a note number is a topic
+      {"see 99998", 4, 0, 7, true, "ENG", 2, -1, 99998, 12, "", 0, {-1}},  // a note number is a topic
       {"see 205012", 4, 0, 7, true, "ENG", 2, -1, 5012, 12, "", 0, {-1}},  // "2Topic" not installed
       {"see definition 0123", 12, -1, 0, true, "ENG", 1, 1, 123, 12, "", 0, {-1}},
       {"see definition 6020", 12, -1, 0, true, "ENG", 1, 1, 6020, 12, "", 0, {-1}},
@@ -133,15 +133,30 @@ TEST_F(Hypertext, LinkTable) {
       {"see definition 3056", 12, -1, 0, true, "ENG", 0, 1, 3056, 12, "", 0, {-1}},
       {"see definition G-3056", 12, -1, 0, true, "ENG", 0, 1, 3056, 12, "", 0, {-1}},
       {"see definition G-", 12, -1, 0, false, "ENG", 12, -1, 0, 12, "", 0, {-1}},
-      {"voir d\xE9" "finition 0430", 0, 0, 5, true, "ENG", 1, 0, 430, 12, "", 0, {-1}},
+      {"voir d\xE9" "finition 0430", 0, 0, 5, true, "ENG", 1, 1, 430, 12, "", 0, {-1}},  // the default Hebrew
       {"see image 1000012 @@ avi", 4, 0, 7, true, "ENG", 6, image, 12, 3, "", 0, {-1}},
-      {"see note 12 @@ jpg", 2, 0, 7, true, "ENG", 3, 0, 12, 4, "", 0, {-1}},
+      {"see note 12 @@ jpg", 2, 0, 7, true, "ENG", 3, -1, 12, 4, "", 0, {-1}},
       {"exec notepad", 8, -1, 0, true, "ENG", 8, -1, 0, 12, "notepad", 0, {-1}},
       {"exec notepad", 2, 0, 0, false, "ENG", 2, 0, 0, 12, "", 0, {-1}},
       {"", 2, topics, 44, true, "ENG", 2, topics, 44, 12, "", 0, {-1}},
       {"\\*only a comment\\*", 2, topics, 44, true, "ENG", 2, topics, 44, 12, "", 0, {-1}},
-      {"see note Gen.1.1", 2, topics, 0, true, "ENG", 4, topics, 1, 12, "", 1, {-1}},
-      {"see note 12", 5, 0, 0, true, "ENG", 2, 0, 12, 12, "", 0, {-1}},
+      {"see note Gen.1.1", 2, topics, 0, true, "ENG", 4, -1, 1, 12, "", 1, {-1}},
+      {"see note 12", 5, 0, 0, true, "ENG", 2, -1, 12, 12, "", 0, {-1}},
+      // From the second notes module: a link to another kind that names no module leaves it
+      // open (-1, the default module of that kind), a lexicon gets the default lexicon, and
+      // only a link within the caller's own kind keeps the caller's module.
+      {"see definition 25", 4, 1, 7, true, "ENG", 0, 1, 25, 12, "", 0, {-1}},
+      {"see definition G-3056", 4, 1, 7, true, "ENG", 0, 1, 3056, 12, "", 0, {-1}},
+      {"see definition 0430", 4, 1, 7, true, "ENG", 1, 1, 430, 12, "", 0, {-1}},
+      {"see topic 3", 4, 1, 7, true, "ENG", 2, -1, 3, 12, "", 0, {-1}},
+      {"see note 12", 4, 1, 7, true, "ENG", 2, -1, 12, 12, "", 0, {-1}},
+      {"See_ger topic 2", 4, 1, 7, true, "ger", 2, -1, 2, 12, "", 0, {-1}},
+      {"see figure 1", 4, 1, 7, true, "ENG", 3, -1, 1, 12, "", 0, {-1}},
+      {"see note 13 @@ wav", 4, 1, 7, true, "ENG", 7, 1, 13, 4, "", 0, {-1}},
+      {"see note Gen.1.1", 4, 1, 7, true, "ENG", 4, 1, 1, 12, "", 1, {-1}},
+      {"see 5", 4, 1, 7, true, "ENG", 2, -1, 5, 12, "", 0, {-1}},
+      {"see Topics 3", 4, 1, 7, true, "ENG", 2, topics, 3, 12, "", 0, {-1}},
+      {"see topic 3", 2, third, 7, true, "ENG", 2, third, 3, 12, "", 0, {-1}},
       {"(#Rom 8:28)", 2, topics, 3, true, "ENG", 5, topics, 3, 12, "", 2, {1, rom828}},
       {"see 12 \\\\#Gen 1:1-3\\\\ later", 2, topics, 3, true, "ENG", 5, topics, 3, 12, "", 2, {3, 1, 0, 3}},
       {"see 77 \\\\see 305012\\\\", 4, 0, 7, true, "ENG", 2, third, 5012, 12, "", 0, {-1}},

@@ -214,6 +214,19 @@ TEST_F(NoteText, HeaderWithoutStampGivesTheFileDate) {
   EXPECT_TRUE(Read(3, &stamp).empty());  // absent: true, nothing
 }
 
+TEST_F(NoteText, NotesOutOfOrderInTheirFileAreFoundWhereTheyStand) {
+  // Written by hand: note 3 before notes 1 and 2.
+  box.Write("Nt000/t00000", "00003\r\n three\r\n00001\r\n one\r\n00002\r\n two\r\n");
+  EXPECT_EQ(Read(1), (TStringList{"one"}));
+  EXPECT_EQ(Read(2), (TStringList{"two"}));
+  EXPECT_EQ(Read(3), (TStringList{"three"}));
+  EXPECT_EQ(Read(1), (TStringList{"one"}));
+  EXPECT_TRUE(Read(4).empty());
+  // A note replaced where it stands: no second header for it.
+  ASSERT_TRUE(NoteTextWrite(2, 0, 1, L({"first"}), "<s>", false, true));
+  EXPECT_EQ(vrntest::Sandbox::Read(TopicFile(0)), "00003\r\n three\r\n00001 <s>\r\n first\r\n00002\r\n two\r\n");
+}
+
 TEST_F(NoteText, FindSearchesBothWaysFromTheScanPosition) {
   box.Write("Nt000/t00000", "00001\r\n a\r\n00010\r\n b\r\n00020\r\n c\r\n@@@@@\r\n end\r\n");
   ASSERT_TRUE(NoteTextLoad(2, 0, 1));

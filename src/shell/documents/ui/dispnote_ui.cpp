@@ -12,6 +12,7 @@
 #include "engine/data/mds.h"
 #include "engine/links/dictionary.h"
 #include "engine/links/htcommon.h"
+#include "engine/links/hypertext.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notecalls.h"
 #include "engine/notes/noterich.h"
@@ -20,6 +21,7 @@
 #include "foundation/debugmode.h"
 #include "foundation/msgs.h"
 #include "foundation/shellrtns.h"
+#include "foundation/tools.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/winsys_gui.h"
 #include "foundation/vrntypes.h"
@@ -38,7 +40,7 @@
 
 namespace {
 
-constexpr int kMessageInvalidVerseReference = 94;
+constexpr int kMessageInvalidVerseReference = 94, kMessageEntryNotShown = 142;
 
 TMdiForm* Main() { return dynamic_cast<TMdiForm*>(MdiForm); }
 
@@ -142,6 +144,19 @@ bool CaretParagraph(TMdiChild& child, TInt relative, std::string& text, TInt& po
   return true;
 }
 
+// Text that is written as a link: it begins with a link's command word ("see", "exec", "*",
+// ...) or names a media item ("@@").
+bool LooksLikeALink(const std::string& text) {
+  const std::string first = Tools::Token(text, 1);
+  return NoteCmd(first.substr(0, first.find('_'))) >= 0 || text.find("@@") != std::string::npos;
+}
+
+// A link's module left open (-1) is the default module of its kind.
+TNotePtr OpenModule(TNoteType type, TNotePtr ptr) {
+  if (ptr >= 0 || type >= 12 || gBibleCtl == nullptr) return ptr;
+  return gBibleCtl->GetModuleDefault(type);
+}
+
 // The link's action (step 5 of the double click); the window may close on the way.
 void FollowLink(QPointer<TMdiChild> window, Tht& link) {
   TMdiChild& child = *window;
@@ -174,13 +189,15 @@ void FollowLink(QPointer<TMdiChild> window, Tht& link) {
     }
     case 3: {
       TNoteType holdingType = link.SourceNoteType;
-      TNotePtr holdingPtr = link.NotePtr;
+      TNotePtr holdingPtr = OpenModule(holdingType, link.NotePtr);
       if (holdingType == 12) {
         holdingType = f.NoteType;
         holdingPtr = f.NotePtr;
       }
-      ChildWindows().TB_Image(link.NoteLang, std::max<TNotePtr>(0, link.NotePtr), link.NoteNmbr, holdingType,
-                              holdingPtr, false);
+      // A picture link that names no module shows the default picture module's.
+      const TNotePtr ptr = OpenModule(3, link.NotePtr);
+      ChildWindows().TB_Image(link.NoteLang, std::max<TNotePtr>(0, ptr), link.NoteNmbr, holdingType, holdingPtr,
+                              false);
       return;
     }
     case 5:
@@ -191,10 +208,12 @@ void FollowLink(QPointer<TMdiChild> window, Tht& link) {
                                f.AltVersions, false, false);
       return;
     case 6:
-      ShowMultiMedia(f.NoteType, f.NotePtr, link.SourceNoteType, f.CaptionText, link.NoteNmbr, link.NotePtr);
+      ShowMultiMedia(f.NoteType, f.NotePtr, link.SourceNoteType, f.CaptionText, link.NoteNmbr,
+                     OpenModule(link.SourceNoteType, link.NotePtr));
       return;
     case 7:
-      SoundPlayer(f.NoteType, f.NotePtr, link.SourceNoteType, f.CaptionText, link.NoteNmbr, link.NotePtr);
+      SoundPlayer(f.NoteType, f.NotePtr, link.SourceNoteType, f.CaptionText, link.NoteNmbr,
+                  OpenModule(link.SourceNoteType, link.NotePtr));
       return;
     case 8:
       LinkToWindowsExplorer(link.Target, TLinkOrigin::ModuleText, ModuleFolder(f.NoteType, f.NotePtr));
@@ -434,6 +453,10 @@ bool DispNote_TxtBoxDblClick(TMdiChild& child) {
         std::string error, shown;
         Parserr(error);
         ErrMsgRtn(kMessageInvalidVerseReference, error, shown);
+      } else if (LooksLikeALink(scan.Text)) {
+        // A link that leads nowhere says so; plain words go on to the word look-up.
+        std::string shown;
+        ErrMsgRtn(kMessageEntryNotShown, "the link \"" + scan.Text + "\" names no entry that is installed", shown);
       } else {
         result = false;
       }

@@ -14,6 +14,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/data/mds.h"
 #include "engine/search/callsearch.h"
+#include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "foundation/configur.h"
 #include "foundation/help.h"
@@ -36,6 +37,7 @@ namespace Srch {
 namespace {
 
 constexpr int kWordHelpTopic = 147, kPhraseHelpTopic = 78;
+constexpr int kMsgInvalidCharacter = 80;  // a typed character the module cannot hold
 
 QComboBox* Combo(QWidget* parent, const char* name, QRect where) {
   auto* c = Placed<QComboBox>(parent, name, where);
@@ -496,7 +498,21 @@ void TSearch::CmdOKClick() {
 int TSearch::SearchExec() {
   TSearchSettings& s = searchShell().Settings();
   TSearchEngine& e = searchEngine();
-  typed_ = ToCodePage(DLText->currentText());
+  // The words are matched by the engine: a letter the module's code page lacks is reported,
+  // never searched as a wildcard.
+  {
+    const int codePage = ModuleWindowsCodePage(SearchNoteType, SearchNotePtr);
+    std::string why, character;
+    if (!TypedTextToCodePage(DLText->currentText().toStdString(), codePage, typed_, why, &character)) {
+      std::string module, shown;
+      if (gBibleCtl) {
+        module = gBibleCtl->Name(SearchNoteType, SearchNotePtr);
+        gBibleCtl->EndAccess();
+      }
+      ErrMsgRtn(kMsgInvalidCharacter, TypedCharacterMissing(character, module, codePage), shown);
+      return 0;
+    }
+  }
   s.SearchRangeDisplay = ToCodePage(DLSearchRange->currentText());
   s.DefaultRange = e.WinMapStr(SearchNoteType, SearchNotePtr, s.SearchRangeDisplay, 2);
   SetMdsPtr(SearchNoteType, SearchNotePtr, gDisplayOptions, -23);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -113,7 +115,8 @@ class NoteWindows : public vrntest::LibrarySandbox {
     TMessageBodies bodies = SandboxMessageBodies();
     for (const auto& [number, name] : {std::pair<int, const char*>{290, "PopMenuForChildWindow"},
                                        {291, "PopMenuImages"},
-                                       {94, "ErrorInvalidVerseReference"}}) {
+                                       {94, "ErrorInvalidVerseReference"},
+                                       {142, "ErrorUnableToAccessTopics"}}) {
       std::ifstream in(std::string(VRN_SOURCE_DIR) + "/data/messages/ENG/" + name + ".txt");
       for (std::string line; std::getline(in, line);) bodies[number].push_back(line);
     }
@@ -415,6 +418,103 @@ TEST_F(NoteWindows, LinksReachTheirOpeners) {
       EXPECT_TRUE(launcher.runs.empty()) << k.line << " must not open";
     }
     EXPECT_TRUE(media.shown.empty() || want == "media") << k.line;
+  }
+}
+
+// The same links from a second notes module: a link to another kind that names no module
+// opens the default module of that kind (here each kind's first), never the module that
+// shares the notes module's place in its own kind's list; a link that leads nowhere says so.
+TEST_F(NoteWindows, LinksFromASecondNotesModuleGoWhereTheySay) {
+  const TNotePtr second = AddTextModule({"MyNotes", 6, "My Notes", "Me", {100}, 0, 0, {}});
+  ASSERT_GT(second, vnotes);
+  AddTextModule({"Topics2", 4, "Second Topics", "Nave", {100}, 0, 0, {{3, {"Not this one."}}}});
+  const struct {
+    const char* line;
+    const char* opener;  // "TB_Note", "TB_Image", "TB_Text", "here", "message"
+    TInt type = -1, ptr = -1, number = -1;
+    const char* lang = nullptr;  // the link's own language, when it names one
+  } cases[] = {
+      {"see definition 25", "TB_Note", 0, greek, 25},
+      {"see definition G-3056", "TB_Note", 0, greek, 3056},
+      {"see definition 0430", "TB_Note", 1, hebrew, 430},
+      {"see topic 3", "TB_Note", 2, topics, 3},
+      {"see note 12", "TB_Note", 2, topics, 12},
+      {"See_ger topic 2", "TB_Note", 2, topics, 2, "ger"},
+      {"see figure 1", "TB_Image", 3, 0, 1},
+      {"see KJV Gen.1.1", "TB_Text", 5, kjv, 1},
+      {"see note Gen.1.2", "here", 4, second, 2},
+      {"see definition 9000", "message"},
+      {"exec notepad", "message"},
+      {"@@ avi", "message"},
+      {"see note 14 @@ wav", "message"},  // its sound file is missing
+  };
+  TStringList lines;
+  for (const auto& k : cases) {
+    lines.push_back(k.line);
+    lines.push_back("");
+  }
+  WriteNote("MyNotes", 7, lines);
+  for (const auto& k : cases) {
+    TMdiChild* c = Open(4, second, 7);
+    ASSERT_NE(c, nullptr);
+    CaretAt(*c, k.line, static_cast<int>(std::string(k.line).size()) - 1);
+    RecordingOpeners openers;
+    vrntest::RecordingMedia media;
+    hooks.messages.shown.clear();
+    EXPECT_TRUE(DispNote_TxtBoxDblClick(*c)) << k.line;
+    const std::string want = k.opener;
+    if (want == "message") {
+      EXPECT_TRUE(openers.calls.empty()) << k.line;
+      EXPECT_TRUE(media.played.empty() && media.shown.empty()) << k.line;
+      ASSERT_EQ(hooks.messages.shown.size(), 1u) << k.line;
+      EXPECT_NE(hooks.messages.shown[0].text.find("cannot be shown"), std::string::npos) << k.line;
+    } else if (want == "here") {
+      EXPECT_TRUE(openers.calls.empty()) << k.line;
+      EXPECT_EQ(c->f.NotePtr, second) << k.line;
+      EXPECT_EQ(c->f.NoteNmbr, k.number) << k.line;
+    } else {
+      EXPECT_TRUE(hooks.messages.shown.empty()) << k.line << ": " << (Texts().empty() ? "" : Texts()[0]);
+      ASSERT_EQ(openers.calls.size(), 1u) << k.line;
+      const RecordingOpeners::Call& call = openers.calls[0];
+      EXPECT_EQ(call.opener, want) << k.line;
+      EXPECT_EQ(call.type, k.type) << k.line;
+      EXPECT_EQ(call.ptr, k.ptr) << k.line;
+      EXPECT_EQ(call.number, k.number) << k.line;
+      if (k.lang) EXPECT_EQ(call.lang, k.lang) << k.line;
+      if (want == "TB_Image") {
+        EXPECT_EQ(call.holdingType, 4) << k.line;
+        EXPECT_EQ(call.holdingPtr, second) << k.line;
+      }
+    }
+    MdiCloseAll();
+    Pump();
+  }
+
+  // A double click on a link's number follows the link, as the window's double click gets it
+  // (the number selected), instead of looking the number up as a Strong's number.
+  WriteNote("MyNotes", 8, {"see definition 25", "", "compare #5"});
+  for (const auto& [word, line, opener] : {std::tuple<const char*, const char*, const char*>{"25", "see definition 25", "TB_Note"},
+                                          {"5", "compare #5", "TB_Xref"}}) {
+    TMdiChild* c = Open(4, second, 8);
+    ASSERT_NE(c, nullptr);
+    CaretAt(*c, line, static_cast<int>(std::string(line).find(word)));
+    c->MWPBox->setSelection(static_cast<int>(c->f.MwpCntrl.CaretPos), static_cast<int>(std::string(word).size()));
+    RecordingOpeners openers;
+    hooks.messages.shown.clear();
+    c->TxtBoxDblClick();
+    Pump();
+    EXPECT_TRUE(hooks.messages.shown.empty()) << line << ": " << (Texts().empty() ? "" : Texts()[0]);
+    ASSERT_EQ(openers.calls.size(), 1u) << line;
+    EXPECT_EQ(openers.calls[0].opener, opener) << line;
+    if (std::string(opener) == "TB_Note") {
+      EXPECT_EQ(openers.calls[0].type, 0);
+      EXPECT_EQ(openers.calls[0].ptr, greek);
+      EXPECT_EQ(openers.calls[0].number, 25);
+    } else {
+      EXPECT_EQ(openers.calls[0].verses, (TVerseListArray{1, 5})) << line;
+    }
+    MdiCloseAll();
+    Pump();
   }
 }
 

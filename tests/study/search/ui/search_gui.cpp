@@ -104,6 +104,7 @@ class SearchKjv : public kjvtest::KjvTest {
     TMessageBodies bodies = vrntest::StandardMessageBodies();
     bodies[11] = {"All OldTestament NewTestament"};
     bodies[90] = {"Invalid Search Range", "The range %1 is not a valid verse range."};
+    bodies[80] = {"Invalid Character", "This character is not valid in this text: %1"};
     bodies[145] = {"Nothing Found", "No verses were found for %1."};
     bodies[226] = {"Search for a Phrase", "Search &text:", "&Word search", "&Phrase search", "Open a &new window",
                    "Search &range:", "&Modules to search:", "Set &Range", "Search for Words",
@@ -217,6 +218,34 @@ TEST_F(SearchKjv, AnInvalidRangeKeepsTheDialogOpen) {
   EXPECT_TRUE(shell.opened.empty());
   ASSERT_FALSE(hooks.messages.shown.empty());
   EXPECT_NE(hooks.messages.shown.back().text.find("xx 99:99 - yy"), std::string::npos);
+}
+
+// Typed text reaches the engine in the module's code page: a letter of it is searched as
+// typed (Windows-1252 "é" of "José"), a letter it lacks (Greek) is reported with its code point
+// and nothing is searched, never a wildcard.
+TEST_F(SearchKjv, TypedLettersTheModuleLacksAreReportedNotSearchedAsWildcards) {
+  bool stillOpen = false;
+  script.steps["Search"] = [&](QDialog& d) {
+    auto& s = static_cast<Srch::TSearch&>(d);
+    s.DLText->setEditText(QString::fromUtf8("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82"));  // logos
+    s.WordSearch->click();
+    s.CmdOK->click();
+    stillOpen = s.isVisible();
+  };
+  hooks.messages.shown.clear();
+  ShowSearchDialog(true);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(shell.opened.empty());
+  std::string texts;
+  for (const auto& m : hooks.messages.shown) texts += m.text + "\n";
+  EXPECT_EQ(texts, "This character is not valid in this text: U+03BB, which the code page 1252 of KJV does not hold\n");
+
+  // A letter of the code page is searched as typed.
+  hooks.messages.shown.clear();
+  Search("Jos\xC3\xA9", true);
+  EXPECT_TRUE(shell.opened.empty());
+  EXPECT_EQ(shell.History(0).front(), "Jos\xE9");
+  for (const auto& m : hooks.messages.shown) EXPECT_EQ(m.text.find("not valid"), std::string::npos) << m.text;
 }
 
 TEST_F(SearchKjv, TheWordWheelCorrectsTheQuery) {
