@@ -35,6 +35,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/dlltypes.h"
 #include "foundation/killsteps.h"
+#include "foundation/installplace.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/swapjournal.h"
@@ -194,10 +195,24 @@ int main(int argc, char** argv) {
 
   InitialVRNTypes();  // the program version number a build writes into the header
   InitialDLLTypes();
-  // The program's message file, when the tool stands in its program folder: a tool's warning
-  // box then reads as the program's rather than as an unknown message.
-  if (const std::string messages = ProgramFolder() + "Messages.ENG"; std::filesystem::exists(messages))
-    LoadMessages(messages);
+  // The program's message file: beside the tool in its program folder, else that of the
+  // installed program, so a tool's warning box reads as the program's. Without one the tool
+  // says so once; its boxes then name their messages.
+  {
+    std::vector<std::string> folders = {ProgramFolder()};
+    const std::string installed = Folder(setup::ThisRunsPlace().programFolder);
+    if (installed != folders.front()) folders.push_back(installed);
+    bool loaded = false;
+    for (const std::string& folder : folders)
+      if (const std::string messages = folder + "Messages.ENG"; !loaded && std::filesystem::exists(messages))
+        loaded = LoadMessages(messages) == 0;
+    if (!loaded) {
+      std::string where;
+      for (const std::string& folder : folders) where += (where.empty() ? "" : " or ") + folder;
+      std::fprintf(stderr, "vrn-tools: no message file Messages.ENG in %s; messages are shown by their names\n",
+                   where.c_str());
+    }
+  }
   InstallHtmlImportTool();
   gPowerUser = powerUser;
   // The catalogue's stored paths ("&hd\", "&sd\") name the program's folders, as in the program.

@@ -63,10 +63,6 @@ void EditorBoxCommand(int command) {
   if (gEditorForm) gEditorForm->BoxCommand(command);
 }
 
-void EditorShutdownWaits() {
-  if (gEditorForm) gEditorForm->ShutdownWaiting = true;
-}
-
 namespace {
 
 // Recovered/<file name>-<date and time>.txt, never over an earlier one; "" when it cannot be

@@ -33,8 +33,6 @@ bool EditorFormMouseWheel(int delta);
 bool EditorBoxText(std::string& selected, std::string& text, int& caret, TNoteType& noteType, TNotePtr& notePtr);
 // Cut (0), copy (1) or paste (2) on the editor's box.
 void EditorBoxCommand(int command);
-// A program shutdown waits for the editor: closing it continues the shutdown.
-void EditorShutdownWaits();
 
 // The editor's hooks into the engine and the message loader: the table conversions of loaded
 // entries and of notes shown as rich text, and the check of the editor's command texts.

@@ -85,7 +85,7 @@ const std::array<const char*, kMessageSectionCount + 1> MessageSectionNames = {
     "ErrorImbeddedPunctuation",  // 68
     "ErrorInsertCDRestartProgram",  // 69
     "ErrorInsufficientFileHandles",  // 70
-    "ErrorReserved071",  // 71
+    "ErrorInsufficientSpellingDictionary",  // 71
     "ErrorInvalidAnAUsage",  // 72
     "ErrorInvalidBackupCRC",  // 73
     "ErrorInvalidCommand",  // 74
@@ -659,6 +659,13 @@ void ErrMsgRtn(int id, const std::string& insert, std::string& shownText) {
     case kClassWarning: type = kMsgWarning; break;
     case kClassStatus: type = kMsgInformation; break;
     default:
+      if (!gMessageList || gMessageList->empty()) {
+        // No message file (a tool run outside the program folder): the box names its message.
+        const std::string name = MessageSectionName(id);
+        shownText = cut.empty() ? name : name + ": " + VBTrim(cut);
+        MessageDialogRtn(shownText, "[" + name + "]", "", StartsWith(name, "Warning") ? kMsgWarning : kMsgError);
+        return;
+      }
       MessageBox("***Internal Error. Incorrect message type passed to error routine: " + MessageSectionName(id),
                  kMsgError, kMsgStylePlain, cut);
       return;

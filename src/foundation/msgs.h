@@ -17,7 +17,7 @@
 inline constexpr int kMessageSectionCount = 333;
 
 // Section names by number; element 0 is empty. The reserved numbers carry names of our own
-// that keep their class prefix (ErrorReserved071, FormReserved222, ListReserved287, ...).
+// that keep their class prefix (FormReserved222, ListReserved287, ...).
 extern const std::array<const char*, kMessageSectionCount + 1> MessageSectionNames;
 // The ten class prefixes, element 0 empty: 1 "_Control" ... 10 "_ZEnd".
 extern const std::array<const char*, 11> MessageClassHeaders;

@@ -39,6 +39,16 @@ constexpr std::array kOrphanPairs{
 
 constexpr std::size_t kStatusLength = 30000;
 
+// The "}" at close ends a group of one to three lower-case letters or digits.
+bool ClosesFootnoteMark(const std::string& s, std::size_t close) {
+  for (std::size_t n = 1; n <= 3 && n < close + 1; ++n) {
+    const char c = s[close - n];
+    if (c == '{') return n > 1;
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return close >= 4 && s[close - 4] == '{';
+}
+
 }  // namespace
 
 std::string FormatZeros(const std::string& text) {
@@ -74,6 +84,9 @@ std::string FormatFootnotes(const std::string& text) {
   std::string mark;  // held from its "}" until the scan reaches the group's "{"
   for (std::size_t i = s.size(); i-- > 0;) {
     if (s[i] == '}' && mark.empty()) {
+      // Only a footnote mark's group ("{a}", "{12}") takes what follows it; a link's or a
+      // note's group keeps the punctuation written after it.
+      if (!ClosesFootnoteMark(s, i)) continue;
       std::size_t end = i + 1;
       while (end < s.size() && s[end] != '\r' && s[end] != '\n' && s[end] != ' ') ++end;
       if (end > i + 1) {

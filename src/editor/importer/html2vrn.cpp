@@ -206,7 +206,15 @@ void RecordEntity(const std::string& entity) {
 
 // The replacement of one entity; false when no table knows it.
 bool LookUpEntity(const std::string& entity, std::string& out) {
-  if (entity.size() <= 6 && entity.size() >= 4 && entity.compare(0, 2, "&#") == 0 && entity.back() == ';') {
+  for (const TPair& p : kEntityPairs)
+    if (entity == p.Entity) {
+      out = p.Replacement;
+      return true;
+    }
+  // A hexadecimal number may carry leading zeros ("&#x040;"); a long decimal one is the source
+  // reader's mark of a character the code page lacks and stays.
+  const bool hex = entity.size() > 3 && (entity[2] == 'x' || entity[2] == 'X');
+  if ((entity.size() <= 6 || hex) && entity.size() >= 4 && entity.compare(0, 2, "&#") == 0 && entity.back() == ';') {
     std::string digits = entity.substr(2, entity.size() - 3);
     int base = 10;
     if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
@@ -221,7 +229,7 @@ bool LookUpEntity(const std::string& entity, std::string& out) {
       else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
       else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
       else return false;
-      value = value * base + d;
+      value = std::min(value * base + d, 0x110000);
     }
     // A number no byte holds (and a NUL) is left for the reader to see; so are the control
     // characters but the three blanks of the markup (tab, line feed, carriage return), which
@@ -235,11 +243,6 @@ bool LookUpEntity(const std::string& entity, std::string& out) {
     out = ReplaceAnsiCharacter(static_cast<unsigned char>(value));
     return true;
   }
-  for (const TPair& p : kEntityPairs)
-    if (entity == p.Entity) {
-      out = p.Replacement;
-      return true;
-    }
   if (entity.size() >= 3 && entity.back() == ';') {
     const std::string_view name(entity.data() + 1, entity.size() - 2);
     for (std::size_t k = 0; k < kLatin1.size(); ++k)
@@ -728,10 +731,12 @@ void THtml::Text(std::string item) {
     if (blankAfter && item.size() > 1) item += ' ';
   }
   // Braces in the document's text are its own, not groups of the module's source: as groups
-  // they would be shown as notes, and auto-format would move the text after them.
+  // they would be shown as notes, and auto-format would move the text after them. A tab is
+  // white space between words, as in the page, never a column in the module's lines.
   for (char& c : item) {
     if (c == '{') c = '(';
     else if (c == '}') c = ')';
+    else if (c == '\t') c = ' ';
   }
   item = CheckLanguage(item, gUnit.Language, gUnit.Font, problems_);
   if (upper_) item = SysUpper(item);

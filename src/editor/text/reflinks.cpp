@@ -178,6 +178,21 @@ class TLinker {
       : w_(std::move(text)), version_(version), apocrypha_(apocrypha), replacements_(replacements) {}
 
   std::string Run() {
+    // Which places lie inside a bold run. The scan goes from the end, and a link changes the
+    // text only from its own start on, so what lies before a candidate is still as counted.
+    inBold_.assign(w_.size() + 1, 0);
+    bool bold = false;
+    for (std::size_t i = 0; i < w_.size();) {
+      inBold_[i] = bold;
+      if (w_[i] != '\\') {
+        ++i;
+        continue;
+      }
+      if (i + 1 < w_.size()) inBold_[i + 1] = bold;
+      if (i + 1 < w_.size() && w_[i + 1] == '\\') bold = !bold;
+      i += 2;
+    }
+    inBold_[w_.size()] = bold;
     for (std::size_t i = w_.size(); i-- > 0;) Step(i);
     // The position before the first character counts as a blank.
     if (c_.Active()) AtBlank(std::string::npos);
@@ -298,9 +313,22 @@ class TLinker {
     const bool brackets = c.Open != std::string::npos && c.Close != std::string::npos && w_[c.Close] != '"';
     if (brackets) w_[c.Close] = '}';
     std::string written = kBold + link + kBold;
-    const bool linkBefore = start >= 2 && w_.compare(start - 2, 2, kBold) == 0;
-    if (!linkBefore && !skippedText && !IsBlankOrLineEnd(w_[start - 1])) written.insert(0, " ");
-    w_.replace(start, c.End + 1 - start, written);
+    std::size_t from = start, to = c.End + 1;
+    if (inBold_[start]) {
+      // The link's delimiters are the bold toggle: inside a bold run the run is closed before
+      // the link and opened again after it, and a toggle right at either end is the link's.
+      if (to + 1 < w_.size() + 1 && w_.compare(to, 2, kBold) == 0)
+        to += 2;
+      else
+        written += kBold;
+      if (start >= 2 && w_.compare(start - 2, 2, kBold) == 0 && !inBold_[start - 2])
+        from -= 2;
+      else
+        written.insert(0, kBold);
+    }
+    const bool linkBefore = from >= 2 && w_.compare(from - 2, 2, kBold) == 0;
+    if (!linkBefore && !skippedText && !IsBlankOrLineEnd(w_[from - 1])) written.insert(0, " ");
+    w_.replace(from, to - from, written);
     if (brackets) {
       w_[c.Open] = '{';
       if (c.Open > 0 && w_[c.Open - 1] != ' ') w_.insert(c.Open, " ");
@@ -308,6 +336,7 @@ class TLinker {
   }
 
   std::string w_;
+  std::vector<std::uint8_t> inBold_;  // by place in the text as it came
   TNotePtr version_, apocrypha_;
   const TBookNameReplacements& replacements_;
   TCandidate c_;

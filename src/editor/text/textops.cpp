@@ -413,15 +413,27 @@ void TTextOperations::Edit_FormInsert(TWorkSpace& ws, int fromFile, TNoteType no
 
 bool TTextOperations::Edit_FormSave(TWorkSpace& ws) {
   TStringList& rows = Rows(ws);
+  // An untitled workspace (no file, no entry) is named first, as a text editor's Save asks;
+  // no name given writes nothing and says nothing.
+  const bool untitled = ws.IsTextFile == 1 ? ws.FileName.empty() : (ws.NotePtr < 0 || ws.NoteType == ntUnassigned);
+  if (TEditorWindow* editor = VrnEditorForm(); untitled && editor && &editor->WS == &ws) {
+    const std::string name = editor->AskSaveName();
+    if (name.empty()) return false;
+    ws.IsTextFile = 1;
+    ws.FileName = name;
+    editor->Edit_Title(ws);
+  }
   const bool textFile = ws.IsTextFile == 1;
   const std::string title = textFile ? ws.FileName : (gBibleCtl ? gBibleCtl->Title(ws.NoteType, ws.NotePtr) : "");
   TSaveGuard guard(title, rows.size() >= kProgressLines);
+  // What is written is tidied; the document keeps what was typed, so a blank before the caret
+  // stays where the next word is typed.
+  TStringList copy;
   {
     TVerseStringList tidy(rows);
     FormatDeleteExtraneousBlankLines(tidy);
-    rows = tidy.Strings();
+    copy = tidy.Strings();
   }
-  TStringList copy = rows;
   const bool dictionary = !copy.empty() && IsDictionary(copy[0]);
   if (dictionary) {
     if (textFile) {

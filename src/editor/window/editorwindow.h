@@ -42,7 +42,6 @@ class TEditorWindow {
   int InsertMode = 1;             // 1 insert, 0 overwrite
   int RangeStart = -1, RangeEnd = -1;  // the mouse range kept for click-to-move
   bool HyperTextMode = false;     // following a link (EditorHyperTextMode)
-  bool ShutdownWaiting = false;   // a program shutdown waits for the editor to close
   int UpdateCount = 0;
 
   // ---- what the form gives ----
@@ -86,6 +85,8 @@ class TEditorWindow {
   virtual void BoxCommand(int command) {}
   // Closes the editor as Quit's Exit does (questions asked); false when it stayed open.
   virtual bool CloseEditor() { return false; }
+  // The file an untitled workspace is saved as (the save dialog); "" when the user gave none.
+  virtual std::string AskSaveName() { return {}; }
 
   // ---- 5.101 ----
   void SetDisplayLimits();

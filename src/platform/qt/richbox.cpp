@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -218,8 +219,13 @@ void RichBox::setText(std::string_view bytes) {
   }
   doc.fonts = doc_.fonts;
   doc.colours = doc_.colours;
+  // The box's own font at its own size, the size typed text takes: never the reader's default.
+  const int halfPoints = std::clamp(static_cast<int>(std::lround(QFontInfo(font()).pointSizeF() * 2)), 2, 3276);
   for (auto& p : doc.paragraphs)
-    for (auto& r : p.runs) r.format.font = -1;  // the box's own font
+    for (auto& r : p.runs) {
+      r.format.font = -1;
+      r.format.size = halfPoints;
+    }
   build(doc);
   setCursorQuietly(QTextCursor(document()));
 }

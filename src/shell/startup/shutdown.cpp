@@ -161,9 +161,8 @@ bool FormClose(TMainWindowHost&) {
   SetAudioInterruptFlg();
   if (IsAudioActive()) return false;
   if (IsEditorActive()) {
-    // The user closes the editor, answering for its unsaved text there; its close then ends
-    // the program this close was asked for.
-    EditorShutdownWaits();
+    // Refused: the program goes on and nothing is closed; the editor's own close later ends
+    // only the editor.
     std::string shown;
     ErrMsgRtn(kMsgEditorOpen, "", shown);
     return false;

@@ -58,6 +58,13 @@ TEST(FormatFootnotes, Rows) {
       {"no word in front: at the very front", "{a}. start", ".{a} start"},
       {"nothing after the brace", "word {a} more", "word {a} more"},
       {"line ends bound the mark", "w {a}.\r\nnext", "w. {a}\r\nnext"},
+      {"a mark of three letters", "w {abc}. x", "w. {abc} x"},
+      {"a link's group keeps its full stop", R"(see {\\#Ge 1:1\\}. Then)", R"(see {\\#Ge 1:1\\}. Then)"},
+      {"a named group keeps what follows it", "under the {MIT/X Consortium license}. You",
+       "under the {MIT/X Consortium license}. You"},
+      {"four letters are no mark", "w {abcd}. x", "w {abcd}. x"},
+      {"a capital is no mark", "w {A}, x", "w {A}, x"},
+      {"an empty group is no mark", "w {}. x", "w {}. x"},
   };
   for (const Row& r : rows) EXPECT_EQ(FormatFootnotes(r.in), r.out) << r.what;
 }

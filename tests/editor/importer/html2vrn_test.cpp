@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
 #include <fstream>
 
 #include "editor/editorshell.h"
@@ -77,6 +81,159 @@ TEST_F(Importer, Documents) {
     EXPECT_EQ(Joined(r.lines), vrntest::Sandbox::Read(Fixture(stem + ".expected.txt")));
     EXPECT_EQ(Joined(r.problems), vrntest::Sandbox::Read(Fixture(stem + ".problems.txt")));
     EXPECT_EQ(r.ok, d.ok);
+  }
+}
+
+// The words and the sentence marks of a page's text as a reader sees it, read without the
+// importer: tags, comments and the head, scripts and styles left out, entities decoded. A word
+// is a run of ASCII letters and digits; every other letter parts words (the code page may write
+// it otherwise); the marks are ".", ",", ";", ":", "!" and "?", each in its place.
+std::vector<std::string> PageTokens(const std::string& html) {
+  std::string text;
+  std::size_t i = 0;
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string low = lower(html);
+  while (i < html.size()) {
+    if (html.compare(i, 4, "<!--") == 0) {
+      const std::size_t end = html.find("-->", i + 4);
+      i = end == std::string::npos ? html.size() : end + 3;
+      continue;
+    }
+    if (html[i] == '<') {
+      const std::size_t end = html.find('>', i);
+      if (end == std::string::npos) break;
+      const std::string tag = low.substr(i + 1, end - i - 1);
+      i = end + 1;
+      for (const char* skipped : {"script", "style", "head", "title"})
+        if (tag.rfind(skipped, 0) == 0 && (tag.size() == std::strlen(skipped) || tag[std::strlen(skipped)] == ' ')) {
+          const std::size_t close = low.find(std::string("</") + skipped, i);
+          i = close == std::string::npos ? html.size() : low.find('>', close) + 1;
+        }
+      text += ' ';
+      continue;
+    }
+    if (html[i] == '&') {
+      const std::size_t semi = html.find(';', i);
+      if (semi != std::string::npos && semi - i <= 10) {
+        const std::string name = html.substr(i + 1, semi - i - 1);
+        long code = -1;
+        if (name.size() > 1 && name[0] == '#')
+          code = (name[1] == 'x' || name[1] == 'X') ? std::strtol(name.c_str() + 2, nullptr, 16)
+                                                     : std::strtol(name.c_str() + 1, nullptr, 10);
+        else if (name == "amp") code = '&';
+        else if (name == "lt") code = '<';
+        else if (name == "gt") code = '>';
+        else if (name == "quot") code = '"';
+        text += code > 0 && code < 128 ? static_cast<char>(code) : ' ';
+        i = semi + 1;
+        continue;
+      }
+    }
+    text += html[i++];
+  }
+  std::vector<std::string> tokens;
+  std::string word;
+  for (char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128) {
+      word += c;
+      continue;
+    }
+    if (!word.empty()) tokens.push_back(word);
+    word.clear();
+    if (std::string_view(".,;:!?").find(c) != std::string_view::npos) tokens.emplace_back(1, c);
+  }
+  return tokens;
+}
+
+// The same of the module text: the markup codes (a backslash and the character after it), the
+// importer's own small marks and the link marks left out; a link's reference, as the importer normalised it, is one token
+// "#Joh 3:16" in its place.
+std::vector<std::string> ModuleTokens(const TStringList& lines, std::vector<std::string>& links) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  std::vector<std::string> tokens;
+  std::string word;
+  const auto flush = [&] {
+    if (!word.empty()) tokens.push_back(word);
+    word.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "\\\\#") == 0) {
+      flush();
+      const std::size_t end = text.find("\\\\", i + 3);
+      links.push_back(text.substr(i + 2, end - i - 2));
+      tokens.push_back(links.back());
+      i = end + 1;
+      continue;
+    }
+    // The small italic marks the importer adds (list numbers, page and line numbers).
+    if (text.compare(i, 4, R"(\!\@)") == 0) {
+      flush();
+      const std::size_t end = text.find(R"(\@\!)", i + 4);
+      i = end == std::string::npos ? text.size() : end + 3;
+      continue;
+    }
+    if (text[i] == '\\') {
+      flush();
+      ++i;
+      continue;
+    }
+    const char c = text[i];
+    if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128) {
+      word += c;
+      continue;
+    }
+    flush();
+    if (std::string_view(".,;:!?").find(c) != std::string_view::npos) tokens.emplace_back(1, c);
+  }
+  flush();
+  return tokens;
+}
+
+// Real pages of different kinds (the SQLite manual, a library's web page, a generated API page,
+// a long reference manual, a page of Bible readings): each page's module text whole as
+// expected; every word and sentence mark of the page in it, in order, none moved, no tab left;
+// every reference of the readings a link, each where the page has it.
+TEST_F(Importer, RealPagesKeepEveryWordInOrder) {
+  const struct {
+    const char* page;
+    std::vector<std::string> links;  // the references, as the page has them and as linked
+  } pages[] = {
+      {"spellfix1.html", {}},
+      {"cli.html", {}},
+      {"libxslt-intro.html", {}},
+      {"node-punycode.html", {}},
+      {"expat-reference.html", {}},
+      {"readings.html",
+       {"John 3:16", "#Joh 3:16", "Romans 5:8", "#Ro 5:8", "Psalm 23:1", "#Ps 23:1", "Genesis 1:1", "#Ge 1:1",
+        "Isaiah 53:5", "#Isa 53:5", "Micah 6:8", "#Mic 6:8", "Matthew 5:3-12", "#Mt 5:3-12",
+        "1 Corinthians 13:4", "#1Co 13:4", "Psalm 119:105", "#Ps 119:105", "Hebrews 4:9", "#Heb 4:9"}},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    const std::string html = vrntest::Sandbox::Read(Fixture(std::string("pages/") + p.page));
+    ASSERT_FALSE(html.empty());
+    const Result r = Convert(html);
+    const std::string stem = std::string(p.page).substr(0, std::string(p.page).rfind('.'));
+    EXPECT_EQ(Joined(r.lines), vrntest::Sandbox::Read(Fixture("pages/" + stem + ".expected.txt")));
+    for (const std::string& line : r.lines) EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    // The page's own tokens with each reference as its link: the module's, token for token.
+    std::vector<std::string> expected = PageTokens(html), links;
+    for (std::size_t k = 0; k + 1 < p.links.size(); k += 2) {
+      const std::vector<std::string> ref = PageTokens(p.links[k]);
+      const auto at = std::search(expected.begin(), expected.end(), ref.begin(), ref.end());
+      ASSERT_NE(at, expected.end()) << p.links[k];
+      *at = p.links[k + 1];
+      expected.erase(at + 1, at + static_cast<std::ptrdiff_t>(ref.size()));
+    }
+    const std::vector<std::string> got = ModuleTokens(r.lines, links);
+    EXPECT_EQ(got, expected);
+    std::vector<std::string> wanted;
+    for (std::size_t k = 1; k < p.links.size(); k += 2) wanted.push_back(p.links[k]);
+    EXPECT_EQ(links, wanted);
   }
 }
 

@@ -1,7 +1,7 @@
 // labels: integration importer
 // "vrn-tools ConvertHtml2Vrn" run as the program it is: the module text beside the source,
-// html.log in the user data folder, the exit code; and the SQLite manual's pages (package
-// sqlite3-doc), real UTF-8 documents with Latin letters and box-drawing characters.
+// html.log in the user data folder, the exit code; and the SQLite manual's pages (kept in
+// tests/data), real UTF-8 documents with Latin letters and box-drawing characters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,9 +54,47 @@ TEST(VrnToolsHtml, ACleanConversionSucceedsAndRemovesTheOldLog) {
   EXPECT_FALSE(fs::exists(box.root() + "user/html.log"));
 }
 
-// The manual's page in the sandbox, or "" when the package is not installed.
+// The tool copied out of its program folder: without the installed program's message file it
+// says once that it has none and its boxes name their messages; with the installed program
+// (per user, in the sandbox's XDG data folder) it reads that program's messages.
+TEST(VrnToolsHtml, AToolOutsideTheProgramFolderFindsItsMessagesOrSaysItHasNone) {
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "installed program" : "no program");
+    Sandbox box;
+    box.Dir("user");
+    const std::string tool = box.root() + "bin/vrn-tools";
+    fs::create_directories(box.root() + "bin");
+    fs::copy_file(kTool, tool);
+    fs::permissions(tool, fs::perms::owner_all);
+    const std::string programFolder = box.root() + "data/vorlan-bible/";
+    if (installed) {
+      fs::create_directories(programFolder);
+      fs::copy_file(std::string(VRN_STAGE_DIR) + "/Messages.ENG", programFolder + "Messages.ENG");
+    }
+    const std::string source = box.Write("docs/clean.html", "<html>\n<body>\n<p>In the beginning.</p>\n</body>\n</html>\n");
+    const int code = vrntest::RunWithOutput(
+        {"env", "HOME=" + box.root() + "home", "XDG_DATA_HOME=" + box.root() + "data", "VRN_TEST_SANDBOX=" + box.root(),
+         "VRN_TEST_SCOPE=user", tool, "ConvertHtml2Vrn", "--source", source, "--user-data", box.root() + "user"},
+        box.root() + "out.txt", true);
+    const std::string out = Sandbox::Read(box.root() + "out.txt");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("Internal Error"), std::string::npos) << out;
+    const std::string none = "vrn-tools: no message file Messages.ENG in " + box.root() + "bin/ or " + programFolder +
+                             "; messages are shown by their names\n";
+    if (installed) {
+      EXPECT_EQ(out.find("no message file"), std::string::npos) << out;
+      EXPECT_EQ(out.find("WarningAutoFormatApocrypha"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.rfind(none, 0), 0u) << out;
+      EXPECT_EQ(out.find("no message file", none.size()), std::string::npos) << out;
+      EXPECT_NE(out.find("WarningAutoFormatApocrypha"), std::string::npos) << out;
+    }
+  }
+}
+
+// The manual's page (kept in tests/data) in the sandbox.
 std::string ManualPage(const Sandbox& box, const std::string& name) {
-  const std::string from = "/usr/share/doc/sqlite3/" + name;
+  const std::string from = std::string(VRN_TEST_DATA_DIR) + "/importer/pages/" + name;
   if (!fs::exists(from)) return "";
   fs::create_directories(box.root() + "doc");
   fs::copy_file(from, box.root() + "doc/" + name);
@@ -76,7 +114,7 @@ TEST(VrnToolsHtml, TheSqliteManualConvertsWithoutMojibake) {
   Sandbox box;
   box.Dir("user");
   const std::string spellfix = ManualPage(box, "spellfix1.html"), cli = ManualPage(box, "cli.html");
-  if (spellfix.empty() || cli.empty()) GTEST_SKIP() << "package sqlite3-doc is not installed (scripts/install-deps.sh)";
+  ASSERT_FALSE(spellfix.empty() || cli.empty());
 
   EXPECT_EQ(Convert(box, spellfix), 1);  // undefined tags
   const std::string text = Sandbox::Read(box.root() + "doc/spellfix1.Txt");

@@ -79,7 +79,13 @@ TEST_F(RefLinks, HyperTextVerses) {
       {"the Apocrypha name once", "1 Esdras 1:2; 1Es 1:3", R"(\\#/RAPC 1Es 1:2; 1Es 1:3\\)"},
       {"an old Apocrypha name is not doubled", R"(\\#/RAPC 1Es 1:4\\)", R"(\\#/RAPC 1Es 1:4\\)"},
       {"a reference that does not resolve is marked", "Gen 50:99 x", R"(\\#Ge 50:99???\\ x)"},
-      {"footnote group and its mark", "word (Gen 1:1-3; 2:4).", R"(word. {\\#Ge 1:1-3; 2:4\\})"},
+      {"the full stop after a reference's group stays after it", "word (Gen 1:1-3; 2:4).",
+       R"(word {\\#Ge 1:1-3; 2:4\\}.)"},
+      {"a reference in bold: the bold's toggles are the link's", R"(read \\John 3:16\\ now)", R"(read \\#Joh 3:16\\ now)"},
+      {"a reference inside a longer bold run: the run parts around the link", R"(\\see John 3:16 now\\)",
+       R"(\\see \\\\#Joh 3:16\\\\ now\\)"},
+      {"a reference in italics keeps its toggles outside the link", R"(so \@John 3:16\@.)", R"(so \@\\#Joh 3:16\\\@.)"},
+      {"a link after a bold word is no link in bold", R"(\\Note\\ John 3:16 x)", R"(\\Note\\ \\#Joh 3:16\\ x)"},
       {"empty text", "", ""},
   };
   for (const Row& r : rows) EXPECT_EQ(Link(r.in), r.out) << r.what;

@@ -101,4 +101,25 @@ TEST_F(LogoutRun, TheEditorsTypedTextIsKeptAndTheProgramEnds) {
   }
 }
 
+// The main window's close as the window manager asks it (Alt+F4) with the editor open is
+// refused with message 138 and ends nothing; the user types on, and the editor's own Exit
+// (question 298 Yes) saves and closes the editor only: the program runs on until a logout ends it,
+// with nothing left to keep.
+TEST_F(LogoutRun, ARefusedCloseLeavesTheProgramRunningAfterTheEditorCloses) {
+  Process p = Start({"VRN_TEST_COMMAND=menu:8 type=" + document +
+                     " keep;type:Typed words.;key:Return;close;type:More.;key:Ctrl+Y keep"});
+  ASSERT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
+  ASSERT_TRUE(WaitForLine(p, "VRN_TEST_STEPS: done")) << vrntest::Sandbox::Read(p.err);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_FALSE(vrntest::Reap(p, false)) << "the program ended\n" << vrntest::Sandbox::Read(p.err);
+  const std::string err = vrntest::Sandbox::Read(p.err);
+  EXPECT_NE(err.find(" | Close the editor before you end the program.\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(" close | "), std::string::npos) << err;
+  EXPECT_NE(err.find("| refused\n"), std::string::npos) << err;
+  EXPECT_EQ(vrntest::Sandbox::Read(document), "Typed words.\r\nMore." + text);
+  vrntest::SignalChild(p, SIGTERM);
+  EXPECT_EQ(vrntest::WaitExit(p, 60), 0) << vrntest::Sandbox::Read(p.err);
+  EXPECT_TRUE(Recovered().empty());
+}
+
 }  // namespace

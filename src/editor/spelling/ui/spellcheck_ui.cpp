@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QScrollBar>
 
 #include "editor/editorshell.h"
@@ -252,8 +254,18 @@ void TSpellCheck::SetScrollBar(bool visible, int maximum) {
 void TSpellCheck::SetStartEnabled(bool enabled) { CmdStart->setEnabled(enabled); }
 
 void TSpellCheck::SetRepeatedCaptions(bool repeated) {
-  CmdSkip->setText(PlainText(repeated ? skipRepeated_ : skipCaption_));
-  CmdAdd->setText(PlainText(repeated ? addRepeated_ : addCaption_));
+  // A caption longer than its button ("Remove Second (3)") is set smaller until it is shown
+  // whole; the button's own caption takes the form's font again.
+  const auto caption = [this](QPushButton* button, const std::string& text) {
+    button->setText(PlainText(text));
+    QFont f = font();
+    const QString shown = QString(button->text()).remove('&');
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) - 4;
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(shown) > room) f.setPointSizeF(f.pointSizeF() - 0.5);
+    button->setFont(f);
+  };
+  caption(CmdSkip, repeated ? skipRepeated_ : skipCaption_);
+  caption(CmdAdd, repeated ? addRepeated_ : addCaption_);
 }
 
 void TSpellCheck::FocusSkipOnce() { CmdSkipOnce->setFocus(); }

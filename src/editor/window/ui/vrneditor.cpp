@@ -409,7 +409,6 @@ void TVrnEditor::FormDestroy() {
   s.FocusCaller(CallerForm);
   if (gEditorForm == this) gEditorForm = nullptr;
   s.ChildrenRefreshTabs();
-  if (ShutdownWaiting) s.ShutDownProgram();
 }
 
 // ---- TEditorWindow --------------------------------------------------------------------------

@@ -235,6 +235,7 @@ class TVrnEditor : public QWidget, public TEditorWindow {
   void ShowViewWindow() override;
   void BoxCommand(int command) override;
   bool CloseEditor() override;
+  std::string AskSaveName() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -365,6 +365,14 @@ std::string RunFileDialog(QWidget* owner, QPointer<QFileDialog>& dialog, bool sa
 
 }  // namespace
 
+std::string TVrnEditor::AskSaveName() {
+  const std::string name = RunFileDialog(this, SaveDialog, true, "");
+  if (name.empty()) return {};
+  const std::string valid = CreateValidFileName(name);
+  EditorShell::shell().KeyPush(valid, kHistoryFile);
+  return valid;
+}
+
 void TVrnEditor::RunFile(int n) {
   EditorShell::TShell& s = EditorShell::shell();
   const std::string title = Group.Labels.empty() ? std::string("File:") : Group.Labels[0].Text;

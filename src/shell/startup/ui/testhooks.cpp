@@ -21,6 +21,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
@@ -1064,6 +1065,15 @@ class TStepRunner {
           }
       PressKeys(*target, k.key(), k.keyboardModifiers());
       return "pressed in " + (to.empty() ? std::string("a widget") : to);
+    }
+    if (kind == "close") {
+      // The main window's close as the window manager asks it (Alt+F4, the close box): a close
+      // event through the window system; the program may refuse it.
+      QPointer<TMdiForm> guard(&form_);
+      QWindow* native = form_.windowHandle();
+      if (!native) return "no window";
+      native->close();
+      return guard && form_.isVisible() ? "refused" : "closed";
     }
     if (kind == "type") {
       // Each character as the window system delivers a typed one: a key press carrying it.

@@ -70,12 +70,13 @@ TSetRanges::TSetRanges(QWidget* parent) : QDialog(parent) {
   connect(CmdExit, &QPushButton::clicked, this, [this] { reject(); });
   connect(CmdHelp, &QPushButton::clicked, this, [] { TB_Help(kRangeHelpTopic, ""); });
 
-  // A click by the user keeps the focus in its list; ShowModel gives it back to it.
+  // Each list follows its current item, however it moved (a click, the arrow keys, a typed
+  // letter); the list keeps the focus, ShowModel gives it back to it.
   auto side = [this](QListWidget* box, auto rule) {
-    connect(box, &QListWidget::itemClicked, this, [this, box, rule](QListWidgetItem* item) {
-      if (updating_ || !model_) return;
+    connect(box, &QListWidget::currentRowChanged, this, [this, box, rule](int row) {
+      if (updating_ || !model_ || row < 0) return;
       ClearRangeButtons();
-      (model_.get()->*rule)(box->row(item));
+      (model_.get()->*rule)(row);
       ShowModel(box);
     });
   };
@@ -214,13 +215,20 @@ void TSetRanges::showEvent(QShowEvent* event) {
 bool RunSetRanges(QWidget* caller, std::string& rangeText, TNotePtr notePtr) {
   // The caller steps aside while the range dialog runs: its window alone is hidden, as a
   // dialog's own hide() would end its modal run and its caller would free it.
+  // Shown again, it stands where it stood: its frame put back where the window manager had it,
+  // not its client's corner taken for the frame's (a title bar and more lower).
+  QPointer<QWidget> back(caller);
+  const QPoint frame = caller != nullptr ? caller->frameGeometry().topLeft() : QPoint();
   if (caller != nullptr) caller->QWidget::setVisible(false);
   bool done = false;
   std::string text = rangeText;
   QPointer<QWidget> form = new TSetRanges(nullptr);
   static_cast<TSetRanges*>(form.data())->FormInit(text, notePtr, done);
   ShowForm(form);
-  if (caller != nullptr) caller->show();
+  if (back) {
+    back->show();
+    MoveFrameTo(*back, frame.x(), frame.y());
+  }
   if (done) rangeText = text;
   return done;
 }

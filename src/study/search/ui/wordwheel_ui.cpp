@@ -72,13 +72,11 @@ void TWordWheel::FormShow() {
   WWPrompt->setText(PlainText(prompt));
   WWText->clear();
   WWList->clear();
-  if (word.empty() || word[0] != '*') {
-    bool first = true;
-    while (e.WordSX(noteType_, notePtr_, word, first) == 0) {
-      first = false;
+  // The first call only places the index at the word's first letter (the word becomes that
+  // letter); the candidates are what the calls after it return.
+  if ((word.empty() || word[0] != '*') && e.WordSX(noteType_, notePtr_, word, true) == 0)
+    while (e.WordSX(noteType_, notePtr_, word, false) == 0)
       WWList->addItem(PlainText(e.WinMapStr(noteType_, notePtr_, word, 0)));
-    }
-  }
   if (WWList->count() == 0) {
     WWText->setText(PlainText(e.WinMapStr(noteType_, notePtr_, word, 0)));
     WWList->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QTextBlock>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -266,6 +267,136 @@ TEST_F(EditorInUse, TheDeleteGroupGoesWhenAltIsReleasedElsewhere) {
     delete editor->parentWidget();
     Pump(20);
   }
+}
+
+// With the editor open, the main window's close (as the window manager sends Alt+F4's) is
+// refused with message 138 and nothing closes; the user types on, and the editor's own Exit
+// (question 298 Yes) saves and closes the editor only: the program goes on.
+TEST_F(EditorInUse, ARefusedCloseLeavesTheProgramRunning) {
+  const std::string path = Write("Going.Txt", "kept\r\n");
+  TVrnEditor* editor = Open(path);
+  ASSERT_NE(editor, nullptr);
+  Window()->close();
+  Pump(30);
+  ASSERT_EQ(modals.shown, (std::vector<std::string>{"MessageDialog | Close the editor before you end the program."}));
+  ASSERT_EQ(VrnEditorForm(), editor);
+  EXPECT_TRUE(form->isVisible());
+  editor->MwpBox->setFocus();
+  Pump(10);
+  Type("More ");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  Pump(100);
+  EXPECT_EQ(VrnEditorForm(), nullptr);
+  EXPECT_EQ(ReadFile(path), "More kept\r\n");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(MdiForm, form.get());
+  ASSERT_EQ(modals.shown.size(), 2u) << Joined(modals.shown);
+}
+
+// An untitled workspace (File > New Workspace) is named in the save dialog when Save and Exit
+// (Alt+X) or Save (Ctrl+S) writes it; a cancelled dialog writes nothing, says nothing and keeps
+// the editor with the text.
+TEST_F(EditorInUse, AnUntitledWorkspaceAsksForItsName) {
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    bool cancel;
+  } cases[] = {{"Alt+X", Qt::Key_X, Qt::AltModifier, false},
+               {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, false},
+               {"Alt+X cancelled", Qt::Key_X, Qt::AltModifier, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modals.shown.clear();
+    const std::string first = Write("First" + std::to_string(n) + ".Txt", "first\r\n");
+    const std::string named = userData + "Named" + std::to_string(n++) + ".Txt";
+    TVrnEditor* editor = Open(first);
+    ASSERT_NE(editor, nullptr);
+    Key(Qt::Key_F1);
+    Type("w");
+    ASSERT_EQ(editor->EditorFiles->count(), 2);
+    Type("Untitled words");
+    modals.scripts["SaveDialog"] = [&](QDialog& d) {
+      if (c.cancel) {
+        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+        return;
+      }
+      for (char ch : named) QTest::keyClick(d.windowHandle(), ch);
+      QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+    };
+    Key(c.key, c.mods);
+    Pump(50);
+    modals.scripts.clear();
+    EXPECT_EQ(modals.shown, (std::vector<std::string>{"SaveDialog"}));
+    EXPECT_EQ(ReadFile(first), "first\r\n");
+    if (c.cancel) {
+      EXPECT_EQ(VrnEditorForm(), editor);
+      EXPECT_FALSE(std::filesystem::exists(named));
+      EXPECT_EQ(BoxText(*editor), "Untitled words");
+    } else {
+      EXPECT_EQ(ReadFile(named), "Untitled words\r\n");
+      if (c.key == Qt::Key_X) {
+        EXPECT_EQ(VrnEditorForm(), nullptr);
+      }
+    }
+    if (auto* open = dynamic_cast<TVrnEditor*>(VrnEditorForm())) {
+      open->CloseQuietly = true;
+      delete open->parentWidget();
+      Pump(20);
+    }
+  }
+}
+
+// A save keeps the blank typed before the caret: the next word stands apart, after a failed save
+// on Exit and after a successful Ctrl+S; the file holds the tidied lines.
+TEST_F(EditorInUse, ASaveKeepsTheBlankBeforeTheCaret) {
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "failed save on Exit" : "Ctrl+S");
+    const std::string path = Write(fails ? "Fails.Txt" : "Saves.Txt", "\r\n");
+    TVrnEditor* editor = Open(path);
+    ASSERT_NE(editor, nullptr);
+    Type("save ");
+    if (fails) {
+      plat::SetWriteFaultHook([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write ? EIO : 0; });
+      Key(Qt::Key_Y, Qt::ControlModifier);
+      plat::SetWriteFaultHook(nullptr);
+      ASSERT_EQ(VrnEditorForm(), editor);
+    } else {
+      Key(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_EQ(ReadFile(path), "save\r\n");
+    }
+    Type("and");
+    EXPECT_EQ(BoxText(*editor), "save and\r\n");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), "save and\r\n");
+    editor->CloseQuietly = true;
+    delete editor->parentWidget();
+    Pump(20);
+  }
+}
+
+// With a 20-point editor font the loaded lines and the typed ones stand at 20 points, and
+// the box does not scroll sideways from the lines' starts.
+TEST_F(EditorInUse, LoadedAndTypedTextShareTheEditorsFontSize) {
+  gOpt.EditorFontSize = 20;
+  TVrnEditor* editor = Open(Write("Large.Txt", "first loaded line\r\nsecond loaded line\r\n"));
+  ASSERT_NE(editor, nullptr);
+  Type("typed ");
+  Key(Qt::Key_Return);
+  Type("more");
+  ASSERT_EQ(BoxText(*editor), "typed \r\nmorefirst loaded line\r\nsecond loaded line\r\n");
+  std::string text, other;  // every character's, and those not at 20 points
+  for (QTextBlock b = editor->MwpBox->document()->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      text += it.fragment().text().toStdString();
+      if (it.fragment().charFormat().font().pointSizeF() != 20)
+        other += it.fragment().text().toStdString() + "@" +
+                 QString::number(it.fragment().charFormat().font().pointSizeF()).toStdString() + " ";
+    }
+  EXPECT_EQ(text, "typed morefirst loaded linesecond loaded line");
+  EXPECT_EQ(other, "");
+  EXPECT_EQ(editor->MwpBox->horizontalScrollBar()->value(), 0);
 }
 
 // On a German layout "\", "{", "}", "@", "[", "]", "|" and "~" need AltGr: Qt delivers AltGr as
@@ -531,8 +662,16 @@ TEST_F(EditorInUse, ASpellingCheckWithoutADictionarySaysSo) {
   TVrnEditor* editor = Open(Write("NoDict.Txt", "Teh cat.\r\n"));
   ASSERT_NE(editor, nullptr);
   modals.scripts["Customise"] = [](QDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); };
+  std::string caption;
+  modals.scripts["MessageDialog"] = [&](QDialog& d) {
+    caption = d.windowTitle().toStdString();
+    QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+  };
   Key(Qt::Key_L, Qt::ControlModifier);
   Pump(50);
+  modals.scripts.clear();
+  // The caption names the message by a name that says what it is about.
+  EXPECT_EQ(caption, "No Spelling Dictionary [ErrorInsufficientSpellingDictionary]");
   ASSERT_EQ(modals.shown.size(), 3u) << Joined(modals.shown);
   EXPECT_EQ(modals.shown[0], "Customise");
   EXPECT_EQ(modals.shown[1], "TSpellCheck");

@@ -480,6 +480,23 @@ TEST_F(FloatingWindowTest, ASourceClosedWhileArmedOrTimedIsForgotten) {
   }
 }
 
+// The first rest on a window that is not the active one shows its pop-up: the rest activates
+// the window and the pop-up stays shown through the activation.
+TEST_F(FloatingWindowTest, TheFirstRestOnAnInactiveWindowShowsThePopUp) {
+  TMdiChild* first = Open(john12);
+  ASSERT_NE(first, nullptr);
+  TMdiChild* second = Open(john114);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  ASSERT_EQ(window.form->mdiArea()->activeSubWindow(), second->SubWindow());
+  TFloatingWindow* f = Hover(*first, PointOf(*first->MWPBox, "#Ge 1:1", 3));
+  Pump(50);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(window.form->mdiArea()->activeSubWindow(), first->SubWindow());
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_EQ(Trimmed(f->MwpBox->modelText()), "In the beginning God created the heaven and the earth.");
+}
+
 TEST_F(FloatingWindowTest, AnEditorsCaretStays) {
   // A stand-in for the editor (source kind 2): raw markup in a box of its own.
   QWidget editor(window.form.get());

@@ -320,6 +320,39 @@ TEST_F(NotesIoWindow, SetRangeComesBackWithTheRange) {
   EXPECT_EQ(chosen, "Ge 1:1 - Mal 4:6");
 }
 
+// The range's lists follow the keyboard: a click on To Book "Joshua", then Down twice in the
+// list that has the focus: the end is Ruth's last verse, its chapters and verses listed.
+TEST_F(NotesIoWindow, TheRangeListsFollowTheArrowKeys) {
+  vrntest::ExecFormRunner loop;
+  plat::modalRunner() = &loop;
+  std::string chosen;
+  int chapters = 0, verses = 0;
+  loop.scripts["ImportNotes"] = {
+      [](QDialog& d) { vrntest::ClickInWindow(*static_cast<TImportNotes&>(d).CmdSetRange, QPoint(10, 10)); },
+      [&](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Escape); }};
+  loop.scripts["SetRanges"] = {[&](QDialog& d) {
+    auto& r = static_cast<TSetRanges&>(d);
+    QListWidgetItem* joshua = r.ToBook->item(5);
+    ASSERT_EQ(joshua->text().toStdString(), "Joshua");
+    r.ToBook->scrollToItem(joshua);
+    vrntest::ClickInWindow(*r.ToBook->viewport(), r.ToBook->visualItemRect(joshua).center());
+    ASSERT_EQ(r.ToChapter->count(), 24);
+    vrntest::KeyToWindow(d, Qt::Key_Down);
+    vrntest::KeyToWindow(d, Qt::Key_Down);
+    chapters = r.ToChapter->count();
+    verses = r.ToVerse->count();
+    chosen = TRangeModel(r.Model()).OkText();
+    vrntest::KeyToWindow(d, Qt::Key_Return);
+  }};
+  ASSERT_TRUE(form->RunCommand(miExportModule, nullptr));
+  Pump(20);
+  plat::modalRunner() = &runner;
+  EXPECT_EQ(loop.shown, (std::vector<std::string>{"ImportNotes", "SetRanges"}));
+  EXPECT_EQ(chapters, 4);
+  EXPECT_EQ(verses, 22);
+  EXPECT_EQ(chosen, "Ge 1:1 - Ru 4:22");
+}
+
 // Every Alt letter reaches one control: a letter two controls claim presses neither.
 TEST_F(NotesIoWindow, EachAltLetterBelongsToOneControl) {
   for (const int command : {miImportModule, miExportModule}) {

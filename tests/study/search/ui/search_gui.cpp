@@ -260,10 +260,14 @@ TEST_F(SearchKjv, TheWordWheelCorrectsTheQuery) {
     emit w.WWList->itemDoubleClicked(found.front());
   };
   Search("lovve", true);
-  // The test's own walk of the sound-alike lister.
+  // The test's own walk of the sound-alike lister: its first call only places the index at the
+  // first letter, which is no word to offer.
   std::vector<std::string> walk;
   std::string word = "lovve";
-  for (bool first = true; WordSX(5, 0, word, first) == 0; first = false) walk.push_back(word);
+  ASSERT_EQ(WordSX(5, 0, word, true), 0);
+  EXPECT_EQ(word, "L");
+  while (WordSX(5, 0, word, false) == 0) walk.push_back(word);
+  ASSERT_FALSE(walk.empty());
   EXPECT_EQ(listed, walk);
   ASSERT_EQ(shell.opened.size(), 1u);
   EXPECT_EQ(shell.Settings().SearchText, "Love");
@@ -457,7 +461,7 @@ TEST_F(SearchKjv, TheRangeDialogsRules) {
   EXPECT_TRUE(r.RangeBible->isEnabled());
   EXPECT_EQ(r.FromVerse->currentRow(), 4);
   EXPECT_EQ(r.ToVerse->currentRow(), 8);
-  emit r.ToBook->itemClicked(r.ToBook->item(1));
+  r.ToBook->setCurrentRow(1);
   EXPECT_EQ(r.ToChapter->count(), 40);
   EXPECT_EQ(r.ToChapter->currentRow(), 39);
   r.CmdOK->click();
@@ -484,7 +488,7 @@ TEST_F(SearchKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
   ASSERT_EQ(r.FromBook->count(), 2);
   EXPECT_EQ(r.FromBook->item(0)->text(), "Esdras");
   EXPECT_EQ(r.ToBook->item(1)->text(), "Maccabees");
-  emit r.ToBook->itemClicked(r.ToBook->item(1));
+  r.ToBook->setCurrentRow(1);
   r.CmdOK->click();
   EXPECT_TRUE(done);
   EXPECT_EQ(text, "Esd 1:1 - Mac 1:50");  // abbreviations, though the lists show names

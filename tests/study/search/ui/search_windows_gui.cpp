@@ -328,7 +328,7 @@ TEST_F(SearchWindowsKjv, TheRangeDialogOnAVersionOfItsOwnBooks) {
       EXPECT_EQ(r.Version(), ptr);
       disabled = !r.RangeBible->isEnabled() && !r.RangeOT->isEnabled() && !r.RangeNT->isEnabled();
       for (int i = 0; i < r.FromBook->count(); ++i) books.push_back(r.FromBook->item(i)->text().toStdString());
-      if (r.ToBook->count() == 2) emit r.ToBook->itemClicked(r.ToBook->item(1));
+      if (r.ToBook->count() == 2) r.ToBook->setCurrentRow(1);
       if (code == 11) Shot(r, "setranges.png");
       r.CmdOK->click();
     };
