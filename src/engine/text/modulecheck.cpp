@@ -107,6 +107,29 @@ std::string VersePlace(const TDBControl& header, TInt v) {
   return number;
 }
 
+// Whether the footnote marks (token 0) of the verse's own bytes pair up, none empty.
+bool FootnotesClose(TMds& m, TInt verse) {
+  TInt length = 0, offset = 0;
+  ReadNdx(verse, kSlotTextNdx, length, offset);
+  if (length <= 0) return true;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  DRead(kSlotText, length, bytes.data(), offset);
+  const TTokenCoding coding = TokenCoding(m.DBControl->VersionStd);
+  bool open = false, justOpened = false;
+  for (std::size_t at = 0; at < bytes.size();) {
+    TInt t = 0;
+    if (!ReadToken(bytes.data(), bytes.size(), at, coding, t)) return false;
+    if (t == 0) {
+      if (justOpened) return false;  // an empty footnote
+      open = !open;
+      justOpened = open;
+    } else {
+      justOpened = false;
+    }
+  }
+  return !open;
+}
+
 // The data file an engine text names ("... Damaged Module File <path>"), else the verse text's.
 std::string DamagedFile(const std::string& what) {
   for (int slot = 0; slot < kMdsSlots; ++slot) {
@@ -154,6 +177,12 @@ std::string CheckModuleFolder(const std::string& directory) {
       }
       if (!guard.captured.first.empty()) {
         StartupLog("Module check of " + folder + ": " + guard.captured.first);
+        return folder + "Text.Dat: " + reading + " cannot be read";
+      }
+      // Zeros decode as footnote marks (token 0, dropped by the decoding): a Bible verse whose
+      // marks leave an empty footnote or one still open at its end holds a block of zeros.
+      if (header.VersionStd.NoteText == 0 && !FootnotesClose(m, v)) {
+        StartupLog("Module check of " + folder + ": the footnote marks of verse " + std::to_string(v) + " do not pair");
         return folder + "Text.Dat: " + reading + " cannot be read";
       }
     }

@@ -574,7 +574,9 @@ bool RegisterInstalled(const std::string& archive, const std::string& folder) {
   events.caption = "Setup3";
   TRestoreResult r;
   {
-    arc::TArchiveReader reader(events);
+    // Only the first entry's header is read, asking nothing (not even for a next volume).
+    arc::TArchiveEvents silent;
+    arc::TArchiveReader reader(silent);
     reader.quiet = true;
     arc::TEntry e;
     if (!reader.Open(archive) || !reader.Next(e)) return false;

@@ -207,13 +207,16 @@ struct Hostile {
   std::vector<Entry> entries;  // empty: the KJV's own with `changed`
   std::map<std::string, std::string> changed;
   std::string why;  // what the box says is wrong; empty: the archive installs
+  // The Restore dialog puts the archive's files into the module's folder beside the others: an
+  // archive of extra files over a sound module leaves a module that reads whole.
+  bool dialogAdds = false;
 };
 
 std::vector<Hostile> HostileTable() {
   const std::string noHeader = "the module in it is damaged (the archive holds no module header (Version.Dat))";
   return {
-      {"only a read-me", {{"ReadMe.txt", "Read me first.\r\n"}}, {}, noHeader},
-      {"only the module's description", {{"Version.Ext", vrntest::Sandbox::Read(CompiledKjv() + "Version.Ext")}}, {}, noHeader},
+      {"only a read-me", {{"ReadMe.txt", "Read me first.\r\n"}}, {}, noHeader, true},
+      {"only the module's description", {{"Version.Ext", Kjv("Version.Ext")}}, {}, noHeader, true},
       {"pictures titled as the Bible", {{"i00001", "a picture", 3}}, {},
        "the archive holds pictures, where KJV is a Bible version"},
       {"64 bytes flipped in the middle of Text.Dat", {}, {{"Text.Dat", Flipped(Kjv("Text.Dat"), 64)}},
@@ -262,10 +265,10 @@ TEST_F(RestoreRun, HostileArchivesThroughAutoLoadAndTheRestoreDialog) {
                   boxes.end());
       EXPECT_TRUE(Staging().empty()) << Staging().front();
       EXPECT_FALSE(fs::exists(UserData() + "AutoLoad.Lst"));
-      if (c.why.empty()) {
+      if (c.why.empty() || (dialog && c.dialogAdds)) {
         ++installed;
         EXPECT_EQ(CheckModuleFolder(program + "KJV"), "");
-        std::map<std::string, std::string> want;
+        std::map<std::string, std::string> want = dialog ? before : std::map<std::string, std::string>{};
         for (const Entry& e : entries) want[e.name] = e.bytes;
         EXPECT_EQ(vrntest::FileTreeImage(program + "KJV"), want);
         EXPECT_EQ(boxes, (std::vector<std::string>{
@@ -294,8 +297,9 @@ TEST_F(RestoreRun, HostileArchivesThroughAutoLoadAndTheRestoreDialog) {
   const Run last = Start({});
   EXPECT_TRUE(last.ready);
   EXPECT_EQ(Lines(last.err, "VRN_TEST_BOX: "), std::vector<std::string>{});
-  std::printf("hostile archives: %d refused, %d installed, each through AutoLoad.Lst and the Restore dialog\n",
-              refused / 2, installed / 2);
+  std::printf("hostile archives through AutoLoad.Lst and the Restore dialog: %d refused, %d installed a KJV that reads "
+              "whole\n",
+              refused, installed);
 }
 
 // The steps the kill hook counted, "<count> <step> <path>".

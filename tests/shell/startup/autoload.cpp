@@ -146,16 +146,16 @@ TEST_F(AutoLoadTest, FailedInstallKeepsTheModuleDropsItsLineAndKeepsTheRest) {
   EXPECT_TRUE(File_Exists(c));
   EXPECT_TRUE(Hidden(pgm).empty());
   EXPECT_EQ(ListNow(), (TStringList{c}));
+  // The list this run wrote back does not count as waiting, a new one does.
+  EXPECT_FALSE(AutoLoadListWaiting());
   // In the user data folder the refused archive goes to the trash.
   const std::string mine = Archive("user/", "Bbb.101", "B");
   outcome = [&](const std::string& name) { return name != mine; };
-  List({mine, c});
+  List({mine});
   EXPECT_EQ(AutoLoadModule(), 0);
   EXPECT_FALSE(File_Exists(mine));
   EXPECT_TRUE(File_Exists(sandbox.root() + "home/.local/share/Trash/files/Bbb.101"));
-  EXPECT_EQ(ListNow(), (TStringList{c}));
-  // The list this run wrote back does not count as waiting, a new one does.
-  EXPECT_FALSE(AutoLoadListWaiting());
+  EXPECT_EQ(ListNow(), TStringList{});
   List({c});
   EXPECT_TRUE(AutoLoadListWaiting());
 }

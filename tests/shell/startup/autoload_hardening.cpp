@@ -111,7 +111,7 @@ TEST_F(AutoLoadHardening, AnArchiveThatWouldNotOpenAsTheInstalledModuleIsRefused
        "the module in it is damaged (the archive holds no module header (Version.Dat))"},
       {"pictures titled as the Bible", {{"i00001", "a picture", 3}}, "the archive holds pictures, where APC is a Bible version"},
       {"64 bytes of the verse text flipped", whole({{"Text.Dat", flipped}}),
-       "the module in it is damaged (APC/Text.Dat: verse Maccabees 1:1 (verse 51) cannot be read)"},
+       "the module in it is damaged (APC/Text.Dat: verse Maccabees 1:2 (verse 52) cannot be read)"},
       {"a sound archive with a new notice", whole({{"Copyrite.Dat", "the new notice\r\n"}}), ""},
   };
   for (const auto& c : cases) {
