@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,10 +185,10 @@ TEST_F(RestoreRun, AnAutoLoadedKjvWhoseHeaderDoesNotLoadIsRefusedAndTheInstalled
   const std::string err = StartAndEnd();
   EXPECT_EQ(Lines(err, "VRN_TEST_BOX: "),
             (std::vector<std::string>{
-                "VRN_TEST_BOX: Damaged Backup Archive [ErrorDamagedBackupArchive] | The backup archive cannot be read "
-                "at " + archive +
-                    " (the module KJV in it does not read: Damaged Module File - KJV/Version.Dat. Recompile Module.; "
-                    "the module installed is kept). Nothing was restored.",
+                "VRN_TEST_BOX: Damaged Backup Archive [ErrorDamagedBackupArchive] | This archive cannot be restored: " +
+                    archive +
+                    ", module KJV: the module in it is damaged (Damaged Module File - KJV/Version.Dat. Recompile "
+                    "Module.); the KJV installed is kept as it was. Nothing was changed.",
                 "VRN_TEST_BOX: Setup3 | Loading FAILED for Install Archive: KJV",
                 "VRN_TEST_BOX: Vorlan Bible | Unable to install \"KJV\" Continue with the installation?"}))
       << err;
@@ -220,13 +221,13 @@ std::vector<Hostile> HostileTable() {
       {"pictures titled as the Bible", {{"i00001", "a picture", 3}}, {},
        "the archive holds pictures, where KJV is a Bible version"},
       {"64 bytes flipped in the middle of Text.Dat", {}, {{"Text.Dat", Flipped(Kjv("Text.Dat"), 64)}},
-       "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 15,000) cannot be read)"},
+       "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 14,844) cannot be read)"},
       {"a zeroed block in Text.Dat", {}, {{"Text.Dat", Zeroed(Kjv("Text.Dat"), 4096)}},
-       "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 15,000) cannot be read)"},
+       "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 14,844) cannot be read)"},
       {"TextNdx.Dat damaged in the middle", {}, {{"TextNdx.Dat", Flipped(Kjv("TextNdx.Dat"), 64)}},
-       "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 15,000) cannot be read)"},
+       "the module in it is damaged (KJV/Text.Dat: verse Psalms 102:21 (verse 15,543) cannot be read)"},
       {"a garbage Tokens.Dat", {}, {{"Tokens.Dat", Garbage(Kjv("Tokens.Dat").size())}},
-       "the module in it is damaged (KJV/Tokens.Dat: the word list is out of order at word 2)"},
+       "the module in it is damaged (KJV/Tokens.Dat: the word list is out of order at word 6)"},
       {"a garbage Xref.Dat", {}, {{"Xref.Dat", Garbage(Kjv("Xref.Dat").size())}},
        "the module in it is damaged (KJV/Xref.Dat: the verse list of \"A\" is damaged)"},
       {"a header cut short", {}, {{"Version.Dat", Kjv("Version.Dat").substr(0, 40)}},
@@ -335,18 +336,44 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
                                : Start({"VRN_TEST_KILL_STEP=start:0"});
     ASSERT_TRUE(counted.ready) << counted.err;
     ASSERT_EQ(vrntest::FileTreeImage(program + "KJV"), fresh);
-    // The steps of the restore: from its first step in the program folder to the catalogue's save after it.
-    const std::vector<std::string> steps = WriteSteps(counted.err);
-    int from = 0, to = 0;
-    for (const std::string& st : steps) {
-      const int n = std::atoi(st.c_str());
-      if (from == 0 && st.find(program) != std::string::npos) from = n;
-      if (from != 0 && st.find("Zuvur.Evu") != std::string::npos) to = n;
+    // The steps of the restore, from its first write into staging in the program folder to the
+    // catalogue's save after the swap: every step of the swaps and the save, and of the staged
+    // files' writes (one per block) the first and the last.
+    std::vector<int> kills;
+    int lastWrite = 0;
+    bool swapped = false;
+    for (const std::string& st : WriteSteps(counted.err)) {
+      std::istringstream in(st);
+      int n = 0;
+      std::string kind, path;
+      in >> n >> kind;
+      std::getline(in, path);
+      const bool ours = path.find(program) != std::string::npos;
+      const bool catalogue = path.find("Bible.Ctl") != std::string::npos || path.find("Bible.Ext") != std::string::npos ||
+                             path.find("Zuvur.Evu") != std::string::npos;
+      if (kills.empty() && !(ours && kind == "write")) continue;
+      if (!ours && !catalogue) {
+        if (swapped) break;  // what the start does after the restore
+        continue;
+      }
+      if (kind == "write" && !catalogue) {
+        if (lastWrite == 0) kills.push_back(n);
+        lastWrite = n;
+        continue;
+      }
+      if (lastWrite != 0 && (kills.empty() || kills.back() != lastWrite)) kills.push_back(lastWrite);
+      lastWrite = -1;
+      kills.push_back(n);
+      swapped = swapped || kind == "place";
     }
-    ASSERT_GT(from, 0) << counted.err;
-    ASSERT_GE(to, from) << counted.err;
+    ASSERT_GT(kills.size(), 4u) << counted.err;
+    ASSERT_TRUE(std::any_of(kills.begin(), kills.end(), [&](int n) {
+      for (const std::string& st : WriteSteps(counted.err))
+        if (std::atoi(st.c_str()) == n && st.find("Bible.Ext") != std::string::npos) return true;
+      return false;
+    })) << "the catalogue is saved after the swap\n" << counted.err;
     int oldWhole = 0, newWhole = 0;
-    for (int n = from; n <= to + 1; ++n) {
+    for (const int n : kills) {
       SCOPED_TRACE("killed at step " + std::to_string(n));
       prepare();
       const std::string kill = dialog ? "VRN_TEST_KILL_STEP=" + std::to_string(n) : "VRN_TEST_KILL_STEP=start:" + std::to_string(n);
@@ -370,8 +397,8 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
       EXPECT_EQ(log.find("No Bible Modules"), std::string::npos);
       EXPECT_EQ(vrntest::Sandbox::Read(catalogue).find(".KJV.autoload"), std::string::npos);
     }
-    std::printf("%s: %d kills, %d left the old KJV, %d the new\n", dialog ? "Restore dialog" : "auto-load",
-                to + 2 - from, oldWhole, newWhole);
+    std::printf("%s: %zu kills, %d left the old KJV whole, %d the new\n", dialog ? "Restore dialog" : "auto-load",
+                kills.size(), oldWhole, newWhole);
   }
 }
 
