@@ -482,14 +482,15 @@ TArchiveReader::~TArchiveReader() {
 bool TArchiveReader::Fail(int message, const std::string& insert, const char* part) {
   if (!failed_) {
     errorMessage_ = message;
-    // The archive is named with what is wrong in it.
     errorInsert_ = insert;
+    // The user is told the archive with what is wrong in it.
+    std::string shown = insert;
     if (message == kMsgBadCrc && !path_.empty())
-      errorInsert_ = insert + " in " + path_;
+      shown = insert + " in " + path_;
     else if (message == kMsgDamaged && !path_.empty() && insert.compare(0, path_.size(), path_) != 0)
-      errorInsert_ = path_ + " (" + insert + ")";
+      shown = path_ + " (" + insert + ")";
     failedPart_ = part;
-    if (!quiet && message > 0) events_.Error(message, errorInsert_);
+    if (!quiet && message > 0) events_.Error(message, shown);
   }
   failed_ = true;
   return false;

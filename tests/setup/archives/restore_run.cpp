@@ -317,14 +317,19 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
   std::map<std::string, std::string> fresh;
   for (const Entry& e : entries) fresh[e.name] = e.bytes;
   const auto old = vrntest::FileTreeImage(program + "KJV");
-  const std::string catalogue = UserData() + "Zuvur.Evu";
-  const std::string savedCatalogue = vrntest::Sandbox::Read(catalogue);
+  // The catalogue: its entries' folders are in Bible.Ext.
+  const std::string catalogue = UserData() + "Bible.Ext";
+  std::map<std::string, std::string> savedCatalogue;
+  for (const char* f : {"Bible.Ctl", "Bible.Ext", "Zuvur.Evu"})
+    if (fs::exists(UserData() + f)) savedCatalogue[f] = vrntest::Sandbox::Read(UserData() + f);
+  ASSERT_TRUE(savedCatalogue.count("Bible.Ext"));
+  ASSERT_NE(vrntest::Sandbox::Read(catalogue).find("&hd\\KJV"), std::string::npos);
   for (const bool dialog : {false, true}) {
     SCOPED_TRACE(dialog ? "Restore dialog" : "AutoLoad.Lst");
     const std::string command = "VRN_TEST_COMMAND=74 escape do=type:RS_Directory:" + backups + "|click:TitleBox|click:CmdOK";
     auto prepare = [&] {
       ResetKjv();
-      box.Write(catalogue.substr(box.root().size()), savedCatalogue);
+      for (const auto& [f, bytes] : savedCatalogue) box.Write((UserData() + f).substr(box.root().size()), bytes);
       fs::remove_all(backups);
       fs::create_directories(backups);
       const std::string archive = KjvArchive(dialog ? backups : UserData(), entries);
@@ -385,6 +390,7 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
       EXPECT_EQ(vrntest::Sandbox::Read(catalogue).find(".KJV.autoload"), std::string::npos);
       // The next start finishes or undoes the swap and reads one KJV whole.
       fs::remove(UserData() + "AutoLoad.Lst");
+      const std::size_t logged = vrntest::Sandbox::Read(UserData() + "Startup.Log").size();
       const Run next = Start({});
       ASSERT_TRUE(next.ready) << next.err;
       EXPECT_EQ(next.code, 0);
@@ -393,9 +399,11 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
       oldWhole += now == old;
       newWhole += now == fresh;
       EXPECT_TRUE(Staging().empty()) << Staging().front();
-      const std::string log = vrntest::Sandbox::Read(UserData() + "Startup.Log");
-      EXPECT_EQ(log.find("No Bible Modules"), std::string::npos);
+      // That start found the KJV in the catalogue where it is.
+      const std::string log = vrntest::Sandbox::Read(UserData() + "Startup.Log").substr(logged);
+      EXPECT_EQ(log.find("No Bible Modules"), std::string::npos) << log;
       EXPECT_EQ(vrntest::Sandbox::Read(catalogue).find(".KJV.autoload"), std::string::npos);
+      EXPECT_NE(vrntest::Sandbox::Read(catalogue).find("&hd\\KJV"), std::string::npos);
     }
     std::printf("%s: %zu kills, %d left the old KJV whole, %d the new\n", dialog ? "Restore dialog" : "auto-load",
                 kills.size(), oldWhole, newWhole);

@@ -49,7 +49,7 @@ TEST(StoriesRun, TheListComesBackAfterTheStoryViewer) {
 }
 
 // With no stories installed (no CD, none in the program folder), File > Open > Bible Stories is
-// not shown: the step runner finds the item hidden and nothing opens.
+// not shown: no menu path a user can reach leads to it, and the step runner finds it hidden.
 TEST(StoriesRun, WithoutStoriesTheItemIsNotShown) {
   ASSERT_FALSE(vrntest::CdToolsKjv().empty());
   vrntest::Sandbox box;
@@ -62,7 +62,7 @@ TEST(StoriesRun, WithoutStoriesTheItemIsNotShown) {
   const std::vector<std::string> paths = vrntest::LinesStarting(run.err, "VRN_TEST_MENUPATH: ");
   ASSERT_FALSE(paths.empty()) << run.err;
   for (const std::string& p : paths) EXPECT_EQ(p.find("Bible Stories"), std::string::npos) << p;
-  EXPECT_EQ(run.err.find("VRN_TEST_MODAL: BibleLand"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("item hidden"), std::string::npos) << run.err;
 }
 
 }  // namespace
