@@ -1,6 +1,7 @@
 // Backup archives of the whole KJV module folder (converted from the test data with tsv2vrn
 // and compiled with vrn-tools of this build tree when the benchmark starts): packing it as a
-// version backup writes it, compressed and stored, and the staged restore of each archive.
+// version backup writes it, compressed and stored, the staged restore of each archive, and the
+// check of the whole module that a restore runs before it replaces anything.
 // Bytes processed are the module folder's bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/text/modulecheck.h"
 #include "foundation/vrntypes.h"
 #include "setup/archives/archive.h"
 #include "setup/archives/backup.h"
@@ -107,7 +109,21 @@ void BM_Restore(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kjv.bytes);
 }
 
+// The check a restore runs over the module before anything moves: every verse decoded, every
+// word-list record and verse list read.
+void BM_ModuleCheck(benchmark::State& state) {
+  Kjv& kjv = Module();
+  if (!kjv.ok) {
+    state.SkipWithError("the KJV module could not be built");
+    return;
+  }
+  for (auto _ : state)
+    if (!CheckModuleFolder(kjv.folder).empty()) state.SkipWithError("the KJV does not pass its check");
+  state.SetBytesProcessed(state.iterations() * kjv.bytes);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ModuleCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Restore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -350,6 +350,12 @@ std::string TSwap::Aside(const std::string& finalPath) const {
   return "";
 }
 
+std::string TSwap::Replaced(const std::string& finalPath) const {
+  for (const Item& i : items_)
+    if (i.final == finalPath && !i.staged.empty() && i.hadOld) return i.backup;
+  return "";
+}
+
 bool TSwap::Commit(std::string& failedPath, const std::function<void()>& afterPlacing) {
   if (areas_.empty()) {
     if (items_.empty()) return true;

@@ -51,6 +51,9 @@ class TSwap {
   bool Commit(std::string& failedPath, const std::function<void()>& afterPlacing = {});
   // Where Remove moves the final path's entry during the commit; "" when it is not removed.
   std::string Aside(const std::string& finalPath) const;
+  // Where a Replace moved the old entry of the final path during the commit (from afterPlacing
+  // on, until the areas go); "" when there was none.
+  std::string Replaced(const std::string& finalPath) const;
   // Removes the areas (after a commit: the old entries kept aside).
   void Discard();
 

@@ -110,6 +110,7 @@ struct TWork {
   std::vector<std::string> refused;   // listed entries kept: a link on their way, or not what the setup made
   std::vector<std::string> whole;     // listed folders of the program folder holding only listed entries
   std::vector<std::string> missing;   // the user data or shared folder, gone already
+  std::vector<std::string> linked;    // the user data or shared folder as a link: the link and what it leads to stay
   bool administrator = false;         // may change the program folder: else only the user's own go
   bool service = false;               // the service file is this program's, and may go
   std::string refusal;
@@ -185,6 +186,12 @@ TWork Prepare(const std::string& programFolder, const TUninstallArgs& args) {
     if (folder.empty() || (which == setup::kRoleShared && !w.administrator)) continue;
     if (!setup::IsRefusedFolder(NoSlash(folder)) && !Exists(folder)) {
       w.missing.push_back(folder);
+      continue;
+    }
+    // A link in the folder's place leads to what the user keeps elsewhere: nothing of it is
+    // the uninstaller's, and the rest of the installation goes as planned.
+    if (!setup::IsRefusedFolder(NoSlash(folder)) && IsKind(folder, S_IFLNK)) {
+      w.linked.push_back(folder);
       continue;
     }
     if (std::string r = FolderRefusal(folder, id, which); !r.empty()) {
@@ -264,12 +271,20 @@ struct TRemover {
 bool Missing(const TWork& w, const std::string& folder) {
   return std::find(w.missing.begin(), w.missing.end(), folder) != w.missing.end();
 }
+bool Linked(const TWork& w, const std::string& folder) {
+  return std::find(w.linked.begin(), w.linked.end(), folder) != w.linked.end();
+}
+// The plan's action for the user data or shared folder.
+const char* FolderAction(const TWork& w, const std::string& folder) {
+  return Missing(w, folder) ? "missing" : Linked(w, folder) ? "keep" : "ask";
+}
 
 // The listed entries that stayed, for the closing box.
 std::string RefusedText(const TWork& w) {
-  if (w.refused.empty()) return "";
+  if (w.refused.empty() && w.linked.empty()) return "";
   std::string text = "\n\nKept, not the setup's own or reached through a link:";
   for (const std::string& k : w.refused) text += "\n" + k;
+  for (const std::string& k : w.linked) text += "\n" + k;
   return text;
 }
 
@@ -393,7 +408,7 @@ TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninst
     // and, on its own Yes, the user's data go.
     if (plat::RegKeyExists(plat::StoreRoot::User, RegistryVRNPath))
       plan.lines.push_back({plat::RegistryFile(plat::StoreRoot::User) + RegistryVRNPath, "remove"});
-    if (!w.ud.empty()) plan.lines.push_back({w.ud, Missing(w, w.ud) ? "missing" : "ask"});
+    if (!w.ud.empty()) plan.lines.push_back({w.ud, FolderAction(w, w.ud)});
     return plan;
   }
   TStringList lines;
@@ -414,8 +429,8 @@ TUninstallPlan MakeUninstallPlan(const std::string& programFolder, const TUninst
   for (plat::StoreRoot root : {plat::StoreRoot::User, plat::StoreRoot::Machine})
     if (plat::RegKeyExists(root, RegistryVRNPath))
       plan.lines.push_back({plat::RegistryFile(root) + RegistryVRNPath, "remove"});
-  if (!w.ud.empty()) plan.lines.push_back({w.ud, Missing(w, w.ud) ? "missing" : "ask"});
-  if (!w.sd.empty()) plan.lines.push_back({w.sd, Missing(w, w.sd) ? "missing" : "ask"});
+  if (!w.ud.empty()) plan.lines.push_back({w.ud, FolderAction(w, w.ud)});
+  if (!w.sd.empty()) plan.lines.push_back({w.sd, FolderAction(w, w.sd)});
   return plan;
 }
 
@@ -449,7 +464,7 @@ int RunUninstaller(const std::string& programFolder, const TUninstallArgs& args,
   }
   // The user's own data and the shared folder go only on their own Yes.
   const auto askFolder = [&](const std::string& folder, const std::string& what) {
-    if (folder.empty() || !IsFolder(folder)) return;
+    if (folder.empty() || Linked(w, folder) || !IsFolder(folder)) return;
     const long long n = FileCount(folder);
     if (s.Ask("Move the " + what + " <" + folder + "> with its " + std::to_string(n) + (n == 1 ? " file" : " files") +
                   " to the trash?",

@@ -212,6 +212,18 @@ TEST_F(UninstallerTest, FaultALinkOnTheWayKeepsWhatItLeadsTo) {
          return place.serviceFile;
        },
        {"other/services/org.vorlan.VorlanBible.service"}},
+      {"the dbus-1 folder",
+       [&] {
+         Relink(place.share + "dbus-1/", box.root() + "other/dbus-1");
+         return place.serviceFile;
+       },
+       {"other/dbus-1/services/org.vorlan.VorlanBible.service"}},
+      {"the user data folder",
+       [&] {
+         Relink(ud, box.root() + "other/userdata");
+         return ud;
+       },
+       {"other/userdata/Notes/my notes", "other/userdata/.vorlan-bible-folder"}},
       {"a folder of the program folder",
        [&] {
          Relink(hd + "KJV/", box.root() + "other/KJV");

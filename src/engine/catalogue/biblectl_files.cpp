@@ -69,7 +69,8 @@ void SyncFolder(const std::string& folder) {
 // way is removed, never followed), flushed to disk. A failure leaves no file behind.
 bool WriteNew(const std::string& path, const std::string& bytes, const std::string& step) {
   if (path.empty()) return false;
-  if (Fault(step)) {
+  // The write-fault hook's step (the kill tests stop the program here).
+  if (Fault(step) || plat::InjectedWriteFault(plat::WriteStep::Write, path) != 0) {
     ::unlink(path.c_str());
     return false;
   }
@@ -94,6 +95,7 @@ bool RenameInto(const std::string& folder, const std::string& name, const std::s
   if (Fault(step)) return false;
   const std::string from = OnDisk(folder, name + kNew);
   const std::string to = OnDisk(folder, name);
+  if (!to.empty() && plat::InjectedWriteFault(plat::WriteStep::Rename, to) != 0) return false;
   return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
 }
 

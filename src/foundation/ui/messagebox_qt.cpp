@@ -1,6 +1,9 @@
 #include "foundation/ui/messagebox_qt.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 
 #include "foundation/msgs.h"
@@ -20,6 +23,23 @@ bool ShowQtBox(const std::string& text, const std::string& caption, int type, TQ
               : type == kMsgQuestion ? QMessageBox::Question
                                      : QMessageBox::Information);
   if (!details.empty()) box.setDetailedText(FromCodePage(details));
+  // A text taller than half the screen (a long list of kept files) keeps its first paragraph
+  // in the box and the rest in the box's scrolling text area, shown at once: the box and its
+  // buttons stay on the screen.
+  bool scrolls = false;
+  if (details.empty()) {
+    const QString whole = FromCodePage(text);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() : 600;
+    const int lines = static_cast<int>(whole.count(QLatin1Char('\n'))) + 1;
+    if (lines * QFontMetrics(box.font()).lineSpacing() > available / 2) {
+      qsizetype cut = whole.indexOf(QStringLiteral("\n\n"));
+      if (cut < 0) cut = whole.indexOf(QLatin1Char('\n'));
+      box.setText(whole.left(cut));
+      box.setDetailedText(whole.mid(cut).trimmed());
+      scrolls = true;
+    }
+  }
   QMessageBox::StandardButton positive = QMessageBox::Ok, negative = QMessageBox::NoButton;
   switch (buttons) {
     case TQtBoxButtons::Ok: break;
@@ -31,6 +51,9 @@ bool ShowQtBox(const std::string& text, const std::string& caption, int type, TQ
   auto* chosenDefault = qobject_cast<QPushButton*>(box.button(defaultPositive || negative == QMessageBox::NoButton ? positive : negative));
   box.setDefaultButton(chosenDefault);
   if (negative != QMessageBox::NoButton) box.setEscapeButton(negative);
+  if (scrolls)
+    for (QAbstractButton* b : box.buttons())
+      if (box.buttonRole(b) == QMessageBox::ActionRole) b->click();  // "Show Details..."
   chosenDefault->setFocus();
   plat::modalRunner()->Run(box);
   return box.clickedButton() == box.button(positive);

@@ -19,11 +19,11 @@ constexpr int kStartWait = 5000, kHandOverWait = 4000;
 // What xdg-open's exit code says.
 std::string ExitMeaning(int code) {
   switch (code) {
-    case 1: return "xdg-open did not understand the request";
+    case 1: return "the request was not understood";
     case 2: return "the document does not exist";
     case 3: return "no program that opens it was found";
     case 4: return "the program that opens it failed";
-    default: return "xdg-open ended with code " + std::to_string(code);
+    default: return "the program that opens it failed (code " + std::to_string(code) + ")";
   }
 }
 
@@ -38,7 +38,7 @@ bool XdgDocumentOpener::Open(const std::string& path) {
   process->setStandardOutputFile(QProcess::nullDevice());
   process->start();
   if (!process->waitForStarted(kStartWait)) {
-    error_ = "xdg-open could not be started: " + process->errorString().toStdString();
+    error_ = "the program that opens web pages and documents (xdg-open) could not be started";
     delete process;
     return false;
   }
@@ -52,12 +52,10 @@ bool XdgDocumentOpener::Open(const std::string& path) {
   }
   const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
   if (!opened) {
-    // Its own last line names the reason best ("no method available for opening ...").
-    const QStringList lines =
-        QString::fromLocal8Bit(process->readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The user is told what the exit code means; xdg-open's own words are its, not the user's.
+    process->readAllStandardError();
     error_ = process->exitStatus() == QProcess::NormalExit ? ExitMeaning(process->exitCode())
-                                                            : std::string("xdg-open was ended");
-    if (!lines.isEmpty()) error_ += " (" + lines.back().trimmed().toStdString() + ")";
+                                                            : std::string("the program that opens it was ended");
   }
   delete process;
   return opened;

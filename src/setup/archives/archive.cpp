@@ -11,8 +11,10 @@
 #include "engine/codecs/crc.h"
 #include "engine/codecs/crush.h"
 #include "engine/search/callsearch.h"
+#include "foundation/common.h"
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
+#include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 
@@ -164,6 +166,22 @@ void TProgramArchiveEvents::Error(int message, const std::string& insert) {
   if (message == 0) {
     MessageBox(insert, kMsgError, kMsgStylePlain, caption);
     return;
+  }
+  // Before a message file is loaded (the setup's own language archive is being restored) the
+  // archive's messages are said in English from here.
+  if (GetMessageClass(message) != kClassError) {
+    static const std::pair<int, const char*> kEnglish[] = {
+        {kMsgCompressionOverflow, "The compressed data of one block of %1 does not fit its buffer; nothing was restored."},
+        {kMsgDamaged, "This archive cannot be restored: %1. Nothing was changed."},
+        {kMsgBadCrc, "The check sum of %1 does not match its data. Nothing was restored."},
+        {kMsgOutOfDiskSpace, "There is not enough free space on the disk for %1; nothing was changed."},
+        {kMsgCannotRestore, "The file %1 cannot be created. Nothing was restored."},
+    };
+    for (const auto& [id, text] : kEnglish)
+      if (id == message) {
+        MessageBox(ReplaceString(text, "%1", insert), kMsgError, kMsgStylePlain, caption.empty() ? gProductName : caption);
+        return;
+      }
   }
   std::string shown;
   ErrMsgRtn(message, insert, shown);
@@ -465,8 +483,14 @@ bool TArchiveReader::Fail(int message, const std::string& insert, const char* pa
   if (!failed_) {
     errorMessage_ = message;
     errorInsert_ = insert;
+    // The user is told the archive with what is wrong in it.
+    std::string shown = insert;
+    if (message == kMsgBadCrc && !path_.empty())
+      shown = insert + " in " + path_;
+    else if (message == kMsgDamaged && !path_.empty() && insert.compare(0, path_.size(), path_) != 0)
+      shown = path_ + " (" + insert + ")";
     failedPart_ = part;
-    if (!quiet && message > 0) events_.Error(message, insert);
+    if (!quiet && message > 0) events_.Error(message, shown);
   }
   failed_ = true;
   return false;

@@ -232,6 +232,8 @@ void RestoreTitleClick(TRestoreForm& form, int index) {
   form.okEnabled = true;
 }
 
+constexpr int kMsgModulesAdded = 316;
+
 bool RestoreCmdOKClick(TRestoreForm& form, arc::TArchiveEvents& events) {
   form.controlsEnabled = false;
   form.okEnabled = false;
@@ -256,6 +258,12 @@ bool RestoreCmdOKClick(TRestoreForm& form, arc::TArchiveEvents& events) {
     formServices().PushHistory(form.directory, kFolderHistory);
   }
   SaveDefaultDirectory(form.directory);
+  // The chosen archive stays chosen (OK restores it again); a restore that went through says so.
+  form.okEnabled = true;
+  if (r.ok) {
+    std::string shown;
+    ErrMsgRtn(kMsgModulesAdded, r.moduleName, shown);
+  }
   return r.ok;
 }
 

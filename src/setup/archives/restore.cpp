@@ -28,6 +28,7 @@
 #include "foundation/startuplog.h"
 #include "foundation/swapjournal.h"
 #include "foundation/tools.h"
+#include "foundation/trashentry.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
@@ -154,8 +155,19 @@ class TStaging {
   }
 
   // Puts every staged file in place; on a failure everything is as before and the path named.
+  // What a staged file replaced goes to the trash under its own name and place.
   bool Commit(std::vector<std::string>& written, std::string& failedPath) {
-    if (!swap_.Commit(failedPath)) {
+    auto trashReplaced = [this] {
+      for (const std::string& final : finals_) {
+        const std::string old = swap_.Replaced(final);
+        if (!old.empty() && !SendToRecycleBinAs(old, final)) StartupLog("Restore: " + final + " could not go to the trash");
+      }
+      for (const std::string& final : removed_) {
+        const std::string old = swap_.Aside(final);
+        if (!old.empty() && !SendToRecycleBinAs(old, final)) StartupLog("Restore: " + final + " could not go to the trash");
+      }
+    };
+    if (!swap_.Commit(failedPath, trashReplaced)) {
       written.clear();
       Discard();
       return false;
@@ -213,6 +225,36 @@ struct TRoute {
   std::string root, relative;
   bool skip = false;
 };
+
+// The installed module of the archive's name, as the catalogue has it.
+struct TInstalled {
+  bool found = false;
+  TNoteType noteType = 12;
+  std::string folder;  // the module's folder, with a slash
+};
+TInstalled InstalledModule(const std::string& module) {
+  TInstalled i;
+  if (!gBibleCtl || module.empty() || !gBibleCtl->FindActiveModule(module)) return i;
+  i.found = true;
+  i.noteType = gBibleCtl->GetModuleNoteType();
+  const std::string path = gBibleCtl->GetModulePath();
+  gBibleCtl->EndAccess();
+  if (!path.empty()) i.folder = WithSlash(path);
+  return i;
+}
+
+// What the archive's files are, in the user's words.
+std::string KindOf(int noteType) {
+  switch (noteType) {
+    case 0: return "a Greek lexicon";
+    case 1: return "a Hebrew lexicon";
+    case 2: return "a topics module";
+    case 3: return "pictures";
+    case 4: return "notes";
+    case 5: return "a Bible version";
+    default: return "a module of kind " + std::to_string(noteType);
+  }
+}
 
 bool IsCommonArchive(const std::string& module) {
   const std::string m = Folded(module);
@@ -400,22 +442,40 @@ TRestoreResult ArcLoad(const TRestoreJob& job, arc::TArchiveEvents& events) {
     if (first && !reader.failed()) events.Error(arc::kMsgDamaged, job.archive);
     return result;
   }
+  // The archive's name names an installed module: its files must be of that module's kind (a
+  // picture or notes archive titled as a Bible would take the Bible's catalogue entry).
+  const TInstalled installed = job.accounting ? TInstalled{} : InstalledModule(module);
+  auto refuse = [&](const std::string& why) {
+    events.Log("Restore: module " + module + " refused: " + why);
+    events.Error(arc::kMsgDamaged, job.archive + ", module " + module + ": " + why + "; the " + module +
+                                       " installed is kept as it was");
+    return result;
+  };
+  if (installed.found && installed.noteType != result.noteType)
+    return refuse("the archive holds " + KindOf(result.noteType) + ", where " + module + " is " +
+                  KindOf(installed.noteType));
   // A module is read as the engine will read it before anything is put in place: one that
-  // does not read stays out, and the module there is kept as it is.
+  // does not read stays out, and the module there is kept as it is. An install's folder is
+  // swapped in whole, so where a module of the name is installed the new folder must hold one.
   const std::string moduleFolder = versionFolder.empty() ? "" : WithSlash(ResolveFile(NoSlash(versionFolder)));
-  if (result.noteType == 5 && !job.accounting && !moduleFolder.empty() && staging.StagesModuleInto(moduleFolder)) {
+  const bool replacesVersion = installed.found && installed.noteType == 5 && !installed.folder.empty() &&
+                               HoldsModuleHeader(installed.folder);
+  if (result.noteType == 5 && !job.accounting && !moduleFolder.empty() &&
+      (staging.StagesModuleInto(moduleFolder) || (job.install && replacesVersion))) {
     const std::string preview = staging.Preview(moduleFolder);
     std::string why = preview.empty() ? "its folder cannot be staged for the check" : "";
-    if (!preview.empty() && HoldsModuleHeader(preview)) why = CheckModuleFolder(preview);
+    if (!preview.empty()) {
+      if (HoldsModuleHeader(preview))
+        why = CheckModuleFolder(preview);
+      else if (replacesVersion)
+        why = "the archive holds no module header (" + std::string(gSlotFileNames[kSlotVersion]) + ")";
+    }
     if (!why.empty()) {
-      // The files are named where they were to go; an install's folder is not its last place.
-      const std::string shown = job.install ? FileNameOf(NoSlash(moduleFolder)) + "/" : moduleFolder;
+      // The files are named by the module's folder: the check read them in a staging folder.
+      const std::string shown = FileNameOf(NoSlash(moduleFolder)) + "/";
       for (std::size_t at; !preview.empty() && (at = why.find(preview)) != std::string::npos;)
         why.replace(at, preview.size(), shown);
-      events.Log("Restore: module " + module + " refused: " + why);
-      events.Error(arc::kMsgDamaged, job.archive + " (the module " + module + " in it does not read: " + why +
-                                         "; the module installed is kept)");
-      return result;
+      return refuse("the module in it is damaged (" + why + ")");
     }
   }
   std::string failedPath;
@@ -509,6 +569,27 @@ void ArcUpdate(const TRestoreResult& restored, bool installing, arc::TArchiveEve
   gBibleCtl->EndAccess();
 }
 
+bool RegisterInstalled(const std::string& archive, const std::string& folder) {
+  arc::TProgramArchiveEvents events;
+  events.caption = "Setup3";
+  TRestoreResult r;
+  {
+    // Only the first entry's header is read, asking nothing (not even for a next volume).
+    arc::TArchiveEvents silent;
+    arc::TArchiveReader reader(silent);
+    reader.quiet = true;
+    arc::TEntry e;
+    if (!reader.Open(archive) || !reader.Next(e)) return false;
+    r.noteType = static_cast<TNoteType>(e.noteType);
+    r.radix = e.radix;
+  }
+  r.ok = true;
+  r.moduleName = Prefix(archive);
+  r.restoreFolder = WithSlash(folder);
+  ArcUpdate(r, true, events);
+  return true;
+}
+
 TRestoreResult ArcRestore(const std::string& archive, arc::TArchiveEvents& events) {
   ShutDownAllDatabases();
   const std::string module = Prefix(archive);
@@ -528,8 +609,25 @@ TRestoreResult ArcRestore(const std::string& archive, arc::TArchiveEvents& event
   TRestoreJob job;
   job.archive = archive;
   job.restoreFolder = folder;
-  TRestoreResult r = ArcLoad(job, events);
-  if (!r.ok) {
+  // A refusal names the archive, the module and the file at fault itself; the folder is named
+  // only when nothing else was said, for then it is the folder that failed.
+  struct TCounting final : arc::TArchiveEvents {
+    explicit TCounting(arc::TArchiveEvents& to) : to(to) {}
+    bool Pump() override { return to.Pump(); }
+    bool Ask(int message, const std::string& insert) override { return to.Ask(message, insert); }
+    void Error(int message, const std::string& insert) override {
+      ++errors;
+      to.Error(message, insert);
+    }
+    void Status(const std::string& text) override { to.Status(text); }
+    void Volume(const std::string& path) override { to.Volume(path); }
+    std::int64_t FreeKb(const std::string& f) override { return to.FreeKb(f); }
+    void Log(const std::string& line) override { to.Log(line); }
+    arc::TArchiveEvents& to;
+    int errors = 0;
+  } counting(events);
+  TRestoreResult r = ArcLoad(job, counting);
+  if (!r.ok && counting.errors == 0 && !events.Pump()) {
     const std::string text = gSetupMessages.size() > 12 && !gSetupMessages[12].empty()
                                  ? gSetupMessages[12]
                                  : "Unable to restore the module into";

@@ -81,6 +81,12 @@ TRestoreResult ArcRestoreAccounting(const std::string& archive, const std::strin
 // The Restore dialog's OK on the chosen archive (37 when none).
 TRestoreResult RestoreSelected(const std::string& archive, arc::TArchiveEvents& events);
 
+// Registers the module an install archive put into the folder (its own folder named by the
+// archive's prefix, or its note folders), as ArcUpdate after FormInstall does: for a caller that
+// installed into staging and swapped the result in, so that the catalogue saved never names
+// the staging folder. False when the archive's first entry cannot be read.
+bool RegisterInstalled(const std::string& archive, const std::string& folder);
+
 // ArcUpdate: registers the restored module in the catalogue and saves it.
 void ArcUpdate(const TRestoreResult& restored, bool installing, arc::TArchiveEvents& events);
 
@@ -92,7 +98,9 @@ void FilePurge(std::vector<std::string>& names, arc::TArchiveEvents& events);
 std::vector<std::string> UpdateTitleBox(const std::string& folder, const std::vector<std::string>& names);
 
 // FormInstall: restores sourceFolder + name + ".101" (else ".801") into the target; flag 0
-// also registers the module. Result: true when every file passed and is in place.
+// also registers the module (1, the setup's, and kInstallStaged do not). Result: true when
+// every file passed and is in place.
+inline constexpr int kInstallStaged = 2;  // into a staging folder the caller swaps in, then registers
 bool FormInstall(const std::string& sourceFolder, const std::string& name, const std::string& target, int flag,
                  arc::TArchiveEvents& events, std::vector<std::string>* written = nullptr);
 

@@ -246,7 +246,7 @@ void CopyFile(TStringList& commands, std::vector<std::string>& madeFolders, cons
     }
   }
   const std::string name = NameOf(from.full);
-  if (!name.empty() && name.back() == '~')  // an editor's backup copy is not carried over
+  if (name.find('~') != std::string::npos)  // a backup copy ("~" in its name) is not carried over
     commands.push_back(" Delete " + qFrom);
   else if (from.size == 0)
     commands.push_back(" XCopy " + qFrom + " " + qTo);

@@ -68,7 +68,7 @@ TBackupPlan PlanBackup(const std::string& sourceRoot, const std::string& targetR
                        const TContentsEqual& contentsEqual = {});
 
 // Adds the command that brings file `from` to `to`: an "Md" line for a new folder first; a
-// "Delete" line for an editor backup (a name ending in "~"), "XCopy" for an empty file,
+// "Delete" line for a backup copy (a name holding "~"), "XCopy" for an empty file,
 // "Copy ... {Damaged}" for a content mismatch, "Copy" otherwise.
 void CopyFile(TStringList& commands, std::vector<std::string>& madeFolders, const TListingEntry& from,
               const std::string& to, bool toExists, bool damaged);

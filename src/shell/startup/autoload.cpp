@@ -15,6 +15,7 @@
 #include "foundation/msgs.h"
 #include "foundation/startuplog.h"
 #include "foundation/swapjournal.h"
+#include "foundation/trashentry.h"
 #include "foundation/vrntypes.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
@@ -62,20 +63,32 @@ std::string ListText(const TStringList& lines) {
 // Deletes the volumes of one archive (folder + abbr + ".1??" ... ".8??") and the named file,
 // each only when it is a regular file, and only in the folders the program keeps archives in:
 // an install source, a CD or a download folder keeps its archives.
-void DeleteArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+bool OwnArchiveFolder(const std::string& folder) {
   bool own = false;
   for (const std::string& f : {gUserDataPath, gProgramPath, TempFolder(), WindowsTempDirectory()})
     own = own || (!f.empty() && CompareFileName(folder, f) == 0);
-  if (!own) return;
+  return own;
+}
+void DeleteArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+  if (!OwnArchiveFolder(folder)) return;
   for (const std::string& v : arc::ExistingVolumes(folder, abbr)) FileDelete(v);
   FileDelete(named);
 }
+// A refused archive goes to the trash (from the same folders only), so that it is not tried
+// again at every start and the user can still take it back.
+void TrashArchiveVolumes(const std::string& folder, const std::string& abbr, const std::string& named) {
+  if (!OwnArchiveFolder(folder)) return;
+  for (const std::string& v : arc::ExistingVolumes(folder, abbr))
+    if (!SendToRecycleBin(v)) StartupLog("AutoLoad: " + v + " could not go to the trash");
+  if (File_Exists(named) && !SendToRecycleBin(named)) StartupLog("AutoLoad: " + named + " could not go to the trash");
+}
 
 // Puts every entry the restore made in staging into the install folder in one journaled swap
-// (each replacing the entry of its name whole), and points the module's catalogue path at its
-// final place; `moved` gets every file and folder put in place.
+// (each replacing the entry of its name whole, the old one going to the trash); `moved` gets
+// every file and folder put in place. The module is registered by the caller afterwards, so
+// the catalogue never names the staging folder.
 bool MoveStagedInstall(swapj::TSwap& swap, const std::string& staging, const std::string& installTo,
-                       const std::string& abbr, std::vector<std::string>& moved) {
+                       std::vector<std::string>& moved) {
   std::vector<std::string> targets;
   for (const plat::DirEntry& e : plat::ListFolder(staging + "/"))
     if (!e.name.empty() && e.name[0] != '.') {
@@ -83,7 +96,13 @@ bool MoveStagedInstall(swapj::TSwap& swap, const std::string& staging, const std
       swap.Replace(staging + "/" + e.name, targets.back());
     }
   std::string failed;
-  if (!swap.Commit(failed)) {
+  auto trashReplaced = [&] {
+    for (const std::string& to : targets) {
+      const std::string old = swap.Replaced(to);
+      if (!old.empty() && !SendToRecycleBinAs(old, to)) StartupLog("AutoLoad: " + to + " could not go to the trash");
+    }
+  };
+  if (!swap.Commit(failed, trashReplaced)) {
     StartupLog("AutoLoad: unable to replace " + failed);
     return false;
   }
@@ -94,12 +113,6 @@ bool MoveStagedInstall(swapj::TSwap& swap, const std::string& staging, const std
     if (dir)
       for (const auto& f : std::filesystem::recursive_directory_iterator(to, ec))
         moved.push_back(f.path().string() + (f.is_directory() ? "/" : ""));
-  }
-  if (gBibleCtl && gBibleCtl->FindModule(abbr)) {
-    const std::string path = gBibleCtl->GetModulePath();
-    const std::string prefix = staging + "/";
-    if (path.compare(0, prefix.size(), prefix) == 0) gBibleCtl->SetModulePath(installTo + path.substr(prefix.size()));
-    gBibleCtl->EndAccess();
   }
   return true;
 }
@@ -193,15 +206,20 @@ TInt AutoLoadModule() {
     try {
       swapj::TSwap swap;
       const std::string staging = swap.Area(installTo, "." + abbr + ".autoload.");
-      installed = !staging.empty() && gInstallArchive(line, staging + "/" + abbr + "/", 0) &&
-                  MoveStagedInstall(swap, staging, installTo, abbr, moved);
+      installed = !staging.empty() && gInstallArchive(line, staging + "/" + abbr + "/", restore::kInstallStaged) &&
+                  MoveStagedInstall(swap, staging, installTo, moved);
+      if (installed) restore::RegisterInstalled(line, installTo);
     } catch (const std::exception&) {
       StartupLog("AutoLoad Failed for: " + folder + abbr);
       if (listed) keep.push_back(line);
       continue;
     }
     if (!installed) {
-      StartupLog("AutoLoad Failed for: " + folder + abbr + " (module and archive kept)");
+      // The installed module is kept; the refused archive leaves the list (and goes to the
+      // trash where the program keeps archives), the lines after it wait for the next start.
+      StartupLog("AutoLoad Failed for: " + folder + abbr + " (installed module kept, archive refused)");
+      TrashArchiveVolumes(folder, abbr, line);
+      ++i;
       break;
     }
     std::string name = abbr;

@@ -60,6 +60,7 @@
 #include "study/parsing/latinparser.h"
 #include "study/parsing/parsing.h"
 #include "shell/mainwindow/mainstate.h"
+#include "shell/mainwindow/mainwindow.h"
 #include "shell/mainwindow/quickstudy.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
@@ -422,6 +423,12 @@ void SetMaintenanceMenuStates(TMenuModel& menu) {
   menu.SetVisible(miToolsPDASync, pdasync::IsPDAInterfaceActive());
   // Without a tutorial file the tutorial menu would open nothing.
   menu.SetVisible(miHelpGettingStartedTutorial, !tutorial::TutorialFile().empty());
+  // File > Open > Bible Stories only where stories are installed.
+  if (menu.HasItem(miViewBibleStories)) {
+    TMdiFormFields found;
+    FindBibleLandPath(found, gCDPath, gProgramPath);
+    menu.SetVisible(miViewBibleStories, !found.BibleLandPath.empty());
+  }
   for (int item : {miToolsCopyCDFilesToDisk, miToolsAddSupplementaryMaterial, miToolsDiagnosticsTestPrinter,
                    miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestVGA,
                    miToolsDiagnosticsTestCDRom})

@@ -1,11 +1,12 @@
 // labels: integration setup archives hardening
 // A restore or an install never puts a module that does not read in the place of one that
-// does: the staged module is read as the engine reads it (its header, its data files, a verse
-// of each book) before anything is moved, and one that fails stays out with the installed
+// does: the staged module is read as the engine reads it (its header, its data files, every
+// verse, every word of its word list and every verse list) before anything is moved, and one that fails stays out with the installed
 // module kept byte for byte and the user told which module was refused and why. An archive
 // that names one file twice is damaged. The module is a small Bible our tools compile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -79,8 +80,28 @@ class RestoreModuleCheck : public ::testing::Test {
   static inline std::string module_;
 };
 
+// The bytes with n bytes from the middle on changed by the function.
+std::string Changed(std::string bytes, std::size_t n, char (*change)(char)) {
+  const std::size_t from = bytes.size() / 2;
+  for (std::size_t i = from; i < std::min(bytes.size(), from + n); ++i) bytes[i] = change(bytes[i]);
+  return bytes;
+}
+char Flipped(char c) { return static_cast<char>(~c); }
+char Zeroed(char) { return 0; }
+// Bytes of the same length that hold nothing of the file (what a garbage file looks like).
+std::string Garbage(std::size_t n) {
+  std::string out(n, '\0');
+  unsigned r = 12345;
+  for (char& c : out) {
+    r = r * 1103515245u + 12345u;
+    c = static_cast<char>(r >> 16);
+  }
+  return out;
+}
+
 TEST_F(RestoreModuleCheck, AModuleThatDoesNotReadStaysOutAndTheInstalledOneIsKept) {
   const std::string folder = pgm + "APC/";
+  const std::size_t text = Bytes("Text.Dat").size();
   const struct {
     const char* name;
     std::map<std::string, std::string> changed;
@@ -89,13 +110,23 @@ TEST_F(RestoreModuleCheck, AModuleThatDoesNotReadStaysOutAndTheInstalledOneIsKep
   } cases[] = {
       {"a sound archive", {}, false, ""},
       {"a header cut short", {{"Version.Dat", Bytes("Version.Dat").substr(0, 40)}}, false,
-       "Damaged Version.Ext File - " + folder + ". Recompile Module."},
-      {"verse text that does not decode", {{"Text.Dat", std::string(Bytes("Text.Dat").size(), '\xff')}}, false,
-       "DLLVrsn:Getext1 - Word Number too large at 1"},
+       "Damaged Version.Ext File - APC/. Recompile Module."},
+      {"verse text that does not decode", {{"Text.Dat", std::string(text, '\xff')}}, false,
+       "APC/Text.Dat: verse Esdras 1:1 (verse 1) cannot be read"},
+      {"64 bytes flipped in the middle of the verse text", {{"Text.Dat", Changed(Bytes("Text.Dat"), 64, Flipped)}},
+       false, "APC/Text.Dat: verse Maccabees 1:2 (verse 52) cannot be read"},
+      {"a block of the verse text zeroed", {{"Text.Dat", Changed(Bytes("Text.Dat"), 512, Zeroed)}}, false,
+       "APC/Text.Dat: verse Maccabees 1:2 (verse 52) cannot be read"},
       {"a verse index cut short", {{"TextNdx.Dat", Bytes("TextNdx.Dat").substr(0, 10)}}, false,
-       "Damaged Module File - " + folder + "TextNdx.Dat. Recompile Module."},
-      {"only the verse text, over the installed header", {{"Text.Dat", std::string(Bytes("Text.Dat").size(), '\xff')}},
-       true, "DLLVrsn:Getext1 - Word Number too large at 1"},
+       "Damaged Module File - APC/TextNdx.Dat. Recompile Module."},
+      {"the verse index damaged in the middle", {{"TextNdx.Dat", Changed(Bytes("TextNdx.Dat"), 16, Flipped)}}, false,
+       "APC/TextNdx.Dat: verse Esdras 1:50 (verse 50) cannot be read"},
+      {"a word list of garbage", {{"Tokens.Dat", Garbage(Bytes("Tokens.Dat").size())}}, false,
+       "APC/Tokens.Dat: the word list is out of order at word 2"},
+      {"verse lists of garbage", {{"Xref.Dat", Garbage(Bytes("Xref.Dat").size())}}, false,
+       "APC/Xref.Dat: the verse list of \"Aax\" is damaged"},
+      {"only the verse text, over the installed header", {{"Text.Dat", std::string(text, '\xff')}}, true,
+       "APC/Text.Dat: verse Esdras 1:1 (verse 1) cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,13 +147,8 @@ TEST_F(RestoreModuleCheck, AModuleThatDoesNotReadStaysOutAndTheInstalledOneIsKep
       }
       EXPECT_FALSE(ok);
       ASSERT_EQ(ev.errors.size(), 1u);
-      // An install's folder is a staging folder until the caller moves it: the files are named
-      // by the module's folder alone.
-      std::string why = c.why;
-      if (install)
-        for (std::size_t at; (at = why.find(folder)) != std::string::npos;) why.replace(at, folder.size(), "APC/");
-      EXPECT_EQ(ev.errors[0], std::make_pair(57, archive + " (the module APC in it does not read: " + why +
-                                                     "; the module installed is kept)"));
+      EXPECT_EQ(ev.errors[0], std::make_pair(57, archive + ", module APC: the module in it is damaged (" + c.why +
+                                                     "); the APC installed is kept as it was"));
       EXPECT_EQ(vrntest::FileTreeImage(pgm), installed);
     }
   }

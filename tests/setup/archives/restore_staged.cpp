@@ -141,7 +141,7 @@ TEST_F(RestoreStaged, ACrcFailureReplacesNothing) {
   EXPECT_EQ(Tree(box.root() + "hd"), before);
   EXPECT_EQ(vrntest::Sandbox::Read(gProgramPath + "KJV/Text.Dat"), "old text");
   ASSERT_EQ(ev.errors.size(), 1u);
-  EXPECT_EQ(ev.errors[0], std::make_pair(73, std::string("Version.Dat")));
+  EXPECT_EQ(ev.errors[0], std::make_pair(73, "Version.Dat in " + a));
 }
 
 TEST_F(RestoreStaged, MissingSecondVolumeAnsweredNoRestoresNothing) {

@@ -113,13 +113,15 @@ TEST_F(DirectoryBackupTest, ThePlanOverSmallTrees) {
        false,
        {"Rd \"S/hollow\"", "Rd \"T/void/inner\""},
        0},
-      {"an editor backup goes, a tilde inside a name is copied",
+      {"a backup copy goes, a tilde anywhere in its name",
        [&](auto s, auto t) {
          MakeFile(s + "notes.txt~", "backup");
-         MakeFile(s + "a~b.txt", "kept");
+         MakeFile(s + "a~b.txt", "backup");
+         MakeFile(s + "d~1.txt", "backup");
+         MakeFile(s + "plain.txt", "kept");
        },
        false,
-       {" Delete \"S/notes.txt~\"", "Copy \"S/a~b.txt\" \"T/a~b.txt\""},
+       {" Delete \"S/a~b.txt\"", " Delete \"S/d~1.txt\"", " Delete \"S/notes.txt~\"", "Copy \"S/plain.txt\" \"T/plain.txt\""},
        0},
       {"skipped names",
        [&](auto s, auto t) {

@@ -2,7 +2,7 @@
 // File > Open > Bible Stories in the real program, the stories on the program CD in its drive
 // (a folder mounted read-only under /media): the list, each form in its own modal loop as a
 // user's, opens a story over itself, and once the story viewer closes the list is still
-// there, waiting in its loop.
+// there, waiting in its loop. Without stories the item is not shown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +46,23 @@ TEST(StoriesRun, TheListComesBackAfterTheStoryViewer) {
                                              "VRN_TEST_UNANSWERED: BibleLand | Enter"}))
       << "the list still open once the story closed\n"
       << run.err;
+}
+
+// With no stories installed (no CD, none in the program folder), File > Open > Bible Stories is
+// not shown: no menu path a user can reach leads to it, and the step runner finds it hidden.
+TEST(StoriesRun, WithoutStoriesTheItemIsNotShown) {
+  ASSERT_FALSE(vrntest::CdToolsKjv().empty());
+  vrntest::Sandbox box;
+  const std::string program = vrntest::CopyProgramWithKjv(box.root(), vrntest::CdToolsKjv());
+  std::vector<pid_t> started;
+  const vrntest::StepsRun run =
+      vrntest::RunSteps(program, box.root(), "menupaths;menu:" + std::to_string(miViewBibleStories), 1, started);
+  vrntest::KillLeftovers(started);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> paths = vrntest::LinesStarting(run.err, "VRN_TEST_MENUPATH: ");
+  ASSERT_FALSE(paths.empty()) << run.err;
+  for (const std::string& p : paths) EXPECT_EQ(p.find("Bible Stories"), std::string::npos) << p;
+  EXPECT_NE(run.err.find("item hidden"), std::string::npos) << run.err;
 }
 
 }  // namespace

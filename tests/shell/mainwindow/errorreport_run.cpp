@@ -2,7 +2,7 @@
 // Help > Submit Error Report in the assembled program, with the desktop's opener stood in by
 // small programs on the PATH: one that finds no program for web pages (as xdg-open does on a
 // desktop without a browser) and none at all. The user is told that the page was not opened,
-// and why, in a box titled with the page; the program goes on and ends cleanly.
+// and why in the user's words (not xdg-open's own), in a box of the program's; the program goes on and ends cleanly.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -46,10 +46,11 @@ TEST(ErrorReportRun, APageThatDoesNotOpenIsSaidWithItsReason) {
     std::string path, box;
   } cases[] = {
       {"no browser", box.root() + "opener:" + path,
-       "VRN_TEST_BOX: " + page + " | The page could not be opened: no program that opens it was found " +
-           "(xdg-open: no method available for opening '" + page + "')"},
+       "VRN_TEST_BOX: Vorlan Bible | The error report page " + page + " could not be opened: no program that opens it "
+       "was found."},
       {"no opener", box.root() + "none",
-       "VRN_TEST_BOX: " + page + " | The page could not be opened: xdg-open could not be started: "},
+       "VRN_TEST_BOX: Vorlan Bible | The error report page " + page + " could not be opened: the program that opens "
+       "web pages and documents (xdg-open) could not be started."},
   };
   std::vector<pid_t> started;
   int run = 0;
@@ -65,19 +66,18 @@ TEST(ErrorReportRun, APageThatDoesNotOpenIsSaidWithItsReason) {
     ASSERT_GT(p.pid, 0);
     started.push_back(p.pid);
     ASSERT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
-    // The box titled with the page (a first start shows its own boxes before it).
-    const std::string pageBox = "VRN_TEST_BOX: " + page + " | ";
+    // The box naming the page (a first start shows its own boxes before it).
+    const std::string pageBox = "VRN_TEST_BOX: Vorlan Bible | The error report page ";
     std::string err;
     for (int i = 0; i < 300 && err.find(pageBox) == std::string::npos; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       err = vrntest::Sandbox::Read(p.err);
     }
-    // The box whole, up to the system's own words for a program that cannot start.
+    // The box whole.
     const std::size_t at = err.find(pageBox);
     ASSERT_NE(at, std::string::npos) << err;
     const std::string line = err.substr(at, err.find('\n', at) - at);
-    EXPECT_EQ(line.substr(0, c.box.size()), c.box) << line;
-    if (std::string(c.name) == "no browser") EXPECT_EQ(line, c.box);
+    EXPECT_EQ(line, c.box);
     EXPECT_FALSE(vrntest::Reap(p, false)) << "the program goes on";
     vrntest::SignalChild(p, SIGTERM);
     EXPECT_EQ(vrntest::WaitExit(p, 60), 0) << vrntest::Sandbox::Read(p.err);

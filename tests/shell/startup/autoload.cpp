@@ -131,7 +131,10 @@ TEST_F(AutoLoadTest, LinesThatNameNoArchiveOrNoValidNameAreSkipped) {
   EXPECT_FALSE(File_Exists(badHere));
 }
 
-TEST_F(AutoLoadTest, FailedInstallKeepsModuleArchiveAndTheRestOfTheList) {
+// A failed install keeps the module; its line leaves the list, so it is not tried at every
+// start (an install medium keeps its archive; one in the user data folder goes to the trash),
+// and the lines after it wait for the next start.
+TEST_F(AutoLoadTest, FailedInstallKeepsTheModuleDropsItsLineAndKeepsTheRest) {
   const std::string a = Archive("cd/", "Aaa.101", "A"), b = Archive("cd/", "Bbb.101", "B"),
                     c = Archive("cd/", "Ccc.101", "C");
   sandbox.Write("pgm/Bbb/Version.Dat", "old");
@@ -142,9 +145,17 @@ TEST_F(AutoLoadTest, FailedInstallKeepsModuleArchiveAndTheRestOfTheList) {
   EXPECT_TRUE(File_Exists(b));
   EXPECT_TRUE(File_Exists(c));
   EXPECT_TRUE(Hidden(pgm).empty());
-  EXPECT_EQ(ListNow(), (TStringList{b, c}));
+  EXPECT_EQ(ListNow(), (TStringList{c}));
   // The list this run wrote back does not count as waiting, a new one does.
   EXPECT_FALSE(AutoLoadListWaiting());
+  // In the user data folder the refused archive goes to the trash.
+  const std::string mine = Archive("user/", "Bbb.101", "B");
+  outcome = [&](const std::string& name) { return name != mine; };
+  List({mine});
+  EXPECT_EQ(AutoLoadModule(), 0);
+  EXPECT_FALSE(File_Exists(mine));
+  EXPECT_TRUE(File_Exists(sandbox.root() + "home/.local/share/Trash/files/Bbb.101"));
+  EXPECT_EQ(ListNow(), TStringList{});
   List({c});
   EXPECT_TRUE(AutoLoadListWaiting());
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "foundation/startuplog.h"
+#include "foundation/winsys_files.h"
 #include "foundation/ui/uitext.h"
 #include "platform/files.h"
 #include "platform/hooks_shell.h"
@@ -224,7 +225,8 @@ bool RegisterCSrvServer(const std::string& programFile, std::string& error) {
 }
 
 bool UnregisterCSrvServer(const std::string& programFile, std::string& error) {
-  const std::string file = CSrvServiceFile();
+  const setup::TInstallPlace place = setup::PlaceOfProgramFolder(plat::ProgramFolder());
+  const std::string file = place.serviceFile;
   // Another program's activation file (an installation elsewhere) stays.
   std::ifstream in(file, std::ios::binary);
   if (!in) return true;
@@ -233,11 +235,16 @@ bool UnregisterCSrvServer(const std::string& programFile, std::string& error) {
   for (std::string line; std::getline(in, line);) ours = ours || line == exec;
   in.close();
   if (!ours) return true;
+  // A file reached through a linked folder (dbus-1 or services a link) is not the one the
+  // program wrote: it stays, as the uninstaller's plan says.
+  if (!place.share.empty() && !setup::RealFoldersBelow(place.share, file)) {
+    StartupLog("Automation: " + file + " is reached through a link and is kept");
+    return true;
+  }
   plat::GuardChange(file);
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  if (ec) {
-    error = "cannot remove " + file + ": " + ec.message();
+  // To the trash, where the user can take it back, as everything else the uninstall removes.
+  if (!SendToRecycleBin(file)) {
+    error = "cannot move " + file + " to the trash";
     return false;
   }
   return true;

@@ -131,10 +131,21 @@ class TEditorShellSide : public EditorShell::TShell {
   void QSFormResize() override {
     if (MdiForm) ::QSFormResize();
   }
+  // Closing the editor gives each item back the state it had when the editor took it: an item
+  // that was disabled then (Copy CD Files to Disk without a CD) stays disabled.
   void EnableMainMenuItems(bool on) override {
-    if (TMenuModel* m = Menu())
-      for (int item : kLockedItems)
-        if (m->HasItem(item)) m->SetEnabled(item, on);
+    TMenuModel* m = Menu();
+    if (!m) return;
+    if (!on && !locked_) {
+      locked_ = true;
+      for (std::size_t i = 0; i < std::size(kLockedItems); ++i)
+        wasEnabled_[i] = m->HasItem(kLockedItems[i]) && m->Enabled(kLockedItems[i]);
+    }
+    for (std::size_t i = 0; i < std::size(kLockedItems); ++i) {
+      const int item = kLockedItems[i];
+      if (m->HasItem(item)) m->SetEnabled(item, on && (!locked_ || wasEnabled_[i]));
+    }
+    if (on) locked_ = false;
   }
   void EnableMnuItems(bool on) override {
     if (TMenuModel* m = Menu())
@@ -307,6 +318,8 @@ class TEditorShellSide : public EditorShell::TShell {
   }
 
   TMwpCntrl block_;
+  bool locked_ = false;
+  bool wasEnabled_[std::size(kLockedItems)] = {};
 };
 
 TEditorShellSide gEditorShellSide;

@@ -497,7 +497,8 @@ void TMdiForm::HelpSubmitErrorReportClick(const void*) {
   // The user waits for the page: a page that does not open says so, and why.
   const std::string page = ErrorReportPage();
   std::string why;
-  if (!OpenWebPage(page, why)) SysMessageBox("The page could not be opened: " + why, page, 0);
+  if (!OpenWebPage(page, why))
+    SysMessageBox("The error report page " + page + " could not be opened: " + why + ".", gProductName, 0);
 }
 
 void TMdiForm::HelpAboutClick(const void*) { ShowAboutBox(this); }

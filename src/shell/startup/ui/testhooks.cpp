@@ -325,6 +325,18 @@ QWidget* FindControl(QWidget& form, const std::string& path) {
 bool ClickControl(QWidget& form, const std::string& name) {
   QWidget* control = FindControl(form, name);
   if (!control || !control->isVisible() || !control->isEnabled()) return false;
+  // A list is clicked on its first row, where a user picks an entry.
+  if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->model() && view->model()->rowCount() > 0) {
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    QWidget* port = view->viewport();
+    const QPoint at = row.center(), global = port->mapToGlobal(at);
+    QPointer<QWidget> guard(port);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (guard) QCoreApplication::sendEvent(guard, &release);
+    return true;
+  }
   QPointer<QWidget> guard(control);
   // A check box or radio button is clicked on its box: the rest of its width may lie beyond
   // its text, where a click does nothing.
@@ -1463,13 +1475,19 @@ void InstallTestHooks() {
   }
   if (const std::string settle = Env("VRN_TEST_SETTLE"); !settle.empty())
     gSettleMs = std::max(0, std::min(5000, std::atoi(settle.c_str())));
+  // "start:<n>" counts the kill points from the program's start (the start-up's auto-load and
+  // catalogue saves), a plain number from the ready point.
+  std::string kill = Env("VRN_TEST_KILL_STEP");
+  if (kill.rfind("start:", 0) == 0) {
+    InstallKillSteps(std::atoi(kill.c_str() + 6));
+    kill.clear();
+  }
   const std::string ready = Env("VRN_TEST_READY_FILE");
   const std::string state = Env("VRN_TEST_STATE_FILE");
   const std::string upcalls = Env("VRN_TEST_UPCALLS");
   if (ready.empty() && Env("VRN_TEST_SHOTS").empty() && state.empty() && upcalls.empty() && !vrntiming::Enabled())
     return;
   const std::string command = Env("VRN_TEST_COMMAND");
-  const std::string kill = Env("VRN_TEST_KILL_STEP");
   TMdiForm::readyHook() = [ready, state, upcalls, command, kill](TMdiForm& form) {
     vrntiming::Ready();
     Settle(200);

@@ -1,7 +1,7 @@
 // labels: integration archives hardening
 // Tools > Restore, run modally with its own loop and keys delivered to the focused control as
 // the window system delivers them: a backup of the installed module whose verse text does not
-// decode is listed, chosen and refused; the user is told which module and why, the installed
+// decode is listed, chosen and refused; the user is told which module and why (not the folder), the installed
 // module stays byte for byte and its catalogue entry as it was. The module is a small Bible
 // our tools compile.
 #include <gtest/gtest.h>
@@ -96,15 +96,15 @@ TEST_F(RestoreRefusal, TheDialogRefusesAModuleWhoseTextDoesNotDecode) {
   EXPECT_TRUE(listed);
   EXPECT_FALSE(form.isVisible());
 
-  const std::string why = w.volumes().front() +
-                          " (the module APC in it does not read: DLLVrsn:Getext1 - Word Number too large at 1; the "
-                          "module installed is kept)";
+  // The box names the archive, the module and the verse that cannot be read; the healthy
+  // folder is not blamed.
   std::vector<std::string> shown;
   for (const vrntest::ShownMessage& m : hooks.messages.shown) shown.push_back(m.caption + " | " + m.text);
   EXPECT_EQ(shown, (std::vector<std::string>{
-                       "Damaged Backup Archive [ErrorDamagedBackupArchive] | The backup archive cannot be read at " +
-                           why + ". Nothing was restored.",
-                       "Vorlan Bible | Unable to restore the module into <" + hd + ">"}));
+                       "Damaged Backup Archive [ErrorDamagedBackupArchive] | This archive cannot be restored: " +
+                       w.volumes().front() +
+                       ", module APC: the module in it is damaged (APC/Text.Dat: verse Esdras 1:1 (verse 1) cannot be "
+                       "read); the APC installed is kept as it was. Nothing was changed."}));
   EXPECT_EQ(vrntest::FileTreeImage(hd), installed);
   EXPECT_EQ(ctl().Count, modules);
   ASSERT_TRUE(ctl().FindModule("APC"));

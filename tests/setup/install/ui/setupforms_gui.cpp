@@ -11,6 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "foundation/ui/formdefaults.h"
@@ -174,6 +177,42 @@ TEST_F(SetupFormsTest, ABox) {
   plat::modalRunner() = &shot;
   EXPECT_FALSE(ShowQtBox("Files not installed by the setup were kept in /home/u/.local/share/vorlan-bible/.", "Uninstall",
                          kMsgQuestion, TQtBoxButtons::OkCancel, true, "/home/u/x\tkeep\n"));
+}
+
+// The uninstaller's closing box with every kept entry of a large installation: the box fits
+// the screen's work area with its OK button on it, and the list scrolls inside it, whole.
+TEST_F(SetupFormsTest, ALongBoxFitsTheScreenAndItsListScrolls) {
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "\n/home/u/.local/share/vorlan-bible/KJV/kept" + std::to_string(i) + ".txt";
+  const std::string text = "Program uninstall completed.\n\nKept, not the setup's own or reached through a link:" + list;
+  class Measure final : public plat::ModalRunner {
+   public:
+    std::string folder;
+    QRect frame, ok, area;
+    QString shown, scrolled;
+    int Run(QDialog& d) override {
+      d.show();
+      vrntest::Pump(20);
+      frame = d.frameGeometry();
+      area = d.screen()->availableGeometry();
+      auto* box = qobject_cast<QMessageBox*>(&d);
+      if (QAbstractButton* b = box ? box->button(QMessageBox::Ok) : nullptr)
+        ok = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+      if (box) shown = box->text();
+      for (QTextEdit* e : d.findChildren<QTextEdit*>())
+        if (e->isVisible()) scrolled = e->toPlainText();
+      vrntest::SaveFormPicture(d, folder, "LongMessageBox");
+      d.accept();
+      return 0;
+    }
+  } measure;
+  measure.folder = shots;
+  plat::modalRunner() = &measure;
+  ShowQtBox(text, "Uninstall", kMsgInformation, TQtBoxButtons::Ok, true);
+  EXPECT_TRUE(measure.area.contains(measure.frame)) << measure.frame.height() << " in " << measure.area.height();
+  EXPECT_TRUE(measure.area.contains(measure.ok));
+  EXPECT_EQ(measure.shown.toStdString(), "Program uninstall completed.");
+  EXPECT_EQ(measure.scrolled.toStdString(), "Kept, not the setup's own or reached through a link:" + list);
 }
 
 TEST_F(SetupFormsTest, TheWhatsNewViewerAndTheVisuallyImpairedPage) {

@@ -1,6 +1,7 @@
 // labels: unit setup
-// "/unregserver" removes the automation server's activation file only when it starts this
-// program (never another program's), and an installation for the whole system has
+// "/unregserver" moves the automation server's activation file to the trash only when it
+// starts this program (never another program's) and is not reached through a linked folder,
+// and an installation for the whole system has
 // its activation file under its prefix.
 #include <gtest/gtest.h>
 
@@ -30,7 +31,27 @@ TEST(CSrvUnregister, OnlyThisProgramsActivationFileGoes) {
   ASSERT_TRUE(RegisterCSrvServer(hd + "Vrn", error)) << error;
   EXPECT_EQ(HandleCSrvCommandLine("/UnRegServer", "/running/copy/Vrn", hd + "Vrn"), 0);  // the setup names it
   EXPECT_FALSE(fs::exists(file));
+  // It went to the trash, where the user can take it back.
+  EXPECT_TRUE(fs::exists(XdgDataHome() + "Trash/files/org.vorlan.VorlanBible.service"));
   EXPECT_EQ(HandleCSrvCommandLine("/unregserver", hd + "Vrn"), 0);  // a missing file is no error
+
+  // Reached through a linked folder (dbus-1 or services a link to a folder elsewhere), the
+  // file is not the one this program wrote there: it stays, as the uninstaller's plan says.
+  for (const std::string linked : {XdgDataHome() + "dbus-1/services", XdgDataHome() + "dbus-1"}) {
+    SCOPED_TRACE(linked);
+    fs::remove_all(XdgDataHome() + "dbus-1");
+    const std::string elsewhere = box.Dir("elsewhere") + fs::path(linked).filename().string();
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::create_directories(fs::path(linked).parent_path());
+    fs::create_directory_symlink(elsewhere, linked);
+    ASSERT_TRUE(RegisterCSrvServer(hd + "Vrn", error)) << error;
+    const std::string written = vrntest::Sandbox::Read(file);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(HandleCSrvCommandLine("/unregserver", hd + "Vrn"), 0);
+    EXPECT_EQ(vrntest::Sandbox::Read(file), written);
+  }
+  fs::remove_all(XdgDataHome() + "dbus-1");
 
   // An installation for the whole system: its prefix's share folder.
   const std::string t = box.Dir("prefix");

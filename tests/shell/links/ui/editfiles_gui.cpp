@@ -85,6 +85,28 @@ TEST_F(EditFiles, TheCommandFileOpensInTheEditorInBackupMode) {
   vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("editor"), "backupbat");
 }
 
+// The editor disables the main menu's tools while it is open; closing it gives each item the
+// state it had before: Copy CD Files to Disk, disabled without a CD, stays disabled.
+TEST_F(EditFiles, ClosingTheEditorGivesTheMenuItemsBackTheirStates) {
+  TMenuModel* menu = form->Menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->HasItem(miToolsCopyCDFilesToDisk));
+  menu->SetEnabled(miToolsCopyCDFilesToDisk, false);
+  menu->SetEnabled(miToolsRestore, true);
+  maintenanceHost().EditFiles({Write("Backup.Bat", "Copy \"/a/x.txt\" \"/b/x.txt\"\r\n")}, 3);
+  vrntest::Pump(20);
+  ASSERT_TRUE(IsEditorActive());
+  EXPECT_FALSE(menu->Enabled(miToolsRestore));
+  EXPECT_FALSE(menu->Enabled(miToolsCopyCDFilesToDisk));
+  auto* editor = dynamic_cast<TVrnEditor*>(gEditorForm);
+  editor->CloseQuietly = true;
+  editor->close();
+  vrntest::Pump(20);
+  ASSERT_FALSE(IsEditorActive());
+  EXPECT_TRUE(menu->Enabled(miToolsRestore));
+  EXPECT_FALSE(menu->Enabled(miToolsCopyCDFilesToDisk));
+}
+
 }  // namespace
 
 VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});
