@@ -9,6 +9,8 @@
 // <build>/screenshots/firsthour/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,53 @@ TEST_F(FirstHour, WhatsNewsPrintDialogIsInFront) {
   ASSERT_EQ(done[0].modals.size(), 2u) << done[0].err;
   EXPECT_EQ(done[0].modals[1], "PrintToFile | Print to File (PDF)");
   EXPECT_EQ(LinesOf(done[0], "VRN_TEST_BEHIND: "), std::vector<std::string>{});
+}
+
+// At the first start every module the catalogue found is offered: the passage window's
+// carousel turns to the Strong's KJV, and a Strong's number double-clicked there is looked up
+// in the Greek lexicon, which the user compiled beside it (no "module not installed").
+TEST_F(FirstHour, AStrongsNumberLeadsToTheLexiconAtTheFirstStart) {
+  const std::vector<std::string> steps = {Menu(miViewPassage, " type=John 1:1 keep"),
+                                          "popup:ctVSN:PopMenuRotateCarousel keep", Menu(miOptionsStrongs, " keep"),
+                                          "dblclick:ctVSN:2316 keep", "state"};
+  vrntest::TSweepRules rules;
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  EXPECT_NE(done[1].windows.find("->ctVSN/KJVS"), std::string::npos) << done[1].windows;
+  EXPECT_EQ(Boxes(done[3]), "");
+  std::string greek;
+  for (const std::string& w : WindowLines(done[4]))
+    if (ParseWindow(w).kind == "ctNTS" && w.find(" module=Greek ") != std::string::npos) greek = w;
+  ASSERT_FALSE(greek.empty()) << done[4].windows;
+  EXPECT_EQ(ParseWindow(greek).caption.rfind("2316 (Greek - Greek Module)", 0), 0u) << greek;
+  EXPECT_EQ(ParseWindow(greek).top, "theos: a deity; God. ");
+}
+
+// The install set is made from a program folder that also holds the modules the user
+// compiled into it beside the sample, as the README's route puts the Strong's KJV and a
+// lexicon there: they are left out (the build went on failing on them), the sample is packed.
+TEST(InstallSetBesideTheUsersModules, LeavesThemOutAndPacksTheSample) {
+  namespace fs = std::filesystem;
+  vrntest::TSweepRun run("installset");
+  const std::string ready = run.Prepare();
+  ASSERT_TRUE(ready.empty()) << ready;
+  run.RemoveModule("Image00");  // a picture folder is no compiled module
+  ASSERT_TRUE(fs::exists(run.program() + "KJVS/Version.Dat"));
+  ASSERT_TRUE(fs::exists(run.program() + "Greek/Version.Dat"));
+  const vrntest::KjvPlaces places = vrntest::KjvPlacesOfThisBuild();
+  const std::string out = run.root() + "set/", log = run.root() + "set.txt";
+  const std::string command = "cmake -DSTAGE=" + run.program() + " -DOUT=" + out + " -DWORK=" + run.root() +
+                              "set-work/ -DVRNTOOL=" + places.tools + "/vrntool -DTSV2VRN=" + places.tools +
+                              "/tsv2vrn -DVRNTOOLS=" + places.tools + "/vrn-tools -DKJV_TSV=" + places.data +
+                              "/kjv.tsv.gz -P " + VRN_TEST_DATA_DIR + "/../../cmake/InstallSet.cmake > " + log + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << vrntest::Sandbox::Read(log);
+  EXPECT_TRUE(fs::exists(out + "KJV.801"));
+  for (const char* m : {"KJVS", "Greek", "TSK", "Easton", "Guide"}) {
+    EXPECT_FALSE(fs::exists(out + m + ".801")) << m;
+    EXPECT_NE(vrntest::Sandbox::Read(log).find("install-set: the module folder " + run.program() + m + " is left out"),
+              std::string::npos)
+        << m << "\n" << vrntest::Sandbox::Read(log);
+  }
 }
 
 }  // namespace
