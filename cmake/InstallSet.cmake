@@ -5,8 +5,9 @@
 # LangENG.801 holds the language's files, Common.801 the program folder's other flat files
 # and its icons; Install.Msg, Vrn, VrnSetup (the launcher, VrnDel under its setup name) and the
 # help pages HelpEng/ lie beside them, KJV.801 is the sample module for the first start and
-# SpellSys.801 the system spelling dictionaries. An
-# entry of the program folder this cannot place fails the build.
+# SpellSys.801 the system spelling dictionaries. Other module folders (a compiled module's
+# Version.Dat) are the user's and are left out; any other entry of the program folder this
+# cannot place fails the build.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(v STAGE OUT WORK VRNTOOL TSV2VRN VRNTOOLS KJV_TSV)
@@ -89,6 +90,10 @@ foreach(e ${entries})
   elseif(e STREQUAL "KJV" AND IS_DIRECTORY ${path})
     set(have_kjv TRUE)
     set(kjv_module ${path}/)
+  elseif(IS_DIRECTORY ${path} AND EXISTS ${path}/Version.Dat)
+    # A module the user compiled or installed into the program folder beside the sample (the
+    # Strong's KJV, a lexicon): the user's, not the program's to ship.
+    message(STATUS "install-set: the module folder ${path} is left out")
   elseif(IS_DIRECTORY ${path})
     message(FATAL_ERROR "install-set: cannot place the folder ${path}")
   else()

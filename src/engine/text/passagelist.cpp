@@ -255,6 +255,17 @@ std::vector<std::string> SideWords(const std::string& side) {
   return w;
 }
 
+std::size_t RangeSeparator(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return dash;
+  const std::string left = VBTrim(text.substr(0, dash)), right = VBTrim(text.substr(dash + 1));
+  if (left.empty() || right.empty()) return std::string::npos;
+  if (left.back() == ':' || left.back() == '.' || left.back() == ',') return std::string::npos;
+  const std::vector<std::string> w = SideWords(left);
+  if (w.size() == 1 && !IsDigits(w[0], ":.") && IsDigits(right, ":. ")) return std::string::npos;
+  return dash;
+}
+
 int VerseRange(TNoteType noteType, TNotePtr notePtr, std::string left, std::string right, TInt& first, TInt& last) {
   bool substituted = true;
   const TNotePtr bible = GetAssociatedBibleVersion(noteType, notePtr, substituted);
@@ -265,6 +276,11 @@ int VerseRange(TNoteType noteType, TNotePtr notePtr, std::string left, std::stri
     const std::vector<std::string> w = SideWords(side);
     bookAlone = w.size() == 1 && !IsDigits(w[0], ":");
     chapterOnly = w.size() == 2 && IsDigits(w[1]);
+    // In a book of one chapter the number is the verse ("Jude 3"), as a single reference reads it.
+    if (chapterOnly && Ref2Vrs(side) > 0) {
+      const TDBControl& header = *Header();
+      if (header.GetBookChapterIndex(gRef.Book + 1) - header.GetBookChapterIndex(gRef.Book) == 1) chapterOnly = false;
+    }
     if (bookAlone) side += " 1:1";
     if (chapterOnly) side += ":1";
   };
@@ -324,6 +340,8 @@ int NumberRange(int type, const std::string& left, const std::string& right, TIn
 }
 
 }  // namespace
+
+std::size_t RangeDash(const std::string& text) { return RangeSeparator(text); }
 
 void SetList(TInt first, TInt last, Tht& ht) {
   TVerseListArray& list = ht.VerseList;
@@ -419,7 +437,8 @@ int _GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TIn
   if (range.empty()) return 1;
   TInt from = 0, to = 0;
   std::string left = range, right = range;
-  if (const std::size_t dash = range.find('-'); dash != std::string::npos) {
+  // Numbers part at their first dash; references only where the dash parts two of them.
+  if (const std::size_t dash = noteType <= 3 ? range.find('-') : RangeDash(range); dash != std::string::npos) {
     left = VBTrim(range.substr(0, dash));
     right = VBTrim(range.substr(dash + 1));
   }

@@ -51,3 +51,7 @@ void SetList(TInt first, TInt last, Tht& ht);
 // Strong's number; 11 an entry above 99997. Verses (types 4, 5): 1, 2 no start, no end;
 // 3 no end of the chapter; 4 end before start. On failure first is -1 and last -2.
 int _GetRange(TNoteType noteType, TNotePtr notePtr, const std::string& text, TInt& first, TInt& last);
+// The '-' that parts a range: a reference before it (not ending in ':', '.' or ',') and one
+// after it; npos when the text is one reference. In "John -3:16" and "John 3:-16" the dash is
+// a sign, and the reference reads as no verse.
+std::size_t RangeDash(const std::string& text);

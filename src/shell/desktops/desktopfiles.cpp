@@ -27,6 +27,7 @@
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/menumodel.h"
 #include "shell/mainwindow/menus.h"
+#include "shell/mainwindow/quickstudy.h"
 #include "shell/startup/startup.h"
 #include "shell/mainwindow/status.h"
 #include "shell/startup/strtstat.h"
@@ -350,6 +351,7 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
       ShowMessage(kMsgObsoleteToolBar, result.ObsoleteButtons.front());
     }
     EnvConfigDefaults();
+    QuickStudyDesktopLoaded();
     StatusUpDt();
   }
   return true;
@@ -399,6 +401,17 @@ void EnvConfigDefaults() {
   // 4. The main version.
   select(ntVSN, gMainVersion);
   if (gMainVersion >= 0) c.SetModuleDefault(ntVSN, gMainVersion);
+  // 5. The default module of each other kind the selection preferences offer is selected, as
+  // those preferences tick it: the note and search dialogs list selected modules only, and a
+  // desktop that names no notes module (a new user's) would leave the personal notes unlisted.
+  for (const TNoteType t : {ntNTS, ntTPC, ntGRK, ntHEB}) {
+    const TNotePtr p = c.GetModuleDefault(t);
+    if (p >= 0 && c.FindModuleType(t, p)) {
+      const std::string abr = c.GetModuleAbr();
+      if (!IsInstallationModule(abr) && !EqualNoCase(abr, "SysMrk")) c.SetModuleSelected(true);
+    }
+    c.EndAccess();
+  }
 }
 
 void EnvConfig(bool atStartup) {

@@ -261,6 +261,17 @@ void QuickStudyUpdateLibraries() {
   view.ShowLibraryView(gLibrary);
 }
 
+void QuickStudyDesktopLoaded() {
+  TQuickStudyView* view = Panel();
+  if (view == nullptr || !MdiForm->f.QSCreated || MdiForm->f.DictionaryWidth <= 0) return;
+  TMdiFormFields& f = MdiForm->f;
+  f.QSDictionaryNotePtr = gBibleCtl ? gBibleCtl->DefaultDictionary : -1;
+  QuickStudyUpdateDictionaries();
+  QuickStudyUpdateLibraries();
+  QSFormShow();
+  QSFormResize();
+}
+
 int QuickStudyHeight() {
   const TQuickStudyView* view = Panel();
   return QuickStudyHeightOf(CurrentWinSizeFacts(), view != nullptr && view->ChildMinimized());

@@ -134,6 +134,10 @@ void QSFormDestroy();
 std::string QuickStudyText();
 void QuickStudyUpdateDictionaries();
 void QuickStudyUpdateLibraries();
+// After a desktop was read: a desktop opens the panel at its width line, before the lines that
+// select its dictionaries and libraries and name its default dictionary, so the open panel
+// takes its lists and its dictionary again from what the whole desktop chose.
+void QuickStudyDesktopLoaded();
 int QuickStudyHeight();
 void TrackParentForm();
 // Window > Quick Study Panel: toggles the item's tick and shows or hides the panel. The

@@ -10,6 +10,7 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/associatedversion.h"
 #include "engine/text/callayer.h"
+#include "engine/text/passagelist.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/common.h"
 #include "foundation/configur.h"
@@ -431,7 +432,9 @@ bool TModel::CmdOKClick(const std::string& boxText) {
     return true;
   }
   referenceText = boxText;
-  const std::size_t dash = referenceText.find('-');
+  // A range is reduced to its first verse; a '-' that is a sign ("John -3:16") stays, and
+  // the reference then reads as no verse.
+  const std::size_t dash = RangeDash(referenceText);
   if (dash != std::string::npos) referenceText = VBTrimRight(referenceText.substr(0, dash));
 
   if (Header(bookVersion) != nullptr)
@@ -454,9 +457,10 @@ bool TModel::CmdOKClick(const std::string& boxText) {
 }
 
 bool TModel::CmdEditNote() {
-  TInt line = 0;
-  std::string name;
-  SetLineNumber(reference, line, name);
+  // The range was cut before its dash: what is left is the reference, at line 0 (a sign's
+  // dash is no line number).
+  const TInt line = 0;
+  const std::string name = VBTrim(reference);
   TInt first = 0, last = 0;
   if (Range(chosenNote, name, last, first) != 0) {
     failed = true;
@@ -471,9 +475,8 @@ bool TModel::CmdEditNote() {
 
 // Answers whether the note was written; the dialog closes either way.
 bool TModel::CmdEditNotesSaveAs() {
-  TInt line = 0;
-  std::string name;
-  SetLineNumber(reference, line, name);
+  // The range was cut before its dash: what is left is the reference.
+  const std::string name = VBTrim(reference);
   TInt first = 0, last = 0;
   if (Range(chosenNote, name, last, first) != 0) {
     failed = true;

@@ -428,7 +428,17 @@ TEST_F(Links, RangesByModuleType) {
       {5, "Exo 2:1-Gen 1:1", 4, -1, -2},
       {5, "xyz", 1, -1, -2},
       {5, "Gen 1:1-xyz", 2, -1, -2},
-      {5, "Jude 3", 1, -1, -2},  // a one-chapter book has no chapter 3
+      // In a one-chapter book the number is the verse, as one reference reads it.
+      {5, "Jude 3", 0, V(kJude, 1, 3), V(kJude, 1, 3)},
+      {5, "Jude 3-5", 0, V(kJude, 1, 3), V(kJude, 1, 5)},
+      {5, "Phm 2-Jude 4", 0, V(kPhm, 1, 2), V(kJude, 1, 4)},
+      // A dash that is a sign is no range: a negative chapter or verse is no verse.
+      {5, "John -3:16", 1, -1, -2},
+      {5, "John 3:-16", 1, -1, -2},
+      {5, "John 3:16-", 1, -1, -2},
+      {5, "John - 3", 1, -1, -2},
+      {5, "John 3:16-18", 0, V(kJohn, 3, 16), V(kJohn, 3, 18)},
+      {5, "John-Acts", 0, V(kJohn, 1, 1), V(kJohn + 2, 1, 1) - 1},
       {9, "anything", 0, 0, 0},
   };
   for (const Case& c : cases) {

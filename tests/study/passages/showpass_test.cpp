@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/catalogue/biblectl.h"
+#include "engine/text/callayer.h"
 #include "foundation/configur.h"
 #include "foundation/vrntypes.h"
 #include "study/links/shellhooks.h"
@@ -82,6 +83,7 @@ class ShowPassModel : public vrntest::LibrarySandbox {
     bodies[178] = {"Edit Note", "&Reference:", "&New window", "&Book", "&Chapter", "&Verse", "&Notes:"};
     bodies[82] = {"Invalid Range", "%1 is no range."};
     bodies[94] = {"Invalid Reference", "%1 is no verse."};
+    bodies[87] = {"Invalid Note", "%1 is no note's verse."};
     LoadSandboxMessages(bodies);
     StudyShell::SetShell(&shell);
     gConfigScreenReader = false;
@@ -210,6 +212,50 @@ TEST_F(ShowPassModel, OkCutsARangeOpensThePassageAndRemembersTheReference) {
   EXPECT_EQ(next.history, (std::vector<std::string>{"Joh 3:16"}));
   next.DLTextKeyDown();
   EXPECT_EQ(next.referenceText, "Joh 3:16");
+}
+
+// Every mode reads a reference as one parser does: a dash that is a sign is no range (the
+// reference reads as no verse and the dialog stays with its message), and a one-chapter
+// book's number is its verse in the note modes as in the passage mode.
+TEST_F(ShowPassModel, EveryModeReadsTheReferenceAlike) {
+  const TInt jude3 = RefToVrs(5, kjv, "Jude 1:3");
+  ASSERT_GT(jude3, 0);
+  struct Case {
+    int mode;
+    const char* typed;
+    bool opens;
+    TInt entry;
+    const char* message;  // the box's text when it does not open
+  };
+  const Case cases[] = {
+      {ShowPass::kViewPassage, "Jude 3", true, jude3, ""},
+      {ShowPass::kEditNote, "Jude 3", true, jude3, ""},
+      {ShowPass::kEditNote, "Jude 3-5", true, jude3, ""},  // a range is cut to its first verse
+      {ShowPass::kViewPassage, "Joh -3:16", false, 0, "Joh -3:16 is no verse."},
+      {ShowPass::kViewPassage, "Joh 3:-16", false, 0, "Joh 3:-16 is no verse."},
+      {ShowPass::kViewNote, "Joh -3:16", false, 0, "Joh -3:16 is no note's verse."},
+      {ShowPass::kEditNote, "Joh -3:16", false, 0, "Joh -3:16 is no range."},
+      {ShowPass::kEditNote, "Joh 3:-16", false, 0, "Joh 3:-16 is no range."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.typed);
+    shell.opened.clear();
+    hooks.messages.shown.clear();
+    TModel m;
+    m.FormInit(nullptr, c.mode, nullptr);
+    m.windowTicked = true;
+    EXPECT_EQ(m.CmdOKClick(c.typed), c.opens);
+    if (c.opens) {
+      ASSERT_EQ(shell.opened.size(), 1u);
+      EXPECT_EQ(shell.opened[0].entry, c.entry);
+      EXPECT_TRUE(hooks.messages.shown.empty());
+    } else {
+      EXPECT_TRUE(shell.opened.empty());
+      ASSERT_EQ(hooks.messages.shown.size(), 1u);
+      EXPECT_EQ(hooks.messages.shown[0].text, c.message);
+      EXPECT_EQ(m.referenceText, c.typed);
+    }
+  }
 }
 
 TEST_F(ShowPassModel, TheReuseDecision) {

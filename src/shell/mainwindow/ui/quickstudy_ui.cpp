@@ -116,15 +116,11 @@ TQuickStudyPanel::TQuickStudyPanel(QWidget* parent) : QFrame(parent) {
   for (QListWidget* list : {QSDictionaryItems, QSDictionaries, QSLibraries})
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  // The designed places until the first resize lays the panel out.
+  // The designed places until the first resize lays the panel out: every control's, as the
+  // panel of a 960-pixel client over a 600-pixel height has them. (A label without one is
+  // fitted to its font at a widget's default size, and keeps the tiny font at its real size.)
   const TQSDesign d = Design();
-  QSDictionaryEntryLab->setGeometry(d.m, d.EntryLabTop, 132, d.LabelHeight);
-  QSDictionaryEntry->setGeometry(d.m, d.EntryTop, 132, d.EntryHeight);
-  QSCmdSearch->setGeometry(d.m, d.ButtonsTop, d.ButtonWidth, d.ButtonHeight);
-  QSCmdHelp->setGeometry(80, d.ButtonsTop, d.ButtonWidth, d.ButtonHeight);
-  QSDictionaryItemsLab->setGeometry(d.m, d.ItemsLabTop, 132, d.LabelHeight);
-  QSDictionaryItems->setGeometry(d.m, d.ItemsTop, 132 - d.ScrollBarWidth, 100);
-  QSDictionaryScrollBar->setGeometry(d.m + 132 - d.ScrollBarWidth, d.ItemsTop, d.ScrollBarWidth, 100);
+  ApplyLayout(QSFormLayout(960, 600, 2 * (d.BorderWidth + d.BevelWidth) + 4, d.ButtonWidth, d));
 
   connect(QSDictionaryEntry, &QComboBox::editTextChanged, this, [this] {
     if (ours() && showing_ == 0) QSDictionaryEntryChange();

@@ -545,6 +545,17 @@ class EnterModalRunner final : public plat::ModalRunner {
     if (!guard) return;
     const std::string name = dialog.objectName().isEmpty() ? std::string("dialog") : dialog.objectName().toStdString();
     Say("VRN_TEST_MODAL: " + name + " | " + dialog.windowTitle().toStdString());
+    // A shown stay-on-top window covers a form that neither stays on top itself nor belongs
+    // to it (the window manager stacks a form above the window it is transient for).
+    const auto owns = [&dialog](const QWidget* top) {
+      for (const QWidget* w = dialog.parentWidget(); w; w = w->parentWidget())
+        if (w == top) return true;
+      return false;
+    };
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &dialog && top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+          !dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !owns(top))
+        Say("VRN_TEST_BEHIND: " + name + " | " + top->objectName().toStdString());
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
     CheckFormTexts(dialog, name);
@@ -1447,6 +1458,22 @@ std::string StateReport(TMdiForm& form) {
                     " quickstudy=" + std::to_string(form.f.DictionaryWidth) + " rect=" + std::to_string(b.Left) + "," +
                     std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) +
                     " font=" + QApplication::font().family().toStdString() + "\n";
+  // The shown Quick Study panel: the rows of its lists and each label's point size.
+  if (QWidget* panel = form.findChild<QWidget*>("QuickStudy"); panel && panel->isVisible()) {
+    out += "quickstudy";
+    for (const char* name : {"QSDictionaryItems", "QSDictionaries", "QSLibraryItems", "QSLibraries"}) {
+      int rows = -1;
+      if (auto* list = panel->findChild<QListWidget*>(name)) rows = list->count();
+      if (auto* tree = panel->findChild<QTreeWidget*>(name)) rows = tree->topLevelItemCount();
+      out += std::string(" ") + name + "=" + std::to_string(rows);
+    }
+    out += " labels=";
+    for (const char* name : {"QSDictionaryEntryLab", "QSDictionaryItemsLab", "QSDictionariesLab", "QSLibraryItemsLab",
+                             "QSLibrariesLab"})
+      if (QWidget* label = panel->findChild<QWidget*>(name))
+        out += std::to_string(static_cast<int>(label->font().pointSizeF() + 0.5)) + (std::string(name) == "QSLibrariesLab" ? "" : ",");
+    out += "\n";
+  }
   TChildWindows& windows = ChildWindows();
   int cursor = 0;
   TMdiChild* child = nullptr;

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QDir>
+#include <QApplication>
 #include <QFileDialog>
 
 #include "engine/catalogue/biblectl.h"
@@ -124,7 +125,11 @@ bool gPrinterCancelled = false;
 
 // Qt's PDF printer on the file the user names, as the print dialogs of the desktop offer it.
 std::unique_ptr<QPrinter> PdfPrinter() {
-  QFileDialog dialog(nullptr, QString::fromLatin1(kPdfPrinterName));
+  // Over the form that asked for it: a stay-on-top form (What's New) would hide a dialog of
+  // its own, which then stays on top too.
+  QWidget* asker = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  QFileDialog dialog(asker, QString::fromLatin1(kPdfPrinterName));
+  if (asker && asker->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setObjectName("PrintToFile");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

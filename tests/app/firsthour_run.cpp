@@ -1,0 +1,146 @@
+// labels: slow integration wholeprogram windows
+// A new user's first hour in the real program on Xvfb with openbox, from the user folder the
+// program made at its first start, over the KJV, a dictionary and a library (the README's
+// route; no commentary, so the personal notes are the only notes module): a note written with
+// Edit Note (F10) at John 3:16 and shown by a note window; the Quick Study panel opened from
+// the menu, the program exited and started again, its lists full and its labels at the
+// form's size, a word looked up in it; What's New's Print dialog in front of What's New.
+// Skipped when Xvfb, openbox, xprop or xwininfo is missing. Pictures in
+// <build>/screenshots/firsthour/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/vrntypes.h"
+#include "support/formtests.h"
+#include "support/windowsfixture.h"
+
+namespace {
+
+using vrntest::LinesOf;
+using vrntest::ParseWindow;
+using vrntest::WindowLines;
+
+std::string Menu(int value, const std::string& rest = "") { return "menu:" + std::to_string(value) + rest; }
+
+std::string Boxes(const vrntest::TSweepStep& s) {
+  std::string all;
+  for (const std::string& b : s.boxes) all += b + "\n";
+  return all;
+}
+
+class FirstHour : public vrntest::TWindowsOnX {
+ protected:
+  void SetUp() override {
+    TWindowsOnX::SetUp();
+    if (IsSkipped()) return;
+    run.RemoveModule("MHC");
+    o.shots = vrntest::ScreenshotFolder("firsthour");
+  }
+};
+
+// F10 at John 3:16 offers the personal notes at once (no "No Notes module is installed"): the
+// note typed into the editor, saved and closed, is what a note window shows there.
+TEST_F(FirstHour, TheFirstNoteIsWrittenWithF10) {
+  const std::string note = "For God so loved the world.";
+  const std::vector<std::string> steps = {"key:F10 type=John 3:16 keep", "type:" + note + " keep", "key:Alt+X keep",
+                                          Menu(miViewNote, " type=John 3:16 keep"), "state"};
+  vrntest::TSweepRules rules;
+  rules.inPlace["type:" + note] = "the text goes into the editor's box";
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  EXPECT_EQ(Boxes(done[0]), "");
+  ASSERT_EQ(done[0].modals.size(), 1u) << done[0].err;
+  EXPECT_EQ(done[0].modals[0].substr(0, 8), "ShowPass") << done[0].modals[0];
+  EXPECT_EQ(done[1].note, "typed in MwpBox");
+  EXPECT_EQ(Boxes(done[2]) + Boxes(done[3]), "");
+  std::string shown;
+  for (const std::string& w : WindowLines(done[4]))
+    if (ParseWindow(w).kind == "ctNTS" && w.find(" module=Notes ") != std::string::npos) shown = w;
+  ASSERT_FALSE(shown.empty()) << done[4].err;
+  EXPECT_EQ(ParseWindow(shown).top, note + " ") << shown;
+}
+
+// The panel opened from the menu, the program exited and started again: the restored panel
+// shows the lists the menu's panel showed and its labels in the size they had there (not the
+// few points a label is fitted to before it has its place), and a word typed into it opens
+// its dictionary entry.
+TEST_F(FirstHour, TheQuickStudyPanelComesBackWhole) {
+  const std::vector<std::string> steps = {Menu(miWindowQuickStudyMenu, " keep"), "state", Menu(miFileExit), "state",
+                                          "quickstudy:grace"};
+  vrntest::TSweepRules rules;
+  rules.closers = {Menu(miFileExit)};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  const std::vector<std::string> opened = LinesOf(done[1], "VRN_TEST_STATE: quickstudy ");
+  const std::vector<std::string> restored = LinesOf(done[3], "VRN_TEST_STATE: quickstudy ");
+  ASSERT_EQ(opened, std::vector<std::string>{"QSDictionaryItems=5 QSDictionaries=1 QSLibraryItems=1 QSLibraries=1 "
+                                             "labels=10,10,10,10,10"})
+      << done[1].err;
+  EXPECT_EQ(done[3].start, 2);
+  EXPECT_EQ(restored, opened);
+  EXPECT_EQ(done[4].opened, "child:ctNTS") << Boxes(done[4]);
+  EXPECT_NE(done[4].windows.find("ctNTS/Easton"), std::string::npos) << done[4].windows;
+}
+
+// What's New stays on top of the main window; the file dialog of its Print belongs to it and
+// is not covered by it.
+TEST_F(FirstHour, WhatsNewsPrintDialogIsInFront) {
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {Menu(miHelpWhatisNew, " press=CmdPrint")}, o);
+  ASSERT_EQ(done.size(), 1u);
+  ASSERT_EQ(done[0].modals.size(), 2u) << done[0].err;
+  EXPECT_EQ(done[0].modals[1], "PrintToFile | Print to File (PDF)");
+  EXPECT_EQ(LinesOf(done[0], "VRN_TEST_BEHIND: "), std::vector<std::string>{});
+}
+
+// At the first start every module the catalogue found is offered: the passage window's
+// carousel turns to the Strong's KJV, and a Strong's number double-clicked there is looked up
+// in the Greek lexicon, which the user compiled beside it (no "module not installed").
+TEST_F(FirstHour, AStrongsNumberLeadsToTheLexiconAtTheFirstStart) {
+  const std::vector<std::string> steps = {Menu(miViewPassage, " type=John 1:1 keep"),
+                                          "popup:ctVSN:PopMenuRotateCarousel keep", Menu(miOptionsStrongs, " keep"),
+                                          "dblclick:ctVSN:2316 keep", "state"};
+  vrntest::TSweepRules rules;
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  EXPECT_NE(done[1].windows.find("->ctVSN/KJVS"), std::string::npos) << done[1].windows;
+  EXPECT_EQ(Boxes(done[3]), "");
+  std::string greek;
+  for (const std::string& w : WindowLines(done[4]))
+    if (ParseWindow(w).kind == "ctNTS" && w.find(" module=Greek ") != std::string::npos) greek = w;
+  ASSERT_FALSE(greek.empty()) << done[4].windows;
+  EXPECT_EQ(ParseWindow(greek).caption.rfind("2316 (Greek - Greek Module)", 0), 0u) << greek;
+  EXPECT_EQ(ParseWindow(greek).top, "theos: a deity; God. ");
+}
+
+// The install set is made from a program folder that also holds the modules the user
+// compiled into it beside the sample, as the README's route puts the Strong's KJV and a
+// lexicon there: they are left out (the build went on failing on them), the sample is packed.
+TEST(InstallSetBesideTheUsersModules, LeavesThemOutAndPacksTheSample) {
+  namespace fs = std::filesystem;
+  vrntest::TSweepRun run("installset");
+  const std::string ready = run.Prepare();
+  ASSERT_TRUE(ready.empty()) << ready;
+  run.RemoveModule("Image00");  // a picture folder is no compiled module
+  ASSERT_TRUE(fs::exists(run.program() + "KJVS/Version.Dat"));
+  ASSERT_TRUE(fs::exists(run.program() + "Greek/Version.Dat"));
+  const vrntest::KjvPlaces places = vrntest::KjvPlacesOfThisBuild();
+  const std::string out = run.root() + "set/", log = run.root() + "set.txt";
+  const std::string command = "cmake -DSTAGE=" + run.program() + " -DOUT=" + out + " -DWORK=" + run.root() +
+                              "set-work/ -DVRNTOOL=" + places.tools + "/vrntool -DTSV2VRN=" + places.tools +
+                              "/tsv2vrn -DVRNTOOLS=" + places.tools + "/vrn-tools -DKJV_TSV=" + places.data +
+                              "/kjv.tsv.gz -P " + VRN_TEST_DATA_DIR + "/../../cmake/InstallSet.cmake > " + log + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << vrntest::Sandbox::Read(log);
+  EXPECT_TRUE(fs::exists(out + "KJV.801"));
+  for (const char* m : {"KJVS", "Greek", "TSK", "Easton", "Guide"}) {
+    EXPECT_FALSE(fs::exists(out + m + ".801")) << m;
+    EXPECT_NE(vrntest::Sandbox::Read(log).find("install-set: the module folder " + run.program() + m + " is left out"),
+              std::string::npos)
+        << m << "\n" << vrntest::Sandbox::Read(log);
+  }
+}
+
+}  // namespace
