@@ -15,9 +15,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,33 @@ class TSyncOff {
   bool was_ = false;
 };
 
+// An item chosen in an open menu runs once the menu's own mouse or key event has returned:
+// what it runs (a dialog's modal loop above all) may close the window that owns the menu.
+// A short cut or a call with the menu closed runs at once.
+void Dispatch(TMdiChild& c, const std::string& name, QAction* a) {
+  if (!c.property("popMenuClosing").toBool()) {
+    PopMenuClick(c, name.c_str(), a);
+    return;
+  }
+  QPointer<TMdiChild> guard(&c);
+  QPointer<QAction> action(a);
+  QTimer::singleShot(0, &c, [guard, action, name] {
+    if (guard && action) PopMenuClick(*guard, name.c_str(), action);
+  });
+}
+
+// A menu that hides marks its window until the events of that moment have returned.
+void WatchClosing(TMdiChild& c, QMenu* menu) {
+  QPointer<TMdiChild> guard(&c);
+  QObject::connect(menu, &QMenu::aboutToHide, &c, [guard] {
+    if (!guard) return;
+    guard->setProperty("popMenuClosing", true);
+    QTimer::singleShot(0, guard, [guard] {
+      if (guard) guard->setProperty("popMenuClosing", false);
+    });
+  });
+}
+
 // The grow-only item array of a sub-menu filled with entries; every item reset first.
 void FillArray(TMdiChild& c, TPopArray which, TPopItem owner, const std::vector<TPopEntry>& entries,
                const char* handler) {
@@ -159,7 +188,7 @@ void FillArray(TMdiChild& c, TPopArray which, TPopItem owner, const std::vector<
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     a->setObjectName(QString::fromStdString(name + "Item" + std::to_string(items.size())));
     QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
-      if (guard) PopMenuClick(*guard, name.c_str(), a);
+      if (guard) Dispatch(*guard, name, a);
     });
     if (menu) menu->addAction(a);
     c.addAction(a);  // the digit keys reach the window while the menu is closed
@@ -238,13 +267,15 @@ void Attach(TMdiChild& c) {
     if (a->menu()) continue;  // sub-menus: their items have the handlers
     const std::string name = TMdiChild::ItemNames()[static_cast<std::size_t>(i)];
     QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
-      if (guard) PopMenuClick(*guard, name.c_str(), a);
+      if (guard) Dispatch(*guard, name, a);
     });
     c.addAction(a);
   }
   QObject::connect(c.PopMenuSaveRTFText, &QAction::triggered, &c, [guard] {
-    if (guard) PopMenuClick(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
+    if (guard) Dispatch(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
   });
+  for (QMenu* menu : {c.Popup, c.PopImg})
+    if (menu) WatchClosing(c, menu);
   // A right click lands on the widget under the mouse: the box's viewport (whose own event
   // would give the text box's Copy / Select All) and the scroll bars (Qt's "Scroll here")
   // take the window's menu instead.
@@ -623,8 +654,10 @@ void PopMenuSearchClick(TMdiChild& c, QAction*) {
     answer = ToCodePage(dialog->DLText->currentText());
     given = true;
   });
+  QPointer<TMdiChild> window(&c);
   ShowForm(form);
-  if (!given || answer.empty()) return;
+  // The window may have closed while the dialog was open.
+  if (!window || !given || answer.empty()) return;
   c.f.NoteSearchText = answer;
   const int from = c.MWPBox->selLength() > 0 ? c.MWPBox->selStart() + c.MWPBox->selLength() : 0;
   std::string text = answer;
@@ -1134,6 +1167,72 @@ void PopMenuSetup(TMdiChild& c) {
   Show(It(c, pmShowPrimaryVersion), It(c, pmShowPrimaryVersion)->isVisible() && !c.f.AltVersions.empty());
 }
 
+namespace {
+
+// The letter a caption's "&" marks, upper-cased; none when it has none ("&&" is a plain "&").
+QChar AccessKeyOf(const QString& caption) {
+  for (int i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toUpper();
+  }
+  return {};
+}
+
+QString WithoutAccessKey(const QString& caption) {
+  QString out;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      if (caption[i + 1] == '&') out += '&';
+      ++i;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+// Each item a menu shows gets a letter of its own: the first item to claim a letter keeps
+// it, a later one takes the first free letter or digit of its caption (none when all are
+// taken). The caption an item had before is kept beside it, so that a later menu with other
+// items shown starts again from the captions of the message file.
+void UniqueAccessKeys(QMenu& menu) {
+  std::vector<std::pair<QAction*, QString>> shown;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    QString caption = a->text();
+    if (a->property("accessKeyed").toString() == caption) caption = a->property("accessCaption").toString();
+    shown.emplace_back(a, caption);
+  }
+  std::set<QChar> used;
+  std::vector<bool> kept(shown.size(), false);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const QChar k = AccessKeyOf(shown[i].second);
+    if (!k.isNull() && used.insert(k).second) kept[i] = true;
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    auto& [a, caption] = shown[i];
+    QString text = caption;
+    if (!kept[i]) {
+      text = WithoutAccessKey(caption);
+      for (int at = 0; at < text.size(); ++at) {
+        const QChar k = text[at].toUpper();
+        if (!text[at].isLetterOrNumber() || used.count(k)) continue;
+        used.insert(k);
+        text.insert(at, '&');
+        break;
+      }
+    }
+    if (a->text() != text) a->setText(text);
+    a->setProperty("accessCaption", caption);
+    a->setProperty("accessKeyed", text);
+  }
+}
+
+}  // namespace
+
 void PopupPopup(TMdiChild& c) {
   {
     TKeep<TInt> keep(c.f.NoteNmbr, c.CurrentVerse());
@@ -1141,6 +1240,8 @@ void PopupPopup(TMdiChild& c) {
   }
   if (Shown(It(c, pmCopyAppendRTF)) || It(c, pmCopyAppendRTF)->isVisible())
     It(c, pmCopyAppendRTF)->setEnabled(c.MWPBox->selLength() == 0);
+  for (QMenu* menu : {c.Popup, c.PopImg})
+    if (menu) UniqueAccessKeys(*menu);
 }
 
 bool PopShiftF10(QMenu& menu, int& key, Qt::KeyboardModifiers shift) {
