@@ -7,8 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "support/formtests.h"
+#include "support/modalloop.h"
 #include "support/sandbox.h"
 #include "shell/documents/mdichildfields.h"
 #include "support/sweepmodules.h"
@@ -56,6 +60,41 @@ TEST_F(DialogsOnX, NoteSearchFromTheMenuIsDrawnTakesTheKeysAndFindsTheWord) {
   EXPECT_EQ(LinesOf(search, "VRN_TEST_ACTION: "), (std::vector<std::string>{"DialogBox | typed:world"}));
   EXPECT_EQ(LinesOf(search, "VRN_TEST_READ: "), std::vector<std::string>{"DialogBox/DLText | fits=1 | world"});
   EXPECT_EQ(LinesOf(done[2], "VRN_TEST_SELECTED: "), std::vector<std::string>{"ctNTS | world"});
+}
+
+// Each item a document window's menu shows has an Alt letter of its own (with the
+// power-user level on, the most items a menu shows): none shared, as N, V, A, P, C, R and H
+// were, so that a letter chooses its item and does not only highlight; only where a menu has
+// more items than its captions hold letters (the passage window's 24 items and 23 letters) is
+// one left without.
+TEST_F(DialogsOnX, EveryShownItemOfTheWindowsMenusHasItsOwnLetter) {
+  PlacePowerUserDesktop(run, "Letters");
+  const std::vector<std::string> steps = {"desktop:Letters", "rightclick:ctVSN", "rightclick:ctXRF", "rightclick:ctNTS"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  for (std::size_t i = 1; i < done.size(); ++i) {
+    ASSERT_EQ(done[i].popups.size(), 1u) << done[i].text;
+    const std::string menu = done[i].popups[0].substr(done[i].popups[0].find(" | ") + 3);
+    std::map<QChar, std::string> letters;
+    std::set<QChar> offered;  // the letters the captions hold
+    int items = 0;
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t end = menu.find(" / ", at);
+      const std::string item = menu.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? end : end + 3;
+      ++items;
+      for (const QChar c : QString::fromStdString(item))
+        if (c.isLetterOrNumber()) offered.insert(c.toLower());
+      const QChar letter = vrntest::MnemonicOf(QString::fromStdString(item));
+      if (letter.isNull()) continue;
+      EXPECT_TRUE(letters.emplace(letter, item).second)
+          << done[i].text << ": " << item << " and " << letters[letter] << " share " << QString(letter).toStdString();
+    }
+    // Every item has one, but where the captions hold fewer letters than the menu has items.
+    EXPECT_EQ(static_cast<int>(letters.size()), std::min(items, static_cast<int>(offered.size())))
+        << done[i].text << ": an item without a letter in " << menu;
+  }
+  EXPECT_NE(done[3].popups[0].find("Note Searc&h"), std::string::npos) << done[3].popups[0];
 }
 
 // A desktop of a dictionary note window on a short entry (Easton's "grace", scrolled as a

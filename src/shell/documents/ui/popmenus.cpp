@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -1194,10 +1195,12 @@ QString WithoutAccessKey(const QString& caption) {
   return out;
 }
 
-// Each item a menu shows gets a letter of its own: the first item to claim a letter keeps
-// it, a later one takes the first free letter or digit of its caption (none when all are
-// taken). The caption an item had before is kept beside it, so that a later menu with other
-// items shown starts again from the captions of the message file.
+// Each item a menu shows gets a letter of its own, as many items as the letters of their
+// captions allow (a matching of items to letters): an item keeps the letter the message file
+// gives it where that letter is free, the first item to claim it first; the others take other
+// letters of their captions, and an item moves to another of its letters only where that
+// gives one more item a letter. The caption an item had before is kept beside it, so that a
+// later menu with other items shown starts again from the captions of the message file.
 void UniqueAccessKeys(QMenu& menu) {
   std::vector<std::pair<QAction*, QString>> shown;
   for (QAction* a : menu.actions()) {
@@ -1206,24 +1209,63 @@ void UniqueAccessKeys(QMenu& menu) {
     if (a->property("accessKeyed").toString() == caption) caption = a->property("accessCaption").toString();
     shown.emplace_back(a, caption);
   }
-  std::set<QChar> used;
-  std::vector<bool> kept(shown.size(), false);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const QChar k = AccessKeyOf(shown[i].second);
-    if (!k.isNull() && used.insert(k).second) kept[i] = true;
+  const std::size_t n = shown.size();
+  std::vector<std::vector<QChar>> candidates(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const QChar own = AccessKeyOf(shown[i].second);
+    if (!own.isNull()) candidates[i].push_back(own);
+    for (const QChar c : WithoutAccessKey(shown[i].second))
+      if (c.isLetterOrNumber() &&
+          std::find(candidates[i].begin(), candidates[i].end(), c.toUpper()) == candidates[i].end())
+        candidates[i].push_back(c.toUpper());
   }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
+  std::map<QChar, std::size_t> owner;  // letter -> item
+  std::vector<QChar> letter(n);
+  std::vector<bool> own(n, false);  // holds the letter the message file gives it
+  bool moveOwn = false;
+  std::function<bool(std::size_t, std::set<QChar>&)> place = [&](std::size_t i, std::set<QChar>& seen) {
+    for (const QChar k : candidates[i]) {
+      if (!seen.insert(k).second) continue;
+      const auto at = owner.find(k);
+      if (at != owner.end() && own[at->second] && !moveOwn) continue;
+      if (at == owner.end() || place(at->second, seen)) {
+        if (at != owner.end()) own[at->second] = letter[at->second] == AccessKeyOf(shown[at->second].second);
+        owner[k] = i;
+        letter[i] = k;
+        return true;
+      }
+    }
+    return false;
+  };
+  // The items whose own letter is still free first, in menu order, then the others.
+  std::vector<std::size_t> order;
+  std::set<QChar> claimed;
+  for (std::size_t i = 0; i < n; ++i)
+    if (const QChar k = AccessKeyOf(shown[i].second); !k.isNull() && claimed.insert(k).second) order.push_back(i);
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  for (const std::size_t i : order) {
+    std::set<QChar> seen;
+    moveOwn = false;
+    if (place(i, seen)) {
+      own[i] = letter[i] == AccessKeyOf(shown[i].second);
+      continue;
+    }
+    // Only where no other way gives it a letter does an item give up its own.
+    std::set<QChar> again;
+    moveOwn = true;
+    if (place(i, again)) own[i] = letter[i] == AccessKeyOf(shown[i].second);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     auto& [a, caption] = shown[i];
     QString text = caption;
-    if (!kept[i]) {
+    if (letter[i].isNull() || letter[i] != AccessKeyOf(caption)) {
       text = WithoutAccessKey(caption);
-      for (int at = 0; at < text.size(); ++at) {
-        const QChar k = text[at].toUpper();
-        if (!text[at].isLetterOrNumber() || used.count(k)) continue;
-        used.insert(k);
-        text.insert(at, '&');
-        break;
-      }
+      for (int at = 0; !letter[i].isNull() && at < text.size(); ++at)
+        if (text[at].toUpper() == letter[i] && (at == 0 || text[at - 1] != '&')) {
+          text.insert(at, '&');
+          break;
+        }
     }
     if (a->text() != text) a->setText(text);
     a->setProperty("accessCaption", caption);
