@@ -57,6 +57,7 @@ TEST_F(DialogsOnX, NoteSearchFromTheMenuIsDrawnTakesTheKeysAndFindsTheWord) {
   ASSERT_EQ(search.modals.size(), 1u) << search.err;
   EXPECT_EQ(search.modals[0], "DialogBox | Enter Search Text");
   EXPECT_EQ(search.formFaults, std::vector<std::string>{});
+  EXPECT_EQ(search.undrawn, std::vector<std::string>{}) << "the box is not on the screen";
   EXPECT_EQ(LinesOf(search, "VRN_TEST_ACTION: "), (std::vector<std::string>{"DialogBox | typed:world"}));
   EXPECT_EQ(LinesOf(search, "VRN_TEST_READ: "), std::vector<std::string>{"DialogBox/DLText | fits=1 | world"});
   EXPECT_EQ(LinesOf(done[2], "VRN_TEST_SELECTED: "), std::vector<std::string>{"ctNTS | world"});

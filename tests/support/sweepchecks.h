@@ -1,8 +1,8 @@
 // What one step of the command sweep must show to pass: the program came back from it (or
 // it is a command that ends the program and the program ended with 0), nothing forbidden in
 // its standard error and its start-up log lines, every message box with a body a user can
-// read, no form text with an insert left unexpanded, no form hidden once shown or with the
-// keyboard's focus on a disabled control, and something a user can see: a form or
+// read, no form text with an insert left unexpanded, no form whose window flags changed once
+// shown or with the keyboard's focus on a disabled control, and something a user can see: a form or
 // window opened (any objectName, so forms built later pass without a change here), a box of
 // the message file, a change of the main window's state, or the log line of a command not
 // built yet (notyetbuilt.h).

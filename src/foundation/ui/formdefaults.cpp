@@ -530,8 +530,6 @@ QWidget* ShowForm(QPointer<QWidget>& form) {
     if (name == "ShowText") flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (name == "MultiMedia")
       flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
-    // A form made to stay on top keeps it.
-    flags |= dialog->windowFlags() & Qt::WindowStaysOnTopHint;
     if (dialog->isHidden()) dialog->setWindowFlags(flags);
     dialog->setWindowModality(Qt::ApplicationModal);
     if (form == host.DictionaryView()) {

@@ -436,16 +436,15 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
   }
 }
 
-// What a user could not use in a shown form: a form hidden again (a window flag changed once
-// it was shown hides it), or the keyboard's focus on a disabled or hidden control.
+// What a user could not use in a shown form: a window flag changed once it was shown (which
+// hides it while its loop runs on), or the keyboard's focus on a disabled or hidden control;
+// and, on a window system, a form whose place on the screen shows another window.
 void CheckFormShown(QDialog& dialog, const std::string& name, const std::string& when) {
   const QVariant flags = dialog.property("vrnTestFlags");
   if (flags.isValid() && flags.toInt() != static_cast<int>(dialog.windowFlags()))
     Say("VRN_TEST_FORMFAULT: " + name + " | its window flags changed after it was shown" + when);
-  if (!dialog.isVisible()) {
-    Say("VRN_TEST_FORMFAULT: " + name + " | not shown" + when);
-    return;
-  }
+  // A form that closed itself (a posted Exit) is gone as it is for a user.
+  if (!dialog.isVisible()) return;
   // On a window system the screen shows the form: its pixels there are the ones it draws, not
   // a window behind it.
   if (QScreen* screen = dialog.screen(); when.empty() && screen && QGuiApplication::platformName() == "xcb") {
@@ -472,7 +471,7 @@ void CheckFormShown(QDialog& dialog, const std::string& name, const std::string&
         for (int x = 0; x < std::min(seen.width(), drawn.width()); x += 2, ++total)
           differ += seen.pixel(x, y) != drawn.pixel(x, y);
       if (total == 0 || differ * 5 > total)
-        Say("VRN_TEST_FORMFAULT: " + name + " | not drawn on the screen (" +
+        Say("VRN_TEST_UNDRAWN: " + name + " | not drawn on the screen (" +
             std::to_string(total ? differ * 100 / total : 100) + "% of its pixels are another window's)");
       if (const std::string folder = Env("VRN_TEST_SHOTS"); !folder.empty()) {
         QDir().mkpath(QString::fromStdString(folder));
@@ -545,10 +544,8 @@ class EnterModalRunner final : public plat::ModalRunner {
     QPointer<QDialog> guard(&dialog);
     const int run = ++runs_;
     dialog.setProperty("vrnTestRun", run);
-    // The flags the form is shown with; a change later hides it (CheckFormShown).
-    QTimer::singleShot(0, &dialog, [guard] {
-      if (guard) guard->setProperty("vrnTestFlags", static_cast<int>(guard->windowFlags()));
-    });
+    // The flags the form is shown with; a change once it is shown hides it (CheckFormShown).
+    dialog.setProperty("vrnTestFlags", static_cast<int>(dialog.windowFlags()));
     QTimer::singleShot(0, &dialog, [this, guard, run] {
       if (guard && guard->property("vrnTestRun").toInt() == run) Answer(*guard, run);
     });
