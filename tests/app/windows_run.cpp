@@ -54,11 +54,12 @@ TEST_F(WindowsOnX, TheRightButtonOpensTheWindowsMenu) {
     EXPECT_EQ(done[i].popups[0].substr(0, 8), "Popup | ") << done[i].popups[0];
     EXPECT_EQ(done[i].popups[0].find("Select All"), std::string::npos) << done[i].popups[0];
   }
+  // Each of its 23 items has a letter of its own (the captions hold 23 letters).
   EXPECT_EQ(done[1].popups[0],
-            "Popup | Select &Note / &Next / &Previous / &BookMark / Annotate Bible &Text / Para&graph Mode / &Version / "
-            "&Alternate Version / &Verse List / Cross &References / Clipboard &Copy / Clipboard &Append / Copy to "
-            "Clipboard (&RTF) / Copy &Window to Clipboard / Rotate Carou&sel / &Print Window / S&ync Scrolling / "
-            "Meditation Ai&d / &Help / Next C&hapter / Previous Chapter / Next Boo&k / Previous Book");
+            "Popup | &Select Note / Ne&xt / P&revious / Book&Mark / Annotate &Bible Text / Para&graph Mode / V&ersion / "
+            "Al&ternate Version / &Verse List / &Cross References / C&lipboard Copy / Clipboard &Append / Copy to "
+            "Clipboard (RT&F) / Copy &Window to Clipboard / R&otate Carousel / Pr&int Window / S&ync Scrolling / "
+            "Meditation Ai&d / &Help / &Next Chapter / Previo&us Chapter / Next Boo&k / &Previous Book");
 }
 
 // The About box answers Enter and Escape as every dialog does.

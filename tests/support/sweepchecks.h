@@ -1,8 +1,9 @@
 // What one step of the command sweep must show to pass: the program came back from it (or
 // it is a command that ends the program and the program ended with 0), nothing forbidden in
 // its standard error and its start-up log lines, every message box with a body a user can
-// read, no form text with an insert left unexpanded, and something a user can see: a form or
-// window opened (any objectName), a box of the message file, or a change of the main window's
+// read, no form text with an insert left unexpanded, no form whose window flags changed once
+// shown or with the keyboard's focus on a disabled control, and something a user can see: a form
+// or window opened (any objectName), a box of the message file, or a change of the main window's
 // state.
 #pragma once
 
@@ -49,6 +50,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
   for (const std::string& box : s.boxes)
     for (const std::string& f : BoxFaults(box)) faults.push_back(f + ": " + box);
   for (const std::string& t : s.formTexts) faults.push_back("unexpanded text in a form: " + t);
+  for (const std::string& f : s.formFaults) faults.push_back("a form a user cannot use: " + f);
   if (closer && s.closed) return faults;
   // Steps that set the scene: a window's items taken as steps of their own, a desktop loaded.
   if (target.rfind("popup:", 0) == 0 && target.find(":*") != std::string::npos) {
@@ -56,7 +58,8 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     return faults;
   }
   if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
-      target == "clipped" || target == "toolbar" || target == "menus" || target == "menupaths") {
+      target == "clipped" || target == "toolbar" || target == "menus" || target == "menupaths" ||
+      target.rfind("selected:", 0) == 0) {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;
   }

@@ -42,6 +42,8 @@ struct TSweepStep {
   std::vector<std::string> popups;    // "menu | item / item ..." of a menu a right click opened
   std::vector<std::string> unanswered;  // "objectName | key" of a form its key left open
   std::vector<std::string> clipped;     // "form | control | text" of a text not shown whole
+  std::vector<std::string> formFaults;  // "form | fault": flags changed once shown, the focus on a disabled control
+  std::vector<std::string> undrawn;     // "form | why" of a form another window covers on the screen
   std::string err;  // its standard error lines
   std::string log;  // its lines of Startup.Log
 };
@@ -330,6 +332,8 @@ class TSweepRun {
       else if (line.rfind("VRN_TEST_POPUP: ", 0) == 0) current->popups.push_back(line.substr(16));
       else if (line.rfind("VRN_TEST_UNANSWERED: ", 0) == 0) current->unanswered.push_back(line.substr(21));
       else if (line.rfind("VRN_TEST_CLIPPED: ", 0) == 0) current->clipped.push_back(line.substr(18));
+      else if (line.rfind("VRN_TEST_FORMFAULT: ", 0) == 0) current->formFaults.push_back(line.substr(20));
+      else if (line.rfind("VRN_TEST_UNDRAWN: ", 0) == 0) current->undrawn.push_back(line.substr(18));
       if (line.find("This plugin does not support") == std::string::npos) current->err += line + "\n";
     }
     return steps;

@@ -115,7 +115,11 @@ void SetButtons() {
       gHost->SetButtonCaption(i, "");
       gHost->SetButtonHint(i, shortCut + " <" + b.Hint + ">");
     }
-    if (icons) LoadButtonIcon(i);
+    // A text bar shows no picture: one left from an icon bar goes at once.
+    if (icons)
+      LoadButtonIcon(i);
+    else
+      gHost->ClearGlyph(i);
   }
   const std::pair<int, std::uint16_t> defaults[] = {{miFileExit, static_cast<std::uint16_t>(115 | kShortCutAlt)},
                                                     {miEditCut, static_cast<std::uint16_t>('X' | kShortCutCtrl)},

@@ -134,6 +134,8 @@ void RichBox::build(const rtf::Document& doc) {
     bf.setProperty(kRightTwips, p.format.rightIndent);
     bf.setProperty(kSpacing, p.format.spacing);
     bf.setProperty(kLineMultiple, p.format.lineMultiple);
+    // A "\page" ends its page when the document is printed (the box on the screen has none).
+    if (p.pageBreak && pi + 1 < doc.paragraphs.size()) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
     if (pi == 0)
       cursor.setBlockFormat(bf);
     else

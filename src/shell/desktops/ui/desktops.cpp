@@ -98,8 +98,24 @@ void TDeskTops::FormInit(int page) {
 
 void TDeskTops::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (layout_.FocusName) NewDeskTopName->setFocus();
-  if (layout_.FocusOk) CmdOK->setFocus();
+  FocusPage();
+}
+
+// The focus goes to what the user fills first on the page: the name box on Create, OK where
+// it is enabled, else the list (Rename starts from the desktop to rename). Never a
+// control the page hides or disables, nor Exit, which a typed blank would press.
+void TDeskTops::FocusPage() {
+  if (layout_.FocusName && NewDeskTopName->isEnabled()) {
+    NewDeskTopName->setFocus(Qt::OtherFocusReason);
+  } else if (layout_.FocusOk && CmdOK->isEnabled()) {
+    CmdOK->setFocus(Qt::OtherFocusReason);
+  } else if (DeskTopList->isEnabled() && layout_.ListVisible) {
+    // Focused with no row chosen, the list stays without one until the user moves in it.
+    if (DeskTopList->currentRow() < 0) DeskTopList->setCurrentIndex(QModelIndex());
+    DeskTopList->setFocus(Qt::OtherFocusReason);
+  } else if (NewDeskTopName->isEnabled() && layout_.NameVisible) {
+    NewDeskTopName->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TDeskTops::FormInitial() {
@@ -149,6 +165,7 @@ void TDeskTops::Render() {
 void TDeskTops::TabControlChange(int index) {
   page_ = index;
   FormInitial();
+  if (isVisible()) FocusPage();
 }
 
 const TDeskTopsEntry* TDeskTops::SelectedEntry() const {

@@ -56,6 +56,7 @@ class TDeskTops : public QDialog {
   void CmdSaveAs();
   const TDeskTopsEntry* SelectedEntry() const;
   void Render();
+  void FocusPage();
 
   int page_ = 0;
   int remembered_ = -1;

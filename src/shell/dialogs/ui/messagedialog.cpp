@@ -10,10 +10,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QStyle>
 
 #include "foundation/help.h"
 #include "foundation/ui/formdefaults.h"
+#include "foundation/ui/formrules.h"
+#include "foundation/ui/uitext.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
 
@@ -48,6 +52,39 @@ class QtMessageDialog final : public plat::MessageDialog {
   }
 };
 QtMessageDialog gDialog;
+
+// The line count above is an estimate, and the form defaults may give the text another
+// font: the text gets at least the height its lines take in the font it is shown in. A text
+// too tall for the screen at the box's width gets a wider box, up to the screen's width.
+void FitText(TMessageDialog& box) {
+  const QFontMetrics metrics(box.FormText->font());
+  const auto needed = [&](int width) {
+    return metrics.boundingRect(QRect(0, 0, width, 1000000), Qt::TextWordWrap, box.FormText->text()).size();
+  };
+  const QScreen* screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // The window manager's frame and title take about this much around the form.
+  constexpr int kFrame = 48;
+  const int around = box.height() - box.FormText->height();
+  int width = box.FormText->width();
+  QSize size = needed(width);
+  const int widest = std::max(width, area.width() - kFrame - (box.width() - width));
+  while ((size.height() + around + kFrame > area.height() || size.width() > width) && width < widest) {
+    width = std::min(widest, std::max(width * 3 / 2, size.width()));
+    size = needed(width);
+  }
+  const int wider = width - box.FormText->width();
+  // Never lower than its lines need; the estimate's spare lines go where they would take the
+  // box below the screen.
+  int taller = std::max(size.height() - box.FormText->height(), 0);
+  if (box.FormText->height() + taller + around + kFrame > area.height())
+    taller = std::max(size.height(), area.height() - kFrame - around) - box.FormText->height();
+  taller = std::max(taller, size.height() - box.FormText->height());
+  if (wider == 0 && taller == 0) return;
+  box.FormText->resize(width, box.FormText->height() + taller);
+  box.resize(box.width() + wider, box.height() + taller);
+  for (QPushButton* b : {box.CmdYes, box.CmdNo, box.CmdHelp}) b->move(b->x() + wider, b->y() + taller);
+}
 
 }  // namespace
 
@@ -111,6 +148,17 @@ void TMessageDialog::FormInit(const std::string& text, const std::string& captio
                                           QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
   const int t = type >= 0 && type <= 3 ? type : 2;
   Icon->setPixmap(style()->standardIcon(icons[t]).pixmap(32, 32));
+  // Each shown button its own letter, as Alt and the letter answer the box.
+  THotKeys keys;
+  for (QPushButton* b : {CmdYes, CmdNo, CmdHelp}) {
+    if (b->isHidden()) continue;
+    QString plain = b->text();
+    plain.remove('&');
+    std::string keyed;
+    AddHotKey(keys, ToCodePage(plain), 0, keyed);
+    b->setText(FromCodePage(keyed));
+  }
+  FitText(*this);
 }
 
 // In the font the form defaults gave: a word wider than the text's width (a long path)

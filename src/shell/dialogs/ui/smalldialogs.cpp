@@ -52,6 +52,8 @@ std::string Line(int section, int n) {
 
 TDialogBox::TDialogBox(QWidget* parent) : QDialog(parent) {
   setObjectName("DialogBox");
+  // On top from the start: a flag changed once the box is shown hides it.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowTitle("Enter Data*");
   resize(400, 125);
   DLPrompt = Text(this, "DLPrompt", {12, 12, 370, 20});
@@ -96,9 +98,10 @@ void TDialogBox::FormInit(const std::string& initialText, int messageNumber) {
 }
 
 void TDialogBox::showEvent(QShowEvent* event) {
-  setWindowFlag(Qt::WindowStaysOnTopHint);
   QDialog::showEvent(event);
   DLText->setFocus();
+  // What the user types replaces the text offered.
+  if (DLText->lineEdit()) DLText->lineEdit()->selectAll();
 }
 
 bool TDialogBox::eventFilter(QObject* watched, QEvent* event) {

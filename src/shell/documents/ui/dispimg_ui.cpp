@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -346,14 +349,29 @@ void DispImg_Resize(TPictureHost& host) {
   facts.pictureHeight = image.height();
   facts.usableWidth = usable.width;
   facts.usableHeight = usable.height;
+  // A document window's frame (its title bar and borders) as its sub-window lays it out: the
+  // sizes of the two widgets differ by it only once the sub-window has laid its child out.
   facts.frameWidth = frame == client ? 0 : frame->width() - client->width();
   facts.frameHeight = frame == client ? 0 : frame->height() - client->height();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+    QMargins m = sub->contentsMargins();
+    if (m.isNull()) {
+      QStyleOptionTitleBar title;
+      title.initFrom(sub);
+      const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+      m = QMargins(border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub), border, border);
+    }
+    facts.frameWidth = std::max(facts.frameWidth, m.left() + m.right());
+    facts.frameHeight = std::max(facts.frameHeight, m.top() + m.bottom());
+  }
   facts.clientWidth = client->width();
   facts.clientHeight = client->height();
   facts.scrollBarWidth = client->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const TImgSize s = DispImg_ResizeRule(facts);
-  // A picture larger than this size gets its scroll bars from the window's layout.
-  frame->resize(s.clientWidth + facts.frameWidth, s.clientHeight + facts.frameHeight);
+  // A picture larger than this size gets its scroll bars from the window's layout; the
+  // window never grows past the document area.
+  frame->resize(std::min(s.clientWidth + facts.frameWidth, std::max(usable.width, 1)),
+                std::min(s.clientHeight + facts.frameHeight, std::max(usable.height, 1)));
 }
 
 void DispImg_Resize(TMdiChild& c) {

@@ -307,7 +307,13 @@ bool TMdiChild::FormInit(const TFormInitArgs& a) {
     Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (a.FormId != ctIMG) flags |= Qt::WindowMaximizeButtonHint;
-    sub->setWindowFlags(flags);
+    // Changing a shown window's flags hides it: only a change is made, and a window shown
+    // before is shown again.
+    if (sub->windowFlags() != flags) {
+      const bool shown = sub->isVisible();
+      sub->setWindowFlags(flags);
+      if (shown) sub->show();
+    }
   }
   f.AltVersions = a.AltVersions;
   QFont boxFont = font();

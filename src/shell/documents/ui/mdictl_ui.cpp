@@ -12,7 +12,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/text/callayer.h"
 #include "foundation/startuplog.h"
@@ -264,6 +266,68 @@ class TQtChildWindows final : public TChildWindows {
   }
 };
 
+// A note window restored from a desktop at a scroll position: the line that held the saved
+// first visible character is brought to the top once the box has its size, and again at each
+// new size until the user moves the text (a top found for a box not laid out yet scrolls a
+// short text out of sight). While the window shows that entry at that top, a save writes the
+// position that was loaded.
+class TRestoredPosition final : public QObject {
+ public:
+  TRestoredPosition(TMdiChild& c, TInt position) : QObject(&c), child_(&c), position_(position), entry_(c.f.NoteNmbr) {
+    setObjectName("restoredPosition");
+    c.MWPBox->installEventFilter(this);
+    c.MWPBox->viewport()->installEventFilter(this);
+  }
+  // The loaded position while the window still shows it, else -1.
+  TInt Kept() const {
+    plat::RichBox* box = child_ ? child_->MWPBox : nullptr;
+    return box && applied_ && child_->f.NoteNmbr == entry_ && box->firstVisibleLine() == top_ ? position_ : -1;
+  }
+  void Apply() {
+    plat::RichBox* box = child_ ? child_->MWPBox : nullptr;
+    if (!box || stopped_ || child_->f.NoteNmbr != entry_) return;
+    box->verticalScrollBar()->setValue(0);
+    // As far as the text reaches: never past its last line that holds anything but blanks
+    // (an entry shorter than the one the position was saved for keeps its text in view).
+    const std::string text = box->text();
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    const int line = std::min(box->lineFromChar(position_),
+                              last == std::string::npos ? 0 : box->lineFromChar(static_cast<int>(last)));
+    // Stops where the box no longer moves.
+    for (int top = box->firstVisibleLine(); top < line;) {
+      if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
+      const int next = box->firstVisibleLine();
+      if (next <= top) break;
+      top = next;
+    }
+    top_ = box->firstVisibleLine();
+    applied_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::Show:
+        if (!stopped_) QTimer::singleShot(0, this, [this] { Apply(); });
+        break;
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+        stopped_ = true;
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<TMdiChild> child_;
+  TInt position_, entry_;
+  int top_ = -1;
+  bool applied_ = false, stopped_ = false;
+};
+
 bool TQtChildWindows::ChildDesktopState(TMdiChild* c, TDesktopWindow& s) {
   if (!c || !::MdiCheck(c)) return false;
   const TMdiChildFields& f = c->f;
@@ -285,6 +349,9 @@ bool TQtChildWindows::ChildDesktopState(TMdiChild* c, TDesktopWindow& s) {
   s.SyncScroll = c->GetSyncScrolling();
   s.DisplayFlags = f.DisplayFlags;
   s.VertPosn = c->MWPBox->lineIndex(c->MWPBox->firstVisibleLine());
+  if (const auto* restored = static_cast<const TRestoredPosition*>(c->findChild<QObject*>("restoredPosition"));
+      restored && restored->Kept() >= 0)
+    s.VertPosn = restored->Kept();
   s.Minimized = c->WindowState() == TMdiWinState::Minimized;
   s.Maximized = c->WindowState() == TMdiWinState::Maximized;
   s.WindowMaximized = f.WindowMaximized;
@@ -391,24 +458,10 @@ TMdiChild* TQtChildWindows::MdiMakeFromDesktop(const TDesktopWindow& s) {
   }
   if (!made || !guard) return nullptr;
   if (!s.ShowHint) c->setToolTip(QString());
-  // A note window comes back at its scroll position: the line that held the saved first
-  // visible character is the first visible line again (as far as the text reaches). Its
-  // lines are known once the window has its size and its text is laid out, so after the
-  // events the making posted.
+  // A note window comes back at its scroll position, once its box has its size.
   if (kind == ctNTS && s.VertPosn > 0 && c->MWPBox) {
-    const TInt position = s.VertPosn;
-    QTimer::singleShot(0, c, [guard, position] {
-      plat::RichBox* box = guard ? guard->MWPBox : nullptr;
-      if (!box) return;
-      const int line = box->lineFromChar(position);
-      // Stops where the box no longer moves (a window not laid out yet scrolls nowhere).
-      for (int top = box->firstVisibleLine(); top < line;) {
-        if (box->vscroll(plat::richmsg::SB_LINEDOWN) <= 0) break;
-        const int next = box->firstVisibleLine();
-        if (next <= top) break;
-        top = next;
-      }
-    });
+    auto* restored = new TRestoredPosition(*c, s.VertPosn);
+    QTimer::singleShot(0, restored, [restored] { restored->Apply(); });
   }
   return c;
 }

@@ -15,9 +15,12 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,33 @@ class TSyncOff {
   bool was_ = false;
 };
 
+// An item chosen in an open menu runs once the menu's own mouse or key event has returned:
+// what it runs (a dialog's modal loop above all) may close the window that owns the menu.
+// A short cut or a call with the menu closed runs at once.
+void Dispatch(TMdiChild& c, const std::string& name, QAction* a) {
+  if (!c.property("popMenuClosing").toBool()) {
+    PopMenuClick(c, name.c_str(), a);
+    return;
+  }
+  QPointer<TMdiChild> guard(&c);
+  QPointer<QAction> action(a);
+  QTimer::singleShot(0, &c, [guard, action, name] {
+    if (guard && action) PopMenuClick(*guard, name.c_str(), action);
+  });
+}
+
+// A menu that hides marks its window until the events of that moment have returned.
+void WatchClosing(TMdiChild& c, QMenu* menu) {
+  QPointer<TMdiChild> guard(&c);
+  QObject::connect(menu, &QMenu::aboutToHide, &c, [guard] {
+    if (!guard) return;
+    guard->setProperty("popMenuClosing", true);
+    QTimer::singleShot(0, guard, [guard] {
+      if (guard) guard->setProperty("popMenuClosing", false);
+    });
+  });
+}
+
 // The grow-only item array of a sub-menu filled with entries; every item reset first.
 void FillArray(TMdiChild& c, TPopArray which, TPopItem owner, const std::vector<TPopEntry>& entries,
                const char* handler) {
@@ -159,7 +189,7 @@ void FillArray(TMdiChild& c, TPopArray which, TPopItem owner, const std::vector<
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     a->setObjectName(QString::fromStdString(name + "Item" + std::to_string(items.size())));
     QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
-      if (guard) PopMenuClick(*guard, name.c_str(), a);
+      if (guard) Dispatch(*guard, name, a);
     });
     if (menu) menu->addAction(a);
     c.addAction(a);  // the digit keys reach the window while the menu is closed
@@ -238,13 +268,15 @@ void Attach(TMdiChild& c) {
     if (a->menu()) continue;  // sub-menus: their items have the handlers
     const std::string name = TMdiChild::ItemNames()[static_cast<std::size_t>(i)];
     QObject::connect(a, &QAction::triggered, &c, [guard, a, name] {
-      if (guard) PopMenuClick(*guard, name.c_str(), a);
+      if (guard) Dispatch(*guard, name, a);
     });
     c.addAction(a);
   }
   QObject::connect(c.PopMenuSaveRTFText, &QAction::triggered, &c, [guard] {
-    if (guard) PopMenuClick(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
+    if (guard) Dispatch(*guard, "PopMenuSaveRTFText", guard->PopMenuSaveRTFText);
   });
+  for (QMenu* menu : {c.Popup, c.PopImg})
+    if (menu) WatchClosing(c, menu);
   // A right click lands on the widget under the mouse: the box's viewport (whose own event
   // would give the text box's Copy / Select All) and the scroll bars (Qt's "Scroll here")
   // take the window's menu instead.
@@ -621,8 +653,10 @@ void PopMenuSearchClick(TMdiChild& c, QAction*) {
     answer = ToCodePage(dialog->DLText->currentText());
     given = true;
   });
+  QPointer<TMdiChild> window(&c);
   ShowForm(form);
-  if (!given || answer.empty()) return;
+  // The window may have closed while the dialog was open.
+  if (!window || !given || answer.empty()) return;
   c.f.NoteSearchText = answer;
   const int from = c.MWPBox->selLength() > 0 ? c.MWPBox->selStart() + c.MWPBox->selLength() : 0;
   std::string text = answer;
@@ -1126,6 +1160,113 @@ void PopMenuSetup(TMdiChild& c) {
   Show(It(c, pmShowPrimaryVersion), It(c, pmShowPrimaryVersion)->isVisible() && !c.f.AltVersions.empty());
 }
 
+namespace {
+
+// The letter a caption's "&" marks, upper-cased; none when it has none ("&&" is a plain "&").
+QChar AccessKeyOf(const QString& caption) {
+  for (int i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toUpper();
+  }
+  return {};
+}
+
+QString WithoutAccessKey(const QString& caption) {
+  QString out;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      if (caption[i + 1] == '&') out += '&';
+      ++i;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+// Each item a menu shows gets a letter of its own, as many items as the letters of their
+// captions allow (a matching of items to letters): an item keeps the letter the message file
+// gives it where that letter is free, the first item to claim it first; the others take other
+// letters of their captions, and an item moves to another of its letters only where that
+// gives one more item a letter. The caption an item had before is kept beside it, so that a
+// later menu with other items shown starts again from the captions of the message file.
+void UniqueAccessKeys(QMenu& menu) {
+  std::vector<std::pair<QAction*, QString>> shown;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    QString caption = a->text();
+    if (a->property("accessKeyed").toString() == caption) caption = a->property("accessCaption").toString();
+    shown.emplace_back(a, caption);
+  }
+  const std::size_t n = shown.size();
+  std::vector<std::vector<QChar>> candidates(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const QChar own = AccessKeyOf(shown[i].second);
+    if (!own.isNull()) candidates[i].push_back(own);
+    for (const QChar c : WithoutAccessKey(shown[i].second))
+      if (c.isLetterOrNumber() &&
+          std::find(candidates[i].begin(), candidates[i].end(), c.toUpper()) == candidates[i].end())
+        candidates[i].push_back(c.toUpper());
+  }
+  std::map<QChar, std::size_t> owner;  // letter -> item
+  std::vector<QChar> letter(n);
+  std::vector<bool> own(n, false);  // holds the letter the message file gives it
+  bool moveOwn = false;
+  std::function<bool(std::size_t, std::set<QChar>&)> place = [&](std::size_t i, std::set<QChar>& seen) {
+    for (const QChar k : candidates[i]) {
+      if (!seen.insert(k).second) continue;
+      const auto at = owner.find(k);
+      if (at != owner.end() && own[at->second] && !moveOwn) continue;
+      if (at == owner.end() || place(at->second, seen)) {
+        if (at != owner.end()) own[at->second] = letter[at->second] == AccessKeyOf(shown[at->second].second);
+        owner[k] = i;
+        letter[i] = k;
+        return true;
+      }
+    }
+    return false;
+  };
+  // The items whose own letter is still free first, in menu order, then the others.
+  std::vector<std::size_t> order;
+  std::set<QChar> claimed;
+  for (std::size_t i = 0; i < n; ++i)
+    if (const QChar k = AccessKeyOf(shown[i].second); !k.isNull() && claimed.insert(k).second) order.push_back(i);
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  for (const std::size_t i : order) {
+    std::set<QChar> seen;
+    moveOwn = false;
+    if (place(i, seen)) {
+      own[i] = letter[i] == AccessKeyOf(shown[i].second);
+      continue;
+    }
+    // Only where no other way gives it a letter does an item give up its own.
+    std::set<QChar> again;
+    moveOwn = true;
+    if (place(i, again)) own[i] = letter[i] == AccessKeyOf(shown[i].second);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    auto& [a, caption] = shown[i];
+    QString text = caption;
+    if (letter[i].isNull() || letter[i] != AccessKeyOf(caption)) {
+      text = WithoutAccessKey(caption);
+      for (int at = 0; !letter[i].isNull() && at < text.size(); ++at)
+        if (text[at].toUpper() == letter[i] && (at == 0 || text[at - 1] != '&')) {
+          text.insert(at, '&');
+          break;
+        }
+    }
+    if (a->text() != text) a->setText(text);
+    a->setProperty("accessCaption", caption);
+    a->setProperty("accessKeyed", text);
+  }
+}
+
+}  // namespace
+
 void PopupPopup(TMdiChild& c) {
   {
     TKeep<TInt> keep(c.f.NoteNmbr, c.CurrentVerse());
@@ -1133,6 +1274,8 @@ void PopupPopup(TMdiChild& c) {
   }
   if (Shown(It(c, pmCopyAppendRTF)) || It(c, pmCopyAppendRTF)->isVisible())
     It(c, pmCopyAppendRTF)->setEnabled(c.MWPBox->selLength() == 0);
+  for (QMenu* menu : {c.Popup, c.PopImg})
+    if (menu) UniqueAccessKeys(*menu);
 }
 
 bool PopShiftF10(QMenu& menu, int& key, Qt::KeyboardModifiers shift) {

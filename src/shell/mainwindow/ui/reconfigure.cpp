@@ -124,6 +124,10 @@ void TReconfigure::SetAdvanced(bool enabled) {
     w->setEnabled(enabled);
   // Delete stays off until an entry is chosen.
   CmdDelete->setEnabled(enabled && DirectoryList->currentRow() >= 0);
+  // The keyboard goes to the folder box the user is about to fill, not with Advanced into
+  // nothing.
+  if (enabled && (!focusWidget() || focusWidget() == CmdAdvanced || !focusWidget()->isEnabled()))
+    Directory->setFocus(Qt::OtherFocusReason);
   CmdAdvanced->setEnabled(!enabled);
 }
 

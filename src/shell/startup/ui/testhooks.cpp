@@ -13,6 +13,8 @@
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QKeySequence>
@@ -466,10 +468,66 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
     } else if (verb == "type") {
       const std::size_t second = rest.find(':');
       done = second != std::string::npos && TypeIntoControl(*guard, rest.substr(0, second), rest.substr(second + 1));
+    } else if (verb == "typed") {
+      // Typed where the form's focus is, as a user types without clicking first.
+      if (QWidget* focus = guard->focusWidget(); focus && focus->isEnabled() && focus->isVisible()) {
+        TypeKeys(*focus, QString::fromStdString(rest));
+        done = true;
+      }
     }
     Say("VRN_TEST_ACTION: " + name + " | " + action + (done ? "" : " | not done"));
     Settle(20);
   }
+}
+
+// What a user could not use in a shown form: a window flag changed once it was shown (which
+// hides it while its loop runs on), or the keyboard's focus on a disabled or hidden control;
+// and, on a window system, a form whose place on the screen shows another window.
+void CheckFormShown(QDialog& dialog, const std::string& name, const std::string& when) {
+  const QVariant flags = dialog.property("vrnTestFlags");
+  if (flags.isValid() && flags.toInt() != static_cast<int>(dialog.windowFlags()))
+    Say("VRN_TEST_FORMFAULT: " + name + " | its window flags changed after it was shown" + when);
+  // A form that closed itself (a posted Exit) is gone as it is for a user.
+  if (!dialog.isVisible()) return;
+  // On a window system the screen shows the form: its pixels there are the ones it draws, not
+  // a window behind it.
+  if (QScreen* screen = dialog.screen(); when.empty() && screen && QGuiApplication::platformName() == "xcb") {
+    // The window manager maps and the form paints in their time, as a user waits for them.
+    QPointer<QDialog> alive(&dialog);
+    QElapsedTimer waited;
+    waited.start();
+    while (alive && alive->windowHandle() && !alive->windowHandle()->isExposed() && waited.elapsed() < 2000)
+      Settle(20);
+    if (!alive || !alive->isVisible()) return;
+    Settle(50);
+    if (!alive || !alive->isVisible()) return;
+    const QRect area = dialog.geometry().intersected(screen->geometry());
+    if (!area.isEmpty()) {
+      const QPoint from = area.topLeft() - screen->geometry().topLeft();
+      const QImage seen = screen->grabWindow(0, from.x(), from.y(), area.width(), area.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = dialog.grab(QRect(area.topLeft() - dialog.geometry().topLeft(), area.size()))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      long differ = 0, total = 0;
+      for (int y = 0; y < std::min(seen.height(), drawn.height()); y += 2)
+        for (int x = 0; x < std::min(seen.width(), drawn.width()); x += 2, ++total)
+          differ += seen.pixel(x, y) != drawn.pixel(x, y);
+      if (total == 0 || differ * 5 > total)
+        Say("VRN_TEST_UNDRAWN: " + name + " | not drawn on the screen (" +
+            std::to_string(total ? differ * 100 / total : 100) + "% of its pixels are another window's)");
+      if (const std::string folder = Env("VRN_TEST_SHOTS"); !folder.empty()) {
+        QDir().mkpath(QString::fromStdString(folder));
+        seen.save(QString::fromStdString(folder + "/" + ShotName(gStepName.empty() ? name : gStepName) + "-" + name +
+                                         "-screen.png"),
+                  "PNG");
+      }
+    }
+  }
+  if (const QWidget* focus = dialog.focusWidget(); focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
+    Say("VRN_TEST_FORMFAULT: " + name + " | the focus on the " + (focus->isEnabled() ? "hidden" : "disabled") +
+        " control " + focus->objectName().toStdString() + when);
 }
 
 // Each modal form runs its own modal loop, as it does for a user, and is answered from inside
@@ -530,6 +588,8 @@ class EnterModalRunner final : public plat::ModalRunner {
     QPointer<QDialog> guard(&dialog);
     const int run = ++runs_;
     dialog.setProperty("vrnTestRun", run);
+    // The flags the form is shown with; a change once it is shown hides it (CheckFormShown).
+    dialog.setProperty("vrnTestFlags", static_cast<int>(dialog.windowFlags()));
     QTimer::singleShot(0, &dialog, [this, guard, run] {
       if (guard && guard->property("vrnTestRun").toInt() == run) Answer(*guard, run);
     });
@@ -558,6 +618,7 @@ class EnterModalRunner final : public plat::ModalRunner {
         Say("VRN_TEST_BEHIND: " + name + " | " + top->objectName().toStdString());
     if (const QLabel* text = dialog.findChild<QLabel*>("FormText"); text && name == "MessageDialog")
       Say("VRN_TEST_BOX: " + dialog.windowTitle().toStdString() + " | " + text->text().toStdString());
+    CheckFormShown(dialog, name, "");
     CheckFormTexts(dialog, name);
     CheckClippedTexts(dialog, name);
     ReportFormLists(dialog, name);
@@ -602,12 +663,17 @@ class EnterModalRunner final : public plat::ModalRunner {
         if (!page) Say("VRN_TEST_UNPRESSED: " + name + " | " + button.toStdString());
       }
       if (!alive) return;
+      if (dialog.isVisible()) CheckFormShown(dialog, name, " (after " + presses.join(',').toStdString() + ")");
     }
     if (const std::vector<std::string> actions = TakeActions(name, gStepModals == 1); !actions.empty()) {
       RunFormActions(dialog, name, actions);
       if (!guard || !guard->isVisible()) return;
     }
-    for (const std::string& control : std::vector<std::string>(std::move(gStepClicks))) ClickInto(dialog, control, name);
+    for (const std::string& control : std::vector<std::string>(std::move(gStepClicks))) {
+      ClickInto(dialog, control, name);
+      if (!guard || !guard->isVisible()) return;
+      CheckFormShown(dialog, name, " (after a click on " + control + ")");
+    }
     gStepClicks.clear();
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
@@ -1326,6 +1392,54 @@ class TStepRunner {
       shown->close();
       Settle(20);
       return "under=" + under->objectName().toStdString();
+    }
+    if (kind == "popupclick") {
+      // "<kind>:<item>": the right button in the window's text, then the left button on the
+      // item of the menu that opened, as the window system delivers both.
+      const std::size_t second = rest.find(':');
+      const std::string windowKind = rest.substr(0, second);
+      const QString item = QString::fromStdString(second == std::string::npos ? "" : rest.substr(second + 1));
+      QPoint global;
+      if (!PointInWindow(windowKind, global)) return "no " + windowKind + " window";
+      QCursor::setPos(global);
+      QWidget* under = QApplication::widgetAt(global);
+      if (!under) return "no widget under the mouse";
+      const QPoint local = under->mapFromGlobal(global);
+      QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(under, &press);
+      QContextMenuEvent context(QContextMenuEvent::Mouse, local, global);
+      QCoreApplication::sendEvent(under, &context);
+      Settle(100);
+      QPointer<QMenu> shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!shown) return "no menu opened";
+      QAction* chosen = nullptr;
+      for (QAction* a : shown->actions())
+        if (a->objectName() == item && a->isVisible() && a->isEnabled()) chosen = a;
+      if (!chosen) {
+        shown->close();
+        return "item not shown";
+      }
+      const QPoint at = shown->actionGeometry(chosen).center();
+      const QPoint on = shown->mapToGlobal(at);
+      QMouseEvent move(QEvent::MouseMove, at, on, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(shown, &move);
+      QMouseEvent down(QEvent::MouseButtonPress, at, on, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      if (shown) QCoreApplication::sendEvent(shown, &down);
+      QMouseEvent up(QEvent::MouseButtonRelease, at, on, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      if (shown) QCoreApplication::sendEvent(shown, &up);
+      Settle(100);
+      if (shown && shown->isVisible()) {
+        shown->close();
+        return "the menu stayed open";
+      }
+      return "";
+    }
+    if (kind == "selected") {
+      // What a window's text box has selected.
+      TMdiChild* child = FirstOfKind(rest);
+      if (!child || !child->MWPBox) return "no " + rest + " window";
+      Say("VRN_TEST_SELECTED: " + rest + " | " + child->MWPBox->textCursor().selectedText().toStdString());
+      return "";
     }
     if (kind == "dblclick") {
       // "<kind>:<text>": a double click on the middle of the first place the window's text

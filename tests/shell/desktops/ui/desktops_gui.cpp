@@ -1,4 +1,4 @@
-// labels: gui shell desktops
+// labels: gui shell desktops dialogs
 // The Desktops dialog offscreen through a scripted modal runner over a sandboxed Desktops
 // folder: every page's captions, list, selection and OK state, each page's operation (load,
 // create, daily, lock and unlock, delete, rename, save over, merge), the refused names, and
@@ -27,6 +27,7 @@
 #include "shell/desktops/desktop_support.h"
 #include "shell/mainwindow/mainstate.h"
 #include "support/formtests.h"
+#include "support/modalloop.h"
 #include "support/testmain.h"
 
 namespace {
@@ -200,6 +201,50 @@ TEST_F(DeskTopsForm, CreateAcceptsOnlyANewName) {
   });
   EXPECT_TRUE(std::filesystem::exists(Desk("My_ new_one.Usr")));
   EXPECT_EQ(host.f.DeskTopName, "My_ new_one");
+}
+
+// A page chosen by a click on its tab or by its Alt letter hands the keyboard to what the
+// user fills first: Create's name box (the typed name lands there, and a blank typed into it
+// does not press Exit), Rename's list. Keys and clicks as the window system delivers them.
+TEST_F(DeskTopsForm, APageShownHandsTheKeysToItsFirstBox) {
+  vrntest::ExecFormRunner exec;
+  plat::modalRunner() = &exec;
+  std::vector<std::string> focus;
+  const auto focused = [&](QDialog& d) {
+    auto& f = static_cast<TDeskTops&>(d);
+    QWidget* w = d.focusWidget();
+    focus.push_back(w == f.NewDeskTopName ? "name" : w == f.DeskTopList ? "list" : w ? w->objectName().toStdString() : "none");
+  };
+  const auto type = [](QDialog& d, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(d.windowHandle(), *c);
+    vrntest::Pump(20);
+  };
+  exec.scripts["DeskTops"] = {
+      [&](QDialog& d) {
+        auto& f = static_cast<TDeskTops&>(d);
+        vrntest::ClickInWindow(*f.TabControl, f.TabControl->tabRect(dpCreate).center());
+        focused(d);
+        type(d, "Evening one");
+        EXPECT_TRUE(f.isVisible()) << "the blank pressed a button";
+        EXPECT_EQ(f.NewDeskTopName->text().toStdString(), "Evening one");
+        EXPECT_TRUE(f.CmdOK->isEnabled());
+      },
+      [&](QDialog& d) {
+        vrntest::KeyToWindow(d, Qt::Key_R, Qt::AltModifier);
+        focused(d);
+        vrntest::KeyToWindow(d, Qt::Key_L, Qt::AltModifier);
+        focused(d);
+        vrntest::KeyToWindow(d, Qt::Key_C, Qt::AltModifier);
+        focused(d);
+        type(d, "Night");
+        EXPECT_EQ(static_cast<TDeskTops&>(d).NewDeskTopName->text().toStdString(), "Night");
+        vrntest::KeyToWindow(d, Qt::Key_Escape);
+      }};
+  ShowDeskTops(dpLoad);
+  EXPECT_EQ(exec.stepsRun["DeskTops"], 2);
+  EXPECT_EQ(exec.leftOpen, std::vector<std::string>{});
+  // Load's OK is enabled (the current desktop is selected): the focus is there.
+  EXPECT_EQ(focus, (std::vector<std::string>{"name", "list", "CmdOK", "name"}));
 }
 
 TEST_F(DeskTopsForm, DailyWritesAndRemovesTheDailyDesktop) {

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <set>
 
 #include "foundation/errors.h"
 #include "foundation/msgs.h"
@@ -37,6 +40,7 @@
 #include "support/recorders.h"
 #include "support/recorders_ext.h"
 #include "support/sandbox.h"
+#include "support/modalloop.h"
 #include "support/testmain.h"
 
 namespace {
@@ -289,7 +293,7 @@ TEST_F(Forms, InstalledFormsAnswerTheLowerLayers) {
   bool onlyOk = false;
   runner.script = [&](QDialog& d) {
     auto& m = static_cast<TMessageDialog&>(d);
-    onlyOk = m.CmdYes->isVisible() && !m.CmdNo->isVisible() && m.CmdYes->text() == "OK";
+    onlyOk = m.CmdYes->isVisible() && !m.CmdNo->isVisible() && m.CmdYes->text() == "&OK";
     m.CmdYes->click();
   };
   EXPECT_EQ(MessageDialogRtn("Disk full", "Error", "", kMsgError), plat::kAnswerYes);
@@ -416,6 +420,49 @@ TEST_F(Forms, MessageDialogTextGrowsWithItsLength) {
   const int grow = longBox.FormText->height() - 40;
   EXPECT_EQ(longBox.CmdYes->y() - shortBox.CmdYes->y(), grow);
   EXPECT_GE(longBox.height() - shortBox.height(), grow);
+}
+
+// A box shows its whole text in the font it is shown in, and fits the screen: messages 71
+// and 117 as the message file words them (their last lines were cut), a reference of 2,000
+// characters (the box grew below the screen); each button it shows has a letter of its own.
+TEST_F(Forms, MessageDialogShowsItsWholeTextOnTheScreen) {
+  std::string reference;
+  for (int v = 1; reference.size() < 2000; ++v) reference += "Ge " + std::to_string(v / 31 + 1) + ":" + std::to_string(v % 31 + 1) + "; ";
+  const auto body = [](const char* section) {
+    std::string text;
+    const TStringList lines = vrntest::ShippedSection(section);
+    for (std::size_t i = 1; i < lines.size(); ++i) text += (i > 1 ? " " : "") + lines[i];
+    return text;
+  };
+  const std::string texts[] = {body("ErrorReserved071"), body("ErrorMissingItemInBatchImport"),
+                               "This is not a valid verse reference: " + reference + ". Check the book name."};
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int size : {9, 12})
+    for (const std::string& text : texts)
+      for (const int type : {2, 3}) {
+        gOpt.StandardFontSize = size;
+        TMessageDialog box;
+        box.FormInit(text, "Caption", type, type == 3 ? "HelpSearch" : "");
+        const std::string what = std::to_string(size) + " pt, type " + std::to_string(type) + ": " + text.substr(0, 40);
+        const QRect room = box.FormText->contentsRect();
+        const QRect needed = QFontMetrics(box.FormText->font())
+                                 .boundingRect(QRect(0, 0, room.width(), 1000000), Qt::TextWordWrap, box.FormText->text());
+        EXPECT_LE(needed.height(), room.height()) << what;
+        EXPECT_LE(needed.width(), room.width()) << what;
+        EXPECT_LE(box.height() + 48, screen.height()) << what;
+        EXPECT_LE(box.width(), screen.width()) << what;
+        EXPECT_GE(box.CmdYes->y(), box.FormText->geometry().bottom()) << what;
+        EXPECT_LE(box.FormText->geometry().right(), box.width()) << what;
+        std::set<QChar> letters;
+        for (const QPushButton* b : {box.CmdYes, box.CmdNo, box.CmdHelp}) {
+          if (b->isHidden()) continue;
+          const QChar letter = vrntest::MnemonicOf(b->text());
+          EXPECT_FALSE(letter.isNull()) << b->text().toStdString();
+          EXPECT_TRUE(letters.insert(letter).second) << b->text().toStdString();
+        }
+        EXPECT_EQ(letters.size(), type == 3 ? 3u : 1u) << what;
+      }
+  gOpt.StandardFontSize = 9;
 }
 
 TEST_F(Forms, DialogBoxHistoryKeysAndOk) {

@@ -1,4 +1,4 @@
-// labels: gui shell automation
+// labels: gui shell automation dialogs
 // The preferences dialog offscreen on the real main window (no start-up), opened through the
 // form runner with a scripted modal runner, the font and colour dialogs and the printer list
 // scripted, two recorded document windows: every page filled from the window's fields and
@@ -22,6 +22,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,9 +36,12 @@
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
+#include "platform/qt/windowservices_qt.h"
+#include "platform/windowservices.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"
 #include "shell/mainwindow/menumodel.h"
+#include "shell/mainwindow/toolbar.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
@@ -441,6 +445,44 @@ TEST_F(CustomiseGui, OnlyChangedPagesApplyAndExitDropsTheCurrentOne) {
   EXPECT_EQ(gOpt.PrinterIndex, 2);
   EXPECT_EQ(gOpt.Printer, "Pdf");
   EXPECT_EQ(gOpt.PrintInColour, 0);
+}
+
+// The icon tool bar's tick shows at once: unticked, the buttons lose their pictures as the
+// bar turns to text; ticked again, the pictures come back.
+TEST_F(CustomiseGui, TheIconToolBarTickShowsAtOnce) {
+  box.Dir("pgm/icons");
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(gProgramPath + "icons/Exit.Ico"), "ICO"));
+  plat::InstallQtWindowServices();
+  for (int i = 0; i < 12; ++i) FormButtonAdd(i);
+  f->Buttons[0].Action = miFileExit;
+  f->Buttons[0].IconName = "Exit";
+  f->IconToolBar = 1;
+  f->ButtonsPerRow = 12;
+  form->RefreshButtons();
+  // The picture of the Exit button (the bar carries each button's index as its tag).
+  const auto pictures = [&] {
+    int n = 0;
+    for (const QToolButton* b : form->findChildren<QToolButton*>())
+      if (b->property("tag").isValid() && b->property("tag").toInt() == 0 && !b->icon().isNull()) ++n;
+    return n;
+  };
+  ASSERT_EQ(pictures(), 1) << "the icon bar's button has no picture to begin with";
+  Run(2, [&](TCustomise& d) {
+    ASSERT_TRUE(d.PreferencesIconToolBar->isChecked());
+    Click(d.PreferencesIconToolBar);
+    Click(d.CmdOK);
+  });
+  EXPECT_EQ(f->IconToolBar, 2);
+  EXPECT_EQ(pictures(), 0) << "a text bar still shows a picture";
+  Run(2, [&](TCustomise& d) {
+    Click(d.PreferencesIconToolBar);
+    Click(d.CmdOK);
+  });
+  EXPECT_EQ(f->IconToolBar, 1);
+  EXPECT_EQ(pictures(), 1);
+  plat::ResetWindowServices();
 }
 
 TEST_F(CustomiseGui, PrinterListWithNoneOneAndThreePrinters) {

@@ -1,4 +1,4 @@
-// labels: gui tiling
+// labels: gui tiling dialogs
 // The Reconfigure dialog offscreen through a scripted modal runner: its captions, the folder
 // controls disabled until Advanced with no folders listed, Add of a missing and of an
 // existing folder (Enter in the folder box, a trailing "/" added, history 23 remembered),
@@ -34,6 +34,7 @@
 #include "support/catalogue_support.h"
 #include "support/msgfixture.h"
 #include "support/formtests.h"
+#include "support/modalloop.h"
 #include "support/testmain.h"
 
 namespace {
@@ -251,6 +252,37 @@ TEST_F(ReconfigureForm, F1OpensItsHelpPage) {
   EXPECT_EQ(ext.helpViewer.shown[0].title, "Reconfigure Vorlan Bible");
   EXPECT_NE(ext.helpViewer.shown[0].page.find(page), std::string::npos);
   gHelpPath.clear();
+}
+
+// Advanced pressed by its Alt letter hands the keyboard to the folder box: the folder typed
+// next lands there and Enter adds it, where before the keys reached no box and the Enter
+// pressed OK, resetting the program with no folder added.
+TEST_F(ReconfigureForm, AdvancedByItsAltLetterHandsTheKeysToTheFolderBox) {
+  const std::string folder = sandbox.Dir("typed");
+  vrntest::ExecFormRunner exec;
+  plat::modalRunner() = &exec;
+  bool inBox = false;
+  exec.scripts["Reconfigure"] = {
+      [](QDialog& d) { vrntest::MnemonicToWindow(d, Qt::Key_V); },
+      [&](QDialog& d) {
+        auto& f = static_cast<TReconfigure&>(d);
+        inBox = d.focusWidget() && (d.focusWidget() == f.Directory || d.focusWidget() == f.Directory->lineEdit());
+        for (const char c : folder) QTest::keyClick(d.windowHandle(), c);
+        vrntest::Pump(20);
+      },
+      [](QDialog& d) { vrntest::KeyToWindow(d, Qt::Key_Return); },
+      [&](QDialog& d) {
+        auto& f = static_cast<TReconfigure&>(d);
+        EXPECT_EQ(vrntest::Rows(*f.DirectoryList).join("|").toStdString(), folder);
+        EXPECT_EQ(f.Directory->currentText(), QString());
+        vrntest::KeyToWindow(d, Qt::Key_Escape);
+      }};
+  ShowReconfigure(nullptr);
+  EXPECT_EQ(exec.stepsRun["Reconfigure"], 4);
+  EXPECT_EQ(exec.leftOpen, std::vector<std::string>{});
+  EXPECT_TRUE(inBox) << "the focus is not in the folder box after Advanced";
+  EXPECT_EQ(gResetProgram, 0) << "the Enter pressed OK";
+  EXPECT_FALSE(ShutdownPosted());
 }
 
 }  // namespace
