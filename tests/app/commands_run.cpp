@@ -354,9 +354,10 @@ TEST(PrintWindow, APassageWindowsTitleNamesItsOwnVersion) {
 }
 
 // Exit with the editor open and text typed into it: message 138 says to close the editor
-// first and the program goes on; the editor's own close, as the user leaves it, saves the
-// typed text (Save and Exit at once, Exit after its question) and ends the program.
-TEST(EditorAtExit, ClosingTheEditorKeepsTheTextAndEndsTheProgram) {
+// first and the program goes on with nothing closed; the editor's own close, as the user leaves
+// it, saves the typed text (Save and Exit at once, Exit after its question) and closes the
+// editor only: the refused Exit left nothing armed, and the program runs on.
+TEST(EditorAtExit, ClosingTheEditorAfterARefusedExitKeepsTheTextAndTheProgram) {
   const struct {
     const char* name;
     const char* close;          // the editor's own way out
@@ -374,9 +375,8 @@ TEST(EditorAtExit, ClosingTheEditorKeepsTheTextAndEndsTheProgram) {
     const std::string text = run.program() + "Verses.Txt";
     vrntest::WriteBytes(text, "In the beginning\r\n");
     const std::vector<std::string> steps = {Menu(miEditTextFile, " type=" + text + " keep"), "type:Genesis 1:1 keep",
-                                            Menu(miFileExit, " keep"), c.close};
+                                            Menu(miFileExit, " keep"), std::string(c.close) + " keep", "state"};
     vrntest::TSweepRules rules;
-    rules.closers = {c.close};
     rules.inPlace["type:Genesis 1:1"] = "the text goes into the editor's box";
     const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
     ASSERT_EQ(done.size(), steps.size());
@@ -384,9 +384,10 @@ TEST(EditorAtExit, ClosingTheEditorKeepsTheTextAndEndsTheProgram) {
     EXPECT_EQ(Boxes(done[2]), "Editor Open [ErrorShutDownEditor] | Close the editor before you end the program.\n");
     EXPECT_FALSE(done[2].closed);
     EXPECT_EQ(Boxes(done[3]), c.question);
-    EXPECT_TRUE(done[3].closed) << done[3].err;
-    EXPECT_EQ(done[3].exitCode, 0);
-    EXPECT_EQ(done[3].start, 1) << "the program ended in the step that closed the editor";
+    EXPECT_FALSE(done[3].closed) << done[3].err;
+    EXPECT_FALSE(done[4].closed) << done[4].err;
+    EXPECT_TRUE(done[4].ended);
+    EXPECT_EQ(done[4].start, 1) << "the program ran on after the editor closed";
     EXPECT_EQ(vrntest::Sandbox::Read(text), "Genesis 1:1In the beginning\r\n");
   }
 }

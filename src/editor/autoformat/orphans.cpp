@@ -1,6 +1,7 @@
 #include "editor/autoformat/orphans.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "editor/editorshell.h"
@@ -39,6 +40,23 @@ constexpr std::array kOrphanPairs{
 
 constexpr std::size_t kStatusLength = 30000;
 
+// The full stop after a Roman numeral ending in the letter ("II.", "XIV.") goes; one after a
+// word that merely ends in it ("INDEX.", "Fix.") is the sentence's and stays.
+std::string DropRomanNumeralStops(const std::string& text, char letter) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '.' && i > 0 && text[i - 1] == letter) {
+      std::size_t start = i - 1;
+      while (start > 0 && std::string_view("IVXLCDM").find(text[start - 1]) != std::string_view::npos) --start;
+      const bool numeral = start == 0 || !std::isalnum(static_cast<unsigned char>(text[start - 1]));
+      if (numeral) continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 // The "}" at close ends a group of one to three lower-case letters or digits.
 bool ClosesFootnoteMark(const std::string& s, std::size_t close) {
   for (std::size_t n = 1; n <= 3 && n < close + 1; ++n) {
@@ -64,8 +82,13 @@ std::string FormatZeros(const std::string& text) {
 std::string FormatOrphans(const std::string& text) {
   if (text.size() > kStatusLength) EditorShell::shell().StatusText("Formatting Orphans");
   std::string out = ReplaceString(FormatZeros(text), "...", "\x02\x02\x02");
-  for (const TPair& p : kOrphanPairs)
-    if (out.find(p.Old) != std::string::npos) out = ReplaceString(out, std::string(p.Old), std::string(p.New));
+  for (const TPair& p : kOrphanPairs) {
+    if (out.find(p.Old) == std::string::npos) continue;
+    if (p.Old == "I."sv || p.Old == "V."sv || p.Old == "X."sv)
+      out = DropRomanNumeralStops(out, p.Old[0]);
+    else
+      out = ReplaceString(out, std::string(p.Old), std::string(p.New));
+  }
   out = ReplaceString(out, "\x02\x02\x02", "...");
   if (out.find("({") != std::string::npos && out.find("})") != std::string::npos)
     out = ReplaceString(ReplaceString(out, "({", "{"), "})", "}");

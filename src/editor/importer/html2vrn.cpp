@@ -795,6 +795,11 @@ void THtml::Tag(const std::string& item) {
   switch (tag) {
     case 0:
       if (!skip_ && !name.empty()) gUnit.UndefinedTags.insert(name);
+      // A header cell, a definition's term or its text, a caption: parted from the text before
+      // it as a table's cell is, not glued to it.
+      if (opening && (name == "th" || name == "dt" || name == "dd" || name == "caption") && !para_.empty() &&
+          !IsBlankOrMark(para_.back()))
+        para_ += ' ';
       break;
     case tAdded: case tAttr: case tComments: case tElectronicEdInfo: case tGeneralInfo: case tNoScript:
     case tPrintSourceInfo: case tScript: case tSpanStyle: case tStyle: case tXml:

@@ -222,7 +222,8 @@ void RichBox::setText(std::string_view bytes) {
   doc.fonts = doc_.fonts;
   doc.colours = doc_.colours;
   // The box's own font at its own size, the size typed text takes: never the reader's default.
-  const int halfPoints = std::clamp(static_cast<int>(std::lround(QFontInfo(font()).pointSizeF() * 2)), 2, 3276);
+  const double points = font().pointSizeF() > 0 ? font().pointSizeF() : QFontInfo(font()).pointSizeF();
+  const int halfPoints = std::clamp(static_cast<int>(std::lround(points * 2)), 2, 3276);
   for (auto& p : doc.paragraphs)
     for (auto& r : p.runs) {
       r.format.font = -1;

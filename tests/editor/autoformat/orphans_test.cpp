@@ -28,6 +28,7 @@ TEST(FormatOrphans, Rows) {
       {"two double quotes", "a \"\"b", "a 'b"},
       {"a bold zero is O", R"(\\0 and)", R"(\\O and)"},
       {"Roman numerals lose their full stop, as written", "Chapter I. and V. and X.", "Chapter I and V and X"},
+      {"a word that only ends in a numeral's letter keeps it", "on index INDEX. Fix. II. XIV.", "on index INDEX. Fix. II XIV"},
       {"guillemets", "\xAB a b \xBB", "\xAB" "a b\xBB"},
       {"empty braces go", "a {} b", "ab"},
       {"A. V", "the A. V text", "the A. V. text"},

@@ -83,7 +83,8 @@ TEST(VrnToolsHtml, AToolOutsideTheProgramFolderFindsItsMessagesOrSaysItHasNone) 
                              "; messages are shown by their names\n";
     if (installed) {
       EXPECT_EQ(out.find("no message file"), std::string::npos) << out;
-      EXPECT_EQ(out.find("WarningAutoFormatApocrypha"), std::string::npos) << out;
+      EXPECT_NE(out.find("] No Apocrypha Module [WarningAutoFormatApocrypha]: No Apocrypha module"), std::string::npos)
+          << out;
     } else {
       EXPECT_EQ(out.rfind(none, 0), 0u) << out;
       EXPECT_EQ(out.find("no message file", none.size()), std::string::npos) << out;

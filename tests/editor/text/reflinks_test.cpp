@@ -192,9 +192,10 @@ TEST_F(RefLinks, ParagraphLinkedAndWrapped) {
   std::string error;
   EXPECT_TRUE(FormatParagraph("As written in Gen 1:1 and (Exo 3:14), so it is; see also Rom. 8.28 today.", "   ",
                               lines, 0, error, 40, kjv, 1, 5, kjv, 0));
-  // The comma after the group moves to the word in front of it, as footnote marks do.
-  EXPECT_EQ(lines, (TStringList{R"(As written in \\#Ge 1:1\\)", R"(   and, {\\#Ex 3:14\\} so it is; see)",
-                                R"(   also \\#Ro 8:28\\ today.)"}));
+  // The comma after the reference's group stays after it: only a footnote mark's group takes
+  // what follows it to the word in front.
+  EXPECT_EQ(lines, (TStringList{R"(As written in \\#Ge 1:1\\ and {\\#Ex)", R"(   3:14\\}, so it is; see also \\#Ro)",
+                                R"(   8:28\\ today.)"}));
 }
 
 }  // namespace

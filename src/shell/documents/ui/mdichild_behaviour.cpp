@@ -846,8 +846,9 @@ void TMdiChild::MWPBoxEnter() {
 }
 
 void TMdiChild::MWPBoxExit() {
-  // The focus going into a pop-up is the pop-up showing.
-  if (!InFloatingWindow(QApplication::focusWidget())) HideAllFloatingWindows();
+  // The focus going into a pop-up is the pop-up showing; the focus the pop-up itself moves to
+  // the window it rests on (an inactive one) is its own showing too.
+  if (!FloatingWindowFocusing() && !InFloatingWindow(QApplication::focusWidget())) HideAllFloatingWindows();
 }
 
 void TMdiChild::TxtBoxClick() {

@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "editor/editorshell.h"
 #include "editor/spelling/spelldict.h"
@@ -113,6 +116,14 @@ TEST_F(SpellCheckForm, RepeatedWordSkipAddSkipOnce) {
       EXPECT_EQ(Selected(d), "the the") << r.button;
       EXPECT_EQ(d.CmdSkip->text().toStdString(), "&Drop First (2)");
       EXPECT_EQ(d.CmdAdd->text().toStdString(), "&Remove Second (3)");
+      // Each caption shown whole in its button, not cut to "move Second".
+      for (QPushButton* b : {d.CmdSkip, d.CmdAdd}) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(QString(b->text()).remove('&')), room.width())
+            << b->text().toStdString();
+      }
       EXPECT_FALSE(d.CmdStart->isEnabled());
       stopped = true;
       d.findChild<QPushButton*>(r.button)->click();

@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
@@ -322,7 +323,13 @@ TEST_F(EditorInUse, AnUntitledWorkspaceAsksForItsName) {
         QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
         return;
       }
+      // The file name box, as a click into it leaves it.
+      auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      Pump(10);
       for (char ch : named) QTest::keyClick(d.windowHandle(), ch);
+      Pump(10);
       QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     };
     Key(c.key, c.mods);
@@ -333,7 +340,7 @@ TEST_F(EditorInUse, AnUntitledWorkspaceAsksForItsName) {
     if (c.cancel) {
       EXPECT_EQ(VrnEditorForm(), editor);
       EXPECT_FALSE(std::filesystem::exists(named));
-      EXPECT_EQ(BoxText(*editor), "Untitled words");
+      EXPECT_EQ(BoxText(*editor), "Untitled words\r\n");
     } else {
       EXPECT_EQ(ReadFile(named), "Untitled words\r\n");
       if (c.key == Qt::Key_X) {

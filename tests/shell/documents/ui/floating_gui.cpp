@@ -483,11 +483,18 @@ TEST_F(FloatingWindowTest, ASourceClosedWhileArmedOrTimedIsForgotten) {
 // The first rest on a window that is not the active one shows its pop-up: the rest activates
 // the window and the pop-up stays shown through the activation.
 TEST_F(FloatingWindowTest, TheFirstRestOnAnInactiveWindowShowsThePopUp) {
+  window.form->f.NewWindowFlg = true;  // each passage in a window of its own
   TMdiChild* first = Open(john12);
   ASSERT_NE(first, nullptr);
   TMdiChild* second = Open(john114);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(first, second);
+  ASSERT_EQ(window.form->mdiArea()->activeSubWindow(), second->SubWindow());
+  // Side by side, as a user has them: the rest is on the first one's own text.
+  const QSize area = window.form->mdiArea()->viewport()->size();
+  first->SubWindow()->setGeometry(0, 0, area.width() / 2, area.height());
+  second->SubWindow()->setGeometry(area.width() / 2, 0, area.width() / 2, area.height());
+  Pump(50);
   ASSERT_EQ(window.form->mdiArea()->activeSubWindow(), second->SubWindow());
   TFloatingWindow* f = Hover(*first, PointOf(*first->MWPBox, "#Ge 1:1", 3));
   Pump(50);

@@ -271,9 +271,11 @@ TEST_F(SearchWindowsKjv, TheWordWheelCorrectsTheQueryOfARealWindow) {
     emit w.WWList->itemDoubleClicked(found.front());
   };
   Search("lovve", true);
+  // The lister's first call only places it at the first letter: no word of the list.
   std::vector<std::string> walk;
   std::string word = "lovve";
-  for (bool first = true; WordSX(5, 0, word, first) == 0; first = false) walk.push_back(word);
+  ASSERT_EQ(WordSX(5, 0, word, true), 0);
+  while (WordSX(5, 0, word, false) == 0) walk.push_back(word);
   EXPECT_EQ(listed, walk);
   EXPECT_GE(listed.size(), 2u);
   const auto windows = Windows(ctSCH);
