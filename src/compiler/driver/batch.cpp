@@ -111,7 +111,7 @@ bool CallRoutine(const std::string& name) {
   auto it = Routines().find(name);
   if (it == Routines().end() || !it->second) {
     auto t = kRoutineTool.find(name);
-    SysLog(std::string(t == kRoutineTool.end() ? name.c_str() : kToolTable[t->second].DisplayName) + " - not built",
+    SysLog(std::string(t == kRoutineTool.end() ? name.c_str() : kToolTable[t->second].DisplayName) + " - this tool has no routine",
            kSysError);
     return false;
   }

@@ -195,10 +195,10 @@ TEST_F(DriverTest, MissingDestinationAsksAndNoRunsNothing) {
   EXPECT_TRUE(fs::is_directory(box.root() + "new/Modules"));
 }
 
-TEST_F(DriverTest, EmptySlotsReportNotBuiltAndCompileNotesStopsOnACriticalError) {
+TEST_F(DriverTest, EmptySlotsSaySoAndCompileNotesStopsOnACriticalError) {
   Ready(5, "KJV");
   ::Run();
-  EXPECT_TRUE(BoxHas("Compress Images - not built"));
+  EXPECT_TRUE(BoxHas("Compress Images - this tool has no routine"));
   SetToolRoutine("BuildNotes", [] {
     gSystemTools->CriticalError = true;
     return true;

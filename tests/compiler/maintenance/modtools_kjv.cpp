@@ -223,7 +223,7 @@ TEST_F(ModToolsKjv, ToolsRunFromTheCommandLine) {
                                              "--user-data", userCopy},
                                             out, true);
     const std::string printed = Sandbox::Read(out);
-    EXPECT_EQ(printed.find(" - not built"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(" - this tool has no routine"), std::string::npos) << printed;
     EXPECT_EQ(code, 1) << printed;
   }
 }

@@ -197,7 +197,7 @@ TEST_F(ModuleToolsTest, TheSlotsRunTheToolsByName) {
   tools.SystemLog.clear();
   EXPECT_TRUE(::Run());
   EXPECT_TRUE(Logged("Expand Images Finished"));
-  EXPECT_FALSE(Logged("Expand Images - not built"));
+  EXPECT_FALSE(Logged("Expand Images - this tool has no routine"));
   gPowerUser = false;
 }
 
@@ -216,7 +216,7 @@ TEST_F(ModuleToolsTest, CompressImagesRunsFromItsSlotAndExpandImagesUndoesIt) {
   EXPECT_TRUE(::Run()) << ::testing::PrintToString(tools.SystemLog);
   EXPECT_TRUE(Logged("Compress Images Starting"));
   EXPECT_TRUE(Logged("Compress Images Finished"));
-  EXPECT_FALSE(Logged("Compress Images - not built"));
+  EXPECT_FALSE(Logged("Compress Images - this tool has no routine"));
   EXPECT_FALSE(Logged("Crushing " + pics + "a.BMP"));  // the status line's, not the log's
   EXPECT_FALSE(fs::exists(pics + "a.BMP"));
   EXPECT_TRUE(fs::exists(pics + "a.VRN"));

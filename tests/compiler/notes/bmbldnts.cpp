@@ -321,7 +321,7 @@ TEST_F(BuildNotesTest, ToolTwoRunsTheBuilderThroughTheDriver) {
   EXPECT_TRUE(::Run()) << ::testing::PrintToString(tools.SystemLog);
   gPowerUser = false;
   EXPECT_TRUE(Logged("Build Note Module Finished"));
-  EXPECT_FALSE(Logged("Build Notes Module - not built"));
+  EXPECT_FALSE(Logged("Build Notes Module - this tool has no routine"));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(VerseTool, VerseLineAndReferences) {
 // A reference the module lacks and a damaged module are each one line on standard error,
 // and nothing on standard output.
 TEST_F(VerseTool, RefusalsAreOneLineEach) {
-  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-verse is not built";
+  if (!fs::exists(kTool)) GTEST_SKIP() << "vrn-verse is missing from the build";
   std::string out;
   EXPECT_EQ(Run({"ref", folder, "Rev 22:22"}, out), 1) << out;
   EXPECT_EQ(out, "vrn-verse: no verse \"Rev 22:22\" in the module\n");

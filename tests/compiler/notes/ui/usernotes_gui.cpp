@@ -74,7 +74,7 @@ class UserNotes : public vrntest::CompiledKjvSandbox {
     gProgramPath = sandbox.Dir("hd");
     gSharedPath = sandbox.Dir("shared");
     gOpt.Language = "ENG";
-    InstallCompilerPasses();
+    ResetBuildPasses();
     InstallCompilerLinks();
     userModuleLinks().EditFile = [](TNoteType, TNotePtr, const std::string&) {};
     ASSERT_TRUE(ctl().FindModule("KJV"));
