@@ -27,6 +27,7 @@ void InitialDLLInit() { Initial(); }
 void Initial() {
   InitialRandom();  // the record cipher's generator, before any record is read
   gCurrentMds = MDSCreate(0);  // the work-slot data set (entry 0's when there is a catalogue)
+  MDSKeepStartSet(gCurrentMds);
   gRef = TRef{};
   gTokenState = TTokenState{};
   gNotes = TNotes{};
@@ -124,4 +125,5 @@ void ReleaseEngineState() {
   gWordSound = TWordSound{};
   // MDSDestroy also clears the catalogue entry that holds the set.
   if (gCurrentMds != nullptr) MDSDestroy(-1);
+  MDSFreeStartSet();
 }

@@ -2,8 +2,9 @@
 // The program as it is assembled and started: no up-call left at its default (offscreen and on
 // Xvfb), the system library and dictionary built at the first start from the installed
 // dictionaries with the library categories of the message file, a word looked up through the
-// system dictionary opening its entry, and a module of the older header form listed in
-// Module.Lst migrated at the start and opened under its new name after.
+// system dictionary opening its entry, and a catalogued module whose header is of the older
+// form, listed in Module.Lst, migrated in the run that reads it and opened under its new name
+// at the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,13 +64,24 @@ std::string AddDictionary(vrntest::TSweepRun& run, const std::string& abr) {
   for (int i = 3; i < 200; ++i) notes[0].push_back(FiveDigits(1 + i % 39) + " Word" + std::to_string(i));
   notes[1] = {"mercy: kindness shown where it is not owed."};
   notes[2] = {"peace: rest from strife; whole well-being."};
-  for (TInt n = 3; n < 40; ++n)
-    notes[n] = {"An entry of the second dictionary, written for the tests of the assembled program, number " +
-                    std::to_string(n) + ".",
-                "It has a second line of text so that the entry reads as prose does in a real dictionary."};
+  // Entries of prose as long as the sweep's dictionary has, so that the builder compiles it.
+  static const char* const kProse[] = {
+      "And the earth was without form, and void; and darkness was upon the face of the deep.",
+      "And God called the light Day, and the darkness he called Night. And the evening and the morning were the first day.",
+      "And God made the firmament, and divided the waters which were under the firmament from the waters above it.",
+      "Blessed are the merciful: for they shall obtain mercy. Blessed are the pure in heart: for they shall see God.",
+      "The LORD bless thee, and keep thee: The LORD make his face shine upon thee, and be gracious unto thee.",
+      "Peace I leave with you, my peace I give unto you: not as the world giveth, give I unto you."};
+  for (TInt n = 3; n < 40; ++n) {
+    for (int line = 0; line < 6; ++line) notes[n].push_back(kProse[(n + line) % 6]);
+    // Words of its own, so that the module has the vocabulary the builder needs.
+    std::string own = "Its own words:";
+    for (char c = 'a'; c <= 'l'; ++c) own += std::string(" term") + static_cast<char>('a' + n % 26) + static_cast<char>('a' + n / 26) + c;
+    notes[n].push_back(own + ".");
+  }
   vrntest::WriteBytes(r + "src/" + abr + "00/t00000", vrntest::NoteSourceText(notes));
   vrntest::WriteBytes(r + "ctl/" + abr + ".def", "ModuleTitle \"" + abr + " Module\"\r\nModuleShortTitle " + abr +
-                                                      "\r\nModuleCode Dictionary\r\nLanguageCode English\r\n"
+                                                      "\r\nModuleCode Dictionary\r\nLanguageCode English\r\nCategories 200\r\n"
                                                       "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40\r\n");
   for (const char* d : {"dst", "work", "user"}) fs::create_directories(r + d);
   const vrntest::KjvPlaces places = vrntest::KjvPlacesOfThisBuild();
@@ -109,18 +121,23 @@ TEST(Wiring, TheFirstStartBuildsTheSystemLibraryAndDictionaryAndTheDictionaryAns
   const std::string ready = run.Prepare();
   ASSERT_TRUE(ready.empty()) << ready;
   ASSERT_EQ(AddDictionary(run, "Smith"), "");
-  // A desktop whose passage shows Genesis 6:8 ("Noah found grace") and whose dictionary is the
-  // system dictionary.
-  std::string desktop = Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
-  ReplaceLine(desktop, "DeskTop=Popups", "DeskTop=Grace");
-  ReplaceLine(desktop, "NoteNmbr=26137", "NoteNmbr=146");
-  ReplaceLine(desktop, "DefaultVersion=KJV", "DefaultVersion=KJV\r\nDefaultDictionary=SysDct");
+  // Desktops whose passage shows Genesis 6:8 ("Noah found grace", a word of Easton's) and
+  // Genesis 15:15 ("go to thy fathers in peace", a word of Smith's only), and whose dictionary
+  // is the system dictionary.
+  const std::string popups = Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
   fs::create_directories(run.DesktopFolder());
-  vrntest::WriteBytes(run.DesktopFolder() + "Grace.Usr", desktop);
+  for (const auto& [name, verse] : {std::pair<std::string, std::string>{"Grace", "146"}, {"Peace", "376"}}) {
+    std::string desktop = popups;
+    ReplaceLine(desktop, "DeskTop=Popups", "DeskTop=" + name);
+    ReplaceLine(desktop, "NoteNmbr=26137", "NoteNmbr=" + verse);
+    ReplaceLine(desktop, "DefaultVersion=KJV", "DefaultVersion=KJV\r\nDefaultDictionary=SysDct");
+    vrntest::WriteBytes(run.DesktopFolder() + name + ".Usr", desktop);
+  }
 
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("wiring/syslib");
-  const std::vector<std::string> steps = {"desktop:Grace", "dblclick:ctVSN:grace", "state"};
+  const std::vector<std::string> steps = {"desktop:Grace", "dblclick:ctVSN:grace", "desktop:Peace",
+                                          "dblclick:ctVSN:peace"};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
   ASSERT_EQ(done.size(), steps.size());
   // The first start's log: both modules made, no category refused.
@@ -132,40 +149,44 @@ TEST(Wiring, TheFirstStartBuildsTheSystemLibraryAndDictionaryAndTheDictionaryAns
     EXPECT_EQ(text.find("Missing Library Category"), std::string::npos);
   }
   const std::string user = run.UserDataFolder();
-  ASSERT_TRUE(fs::is_directory(user + "SysLib")) << log;
-  ASSERT_TRUE(fs::is_directory(user + "SysDct")) << log;
+  // Both in the catalogue, their notes in the user data folder.
+  EXPECT_NE(log.find("AddNCD Entry: && LibraryIndex SysLib "), std::string::npos) << log;
+  EXPECT_NE(log.find("AddNCD Entry: && Dictionary SysDct "), std::string::npos) << log;
+  EXPECT_NE(log.find("\"All Dictionaries (Easton Smith)\""), std::string::npos) << log;
   // The flags are cleared once both are built.
   std::string config;
   for (const auto& e : fs::recursive_directory_iterator(run.root() + "home"))
     if (e.is_regular_file() && e.path().filename() == "User.Ini") config += Sandbox::Read(e.path().string());
   EXPECT_EQ(KeyValue(config, "RebuildSystemLibrary"), "0") << config;
   EXPECT_EQ(KeyValue(config, "RebuildSystemDictionary"), "0") << config;
-  // The library's contents: the two dictionaries under their category's heading.
-  const std::string contents = FileHolding(user + "SysLib", "Library of All Languages");
-  ASSERT_FALSE(contents.empty());
-  const std::string text = Sandbox::Read(contents);
+  // The library's contents: the dictionary of category 200 under its heading (Easton has no
+  // category and is found through the works by author and by title).
+  // (One language: its note 0 begins "$Library" and keeps only its works' headings.)
+  const std::string contents = FileHolding(user + "SysLib00", "Works by Title \\\\See SysLib 2\\\\");
+  ASSERT_FALSE(contents.empty()) << "no library contents note in " << user << "SysLib00";
+  std::string text = Sandbox::Read(contents);
+  text = text.substr(0, text.find("\n00001 "));  // note 0 only
   const std::size_t heading = text.find("    Dictionaries\r\n");
   ASSERT_NE(heading, std::string::npos) << text;
-  EXPECT_NE(text.find("Easton Module \\\\==> Easton ", heading), std::string::npos) << text;
   EXPECT_NE(text.find("Smith Module \\\\==> Smith ", heading), std::string::npos) << text;
   EXPECT_EQ(text.find("Commentaries"), std::string::npos) << text;  // a heading without works goes
-  // The double click on "grace" opened the system dictionary's entry.
+  // A double click on a word opens its entry through the system dictionary: "grace" Easton's,
+  // "peace" Smith's (no dictionary but the system dictionary leads there).
   EXPECT_EQ(done[1].boxes, std::vector<std::string>{});
-  const std::string& state = done[2].err;
-  EXPECT_NE(state.find("kind=ctNTS module=SysDct"), std::string::npos) << state;
+  EXPECT_NE(done[1].windows.find("->"), std::string::npos) << done[1].windows;
+  EXPECT_NE(done[1].windows.substr(done[1].windows.find("->")).find("ctNTS/Easton"), std::string::npos)
+      << done[1].windows;
+  EXPECT_EQ(done[3].boxes, std::vector<std::string>{});
+  EXPECT_NE(done[3].windows.find("->"), std::string::npos) << done[3].windows;
+  EXPECT_NE(done[3].windows.substr(done[3].windows.find("->")).find("ctNTS/Smith"), std::string::npos)
+      << done[3].windows;
 }
 
-TEST(Wiring, AnOlderModuleListedInModuleLstIsMigratedAtStartAndOpensUnderItsNewName) {
+TEST(Wiring, AnOlderModuleListedInModuleLstIsMigratedOnceReadAndOpensUnderItsNewName) {
   vrntest::TSweepRun run("migrate");
   const std::string ready = run.Prepare();
   ASSERT_TRUE(ready.empty()) << ready;
-  // KJVS with the header of the previous generation, to be renamed NEWKJ.
   const std::string kjvs = run.program() + "KJVS/";
-  TDBControl header;
-  ASSERT_TRUE(header.VersionLoad(kjvs, kjvs));
-  vrntest::WriteOldModule("", kjvs, header, {.format = 7});
-  fs::remove(kjvs + "Version.Ext");
-  vrntest::WriteBytes(run.program() + "Module.Lst", "KJVS NEWKJ\r\n");
   // A desktop of the user's that shows the module by its old name.
   std::string desktop = Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
   ReplaceLine(desktop, "DeskTop=Popups", "DeskTop=Older");
@@ -176,8 +197,17 @@ TEST(Wiring, AnOlderModuleListedInModuleLstIsMigratedAtStartAndOpensUnderItsNewN
 
   vrntest::TSweepOptions o;
   std::string err;
-  ASSERT_EQ(run.StartAndStop(o, err), 0) << err;
-  const std::string log = Sandbox::Read(run.UserData() + "Startup.Log");
+  ASSERT_EQ(run.StartAndStop(o, err), 0) << err;  // KJVS in the catalogue as it is
+  // Then KJVS gets the header of the previous generation, to be renamed NEWKJ; the next start
+  // reads it (the desktop's window opens it) and migrates it.
+  TDBControl header;
+  ASSERT_TRUE(header.VersionLoad(kjvs, kjvs));
+  vrntest::WriteOldModule("", kjvs, header, {.format = 7});
+  fs::remove(kjvs + "Version.Ext");
+  vrntest::WriteBytes(run.program() + "Module.Lst", "KJVS NEWKJ\r\n");
+  const std::vector<vrntest::TSweepStep> read = vrntest::RunSweep(run, {"desktop:Older"}, o);
+  ASSERT_EQ(read.size(), 1u);
+  const std::string log = Sandbox::Read(vrntest::SweepModules::Root() + "migrate/start1-Startup.Log");
   EXPECT_NE(log.find("MigrateBinaryModule: Renamed <"), std::string::npos) << log;
   EXPECT_NE(log.find("Zuvur.Evu After Migration"), std::string::npos) << log;
   EXPECT_NE(log.find("MigrateDesktops: Updated <" + run.DesktopFolder() + "Older.Usr>"), std::string::npos) << log;
@@ -186,7 +216,7 @@ TEST(Wiring, AnOlderModuleListedInModuleLstIsMigratedAtStartAndOpensUnderItsNewN
   TDBControl migrated;
   ASSERT_TRUE(migrated.VersionLoad(run.program() + "NEWKJ/", run.program() + "NEWKJ/"));
   EXPECT_EQ(migrated.VersionExt.ModuleShortTitle, "NEWKJ");
-  EXPECT_EQ(migrated.HeaderFormat, 0);  // the current form: nothing left to migrate
+  EXPECT_EQ(migrated.HeaderFormat, 8);  // the current form: nothing left to migrate
   const std::string saved = Sandbox::Read(run.DesktopFolder() + "Older.Usr");
   EXPECT_EQ(KeyValue(saved, "NotePtr"), "NEWKJ");
 

@@ -78,6 +78,30 @@ std::string SetMdsPtrText(int error, int number, TNoteType noteType, TNotePtr no
 
 // ---- Creation ------------------------------------------------------------------------------
 
+namespace {
+TMds* gStartSet = nullptr;  // the engine start's set while no entry and no one else frees it
+
+bool HeldByEntry(const TMds* set) {
+  if (gBibleCtl != nullptr)
+    for (TInt h = 0; h < gBibleCtl->Count; ++h)
+      if (gBibleCtl->States[h].ModuleDatabasePtr == set) return true;
+  return false;
+}
+}  // namespace
+
+void MDSKeepStartSet(TMds* set) {
+  if (gStartSet != set) MDSFreeStartSet();
+  gStartSet = set;
+}
+
+void MDSFreeStartSet() {
+  TMds* const set = gStartSet;
+  if (set == nullptr || set == gCurrentMds || HeldByEntry(set)) return;
+  gStartSet = nullptr;
+  CloseSlots(*set);
+  delete set;
+}
+
 TMds* MDSCreate(TInt handle) {
   TMds* set = nullptr;
   if (ValidHandle(handle)) {
@@ -116,6 +140,7 @@ void MDSDestroy(TInt handle) {
         if (gBibleCtl->States[h].ModuleDatabasePtr == set) gBibleCtl->States[h].ModuleDatabasePtr = nullptr;
   }
   if (set != nullptr) {
+    if (set == gStartSet) gStartSet = nullptr;
     CloseSlots(*set);
     delete set;
   }
@@ -512,6 +537,7 @@ void ShutDownAllDatabases() {
       VrnCls(oldest);
   // A set opened outside the catalogue (a tool's) goes too.
   if (gCurrentMds != nullptr) MDSDestroy(-1);
+  MDSFreeStartSet();
   const TShutDownSteps& steps = ShutDownSteps();
   if (steps.FreeNoteCache) steps.FreeNoteCache();
   if (steps.FreeNoteMaps) steps.FreeNoteMaps();
@@ -584,16 +610,18 @@ DataSetSelector gDataSetSelector;
 class CompiledModuleHeaders final : public eng::CompiledModules {
  public:
   bool HeaderLanguage(TNoteType noteType, TNotePtr notePtr, std::uint8_t& languageCode) override {
-    const bool hadSet = gCurrentMds != nullptr;
-    const TNoteType savedType = hadSet ? gCurrentMds->NoteType : 12;
-    const TNotePtr savedPtr = hadSet ? gCurrentMds->NotePtr : -1;
-    const std::uint8_t savedOptions = hadSet ? gCurrentMds->DisplayOptions : 0;
+    TMds* const saved = gCurrentMds;
+    const TNoteType savedType = saved ? saved->NoteType : 12;
+    const TNotePtr savedPtr = saved ? saved->NotePtr : -1;
+    const std::uint8_t savedOptions = saved ? saved->DisplayOptions : 0;
     const bool selected = ::SetMdsPtr(noteType, notePtr, 0, -1) && gCurrentMds != nullptr;
     if (selected) languageCode = gCurrentMds->DBControl->VersionStd.LanguageCode;
-    if (hadSet && savedType != 12)
+    // A module's set is selected again by its module (it may have been closed meanwhile); the
+    // start-up's set of no module is no module's to close and is put back as it is.
+    if (saved && savedType != 12)
       ::SetMdsPtr(savedType, savedPtr, savedOptions, -1);
-    else if (!hadSet)
-      gCurrentMds = nullptr;
+    else
+      gCurrentMds = saved;
     return selected;
   }
 };
@@ -613,11 +641,13 @@ void ResetDataSets() {
       TMds*& set = gBibleCtl->States[h].ModuleDatabasePtr;
       if (set == nullptr) continue;
       if (set == gCurrentMds) gCurrentMds = nullptr;
+      if (set == gStartSet) gStartSet = nullptr;
       CloseSlots(*set);
       delete set;
       set = nullptr;
     }
   if (gCurrentMds != nullptr) MDSDestroy(-1);
+  MDSFreeStartSet();
   gMdsOpenFault = nullptr;
   gMdsAllocate = nullptr;
   gFailedOpens.clear();

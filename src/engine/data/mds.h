@@ -149,6 +149,11 @@ inline constexpr std::int64_t kMdsLargestCopy = 64 << 20;
 TMds* MDSCreate(TInt handle);
 // Frees the entry's data set (handle -1: the current one); gCurrentMds is null afterwards.
 void MDSDestroy(TInt handle);
+// The engine start's work-slot set: when it belongs to no catalogue entry it is kept here, so
+// that the set is freed at shutdown even after another set was made current in its place.
+void MDSKeepStartSet(TMds* set);
+// Frees the kept start set unless it is current or an entry's (then its owner frees it).
+void MDSFreeStartSet();
 // Null for -1; the current set when it belongs to the handle; else the entry's set.
 TMds* MDSGet(TInt handle);
 // ModuleHandle of the current set; -1 when there is none.

@@ -196,6 +196,7 @@ TEST_F(DriverTest, MissingDestinationAsksAndNoRunsNothing) {
 }
 
 TEST_F(DriverTest, EmptySlotsSaySoAndCompileNotesStopsOnACriticalError) {
+  SetToolRoutine("CompressImages", {});  // every tool has its routine; an emptied slot reports
   Ready(5, "KJV");
   ::Run();
   EXPECT_TRUE(BoxHas("Compress Images - this tool has no routine"));
