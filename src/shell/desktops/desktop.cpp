@@ -15,6 +15,7 @@
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/msgs.h"
+#include "foundation/reporter.h"
 #include "foundation/startuplog.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/vb.h"
@@ -921,6 +922,8 @@ class Reader {
   bool topicDiscard_ = false;
   TInt noteStack_ = -1;
   TEnvLoadResult result_;
+  // The modules whose window could not be made, each reported once per load.
+  std::set<std::pair<int, TNotePtr>> refused_;
   // Read state.
   TDesktopRect savedScreen_, bounds_, editor_;
   int defaultNotesCounter_ = 0, buttonIndex_ = -1;
@@ -1114,9 +1117,11 @@ void Reader::MakeWindow() {
     child = ChildWindows().MdiMakeFromDesktop(made);
   } catch (const std::exception& e) {
     // A window the engine refuses (a module gone, a verse list naming one) is this window's
-    // failure, not the file's: it is logged and the rest of the desktop loads.
+    // failure, not the file's: it is logged, reported once for its module, and the rest of the
+    // desktop loads.
     StartupLog(std::string("ENV: ") + FormIdToStr(made.FormId) + " " + NotePtrToStr(made.NoteType, made.NotePtr) +
                " not made: " + e.what());
+    if (refused_.insert({made.NoteType, made.NotePtr}).second) ReportHandlerException(std::current_exception());
   }
   if (child) {
     ++result_.WindowsMade;

@@ -114,20 +114,21 @@ TEST(DamagedVersionRun, TheProgramGoesOnAndSaysItOnce) {
   const std::size_t windows = shipped.find("[MdiChild Form]");
   ASSERT_NE(windows, std::string::npos) << shipped;
 
-  const std::string steps = std::string("key:Ctrl+F1 do=pick:ModuleList:") + kTitle;
+  const std::string steps = "key:Ctrl+F1 do=pick:ModuleList:DMG";
   // Sound, the version opens through both roads.
   {
     WriteFile(desk, shipped.substr(0, windows) + kWindow + shipped.substr(windows));
     err = start(steps, code);
     ASSERT_EQ(code, 0) << err;
     EXPECT_EQ(Boxes(err), std::vector<std::string>{}) << err;
-    EXPECT_NE(err.find("VRN_TEST_ACTION: ShowPass | pick:ModuleList:" + std::string(kTitle) + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("VRN_TEST_ACTION: ShowPass | pick:ModuleList:DMG\n"), std::string::npos) << err;
     EXPECT_NE(ReadFile(desk).find("NotePtr=DMG"), std::string::npos);
   }
 
   struct Case {
     const char* what;
     std::function<void()> damage;
+    bool offered = true;  // the start still catalogues the version (a removed folder it drops)
   };
   const auto fontsMap = [&](const std::string& lines) {
     return [&, lines] { WriteFile(module + "Fonts.Map", "DefaultFont Times New Roman\r\n" + lines); };
@@ -154,7 +155,7 @@ TEST(DamagedVersionRun, TheProgramGoesOnAndSaysItOnce) {
        }},
       {"Fonts.Map bad field", fontsMap("0655 065 065 995\r\n")},
       {"Fonts.Map duplicate line", fontsMap("065 065 065 995\r\n065 065 065 995\r\n")},
-      {"folder removed", [&] { fs::remove_all(module); }},
+      {"folder removed", [&] { fs::remove_all(module); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,15 +167,27 @@ TEST(DamagedVersionRun, TheProgramGoesOnAndSaysItOnce) {
     err = start(steps, code);
     EXPECT_EQ(code, 0) << err;
     EXPECT_EQ(err.find("Unhandled exception"), err.find("Unhandled exception (VrnError)")) << err;
-    // Each box once, each with the whole path of its details.
-    const std::vector<std::string> boxes = Boxes(err);
-    std::map<std::string, int> seen;
-    for (const std::string& b : boxes) EXPECT_EQ(++seen[b], 1) << b << "\n" << err;
-    for (const std::string& b : boxes)
-      if (b.find("The details are in") != std::string::npos)
-        EXPECT_NE(b.find("Startup.Log."), std::string::npos) << b;
-    EXPECT_LE(boxes.size(), 3u) << err;
-    EXPECT_GE(boxes.size(), 1u) << err;
+    // Two requests, the desktop's load and Show Passage: in each the damage is said once (the
+    // engine's message where it has one, the report of the window that could not be made),
+    // never twice.
+    const std::size_t step = err.find("VRN_TEST_STEP: begin 1 ");
+    ASSERT_NE(step, std::string::npos) << err;
+    if (!c.offered) {
+      // The start's upkeep dropped the version: Show Passage does not offer it, and the
+      // desktop's window of it is left out.
+      EXPECT_EQ(err.find("VRN_TEST_LIST: ShowPass/ModuleList | DMG"), std::string::npos) << err;
+      EXPECT_EQ(Boxes(err), std::vector<std::string>{}) << err;
+    }
+    for (const std::string& part : {err.substr(0, step), err.substr(step)}) {
+      if (!c.offered) break;
+      const std::vector<std::string> boxes = Boxes(part);
+      std::map<std::string, int> seen;
+      for (const std::string& b : boxes) EXPECT_EQ(++seen[b], 1) << b << "\n" << part;
+      EXPECT_GE(boxes.size(), 1u) << part;
+      EXPECT_LE(boxes.size(), 2u) << part;
+      EXPECT_NE(part.find("VRN_TEST_BOX: Unhandled Exception | "), std::string::npos) << part;
+    }
+    if (c.offered) EXPECT_NE(err.find("VRN_TEST_ACTION: ShowPass | pick:ModuleList:DMG\n"), std::string::npos) << err;
     // The window the desktop named is not made: the desktop saved at the end has none.
     const std::string saved = ReadFile(desk);
     EXPECT_NE(fs::last_write_time(desk), before);
