@@ -113,6 +113,7 @@ bool EditorKeepUnsavedTextAndClose() {
       continue;
     }
     StartupLog("Editor: the unsaved text of " + title + " was kept in " + kept);
+    NoteKeptWork(kept);  // the next start says where
     // Kept: the close asks nothing about it.
     ws.SavedText = DocumentText(*ws.Lines);
     if (current) editor->WorkSpaces[i].SavedText = ws.SavedText;

@@ -435,6 +435,38 @@ std::string ForMessage(const std::string& path) { return plat::Utf8ToCodePageFor
 
 bool NoteTextFlushNoteBuffer() { return WriteBuffer() == FlushOutcome::Written; }
 
+namespace {
+constexpr const char* kKeptList = "Kept.Lst";
+}  // namespace
+
+void NoteKeptWork(const std::string& path) {
+  if (gUserDataPath.empty() || path.empty()) return;
+  const std::string folder = plat::ResolvePath(gUserDataPath + kRecoveredFolder);
+  if (folder.empty() || (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)) return;
+  const std::string list = (folder.back() == '/' ? folder : folder + "/") + kKeptList;
+  std::string text;
+  if (File_Exists(list)) {
+    TStringList lines;
+    if (LoadFromFile(lines, list, false))
+      for (const std::string& l : lines) text += l + "\r\n";
+  }
+  text += path + "\r\n";
+  plat::AtomicWriter out;
+  if (!out.Open(list) || !out.Write(text) || !out.Commit()) StartupLog("NoteText: " + path + " not added to " + list);
+}
+
+std::vector<std::string> TakeKeptWork() {
+  std::vector<std::string> kept;
+  if (gUserDataPath.empty()) return kept;
+  const std::string list = plat::ResolvePath(gUserDataPath + kRecoveredFolder + kKeptList);
+  TStringList lines;
+  if (list.empty() || !File_Exists(list) || !LoadFromFile(lines, list, false)) return kept;
+  for (const std::string& l : lines)
+    if (!VBTrim(l).empty() && kept.size() < 100) kept.push_back(VBTrim(l));
+  ::unlink(list.c_str());
+  return kept;
+}
+
 bool RecoverNoteTextBuffer() {
   TNoteTextBuffer& b = gNoteTextBuffer;
   if (!b.Dirty) return true;

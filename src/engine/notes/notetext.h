@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/notes/stringlist.h"
 #include "foundation/notefolders.h"
@@ -104,6 +105,11 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerse
 bool NoteTextFlushNoteBuffer();
 // The folder of recovery files, in the user data folder.
 inline constexpr const char* kRecoveredFolder = "Recovered/";
+// What a shutdown that asked nothing (a logout, SIGTERM) kept for the user, named once at the
+// next start: each path is added to Recovered/Kept.Lst; TakeKeptWork answers the paths and
+// removes the list.
+void NoteKeptWork(const std::string& path);
+std::vector<std::string> TakeKeptWork();
 // Writes the lines of a buffer whose note file could not be written to
 // gUserDataPath + "Recovered/" + module + "-" + note number + "-" + date and time + ".txt"
 // (atomically, never over an earlier one), tells the user where through the message box,

@@ -12,6 +12,7 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/codecs/cipher.h"
 #include "engine/data/mds.h"
+#include "engine/notes/notetext.h"
 #include "foundation/installplace.h"
 #include "engine/enginestate.h"
 #include "engine/links/modresources.h"
@@ -84,6 +85,8 @@ constexpr int kMsgNoCrossReferences = 56;
 constexpr int kMsgMainVersion = 69;
 constexpr int kMsgFileHandles = 70;
 constexpr int kMsgFontsAdded = 324;
+// Caption, then what a shutdown that asked nothing kept (the kept files as its insert).
+constexpr int kMsgKeptWork = 258;
 constexpr int kMsgOldModules = 330;
 constexpr int kMsgScreenNarrow = 331;
 constexpr int kHelpStartupFailed = 52;
@@ -667,6 +670,7 @@ void FormShow(TMainWindowHost& window) {
   LoadDefaultDictionary();
   plat::hooks().progress->End(19);
   ShowUndefinedModules();
+  ShowKeptWork();
   window.PostInitialization();
 }
 
@@ -676,6 +680,17 @@ void CMInitialization() {
     MessageBox("System Tools Activated.", kMsgInformation, kMsgStylePlain,
                plat::hooksExt().mainFields->Caption(plat::kCaptionInformation));
   if (MdiForm && MdiForm->f.OldModuleReminder) ShowOldModuleMessage();
+}
+
+void ShowKeptWork() {
+  const std::vector<std::string> kept = TakeKeptWork();
+  if (kept.empty()) return;
+  std::string files;
+  for (const std::string& k : kept) files += (files.empty() ? "" : ", ") + plat::Utf8ToCodePageForDisplay(k);
+  TStringList lines;
+  GetMessageList(kMsgKeptWork, lines, files);
+  if (lines.size() < 2) return;
+  MessageBox(lines[1], kMsgInformation, kMsgStylePlain, lines[0]);
 }
 
 void ShowOldModuleMessage() {

@@ -55,6 +55,8 @@ bool CheckFiles();
 void NtsInit();
 void CMInitialization();
 void ShowOldModuleMessage();
+// What the last shutdown that asked nothing (a logout, SIGTERM) kept in Recovered/, said once.
+void ShowKeptWork();
 // The program file whose date is checked (the running Vrn).
 std::string ProgramFileName();
 // Answers the user's "yyyymmdd" today (tests set it).

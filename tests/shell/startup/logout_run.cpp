@@ -2,8 +2,9 @@
 // A logout (SIGTERM) or Ctrl+C (SIGINT) ends the real program in a sandbox whatever it is
 // doing: with the editor open on a text file with typed text, and with a form open over it,
 // the program ends in order (exit 0, the catalogue saved), the typed text is kept whole as a
-// recovery copy in the user data folder's Recovered/, the start-up log names it, and the
-// file the editor had open is as it was.
+// recovery copy in the user data folder's Recovered/, the start-up log names it, the file the
+// editor had open is as it was, and the next start (once) tells the user where the text was
+// kept. A verse list typed into the verse-list form is kept there too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,8 +63,26 @@ class LogoutRun : public ::testing::Test {
   std::vector<std::string> Recovered() const {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(UserData() + "Recovered", ec)) files.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(UserData() + "Recovered", ec))
+      if (e.path().filename() != "Kept.Lst") files.push_back(e.path().string());
     return files;
+  }
+  // The "kept" boxes a start shows: the program started, its window ready, ended again.
+  std::vector<std::string> KeptBoxesOfAStart() {
+    fs::remove(ready);
+    Process p = Start({});
+    EXPECT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
+    vrntest::SignalChild(p, SIGTERM);
+    EXPECT_EQ(vrntest::WaitExit(p, 60), 0) << vrntest::Sandbox::Read(p.err);
+    std::vector<std::string> boxes;
+    const std::string err = vrntest::Sandbox::Read(p.err);
+    const std::string head = "VRN_TEST_BOX: Your Work Was Kept | ";
+    for (std::size_t b = 0, e; (e = err.find('\n', b)) != std::string::npos; b = e + 1)
+      if (err.compare(b, head.size(), head) == 0) boxes.push_back(err.substr(b + head.size(), e - b - head.size()));
+    return boxes;
+  }
+  static std::string KeptText(const std::string& file) {
+    return "When the program was last ended, what had not been saved was kept for you: " + file;
   }
 };
 
@@ -98,6 +117,9 @@ TEST_F(LogoutRun, TheEditorsTypedTextIsKeptAndTheProgramEnds) {
     EXPECT_NE(log.find("\r\nEditor: the unsaved text of " + document + " was kept in " + kept[0] + "\r\n"),
               std::string::npos)
         << log;
+    // The next start says where, once; the one after it says nothing.
+    EXPECT_EQ(KeptBoxesOfAStart(), std::vector<std::string>{KeptText(kept[0])});
+    EXPECT_EQ(KeptBoxesOfAStart(), std::vector<std::string>{});
   }
 }
 
@@ -120,6 +142,23 @@ TEST_F(LogoutRun, ARefusedCloseLeavesTheProgramRunningAfterTheEditorCloses) {
   vrntest::SignalChild(p, SIGTERM);
   EXPECT_EQ(vrntest::WaitExit(p, 60), 0) << vrntest::Sandbox::Read(p.err);
   EXPECT_TRUE(Recovered().empty());
+}
+
+// The verse list typed into the verse-list form (a file form open over it) is kept when a
+// logout ends the program, and the next start says where.
+TEST_F(LogoutRun, TheVerseListBeingEditedIsKept) {
+  fs::remove(ready);
+  Process p = Start({"VRN_TEST_SETTLE=6000", "VRN_TEST_COMMAND=menu:9 do=type:TxtBox:Joh 3:16|click:CmdAdd|click:CmdLoad"});
+  ASSERT_TRUE(vrntest::WaitForFile(p, ready, 180)) << vrntest::Sandbox::Read(p.err);
+  ASSERT_TRUE(WaitForLine(p, "VRN_TEST_ACTION: VerseLst | click:CmdAdd")) << vrntest::Sandbox::Read(p.err);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the file form opened over it
+  vrntest::SignalChild(p, SIGTERM);
+  EXPECT_EQ(vrntest::WaitExit(p, 60), 0) << vrntest::Sandbox::Read(p.err);
+  const std::vector<std::string> kept = Recovered();
+  ASSERT_EQ(kept.size(), 1u) << vrntest::Sandbox::Read(UserData() + "Startup.Log");
+  EXPECT_EQ(fs::path(kept[0]).filename().string().rfind("VerseList-", 0), 0u) << kept[0];
+  EXPECT_EQ(vrntest::Sandbox::Read(kept[0]), "\r\n# Joh 3:16\r\n");
+  EXPECT_EQ(KeptBoxesOfAStart(), std::vector<std::string>{KeptText(kept[0])});
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ TCancelRunner gCancel;
 void EndBySignal() {
   if (gSignalled) return;
   gSignalled = true;
+  // Forms answered Cancel from here on keep what was typed into them (Recovered/).
+  qApp->setProperty("vrnEndingBySignal", true);
   // A loop of our own that does not look at the quit (a wait with a time limit) ends with
   // the process.
   std::thread([] {

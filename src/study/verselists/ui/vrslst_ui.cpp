@@ -1,5 +1,6 @@
 #include "study/verselists/ui/vrslst_ui.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,7 +8,15 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/notes/notetext.h"
 #include "foundation/help.h"
+#include "foundation/startuplog.h"
 #include "foundation/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
@@ -18,6 +27,7 @@
 #include "study/links/ui/formparts.h"
 #include "study/verselists/ui/vlform_ui.h"
 #include "study/verselists/versesource.h"
+#include "study/verselists/vlform.h"
 
 namespace {
 
@@ -27,6 +37,28 @@ using StudyForms::SetText;
 constexpr int kTexts = 259, kHelpTopic = 43;
 
 }  // namespace
+
+void TVerseLst::reject() {
+  const TVerseListArray& working = model_.Working();
+  // A signal ending the program answers the open forms Cancel: what was typed is kept.
+  const bool signalled = qApp != nullptr && qApp->property("vrnEndingBySignal").toBool();
+  if (signalled && !gUserDataPath.empty() && Study::ListCount(working) > 0 && working != atShow_) {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    const std::string path = gUserDataPath + kRecoveredFolder + "VerseList-" + stamp + ".Lst";
+    if (::mkdir((gUserDataPath + kRecoveredFolder).c_str(), 0777) == 0 || errno == EEXIST) {
+      if (VLForm::VLPut(path, false, "", working)) {
+        StartupLog("VerseLst: the verse list being edited was kept in " + path);
+        NoteKeptWork(path);
+      }
+    }
+  }
+  QDialog::reject();
+}
 
 TVerseLst::TVerseLst(QWidget* parent) : QDialog(parent) {
   setObjectName("VerseLst");
@@ -117,6 +149,7 @@ void TVerseLst::showEvent(QShowEvent* event) {
 void TVerseLst::SetCaption() { setWindowTitle(PlainText(captionPrefix_) + QString::fromStdString(listFileName_)); }
 
 void TVerseLst::FormShow() {
+  atShow_ = gUserVerseList;
   StudyShell::TShell& shell = StudyShell::shell();
   // Step 1: the file last used.
   const TStringList files = shell.History(StudyShell::kVerseListFileHistory);

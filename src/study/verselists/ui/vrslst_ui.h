@@ -35,6 +35,8 @@ class TVerseLst : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A Cancel that a signal ending the program gives keeps the working list (Recovered/).
+  void reject() override;
 
  private:
   void FormShow();
@@ -48,6 +50,7 @@ class TVerseLst : public QDialog {
 
   VrsLst::TVerseListEditor model_;
   std::string captionPrefix_, listFileName_;
+  TVerseListArray atShow_;  // the user's list when the form was shown
   bool shown_ = false, syncing_ = false;
 };
 
