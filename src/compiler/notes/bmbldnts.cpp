@@ -28,6 +28,7 @@
 #include "engine/text/scripttext.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
+#include "platform/rtfreader.h"
 #include "foundation/common.h"
 #include "foundation/errors.h"
 #include "foundation/iolib.h"
@@ -54,6 +55,7 @@ struct UnitState {
   TNoteType noteType = ntNTS;
   TInt verses = 0, firstNT = 1;
   bool windowsCharSet = false;  // the definition's WindowsCharSet
+  int sourceCodePage = 1252;    // the Windows code page a UTF-8 source is converted into
   std::string outDir;  // the destination, or the work folder of a check
 };
 
@@ -300,9 +302,46 @@ void BMBldNts::ErrorLog(const std::string& message) {
   SysLog(text, kSysError);
 }
 
+namespace {
+
+// A source saved as UTF-8 (valid throughout, with letters beyond ASCII) is read in the
+// module's code page, as an editor's own files are: left as it is, its letters would compile as
+// the code page's reading of their bytes. A letter the code page lacks stops the file with
+// its line.
+bool SourceIntoCodePage(const std::string& fileName, std::vector<std::string>& lines) {
+  bool high = false;
+  for (const std::string& line : lines)
+    for (std::size_t i = 0; i < line.size();) {
+      const std::size_t at = i;
+      char32_t cp = 0;
+      if (!plat::NextUtf8(line, i, cp) || i == at) return true;  // not UTF-8: the code page's bytes
+      high = high || cp >= 0x80;
+    }
+  const int codePage = U().sourceCodePage;
+  if (!high || !plat::CodePageToUtf8("a", codePage)) return true;  // a code page of its own map
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    std::string converted, why, character;
+    std::string_view text = lines[n];
+    if (n == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!TypedTextToCodePage(std::string(text), codePage, converted, why, &character)) {
+      SysLog("Character not in the Module's Code Page " + std::to_string(codePage) + " <" +
+                 TypedCharacterMissing(character, "", codePage) + "> At - File: " + fileName + "-" +
+                 std::to_string(n + 1),
+             kSysError);
+      if (ST()) ST()->CriticalError = true;
+      return false;
+    }
+    lines[n] = std::move(converted);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool OpenNoteInput(const std::string& fileName, TNoteInput& input) {
   input = TNoteInput{};
   if (!ReadLines(fileName, input.Lines)) return false;
+  if (!SourceIntoCodePage(fileName, input.Lines)) return false;
   input.Open = true;
   return true;
 }
@@ -735,6 +774,7 @@ bool BuildNotes() {
   u.firstNT = header.VersionStd.FirstNTVerse > 0 ? header.VersionStd.FirstNTVerse : 1;
   u.ctx.CodePage = header.VersionStd.CodePage;
   u.windowsCharSet = header.VersionStd.WindowsCharSet != 0;
+  u.sourceCodePage = plat::rtf::CharsetCodePage(header.VersionExt.FontCharSet);
   u.ctx.Footnotes = header.VersionStd.FootnotesFlag != 0;
   u.ctx.Alternates = header.VersionStd.AlternateFlag != 0;
   // 4: the same control folder as step 2 names the note files and holds the tables

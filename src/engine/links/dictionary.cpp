@@ -174,11 +174,21 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
     if (first) {
       first = false;
       line = RemoveAll(line, " \\. ");
-      if (!IsIndex(line))
+      if (!IsIndex(line)) {
         SignalContinue("DictCtl:LoadDictionary - Missing Dictionary/Library Header -  Dictionary Assumed for " +
                        abbreviation);
-      else if (Character(line, 2) != '$' || !IsDictionary(line))
+      } else if (Character(line, 2) != '$' || !IsDictionary(line)) {
         headerSkipped = true;
+      } else if (IsNumeric(Tools::Token(line, 2)) && !Tools::Token(line, 3).empty()) {
+        // A member line where the bare header belongs: taken as the header it would shift every
+        // member by one and open entries of the wrong module, so it stays member 1 and the
+        // missing header is reported with the note's file.
+        headerSkipped = true;
+        std::string path;
+        if (!NotePth(noteType, notePtr, noteNumber, path)) path.clear();
+        SignalContinue("DictCtl:LoadDictionary - Missing Dictionary Header \"$Index\" in " + abbreviation + " " +
+                       path + " note " + std::to_string(noteNumber) + " line 1:" + line);
+      }
     }
     if (line.find("\\~") != std::string::npos) {
       kind = 1;

@@ -306,11 +306,21 @@ bool BuildSystemDictionary(const TItems& items) {
     members += " " + source.Abr;
     FixDictionaryEntriesIndentation(text);
     const std::string mark = "  [" + source.Abr + "]";
-    for (std::size_t i = build.empty() ? 0 : 1; i < text.size(); ++i) build.push_back(PlainText(text[i]) + mark);
+    // Only entries join: headings and see-also lines, whose first word is no quoted
+    // "module-entry", would come back from the conversion as error lines listed as words.
+    for (std::size_t i = build.empty() ? 0 : 1; i < text.size(); ++i) {
+      const std::string plain = PlainText(text[i]);
+      if (i > 0 && (plain.empty() || plain[0] != '"')) continue;
+      build.push_back(plain + mark);
+    }
   }
 
   if (SortDictionary(build, kSystemDictionaryAbr, 0) != 1) return false;
   ConvertToInternalDictionary(build, kSystemDictionaryAbr);
+  // An entry none of the dictionaries resolves is no word of the system dictionary.
+  build.erase(std::remove_if(build.begin() + (build.empty() ? 0 : 1), build.end(),
+                             [](const std::string& line) { return line.find("ERR==>") != std::string::npos; }),
+              build.end());
   TNotePtr notePtr = -1;
   if (!MakeGeneratedModule(kSystemDictionaryAbr, kSystemDictionaryCode,
                            PlainText(title + " (" + VBTrimLeft(members) + ")"), notePtr))

@@ -10,6 +10,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/vocabulary.h"
 #include "engine/links/modresources.h"
+#include "engine/links/sysdict.h"
 #include "engine/text/engstrings.h"
 #include "engine/versions/charsetnames.h"
 #include "foundation/common.h"
@@ -959,6 +960,8 @@ void Reader::Defaults() {
     gBibleCtl->SetSelected(false);
     for (const std::string& m : f_.NewModules)
       if (gBibleCtl->FindActiveModule(m)) gBibleCtl->SetModuleSelected(true);
+    // The system dictionary is made by the program, not chosen: it stays in View Dictionary.
+    if (gBibleCtl->FindActiveModule(kSystemDictionaryAbr)) gBibleCtl->SetModuleSelected(true);
     gBibleCtl->EndAccess();
     gBibleCtl->ClearDefaultNoteNames();
     gBibleCtl->DefaultDictionary = -1;

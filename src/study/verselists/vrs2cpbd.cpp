@@ -65,6 +65,23 @@ std::string EscapeRtf(const std::string& text) {
   return out;
 }
 
+// Plain text holds no rich-text codes: the colours an annotation puts around its words
+// ("\cf10 ", "\cf17") go, the words stay.
+static std::string WithoutColourCodes(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 3, "\\cf") == 0 && i + 3 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 3]))) {
+      i += 3;
+      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+      if (i < text.size() && text[i] == ' ') ++i;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 void TVerseExport::SetVersion(TNotePtr version) {
   version_ = version;
   names_ = Study::verseSource().Name(version);
@@ -226,6 +243,7 @@ bool TVerseExport::PutVerse(TNotePtr version, TInt verse, bool& firstInParagraph
   if (src.VerseTxt(version, verse, options, text, style, version != version_, gAltVersions) != 0) return false;
   Erase(text, "\\par ");
   Erase(text, "\r\n");
+  if (!o_.Formatted) text = WithoutColourCodes(text);
   text = VBTrim(text);
   if (!Unmapped(src.CodePage(version))) text = src.ToDisplay(version, text);
   if (firstInParagraph) {

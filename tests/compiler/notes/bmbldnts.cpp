@@ -107,6 +107,30 @@ TEST_F(BuildNotesTest, OutOfOrderAndInvalidHeadersAreCritical) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), " ten \x1F"), lines.end());
 }
 
+// A source saved as UTF-8 compiles in the module's code page (Windows-1252 here): its letters
+// arrive as the code page's bytes, a source in the code page's own bytes stays as it is, and a
+// letter the code page lacks stops the build with its file and line.
+TEST_F(BuildNotesTest, AUtf8SourceIsReadInTheModulesCodePage) {
+  Definition("Book", 9);
+  box.Write("src/TST00/t00000", "00001\r\n Na\xC3\xAFve Caf\xC3\xA9 \xC3\x86non\r\n00002\r\n plain\r\n" + Padding());
+  box.Write("src/TST00/t00050", "00050\r\n Caf\xE9 as the code page writes it\r\n");
+  Definition("Book", 60);
+  ASSERT_TRUE(BuildNotes()) << ::testing::PrintToString(tools.SystemLog);
+  const std::vector<std::string> lines = WorkLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], " Na\xEFve Caf\xE9 \xC6non \x1F");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " Caf\xE9 as the code page writes it \x1F"), lines.end());
+  EXPECT_FALSE(tools.CriticalError);
+
+  tools.SystemLog.clear();
+  box.Write("src/TST00/t00000", "00001\r\n Caf\xC3\xA9\r\n \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\n" + Padding());
+  EXPECT_FALSE(BuildNotes());
+  EXPECT_TRUE(tools.CriticalError);
+  EXPECT_TRUE(Logged("Character not in the Module's Code Page 1252 <U+03BB, which the code page 1252 of the module does "
+                     "not hold> At - File: " + src + "TST00/t00000-3"))
+      << ::testing::PrintToString(tools.SystemLog);
+}
+
 TEST_F(BuildNotesTest, IndexNotesOfTwoHundredLinesGoToTheirOwnFile) {
   Definition("Dictionary", 3);
   auto index = [](int n) {

@@ -7,6 +7,7 @@
 
 #include "support/dictionary_support.h"
 #include "engine/links/library.h"
+#include "engine/notes/notes.h"
 
 namespace {
 
@@ -125,6 +126,15 @@ TEST_F(DictionaryTest, CheckMembers) {
   EXPECT_TRUE(hooks.messages.shown.empty());
 }
 
+// The messages about a word list's missing header (the catalogue of these tests has no note
+// folders, which the note paths report besides).
+std::vector<std::string> MissingHeaderMessages(const vrntest::RecordingHooks& hooks) {
+  std::vector<std::string> out;
+  for (const auto& m : hooks.messages.shown)
+    if (m.text.find("Missing Dictionary") != std::string::npos) out.push_back(m.text);
+  return out;
+}
+
 // Only the first "$Index" line that begins with "$" is skipped as the header; any other first
 // line is read as an item or an entry, and the member lines keep their numbers.
 TEST_F(DictionaryTest, WhichFirstLineIsTheHeader) {
@@ -143,6 +153,9 @@ TEST_F(DictionaryTest, WhichFirstLineIsTheHeader) {
       {"a heading, then the header", {"Heading", "$Index", "$Index 1 Topics", "00012 alpha"}, "0 Dict  Topics \\$",
        {" Heading", "alpha"}, 1},
       {"an entry", {"00012 alpha", "00013 beta"}, "0 Dict  \\$", {"alpha", "beta"}, 1},
+      // A member line where the bare header belongs stays member 1: every entry keeps its module.
+      {"a member line without the header", {"$Index 1 Topics", "$Index 2 Glossary", "100012 alpha", "200013 beta"},
+       "0 Dict  Topics Glossary \\$", {"alpha", "beta"}, 1},
   };
   for (const Case& c : cases) {
     UnloadDictionaries();
@@ -151,8 +164,19 @@ TEST_F(DictionaryTest, WhichFirstLineIsTheHeader) {
     ASSERT_EQ(LoadDictionary("Dict", 0, false, false), 0) << c.what;
     EXPECT_EQ(Loaded(0).Line, c.line) << c.what;
     EXPECT_EQ(Texts(Loaded(0).Items), c.items) << c.what;
-    EXPECT_EQ(hooks.messages.shown.size(), c.messages) << c.what;
+    EXPECT_EQ(MissingHeaderMessages(hooks).size(), c.messages) << c.what;
   }
+}
+
+TEST_F(DictionaryTest, AMissingBareHeaderIsReportedWithTheNotesFile) {
+  WriteNote("Dict", 0, {"$Index 1 Topics", "100012 alpha"});
+  std::string file;
+  if (!NotePth(2, PtrOf("Dict"), 0, file)) file.clear();
+  ASSERT_EQ(LoadDictionary("Dict", 0, false, false), 0);
+  const std::vector<std::string> missing = MissingHeaderMessages(hooks);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0], "DictCtl:LoadDictionary - Missing Dictionary Header \"$Index\" in Dict " +
+                                              file + " note 0 line 1: $Index 1 Topics");
 }
 
 TEST_F(DictionaryTest, MissingHeaderAndFailures) {

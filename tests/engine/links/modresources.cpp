@@ -12,6 +12,8 @@
 #include "foundation/dlltypes.h"
 #include "foundation/windowtabs.h"
 #include "support/resourcerecorders.h"
+#include "support/msgfixture.h"
+#include "foundation/msgs.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ TEST_F(ModResources, PicturesAndMultimediaFiles) {
 }
 
 TEST_F(ModResources, MultimediaWindowAndSoundPlayer) {
+  ASSERT_EQ(LoadMessages(vrntest::StagedMessageFile()), 0) << "build program_files first";  // a missing file's box
   sandbox.Write("mods/Maps2/m00005.mpg", "");
   sandbox.Write("mods/Pics/m00006.wav", "");
   sandbox.Write("mods/Pics/m00007.mp3", "");
@@ -111,7 +114,7 @@ TEST_F(ModResources, MultimediaWindowAndSoundPlayer) {
       {7, true, false, {}, {{pics + "m00007.mp3", "T"}}, nullptr},               // sound, but no wave file
       {8, true, false, {}, {{pics + "m00008.avi", "T"}}, nullptr},
       {5, true, false, {}, {{maps + "m00005.mpg", "T"}}, nullptr},               // from the fallback
-      {9, true, false, {}, {}, nullptr},
+      {9, true, false, {}, {}, "media item 9 of T: its file is not installed"},  // says so
       {6, true, true, {}, {}, "Invalid WAV format file: "},
   };
   for (const auto& r : rows) {
@@ -126,7 +129,10 @@ TEST_F(ModResources, MultimediaWindowAndSoundPlayer) {
     EXPECT_EQ(media.closes, 1);
     EXPECT_EQ(media.played, r.played);
     EXPECT_EQ(media.shown, r.shown);
-    if (r.failure) {
+    if (r.failure && r.number == 9) {
+      ASSERT_EQ(hooks.messages.shown.size(), 1u);
+      EXPECT_NE(hooks.messages.shown[0].text.find(r.failure), std::string::npos) << hooks.messages.shown[0].text;
+    } else if (r.failure) {
       ASSERT_EQ(hooks.messages.shown.size(), 1u);
       EXPECT_EQ(hooks.messages.shown[0].text, r.failure + pics + "m00006.wav");
     } else {

@@ -108,6 +108,26 @@ TEST_F(SystemBuild, DictionaryJoinsTheWordListsAndMarksEveryKey) {
   EXPECT_TRUE(IsCompositeDictionaryEntry(2, notePtr, position));
 }
 
+// Headings, see-also lines and an entry no dictionary resolves are no words: the system
+// dictionary lists the entries around them and nothing else.
+TEST_F(SystemBuild, HeadingsAndUnresolvedLinesAreNoWordsOfTheSystemDictionary) {
+  AddTextModule({"DictH", 8, "Headed Words", "Smith", {200}, 0, 0,
+                 {{0, {"$Index", "People of the Bible", "00001 Moses", "==> grace", "00002 Aaron"}},
+                  {1, {"The lawgiver."}},
+                  {2, {"The priest."}}}});
+  BuildSystemDictionaryAndLibrary();
+  const TStringList list = ReadNote("SysDct", 0);
+  for (const std::string& line : list) {
+    EXPECT_EQ(line.find("ERR==>"), std::string::npos) << line;
+    EXPECT_EQ(line.find("People"), std::string::npos) << line;
+    EXPECT_EQ(line.find("==> grace"), std::string::npos) << line;
+  }
+  TStringList headed;
+  for (const std::string& line : list)
+    if (line.find("[DictH]") != std::string::npos) headed.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(headed, (TStringList{"Aaron  [DictH]", "Moses  [DictH]"})) << ::testing::PrintToString(list);
+}
+
 TEST_F(SystemBuild, LibraryOfOneLanguageHasOneBlock) {
   BuildSystemDictionaryAndLibrary();
   ASSERT_TRUE(Installed("SysLib"));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QString>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "engine/enginestate.h"
 #include "foundation/msgs.h"
 #include "foundation/vrntypes.h"
+#include "engine/text/callayer.h"
 #include "platform/rtfreader.h"
 #include "shell/documents/htstrings.h"
 #include "study/printing/printjob.h"
@@ -55,8 +58,14 @@ class FailingSource : public Study::TVerseSource {
     options.push_back(o);
     if (failing.count(verse)) return 999;
     const std::uint8_t has = TVerseSource::DisplayOptionsOf(version);
-    return TVerseSource::VerseTxt(version, verse, o & has, text, style, alternate, alternates);
+    const int r = TVerseSource::VerseTxt(version, verse, o & has, text, style, alternate, alternates);
+    // An annotated verse: the engine gives the marked words between its colour codes.
+    if (auto it = annotated.find(verse); it != annotated.end())
+      if (const std::size_t at = text.find(it->second); at != std::string::npos)
+        text.replace(at, it->second.size(), ConvertAnnotatedTextToExternalRTFFormat("~cf10 " + it->second + "~cf17 "));
+    return r;
   }
+  std::map<TInt, std::string> annotated;  // verse -> the words marked
 };
 
 bool EndsWith(const std::string& s, const std::string& end) {
@@ -144,6 +153,15 @@ TEST_F(VerseExport, OneVersePlainAndFormatted) {
   EXPECT_EQ(ReadBack(rtf), " \u201c" + kJohn316 + "\u201d (John 3:16 KJV)\r\n\r\n") << rtf;
   ASSERT_EQ(shell.clip.size(), 2u);
   EXPECT_EQ(shell.clip[0], "rtf " + rtf);
+}
+
+// Plain text is plain: an annotated verse's colour codes stay out, its words stay in.
+TEST_F(VerseExport, PlainTextOfAnAnnotatedVerseHoldsNoColourCodes) {
+  const TInt john316 = RefToVrs(5, kjv, "Joh 3:16");
+  source.annotated[john316] = "loved the world";
+  EXPECT_EQ(Copy("Joh 3:16", Plain()), "\x93" + kJohn316 + "\x94 (John 3:16 KJV)\r\n\r\n");
+  const std::string rtf = Copy("Joh 3:16", {});
+  EXPECT_NE(rtf.find("\\cf10 loved the world\\cf17"), std::string::npos) << "rich text keeps the colours";
 }
 
 TEST_F(VerseExport, ARangeAcrossAChapterNumbersItsVerses) {

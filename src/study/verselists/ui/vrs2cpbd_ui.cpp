@@ -30,7 +30,7 @@ namespace {
 using StudyForms::Make;
 using StudyForms::SetText;
 
-constexpr int kCaptionMessage = 247, kHelpTopic = 134;
+constexpr int kCaptionMessage = 247, kHelpTopic = 134, kMsgInvalidVerseReference = 94;
 
 }  // namespace
 
@@ -186,6 +186,14 @@ void TExport2ClipBoard::CmdSetRangeClick() {
 void TExport2ClipBoard::CmdCopyClick() {
   StudyShell::TShell& shell = StudyShell::shell();
   const bool editor = shell.IsEditorClipboardTarget();
+  // Nothing to copy leaves the clipboard as it is and says so.
+  const bool chosenList = CopyUserVerseList->isEnabled() && CopyUserVerseList->isChecked();
+  if (!chosenList && VBTrim(ToCodePage(VerseReference->currentText())).empty()) {
+    std::string shown;
+    ErrMsgRtn(kMsgInvalidVerseReference, "the reference box is empty", shown);
+    VerseReference->setFocus();
+    return;
+  }
   // Step 1: what the main window keeps, the version.
   if (!append_) shell.ClipClr();
   StudyShell::TCopySettings keep = shell.CopySettings();

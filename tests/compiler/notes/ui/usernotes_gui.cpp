@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +26,10 @@
 #include "compiler/driver/ui/compilerforms.h"
 #include "compiler/driver/ui/systemtoolsdialog.h"
 #include "compiler/notes/ui/compilemoduleform.h"
+#include "compiler/notes/ui/createnotesform.h"
+#include "engine/links/dictionary.h"
+#include "engine/links/hypertext.h"
+#include "foundation/ui/formdefaults.h"
 #include "compiler/notes/userlinks.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/data/mds.h"
@@ -195,6 +203,71 @@ TEST_F(UserNotes, CompiledVerseNotesOpenAtTheVersesTheyWereWrittenFor) {
   EXPECT_EQ(tool("Revelation 22:21"), "0 " + NoteText(31102) + "\n");
   EXPECT_EQ(tool("Matthew 1:1"), "0 " + NoteText(23146) + "\n");  // the first verse of its book
   EXPECT_EQ(tool("Malachi 4:6"), "1 vrn-verse: no note at Malachi 4:6 in the module\n");
+}
+
+// A dictionary as a user makes one: Create User Material with the Dictionary kind and a
+// category, its word list and entries written through the program's note writer, Compile
+// Module, and a word looked up in the compiled module as a double click looks it up.
+TEST_F(UserNotes, ADictionaryMadeThroughCreateUserMaterialCompilesAndLooksAWordUp) {
+  bool made = false;
+  runner.scripts["CreateNotes"] = [&](QDialog& d) {
+    auto& form = static_cast<TCreateNotes&>(d);
+    const QList<QListWidgetItem*> kinds = form.NoteTypes->findItems("Dictionary", Qt::MatchExactly);
+    ASSERT_EQ(kinds.size(), 1);
+    form.NoteTypes->setCurrentItem(kinds[0]);
+    form.NoteName->setEditText("Word Book");
+    form.NoteTitle->setText("My Word Book");
+    ASSERT_TRUE(form.ModuleCategories->isEnabled());
+    for (int i = 0; i < form.ModuleCategories->count(); ++i)
+      if (form.ModuleCategories->item(i)->text().contains("Dictionaries")) form.ModuleCategories->SetChecked(i, true);
+    form.AssociatedBibleVersion->setCurrentRow(0);
+    form.CmdOK->click();
+    made = true;
+  };
+  ASSERT_TRUE(ShowCreateNotes(nullptr));
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(ctl().FindActiveModule("Word_Book"));
+  EXPECT_EQ(ctl().GetModuleCode(), 8);
+  const TNoteType type = ctl().GetModuleNoteType();
+  const TInt index = ctl().GetModuleNoteIndex();
+  ctl().EndAccess();
+  ASSERT_EQ(type, ntTPC);
+
+  // The word list (its stored form) and one entry per word, each of words of its own.
+  TStringList words = {"$Index"};
+  std::map<TInt, std::string> entries;
+  for (TInt n = 1; n <= 60; ++n) {
+    std::string word;
+    for (TInt v = n; v > 0; v /= 26) word += static_cast<char>('a' + v % 26);
+    word += "ness";
+    entries[n] = NoteText(n);
+    words.push_back(std::to_string(100000 + n).substr(1) + " " + word);
+  }
+  words.push_back("00061 grace");
+  entries[61] = "Favour not deserved.";
+  std::sort(words.begin() + 1, words.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(6) < b.substr(6);
+  });
+  WriteNote("Word_Book", index, words);
+  for (const auto& [n, text] : entries) WriteNote("Word_Book", n, {text});
+
+  Compile("Word_Book - My Word Book");
+  ASSERT_TRUE(ctl().FindActiveModule("Word_Book_")) << runner.logs[0];
+  EXPECT_EQ(ctl().GetModuleDBCode(), 1);
+  const TNotePtr compiled = ctl().GetModuleNotePtr();
+  ctl().EndAccess();
+  gBibleCtl->DefaultDictionary = compiled;
+  gTextArea.VerseData.assign(kVerseSlots, 0);
+  gTextArea.VerseMarkers.assign(kVerseSlots, 0);
+  UnloadDictionaries();
+  Tht link;
+  ASSERT_TRUE(HTGetX("see definition Grace", link, ntVSN, kjv, 1)) << runner.logs[0];
+  EXPECT_EQ(link.NoteType, ntTPC);
+  EXPECT_EQ(link.NotePtr, compiled);
+  EXPECT_EQ(link.NoteNmbr, 61);
+  TVerseStringList read;
+  ASSERT_TRUE(NoteRead(ntTPC, compiled, link.NoteNmbr, read));
+  EXPECT_EQ(read.Strings(), (TStringList{" Favour not deserved."}));
 }
 
 }  // namespace

@@ -133,6 +133,25 @@ TEST_F(VerseListsKjv, VersesToClipboardPutsThePlainText) {
   EXPECT_FALSE(form->f.CopyRTFMode) << "the plain mode is kept";
 }
 
+// Copy with no reference typed leaves the clipboard as it is and says why nothing was copied.
+TEST_F(VerseListsKjv, AnEmptyReferenceLeavesTheClipboardAndSaysSo) {
+  hooks.messages.shown.clear();
+  runner.scripts["Export2ClipBoard"] = [](QDialog& d) {
+    auto& e = static_cast<TExport2ClipBoard&>(d);
+    QApplication::clipboard()->setText("kept");  // after the opening cleared what was gathered
+    e.VerseReference->setEditText("  ");
+    e.CmdCopy->click();
+    EXPECT_TRUE(e.isVisible());
+  };
+  ASSERT_TRUE(form->RunCommand(miExportVerses, nullptr));
+  Pump(20);
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  EXPECT_EQ(pastes, 0);
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].text.find("the reference box is empty"), std::string::npos)
+      << hooks.messages.shown[0].text;
+}
+
 TEST_F(VerseListsKjv, ARichTextWordProcessorGetsTheFormattedDocument) {
   StudyWordProcessor().UsesRTF = [] { return true; };
   runner.scripts["Export2ClipBoard"] = [](QDialog& d) {
