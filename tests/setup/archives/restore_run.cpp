@@ -366,7 +366,7 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
         lastWrite = n;
         continue;
       }
-      if (lastWrite != 0 && (kills.empty() || kills.back() != lastWrite)) kills.push_back(lastWrite);
+      if (lastWrite > 0 && kills.back() != lastWrite) kills.push_back(lastWrite);
       lastWrite = -1;
       kills.push_back(n);
       swapped = swapped || kind == "place";
