@@ -2,9 +2,11 @@
 // The uninstaller in its safe form: the folders it refuses, Cancel and the dry run changing
 // nothing, OK with No and No removing exactly the manifest's entries and keeping what the setup
 // did not make, Yes for the user data folder, the program's fonts only, and a failing trash
-// with its three texts; a link on the way to an entry, a user data or shared folder that is
-// gone, and a manifest that does not parse whole.
+// with its three texts; a link on the way to an entry (the user data folder and the dbus-1
+// folder among them), with the dry run's plan and what is removed agreeing line by line, a user
+// data or shared folder that is gone, and a manifest that does not parse whole.
 #include <functional>
+#include <sstream>
 
 #include "uninstall_support.h"
 
@@ -244,6 +246,16 @@ TEST_F(UninstallerTest, FaultALinkOnTheWayKeepsWhatItLeadsTo) {
     EXPECT_EQ(plan.find(kept + "\tremove\n"), std::string::npos) << plan;
     services.answers = {true, false, false};
     EXPECT_EQ(vrndel::RunUninstaller(hd, Args(), false), 0);
+    // The plan and what was done agree line by line: each file it removes is gone, each it
+    // keeps is there (registry values, named with "\\", are not files).
+    std::istringstream lines(plan);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t tab = line.rfind('\t');
+      const std::string path = line.substr(0, tab), action = line.substr(tab + 1);
+      if (path.find('\\') != std::string::npos) continue;
+      if (action == "remove") EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << line;
+      if (action == "keep") EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << line;
+    }
     for (const auto& [f, b] : bytes) {
       EXPECT_TRUE(fs::exists(fs::symlink_status(box.root() + f))) << f;
       EXPECT_EQ(vrntest::Sandbox::Read(box.root() + f), b) << f;

@@ -154,4 +154,29 @@ TEST_F(RestoreHardening, AFullDiskIsMessage129WithTheFile) {
   EXPECT_EQ(backup.errors[0], std::make_pair(129, box.root() + "out/KJV.101"));
 }
 
+// Before any message file is loaded (the setup restoring its own language archive), a damaged
+// archive is said in English from the program, named with the archive, in a box of the
+// program's caption: never an internal error captioned with the insert.
+TEST_F(RestoreHardening, ADamagedArchiveBeforeTheMessagesAreLoadedIsSaidInEnglish) {
+  vrntest::ScriptedArchiveEvents quiet;
+  arc::TArchiveWriter w(quiet);
+  ASSERT_TRUE(w.Init(box.Dir("cd"), "LangENG", "LangENG", arc::kFloppyVolume, false));
+  ASSERT_TRUE(w.AddBytes("Messages.ENG", "the messages", 0x5A216000u, 0, 5, false));
+  ASSERT_TRUE(w.End());
+  std::string bytes = vrntest::Sandbox::Read(w.volumes().front());
+  bytes[bytes.size() - 1] ^= 0x55;  // the file's check sum
+  box.Write("cd/LangENG.801", bytes);
+  arc::TProgramArchiveEvents events;
+  events.caption = "Setup3";
+  arc::TArchiveReader reader(events);
+  arc::TEntry e;
+  ASSERT_TRUE(reader.Open(w.volumes().front()));
+  ASSERT_TRUE(reader.Next(e));
+  EXPECT_FALSE(reader.ReadData([](const std::uint8_t*, std::size_t) { return true; }));
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_EQ(hooks.messages.shown[0].caption, "Setup3");
+  EXPECT_EQ(hooks.messages.shown[0].text, "The check sum of Messages.ENG in " + w.volumes().front() +
+                                              " does not match its data. Nothing was restored.");
+}
+
 }  // namespace

@@ -268,6 +268,16 @@ TEST_F(RestoreRun, HostileArchivesThroughAutoLoadAndTheRestoreDialog) {
       EXPECT_FALSE(fs::exists(UserData() + "AutoLoad.Lst"));
       if (c.why.empty() || (dialog && c.dialogAdds)) {
         ++installed;
+        if (c.why.empty()) {
+          // What the restore replaced is in the trash: the old KJV folder whole (an install
+          // swaps the folder), or each file the restore put a new one in place of.
+          const std::string trash = box.root() + "home/.local/share/Trash/files/";
+          bool oldNotice = false;
+          for (const auto& e : fs::recursive_directory_iterator(trash))
+            oldNotice = oldNotice || (e.path().filename().string().rfind("Copyrite.Dat", 0) == 0 &&
+                                      vrntest::Sandbox::Read(e.path().string()) == Kjv("Copyrite.Dat"));
+          EXPECT_TRUE(oldNotice) << "the replaced notice is in the trash";
+        }
         EXPECT_EQ(CheckModuleFolder(program + "KJV"), "");
         std::map<std::string, std::string> want = dialog ? before : std::map<std::string, std::string>{};
         for (const Entry& e : entries) want[e.name] = e.bytes;
@@ -366,10 +376,12 @@ TEST_F(RestoreRun, AKillAtEveryStepOfAnAutoLoadOrADialogRestoreLeavesOneKjvWhole
         lastWrite = n;
         continue;
       }
-      if (lastWrite != 0 && (kills.empty() || kills.back() != lastWrite)) kills.push_back(lastWrite);
+      if (lastWrite > 0 && kills.back() != lastWrite) kills.push_back(lastWrite);
       lastWrite = -1;
       kills.push_back(n);
       swapped = swapped || kind == "place";
+      // The catalogue save after the swap ends with its listing put in place.
+      if (swapped && kind == "rename" && path.find("Zuvur.Evu") != std::string::npos) break;
     }
     ASSERT_GT(kills.size(), 4u) << counted.err;
     ASSERT_TRUE(std::any_of(kills.begin(), kills.end(), [&](int n) {
