@@ -6,7 +6,7 @@
 // the menu, the program exited and started again, its lists full and its labels at the
 // form's size, a word looked up in it; What's New's Print dialog in front of What's New.
 // Skipped when Xvfb, openbox, xprop or xwininfo is missing. Pictures in
-// <build>/screenshots/firsthour/.
+// <build>/screenshots/firsthour/<test>/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +38,8 @@ class FirstHour : public vrntest::TWindowsOnX {
     TWindowsOnX::SetUp();
     if (IsSkipped()) return;
     run.RemoveModule("MHC");
-    o.shots = vrntest::ScreenshotFolder("firsthour");
+    o.shots = vrntest::ScreenshotFolder(std::string("firsthour/") +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 };
 

@@ -115,6 +115,7 @@ class TMdiChild : public QWidget {
   void ScrollPicture(int left, int top);
   QScrollBar* ImageHScrollBar = nullptr;
   QScrollBar* ImageVScrollBar = nullptr;
+  QWidget* ImageCorner = nullptr;  // the square between the two bars, over the picture
   // The text of the whole paragraph list (header, paragraphs, trailer).
   TInt TextLength() const;
 

@@ -366,6 +366,11 @@ void TMdiChild::LayOutPicture() {
     for (QScrollBar* bar : {ImageHScrollBar, ImageVScrollBar})
       connect(bar, &QScrollBar::valueChanged, this,
               [this] { Image->move(-ImageHScrollBar->value(), -ImageVScrollBar->value()); });
+    // The square the two bars leave between them is the window's, as a scroll area's is.
+    ImageCorner = new QWidget(this);
+    ImageCorner->setObjectName("ImageCorner");
+    ImageCorner->setBackgroundRole(QPalette::Window);
+    ImageCorner->setAutoFillBackground(true);
   }
   // A bar takes room from the other direction, which may then need its bar too.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -381,8 +386,11 @@ void TMdiChild::LayOutPicture() {
   ImageVScrollBar->setRange(0, std::max(0, picture.height() - h));
   ImageVScrollBar->setPageStep(std::max(1, h));
   ImageVScrollBar->setVisible(down);
+  ImageCorner->setGeometry(w, h, bar, bar);
+  ImageCorner->setVisible(across && down);
   ImageHScrollBar->raise();
   ImageVScrollBar->raise();
+  ImageCorner->raise();
   Image->setGeometry(-ImageHScrollBar->value(), -ImageVScrollBar->value(), picture.width(), picture.height());
 }
 

@@ -200,6 +200,14 @@ void TToolBar::FormShow() {
   const int count = MdiForm ? static_cast<int>(MdiForm->f.Buttons.size()) : 0;
   if (index_ < kFunctionKeyButtons || index_ != count - 1) CmdDelete->setEnabled(false);
   SetFormDefaults(*this);
+  // The side buttons as wide as the widest caption needs in the form's font, with the style's
+  // margins (at the designed 100 pixels "Restore Default" touched its edges); the form grows
+  // to keep them on it.
+  int wide = 100;
+  for (QPushButton* b : {CmdDefault, CmdDelete, CmdClear}) wide = std::max(wide, b->sizeHint().width());
+  for (QPushButton* b : {CmdDefault, CmdDelete, CmdClear}) b->resize(wide, b->height());
+  const int right = CmdDefault->x() + wide + 10;
+  if (right > width()) resize(right, height());
 }
 
 void TToolBar::DrawIcon(const std::string& name) {

@@ -254,6 +254,24 @@ TEST_F(ImageWindows, PanOnlyWithTheLeftButton) {
   EXPECT_EQ(c->Image->y(), -(2000 - view.height()));
 }
 
+// A picture larger than its window both ways: the square between the two scroll bars is the
+// window's, not a corner of the picture showing through.
+TEST_F(ImageWindows, TheCornerBetweenTheScrollBarsShowsNoPicture) {
+  ASSERT_TRUE(Stripes(3000, 2000).save(QString::fromStdString(Stem(12) + ".bmp"), "BMP"));
+  TMdiChild* c = Open(12);
+  ASSERT_NE(c, nullptr);
+  const QSize view = c->PictureView();
+  ASSERT_LT(view.width(), c->width());
+  ASSERT_LT(view.height(), c->height());
+  const QPoint corner((view.width() + c->width()) / 2, (view.height() + c->height()) / 2);
+  QWidget* shown = c->childAt(corner);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->objectName().toStdString(), "ImageCorner");
+  Pump(50);
+  const QImage shot = c->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(corner), c->palette().color(QPalette::Window));
+}
+
 TEST_F(ImageWindows, BothPrintCommandsIntoAPdfAndCancelPrintsNothing) {
   ASSERT_TRUE(Stripes(200, 100).save(QString::fromStdString(Stem(11) + ".bmp"), "BMP"));
   TMdiChild* c = Open(11);

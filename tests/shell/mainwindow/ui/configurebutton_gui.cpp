@@ -149,6 +149,21 @@ TEST_F(ConfigureButtonGui, ControlsCaptionsAndAMenuCommand) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// The side buttons take their captions' width: "&Restore Default" clear of its button's
+// edges, as the style draws a button's text with its margins, and all of it on the form.
+TEST_F(ConfigureButtonGui, TheSideButtonsHoldTheirCaptionsWithTheirMargins) {
+  TToolBar dialog;
+  dialog.FormInit(4, false);
+  dialog.FormShow();
+  dialog.show();
+  Pump();
+  for (QPushButton* b : {dialog.CmdDefault, dialog.CmdDelete, dialog.CmdClear}) {
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_LE(b->geometry().right(), dialog.width() - 1) << b->text().toStdString();
+  }
+  EXPECT_EQ(dialog.CmdDefault->width(), dialog.CmdDelete->width());
+}
+
 TEST_F(ConfigureButtonGui, OkWritesDuplicatesClearAndDefaults) {
   {
     TToolBar dialog;
