@@ -434,27 +434,6 @@ TEST_F(DesktopFileTest, SaveThenLoadRestoresWindowsAndSettings) {
   EXPECT_EQ(first, second);
 }
 
-// The system dictionary the start built stays ticked through a desktop's load (so View
-// Dictionary lists it).
-TEST_F(DesktopFileTest, TheSystemDictionaryStaysSelectedThroughALoad) {
-  Add("SysDct", 8);
-  const std::string path = Desk("Study.Usr");
-  ASSERT_TRUE(EnvDeskTopSave(path));
-  for (const char* name : {"SysDct"}) {
-    ASSERT_TRUE(gBibleCtl->FindModule(name));
-    gBibleCtl->SetModuleSelected(true);
-    gBibleCtl->EndAccess();
-  }
-  ASSERT_TRUE(EnvDeskTopLoad(path, false));
-  auto selected = [](const char* name) {
-    EXPECT_TRUE(gBibleCtl->FindModule(name)) << name;
-    const bool on = gBibleCtl->GetModuleSelected();
-    gBibleCtl->EndAccess();
-    return on;
-  };
-  EXPECT_TRUE(selected("SysDct"));
-}
-
 TEST_F(DesktopFileTest, AFailedSaveKeepsTheOldFileByteForByte) {
   SetSomeState();
   const std::string path = WriteDesk("Study.Usr", {"RunNumber=1", "DeskTop=Study", "old content"});

@@ -104,7 +104,7 @@ class SearchKjv : public kjvtest::KjvTest {
     TMessageBodies bodies = vrntest::StandardMessageBodies();
     bodies[11] = {"All OldTestament NewTestament"};
     bodies[90] = {"Invalid Search Range", "The range %1 is not a valid verse range."};
-    bodies[80] = {"Invalid Character", "This character is not valid in this text: %1"};
+    bodies[80] = {"Invalid Script Character", "This character is not valid in this text: %1"};
     bodies[145] = {"Nothing Found", "No verses were found for %1."};
     bodies[226] = {"Search for a Phrase", "Search &text:", "&Word search", "&Phrase search", "Open a &new window",
                    "Search &range:", "&Modules to search:", "Set &Range", "Search for Words",
