@@ -89,6 +89,41 @@ TEditMemo::TEditMemo(QWidget* parent) : plat::RichBox(parent) {
   setTabChangesFocus(false);
   setFrameShape(QFrame::NoFrame);
   showCaret(2);
+  connect(document(), &QTextDocument::contentsChanged, this, &TEditMemo::KeepFinalLineEnd);
+  connect(this, &QTextEdit::cursorPositionChanged, this, &TEditMemo::KeepCaretInText);
+  connect(this, &QTextEdit::selectionChanged, this, &TEditMemo::KeepCaretInText);
+}
+
+void TEditMemo::KeepFinalLineEnd() {
+  QTextDocument* d = document();
+  if (Loading || Adjusting || d->isEmpty() || d->lastBlock().length() <= 1) return;
+  Adjusting = true;
+  const QTextCursor was = textCursor();
+  const int anchor = was.anchor(), position = was.position();
+  QTextCursor end(d);
+  end.movePosition(QTextCursor::End);
+  end.insertBlock();
+  QTextCursor back(d);
+  back.setPosition(anchor);
+  back.setPosition(position, QTextCursor::KeepAnchor);
+  setTextCursor(back);
+  Adjusting = false;
+  KeepCaretInText();
+}
+
+void TEditMemo::KeepCaretInText() {
+  const QTextDocument* d = document();
+  if (Adjusting || d->blockCount() < 2 || d->lastBlock().length() > 1) return;
+  // The end of the last line, before the final line end.
+  const int last = d->lastBlock().position() - 1;
+  const QTextCursor was = textCursor();
+  if (was.anchor() <= last && was.position() <= last) return;
+  Adjusting = true;
+  QTextCursor c(const_cast<QTextDocument*>(d));
+  c.setPosition(std::min(was.anchor(), last));
+  c.setPosition(std::min(was.position(), last), QTextCursor::KeepAnchor);
+  setTextCursor(c);
+  Adjusting = false;
 }
 
 void TEditMemo::SetCharset(int charset) {
@@ -117,7 +152,9 @@ bool TEditMemo::Accepts(const QString& typed) const {
 
 bool TEditMemo::Load(const std::string& text) {
   if (!Holds(text)) return false;
+  Loading = true;
   setText(text);
+  Loading = false;
   return textLength() == static_cast<int>(text.size());
 }
 

@@ -67,6 +67,15 @@ class TEditMemo : public plat::RichBox, public TEditBox {
  signals:
   void doubleClicked(QPoint client);
 
+ private:
+  // Every line of a document ends in CR LF, so the box's text ends in one: the empty paragraph
+  // after it is no line. The caret stays out of it, and an edit that took the line end away
+  // gives it back.
+  void KeepFinalLineEnd();
+  void KeepCaretInText();
+  bool Loading = false;
+  bool Adjusting = false;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

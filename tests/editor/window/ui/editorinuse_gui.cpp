@@ -691,3 +691,59 @@ TEST_F(EditorInUse, ASpellingCheckWithoutADictionarySaysSo) {
 }  // namespace
 
 VRN_TEST_MAIN({.app = vrntest::TestApp::Gui});
+
+// Every line ends in a line end, and after the last one there is no line: Ctrl+End, Down on
+// the last line and a click below the text leave the caret at the last line's end, where the
+// next character typed joins that line. A file saved unchanged is written as before.
+TEST_F(EditorInUse, TheCaretStaysWithinTheLastLine) {
+  struct Case {
+    const char* name;
+    std::string bytes, saved, typed;
+  };
+  const Case cases[] = {
+      {"CrLf.Txt", "one\r\ntwo\r\n", "one\r\ntwo\r\n", "one\r\ntwoXYZ\r\n"},
+      {"Lf.Txt", "one\ntwo\n", "one\r\ntwo\r\n", "one\r\ntwoXYZ\r\n"},
+      {"NoEnd.Txt", "one\r\ntwo", "one\r\ntwo\r\n", "one\r\ntwoXYZ\r\n"},
+      {"Blank.Txt", "one\r\n\r\n", "one\r\n", "one\r\nXYZ\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name, c.bytes);
+    TVrnEditor* editor = Open(path);
+    ASSERT_NE(editor, nullptr);
+    QTextEdit& box = *editor->MwpBox;
+    const QTextBlock last = box.document()->findBlockByNumber(1);
+    const int lastEnd = last.position() + last.length() - 1;
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(box.textCursor().position(), lastEnd);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(box.textCursor().block().blockNumber(), 1);
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box.textCursor().position(), lastEnd);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    const QPoint below = box.viewport()->mapTo(form.get(), QPoint(5, box.viewport()->height() - 5));
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, below);
+    Pump(10);
+    EXPECT_EQ(box.textCursor().position(), lastEnd);
+    EXPECT_EQ(editor->WS.CaretRow, 1);
+    // Ctrl+S before any edit writes what was read, in the program's line ends.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), c.saved);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("XYZ");
+    EXPECT_EQ(BoxText(*editor), c.typed);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), c.typed);
+    // Delete at the last line's end takes nothing; Enter there opens a line the caret is on.
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(BoxText(*editor), c.typed);
+    Key(Qt::Key_Return);
+    Type("W");
+    EXPECT_EQ(BoxText(*editor), c.typed + "W\r\n");
+    editor->CloseQuietly = true;
+    delete editor->parentWidget();
+    Pump(20);
+  }
+}
