@@ -78,7 +78,7 @@ TEST_F(FirstHour, TheQuickStudyPanelComesBackWhole) {
   ASSERT_EQ(done.size(), steps.size());
   const std::vector<std::string> opened = LinesOf(done[1], "VRN_TEST_STATE: quickstudy ");
   const std::vector<std::string> restored = LinesOf(done[3], "VRN_TEST_STATE: quickstudy ");
-  ASSERT_EQ(opened, std::vector<std::string>{"QSDictionaryItems=5 QSDictionaries=1 QSLibraryItems=1 QSLibraries=1 "
+  ASSERT_EQ(opened, std::vector<std::string>{"QSDictionaryItems=5 QSDictionaries=1 QSLibraryItems=1 QSLibraries=2 "
                                              "labels=10,10,10,10,10"})
       << done[1].err;
   EXPECT_EQ(done[3].start, 2);

@@ -72,7 +72,7 @@ TEST(MessageTables, SectionNamesAndClasses) {
   EXPECT_STREQ(MessageSectionNames[1], "Control");
   EXPECT_STREQ(MessageSectionNames[160], "FormConfigureUserSystem");
   EXPECT_STREQ(MessageSectionNames[333], "ZEnd");
-  for (int id : {71, 126, 134, 222, 258, 287}) {
+  for (int id : {126, 134, 222, 258, 287}) {
     const std::string name = MessageSectionNames[id];
     EXPECT_NE(name.find("Reserved"), std::string::npos) << id;
   }

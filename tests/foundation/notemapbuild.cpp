@@ -188,8 +188,9 @@ TEST_F(NoteMapBuild, AColumnOneLineThatIsNoHeaderIsReportedAndEndsTheNoteAbove) 
   const std::vector<std::string> shown = Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(MessageSectionName(84)), std::string::npos) << shown[0];
-  // Without a message file the insert is the box's caption.
-  EXPECT_EQ(hooks.messages.shown[0].caption, "v00000 - abcde not a header");
+  // Without a message file the box names its message and shows the file and the line.
+  EXPECT_EQ(hooks.messages.shown[0].caption, "[" + MessageSectionName(84) + "]");
+  EXPECT_EQ(hooks.messages.shown[0].text, MessageSectionName(84) + ": v00000 - abcde not a header");
 }
 
 TEST_F(NoteMapBuild, AMapThatCannotBeCreatedRaises) {

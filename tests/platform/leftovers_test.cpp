@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +33,10 @@ std::vector<std::string> Names(const std::string& folder) {
   return out;
 }
 
+// The clock the file system stamps files with: a file made after this moment is never older.
 std::timespec Now() {
   std::timespec t{};
-  ::clock_gettime(CLOCK_REALTIME, &t);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
   return t;
 }
 
@@ -74,6 +78,8 @@ TEST(AtomicTempNames, AKilledSaveLeavesNothingAfterTheSweepAndASaveAtWorkIsKept)
   // Look-alikes that are no plain file: a folder and a link of the temporary file's form.
   fs::create_directory(folder + ".Other.Usr.~abcdef");
   fs::create_symlink(folder + "Mine.Usr", folder + ".Link.Usr.~abcdef");
+  // Past the coarse clock's tick, so the killed save's file is older than this moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::timespec afterTheKill = Now();
 
   // A save of this run, at work while the sweep runs, is newer than what it sweeps for.
