@@ -30,6 +30,7 @@ void BM_StartupLogOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     fs::copy_file(model, log, fs::copy_options::overwrite_existing);
+    ::sync();  // the copy's own writing is not counted to the start's
     gStartupLogList.clear();
     state.ResumeTiming();
     SetStartupLogPath(folder.string() + "/", false);

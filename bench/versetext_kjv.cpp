@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/data/datafiles.h"
 #include "engine/data/mds.h"
 #include "engine/text/callayer.h"
 #include "engine/text/versetext.h"
@@ -65,11 +66,26 @@ void BM_OpenKjvDataSet(benchmark::State& state) {
   }
 }
 
+// The open's whole checks alone, on the open KJV: the verse index against Text.Dat and the
+// word list (lengths, front coding, verse lists back to back).
+void BM_CheckKjvIndexAndWordList(benchmark::State& state) {
+  if (!Modules().ok() || !SetMdsPtr(5, 0, 0, -1)) {
+    state.SkipWithError("the KJV did not open");
+    return;
+  }
+  for (auto _ : state) {
+    int slot = -1;
+    benchmark::DoNotOptimize(TextIndexDamage(*gCurrentMds));
+    benchmark::DoNotOptimize(CheckWordList(*gCurrentMds, slot));
+  }
+}
+
 void BM_VerseTxtKjvPlain(benchmark::State& state) { VerseTxtWholeBible(state, 0, 0); }
 void BM_VerseTxtKjvStrongs(benchmark::State& state) { VerseTxtWholeBible(state, 1, 1); }
 void BM_GetextKjvPlain(benchmark::State& state) { GetextWholeBible(state, 0, 0); }
 void BM_GetextKjvStrongs(benchmark::State& state) { GetextWholeBible(state, 1, 1); }
 BENCHMARK(BM_OpenKjvDataSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckKjvIndexAndWordList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerseTxtKjvPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerseTxtKjvStrongs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetextKjvPlain)->Unit(benchmark::kMillisecond);

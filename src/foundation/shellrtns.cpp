@@ -8,6 +8,7 @@
 #include "foundation/common.h"
 #include "foundation/iolib.h"
 #include "foundation/msgs.h"
+#include "foundation/startuplog.h"
 #include "foundation/vb.h"
 #include "foundation/winsys_files.h"
 #include "foundation/winsys_system.h"
@@ -96,7 +97,10 @@ void DoClick(void*) { SysPostMessage(plat::CMExecuteDictionary, 0, 0); }
 void WinError(const std::string& text, bool followed) {
   const std::string parserr = VBTrim(plat::hooksExt().engine->Parserr());
   if (parserr.empty()) {
-    if (followed) return;  // the caller's message says what failed
+    if (followed) {  // the caller's message says what failed
+      StartupLog("Window's Error: " + text);
+      return;
+    }
     MessageBox(text, kMsgError, kMsgStylePlain, "Window's Error");
     return;
   }

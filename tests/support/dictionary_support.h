@@ -54,6 +54,7 @@ class DictionaryTest : public CatalogueTest {
       return true;
     };
     DictionaryNoteSource().NoteCls = [this] { ++closes; };
+    DictionaryNoteSource().Unreadable = nullptr;  // a test that wants the report sets its own
   }
 
   bool Open(TNoteType noteType, TNotePtr notePtr, TInt note) {

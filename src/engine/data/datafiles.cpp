@@ -180,11 +180,9 @@ bool CheckWordList(TMds& m, int& damagedSlot) {
   const std::int64_t tokensSize = m.SlotSize[kSlotTokens], xrefSize = m.SlotSize[kSlotXref];
   const bool front = m.TokenWorkBytes != 0;
   const TInt work = std::min(m.TokenWorkBytes, kMaxTokenWorkBytes);
-  const bool raise = m.DBControl->VersionStd.CaseSensitive == 0;
   std::uint8_t r[35 + 67];
   std::array<std::uint8_t, kMaxTokenWorkBytes> window;
-  std::string word, shown, previous;
-  bool any = false;
+  std::string word;
   std::int64_t listEnd = 0;
   const auto damaged = [&](int slot) {
     damagedSlot = slot;
@@ -218,14 +216,6 @@ bool CheckWordList(TMds& m, int& damagedSlot) {
         word = bytes;
       }
       used += added;
-      shown = word;
-      if (raise && !shown.empty() && IsLower(m.NoteType, m.NotePtr, shown[0]))
-        shown[0] = ToUpper(m.NoteType, m.NotePtr, shown[0]);
-      // Out of order, the look-up would miss words that are there. A case-sensitive module's
-      // list is not held to an order here: its words are compared as they are stored.
-      if (raise && any && previous.compare(shown) > 0) return damaged(kSlotTokens);
-      previous.swap(shown);
-      any = true;
     }
   }
   return true;

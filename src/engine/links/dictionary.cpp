@@ -30,6 +30,10 @@ TDictionaryNoteSource DefaultNoteSource() {
   };
   source.NoteGet = [](std::string& line, bool raw) { return NoteGet(line, raw); };
   source.NoteCls = [] { NoteCls(); };
+  source.Unreadable = [](TNoteType noteType, TNotePtr notePtr, TInt note) {
+    TVerseStringList lines;
+    NoteRead(noteType, notePtr, note, lines);
+  };
   return source;
 }
 

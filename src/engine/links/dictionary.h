@@ -38,6 +38,10 @@ struct TDictionaryNoteSource {
   std::function<bool(TNoteType, TNotePtr, TInt)> NoteOpen;
   std::function<bool(std::string&, bool raw)> NoteGet;
   std::function<void()> NoteCls;
+  // Says that entry n of a module the user opened cannot be read, as a notes module's entry
+  // is (NoteRead's box: "<module> entry N: its text in the module cannot be read"); unset,
+  // nothing is said.
+  std::function<void(TNoteType, TNotePtr, TInt)> Unreadable;
 };
 TDictionaryNoteSource& DictionaryNoteSource();
 

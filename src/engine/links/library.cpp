@@ -162,7 +162,12 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
 
   if (items == nullptr) {
     TDictionaryNoteSource& source = DictionaryNoteSource();
-    if (!source.NoteOpen || !source.NoteGet || !source.NoteOpen(noteType, notePtr, noteNumber)) return false;
+    if (!source.NoteOpen || !source.NoteGet) return false;
+    if (!source.NoteOpen(noteType, notePtr, noteNumber)) {
+      // A library whose text cannot be read is said, not shown as an empty tree.
+      if (source.Unreadable) source.Unreadable(noteType, notePtr, noteNumber);
+      return false;
+    }
     TProgressScope progress(kProgressLoadLibrary, abbreviation);
     const bool systemLibrary = IsSystemLibraryModule(noteType, notePtr);
     TLoadedDictionary loaded;

@@ -105,11 +105,15 @@ int TDictCtl::ShowDictionaryForModule(TNoteType noteType, TNotePtr notePtr, cons
     return -1;
   }
   if (noteNumber == -1) noteNumber = gBibleCtl->GetModuleNoteIndex();
+  const TNoteType listType = gBibleCtl->GetModuleNoteType();
+  const TNotePtr listPtr = gBibleCtl->GetModuleNotePtr();
   gBibleCtl->EndAccess();
   view.DictionaryKey = BuildKey(abbreviation, noteNumber);
 
   const int index = LoadDictionary(abbreviation, noteNumber, true, false);
   if (index < 0) {
+    // A list whose text cannot be read is said, not shown as an empty list.
+    if (DictionaryNoteSource().Unreadable) DictionaryNoteSource().Unreadable(listType, listPtr, noteNumber);
     DictionaryItems(view);
     return index;
   }

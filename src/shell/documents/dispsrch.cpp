@@ -58,7 +58,7 @@ void ReportFailure(const std::string& where, int result, TInt verse, int message
                (failure.empty() ? "" : ": " + failure) + ")");
     return;
   }
-  if (result == kVerseTextFailed) WinError(where, true);
+  if (result == kVerseTextFailed) WinError(where, message > 0);
   if (message > 0) {
     std::string shown;
     ErrMsgRtn(message, insert, shown);

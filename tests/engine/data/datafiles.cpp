@@ -507,10 +507,6 @@ TEST_F(DataFiles, DamagedInputs) {
        nullptr, ""},
       {"new bytes past the token work", put8("XrefNdx.Dat", 86 + 3, 31), 302,
        "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
-      // A word out of the list's order (the look-up would miss the words after it): a
-      // flipped byte of Tokens.Dat.
-      {"word out of order", [](Files& f) { f["Tokens.Dat"][0] = static_cast<char>(f["Tokens.Dat"][0] ^ 0x80); }, 302,
-       "Damaged Module File - {}Tokens.Dat. Recompile Module.", nullptr, ""},
       {"verse lists out of order", [](Files& f) {
          // The second group's list base before the first group's lists end.
          std::string& index = f["XrefNdx.Dat"];

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "fuzz/dataset_fuzz.h"
 #include "support/modulebytes.h"
@@ -71,6 +72,22 @@ Seeds MakeSeeds(const std::string& target) {
     for (std::size_t i = 0; i < dsfuzz::ContainerNames().size(); ++i)
       if (auto it = f.find(dsfuzz::ContainerNames()[i]); it != f.end()) files.emplace_back(static_cast<int>(i), it->second);
     seeds.emplace_back("module-large", dsfuzz::PackContainer(files));
+    // Damaged modules the open refuses whole (302): a word list out of order or with a record
+    // cut short, a token past the list, an empty Text.Dat, a verse index past Text.Dat.
+    const ModuleFiles sound = FixtureModule().Files();
+    const auto damaged = [&](const char* name, const std::function<void(ModuleFiles&)>& change) {
+      ModuleFiles d = sound;
+      change(d);
+      std::vector<std::pair<int, std::string>> parts;
+      for (std::size_t i = 0; i < dsfuzz::ContainerNames().size(); ++i)
+        if (auto it = d.find(dsfuzz::ContainerNames()[i]); it != d.end()) parts.emplace_back(static_cast<int>(i), it->second);
+      seeds.emplace_back(name, dsfuzz::PackContainer(parts));
+    };
+    damaged("swapped-tokens", [](ModuleFiles& d) { std::swap(d["Tokens.Dat"][1], d["Tokens.Dat"][d["Tokens.Dat"].size() / 2]); });
+    damaged("damaged-tokens-cut", [](ModuleFiles& d) { d["Tokens.Dat"].resize(d["Tokens.Dat"].size() - 2); });
+    damaged("damaged-text-empty", [](ModuleFiles& d) { d["Text.Dat"].clear(); });
+    damaged("damaged-text-short", [](ModuleFiles& d) { d["Text.Dat"].resize(d["Text.Dat"].size() / 2); });
+    damaged("damaged-xref-cut", [](ModuleFiles& d) { d["Xref.Dat"].resize(d["Xref.Dat"].size() / 2); });
   }
   if (target == "xreflist") {
     seeds.emplace_back("packed", Head({{100, 3}}) + Bytes({0x81, 0x00, 0x02, 0x05}));
@@ -146,13 +163,16 @@ TEST_F(DatasetCorpus, SeedsOfEveryTarget) {
 TEST_F(DatasetCorpus, FixtureSeedsAndTheirCuts) {
   for (const Target& t : kTargets)
     for (const auto& [name, bytes] : MakeSeeds(t.name)) EXPECT_TRUE(Feed(t.body, bytes)) << t.name << "/" << name;
-  // The module seeds are modules that open.
+  // The module seeds are modules that open, or (damaged-) that the open refuses whole.
   vrntest::Sandbox sandbox;
   for (const auto& [name, bytes] : MakeSeeds("module")) {
     const std::string folder = sandbox.Dir(name);
     dsfuzz::UnpackContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), folder);
     gCurrentMds = MDSCreate(-1);
-    EXPECT_EQ(DoInit(5, 0, folder), 0) << name;
+    if (name.rfind("damaged-", 0) == 0)
+      EXPECT_EQ(DoInit(5, 0, folder), 302) << name;
+    else
+      EXPECT_EQ(DoInit(5, 0, folder), 0) << name;
     MDSDestroy(-1);
   }
   FreeFontControlList();

@@ -144,10 +144,7 @@ TEST_F(DataSets, OpeningCodes) {
       // The second block of verses starts before the first ends.
       {"index out of order", [](ModuleFiles& f) { f["TextNdx.Dat"].replace(70, 3, std::string(3, '\0')); }, false, 3,
        {"Damaged Module File - {}TextNdx.Dat. Recompile Module."}},
-      // The word list: a word out of order ("beginning" become "ziginning", after "God"), and
-      // words whose text lies past the end of Tokens.Dat.
-      {"word list out of order", [](ModuleFiles& f) { f["Tokens.Dat"][0] = 'z'; }, false, 3,
-       {"Damaged Module File - {}Tokens.Dat. Recompile Module."}},
+      // The word list: words whose text lies past the end of Tokens.Dat.
       {"word list cut short", [](ModuleFiles& f) { f["Tokens.Dat"].resize(10); }, false, 3,
        {"Damaged Module File - {}Tokens.Dat. Recompile Module."}},
       {"Xref.Dat cut short", [](ModuleFiles& f) { f["Xref.Dat"].resize(2); }, false, 3,

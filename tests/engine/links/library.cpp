@@ -4,6 +4,9 @@
 #include "support/dictionary_support.h"
 #include "engine/links/library.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using dicttest::DictionaryTest;
@@ -86,8 +89,14 @@ TEST_F(LibraryTest, LoadsPrunesAndShows) {
   EXPECT_EQ(view.SelectedNode, 5);
   EXPECT_TRUE(view.ContentsTree.Visible(5));
 
-  EXPECT_FALSE(ShowLibraryForModule(2, PtrOf("Lib"), 9, view));  // no such note
-  EXPECT_EQ(view.ContentsTree.Nodes.size(), 7u);                  // the tree keeps its contents
+  // No such note, or its text cannot be read: the reader is told once (as a notes module's
+  // entry is), and the tree keeps its contents.
+  std::vector<std::pair<TNotePtr, TInt>> unreadable;
+  DictionaryNoteSource().Unreadable = [&](TNoteType, TNotePtr p, TInt n) { unreadable.emplace_back(p, n); };
+  EXPECT_FALSE(ShowLibraryForModule(2, PtrOf("Lib"), 9, view));
+  EXPECT_EQ(view.ContentsTree.Nodes.size(), 7u);
+  EXPECT_EQ(unreadable, (std::vector<std::pair<TNotePtr, TInt>>{{PtrOf("Lib"), 9}}));
+  DictionaryNoteSource().Unreadable = nullptr;
 }
 
 TEST_F(LibraryTest, SystemLibraryKeepsEveryLink) {

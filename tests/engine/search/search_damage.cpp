@@ -1,7 +1,8 @@
 // labels: integration search enginegaps perf
 // A damaged module during a search: the result stays 7 and the damage text, which names the
 // file, reaches the message hook and the start-up log once; vrn-search exits 1 with that line
-// for a damaged module and 0 for an answer.
+// for a damaged module and 0 for an answer. A damage the open finds (a word list or verse index
+// that does not hold together) is refused there, with the same one text, before any search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +42,14 @@ struct Damage {
   const char* query;
   std::uint8_t phrase;
   const char* named;  // in the damage text
+  const char* atOpen = nullptr;  // the file named when the open finds the damage itself (302)
 };
 
 std::string& File(ModuleFiles& files, const char* name) { return files[name]; }
 
 const Damage kDamages[] = {
-    {"Tokens.Dat cut", [](ModuleFiles& f) { File(f, "Tokens.Dat").resize(4); }, "grace", 0, "/Tokens.Dat"},
-    {"Xref.Dat cut", [](ModuleFiles& f) { File(f, "Xref.Dat").resize(2); }, "grace", 0, "/XrefNdx.Dat"},
+    {"Tokens.Dat cut", [](ModuleFiles& f) { File(f, "Tokens.Dat").resize(4); }, "grace", 0, "/Tokens.Dat", "/Tokens.Dat"},
+    {"Xref.Dat cut", [](ModuleFiles& f) { File(f, "Xref.Dat").resize(2); }, "grace", 0, "/XrefNdx.Dat", "/Xref.Dat"},
     {"a verse number of Xref.Dat cut by the end of its list",
      [](ModuleFiles& f) {
        std::string& x = File(f, "Xref.Dat");
@@ -57,13 +59,13 @@ const Damage kDamages[] = {
      },
      "grace", 0, "/Xref.Dat"},
     {"Text.Dat cut inside verse 2", [](ModuleFiles& f) { File(f, "Text.Dat").resize(20); }, "grace was", 1,
-     "/TextNdx.Dat"},
+     "/TextNdx.Dat", "/Text.Dat"},
     {"TextNdx.Dat pointing past Text.Dat",
      [](ModuleFiles& f) {
        std::string& n = File(f, "TextNdx.Dat");
        n[35] = n[36] = static_cast<char>(0xFF);  // the base offset of block 1 (verses 1 to 32)
      },
-     "grace was", 1, "/TextNdx.Dat"},
+     "grace was", 1, "/TextNdx.Dat", "/TextNdx.Dat"},
     {"a token of Text.Dat past the word list",
      [](ModuleFiles& f) {
        std::string& t = File(f, "Text.Dat");
@@ -124,6 +126,16 @@ TEST_F(SearchDamage, TheDamageIsShownAndLoggedWithResultSeven) {
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.what);
     hooks.messages.shown.clear();
+    if (d.atOpen != nullptr) {
+      ResetDataSets();
+      gCurrentMds = MDSCreate(-1);
+      EXPECT_EQ(DoInit(5, 0, Write(d.damage)), 302);
+      ASSERT_EQ(hooks.messages.shown.size(), 1u);
+      const std::string& text = hooks.messages.shown[0].text;
+      EXPECT_NE(text.find(std::string(d.atOpen) + ". Recompile Module."), std::string::npos) << text;
+      EXPECT_EQ(Logged(text), 1) << text;
+      continue;
+    }
     Open(Write(d.damage));
     TVerseListArray list;
     EXPECT_EQ(DoSearch(d.query, list, d.phrase), kSearchException);
@@ -150,6 +162,7 @@ TEST_F(SearchDamage, TokenVersesMeetTheDamageAsTheCheck) {
   for (const Damage& d : kDamages) {
     if (std::string(d.what).find("Text") == std::string::npos && std::string(d.what).find("token") == std::string::npos)
       continue;
+    if (d.atOpen != nullptr) continue;  // refused at the open, whichever way the search would go
     SCOPED_TRACE(d.what);
     const std::string folder = Write(d.damage);
     struct Answer {
@@ -190,8 +203,8 @@ TEST_F(SearchDamage, VrnSearchExitsOneNamingTheDamage) {
     std::vector<std::string> args = {folder, d.query};
     if (d.phrase) args.push_back("phrase");
     EXPECT_EQ(RunTool(args, outFile, out), 1) << out;
-    EXPECT_NE(out.find("result: 7\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(d.named), std::string::npos) << out;
+    if (d.atOpen == nullptr) EXPECT_NE(out.find("result: 7\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(d.atOpen != nullptr ? d.atOpen : d.named), std::string::npos) << out;
     EXPECT_NE(out.find("vrn-search: "), std::string::npos) << out;
     EXPECT_NE(out.find(folder), std::string::npos) << out;  // the module is named, whatever the text
   }

@@ -177,8 +177,8 @@ TEST_F(ReplaceListModule, VrnVerseNamesWhatItCannotShow) {
       {{"verse", whole, "0"}, "vrn-verse: verse number 0 is out of range: the module has verses 1 to 9\n"},
       {{"verse", whole, "Fst 3:1"}, "vrn-verse: no verse \"Fst 3:1\" in the module\n"},
       {{"ref", whole, ""}, "vrn-verse: an empty reference names no verse\n"},
-      {{"verse", cut, "Snd 1:3"}, "TextNdx.Dat\n"},
-      {{"verse", cut, "all"}, "TextNdx.Dat\n"},
+      {{"verse", cut, "Snd 1:3"}, "/Text.Dat. Recompile Module.\n"},
+      {{"verse", cut, "all"}, "/Text.Dat. Recompile Module.\n"},
       {{"verse", compiled_->box.root() + "nothing", "Fst 1:1"}, "nothing/: no such folder\n"},
       {{"verse", compiled_->box.Dir("empty"), "Fst 1:1"}, "empty/Text.Dat: missing"},
   };
@@ -189,12 +189,13 @@ TEST_F(ReplaceListModule, VrnVerseNamesWhatItCannotShow) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), c.args[2] == "all" ? std::count(out.begin(), out.end(), '\t') + 1 : 1)
         << c.args[2] << ": " << out;
   }
-  // Before the cut the verses still show; "all" printed them before it stopped.
+  // The open finds the cut (the verse index reaches past Text.Dat): no verse of it is shown,
+  // not even one before the cut.
   std::string out;
-  EXPECT_EQ(RunVerse({"verse", cut, "8"}, out), 0) << out;
+  EXPECT_EQ(RunVerse({"verse", cut, "8"}, out), 1) << out;
+  EXPECT_NE(out.find("/Text.Dat. Recompile Module.\n"), std::string::npos) << out;
   RunVerse({"verse", cut, "all"}, out);
-  EXPECT_NE(out.find("Second 1:2	Grace and peace be multiplied. "), std::string::npos) << out;
-  EXPECT_EQ(out.find("Second 1:3	"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\t"), std::string::npos) << out;
 }
 
 }  // namespace

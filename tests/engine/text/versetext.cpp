@@ -575,6 +575,17 @@ TEST_F(VerseText, DamagedModulesAndTokensOutOfRange) {
     SCOPED_TRACE(c.what);
     VerseModule module;
     if (c.change) c.change(module);
+    if (std::string(c.raised) == "DllVrsn:ReadNdx - Damaged Module File") {
+      // The verse index reaches past Text.Dat: the open itself refuses the module.
+      ModuleFiles files = module.f.Files();
+      c.files(files);
+      const std::string folder = sandbox.Dir("m" + std::to_string(++folders));
+      ASSERT_TRUE(WriteFolder(folder, files));
+      ResetDataSets();
+      gCurrentMds = MDSCreate(-1);
+      EXPECT_EQ(DoInit(5, 0, folder), 302);
+      continue;
+    }
     Open(module, 0, c.files);
     const std::string raised = RaisedText([] { Getext(1); });
     EXPECT_NE(raised.find(c.raised), std::string::npos) << raised;

@@ -148,11 +148,7 @@ TEST(DamagedVersionRun, TheProgramGoesOnAndSaysItOnce) {
       {"TextOpt.Dat missing", [&] { fs::remove(module + "TextOpt.Dat"); }},
       {"Text.Dat missing", [&] { fs::remove(module + "Text.Dat"); }},
       {"Text.Dat empty", [&] { Resize(module + "Text.Dat", 0); }},
-      {"Tokens.Dat flipped", [&] {
-         std::string b = ReadFile(module + "Tokens.Dat");
-         for (std::size_t i = 1000; i < b.size(); i += 997) b[i] = static_cast<char>(b[i] ^ 0x80);
-         WriteFile(module + "Tokens.Dat", b);
-       }},
+      {"Tokens.Dat cut", [&] { Resize(module + "Tokens.Dat", fs::file_size(module + "Tokens.Dat") / 2); }},
       {"Fonts.Map bad field", fontsMap("0655 065 065 995\r\n")},
       {"Fonts.Map duplicate line", fontsMap("065 065 065 995\r\n065 065 065 995\r\n")},
       {"folder removed", [&] { fs::remove_all(module); }, false},

@@ -325,12 +325,11 @@ TEST_F(DisplayLists, UnreadableCrossReferencesGiveOneReport) {
   // Every entry keeps its paragraph; one error box, one message, the rest logged.
   EXPECT_EQ(w.Content().size(), 4u);
   const auto shown = Messages();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_NE(shown[0].find("Cross Reference Display"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[1].find("The cross-reference verse V100 could not be shown."), std::string::npos) << shown[1];
+  ASSERT_EQ(shown.size(), 1u);  // the Windows error text, with no engine text to add, is logged
+  EXPECT_NE(shown[0].find("The cross-reference verse V100 could not be shown."), std::string::npos) << shown[0];
   int logged = 0;
   for (const std::string& line : gStartupLogList) logged += line.find("Cross Reference Display") != std::string::npos;
-  EXPECT_EQ(logged, 3);
+  EXPECT_EQ(logged, 4);  // the three entries after the first, and the Windows error text
 }
 
 TEST_F(DisplayLists, ThreeAlternatesGiveTheLayoutsWithTheVersionName) {

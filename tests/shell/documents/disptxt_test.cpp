@@ -6,7 +6,9 @@
 // the caption and the current verse right after it, and one report for a filling in which
 // every verse fails.
 #include "shell/documents/disptxt.h"
+#include "foundation/startuplog.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -265,18 +267,18 @@ TEST_F(DispTxtTest, AFailingVerseLeavesTheCaptionAndCurrentVerseRightAfterIt) {
   bible.failing = {john316};
   bible.failure = 999;
   Open(V(43, 3, 14));
-  // The Windows error text and the message of a verse that cannot be read, naming it, once.
-  ASSERT_EQ(hooks.messages.shown.size(), 2u);
-  EXPECT_NE(hooks.messages.shown[0].text.find("Passage Reference Display"), std::string::npos);
-  EXPECT_NE(hooks.messages.shown[1].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
-  EXPECT_NE(hooks.messages.shown[1].text.find("3:16"), std::string::npos) << hooks.messages.shown[1].text;
+  // The message of a verse that cannot be read, naming it, once; the Windows error text,
+  // which has no engine text to add, is only logged.
+  ASSERT_EQ(hooks.messages.shown.size(), 1u);
+  EXPECT_NE(hooks.messages.shown[0].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
+  EXPECT_NE(hooks.messages.shown[0].text.find("3:16"), std::string::npos) << hooks.messages.shown[0].text;
   for (TInt v = V(43, 3, 15); v <= V(43, 3, 20); ++v) {
     w.ScrollMoveTo(v);
     EXPECT_EQ(w.CurrentVerse(), v);
     const Ref& r = bible.At(v);
     EXPECT_EQ(w.caption, "M:<Joh 3:" + std::to_string(r.verse) + "> (KJV)");
   }
-  EXPECT_EQ(hooks.messages.shown.size(), 2u);
+  EXPECT_EQ(hooks.messages.shown.size(), 1u);
 }
 
 TEST_F(DispTxtTest, AFillingInWhichEveryVerseFailsShowsOneMessage) {

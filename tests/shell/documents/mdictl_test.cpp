@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 
+#include "engine/enginelinks.h"
 #include "foundation/errors.h"
 #include "foundation/startuplog.h"
 #include "foundation/vrntypes.h"
@@ -205,7 +206,14 @@ TEST_F(MdiCtlTest, TB_TextReusesUnlessNewWindowFlagOutsideVrnStyle) {
     windows.Add(ctVSN, 5).state = TMdiWinState::Minimized;
     Windows::Rec& open = windows.Add(ctVSN, 5);
     ChildDisplays().SrchXref_FormInit = [](TMdiChild&) {};
+    // The version opens: a window is turned to it only then.
+    struct Opens : TDataSetSelector {
+      bool SetMdsPtr(TNoteType, TNotePtr, int, int) override { return true; }
+    } opens;
+    TDataSetSelector* const saved = engineLinks().dataSets;
+    engineLinks().dataSets = &opens;
     TB_Text(100, 1, {2}, 3);
+    engineLinks().dataSets = saved;
     if (k.reused) {
       EXPECT_EQ(windows.list.size(), 2u);
       EXPECT_EQ(open.f.NotePtr, 1);

@@ -119,13 +119,12 @@ TEST_F(PassageKjv, AnUnreadableVerseKeepsItsLineAndIsReportedOnce) {
   SetDisplayEngine(&engine);
   TMdiChild* c = OpenPassage(john316);
   ASSERT_NE(c, nullptr);
-  // The Windows error text and the message of a verse that cannot be read, naming it, once
-  // for the filling.
+  // The message of a verse that cannot be read, naming it, once for the filling (the Windows
+  // error text, with no engine text to add, is only logged).
   const auto reports = Reports();
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[0].text.find("Passage Reference Display"), std::string::npos);
-  EXPECT_NE(reports[1].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
-  EXPECT_NE(reports[1].text.find(" 3:17 cannot be read"), std::string::npos) << reports[1].text;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].caption.find("[ErrorInvalidVerseCrossReference]"), std::string::npos);
+  EXPECT_NE(reports[0].text.find(" 3:17 cannot be read"), std::string::npos) << reports[0].text;
   // Entry e is still paragraph e: the verses after the gaps are where the caret finds them.
   const TMwpCntrl& m = c->f.MwpCntrl;
   ASSERT_GT(m.HighParagraph, 6);
