@@ -663,6 +663,9 @@ class EnterModalRunner final : public plat::ModalRunner {
         if (!page) Say("VRN_TEST_UNPRESSED: " + name + " | " + button.toStdString());
       }
       if (!alive) return;
+      // A press that hid the form for a form of its own: it is shown again for the settle too.
+      Settle(gSettleMs);
+      if (!alive) return;
       if (dialog.isVisible()) CheckFormShown(dialog, name, " (after " + presses.join(',').toStdString() + ")");
     }
     if (const std::vector<std::string> actions = TakeActions(name, gStepModals == 1); !actions.empty()) {
