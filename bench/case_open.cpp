@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

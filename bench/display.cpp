@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "kjv_window.h"
 #include "platform/qt/richbox.h"

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 
 namespace {
 

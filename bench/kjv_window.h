@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "kjv_bench.h"
 #include "shell/documents/childwin.h"

@@ -29,7 +29,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "kjv_window.h"
 #include "platform/hooks_shell.h"

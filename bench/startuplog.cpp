@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/help.h"
-#include "foundation/tools.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/help.h"
+#include "foundation/text/tools.h"
+#include "foundation/files/winsys_files.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/msgs.h"
-#include "foundation/msgwriter.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/msgwriter.h"
+#include "foundation/files/winsys_files.h"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--verify") {

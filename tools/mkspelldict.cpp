@@ -10,8 +10,8 @@
 #include <string>
 
 #include "editor/spelling/spelldict.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 int main(int argc, char** argv) {

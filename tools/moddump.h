@@ -21,8 +21,8 @@
 #include "engine/data/mds.h"
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/errors.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/winsys_files.h"
 #include "tooltext.h"
 
 namespace moddump {

@@ -13,8 +13,8 @@
 #include "engine/enginestate.h"
 #include "engine/search/search.h"
 #include "engine/text/references.h"
-#include "foundation/errors.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/hooks.h"
 #include "tooltext.h"
 

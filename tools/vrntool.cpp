@@ -17,7 +17,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/catalogue/notesctl.h"
 #include "engine/versions/versification.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "platform/hooks.h"
 #include "setup/archives/arctool.h"
 

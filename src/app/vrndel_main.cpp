@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/cmdline.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/reporter.h"
+#include "foundation/config/cmdline.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/reporter.h"
 #include "foundation/ui/messagebox_qt.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/inistore.h"
 #include "platform/qt/testmodal.h"
 #include "uninstall/vrndel.h"

@@ -16,7 +16,7 @@
 #include "editor/window/operations.h"
 #include "engine/links/library.h"
 #include "engine/notes/notetext.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace EditorShell {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/codecs/cipher.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
 #include "foundation/vrntypes.h"
 
 TRef gRef;

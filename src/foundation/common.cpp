@@ -5,8 +5,8 @@
 #include <ctime>
 #include <limits>
 
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "platform/hooks.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 TCharacterMap gDosToWinMap{};
 TCharacterMap gWinToDosMap{};

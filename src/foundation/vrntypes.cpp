@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "foundation/common.h"
-#include "foundation/tools.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/text/tools.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/hooks.h"
 
 std::string gProgramVersion = "2.00.04";

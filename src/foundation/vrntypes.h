@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/basetypes.h"
-#include "foundation/linktarget.h"
+#include "foundation/files/linktarget.h"
 
 // One value per main-menu command. 1..106 stand for a real menu item (76 and 102 are
 // reserved and bound to no item); 107 is a button that runs a hypertext command.

@@ -3,14 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/installplace.h"
-#include "foundation/iolib.h"
-#include "foundation/lzcopy.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/config/installplace.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/lzcopy.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/files.h"
 #include "platform/inistore.h"
 #include "platform/testsandbox.h"

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <set>
 
-#include "foundation/installplace.h"
-#include "foundation/iolib.h"
-#include "foundation/shelllnk.h"
-#include "foundation/tools.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/config/installplace.h"
+#include "foundation/files/iolib.h"
+#include "foundation/system/shelllnk.h"
+#include "foundation/text/tools.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/files.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "support/formtests.h"
 #include "support/sweepchecks.h"
 

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "foundation/shelllnk.h"
+#include "foundation/system/shelllnk.h"
 #include "support/windowsfixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/vrntypes.h"
 #include "support/sandbox.h"
 #include "support/raised.h"

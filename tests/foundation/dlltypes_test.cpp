@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_system.h"
+#include "foundation/system/winsys_system.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

@@ -14,7 +14,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/notesctl.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 

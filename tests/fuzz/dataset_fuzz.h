@@ -20,7 +20,7 @@
 #include "engine/enginestate.h"
 #include "engine/text/versetext.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "../support/modulebytes.h"
 
 namespace dsfuzz {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/versions/fontcontrol.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
 
 namespace fontsmapfuzz {
 

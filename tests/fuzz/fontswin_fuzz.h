@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_system.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
 #include "shell/desktops/fontarchive.h"

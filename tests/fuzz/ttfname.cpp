@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/ttfname.h"
+#include "foundation/system/ttfname.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string name = GetTTFNameFromBytes(data, size);

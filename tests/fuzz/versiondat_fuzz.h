@@ -19,8 +19,8 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/migrate.h"
 #include "engine/versions/oldheaders.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
 
 namespace versiondatfuzz {
 

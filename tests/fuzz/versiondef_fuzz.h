@@ -16,8 +16,8 @@
 #include "compiler/driver/systemtools.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
 
 namespace versiondeffuzz {
 

@@ -25,8 +25,8 @@
 #include <QWidget>
 #include <QtEndian>
 
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/msgtarget.h"
 #include "platform/windowservices.h"
 #include "support/recorders.h"

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <thread>
 
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/qt/windowservices_qt.h"
 #include "platform/qt/x11windows.h"
 #include "study/clipboard/clpbrd.h"

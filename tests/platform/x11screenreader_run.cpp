@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/jaws.h"
-#include "foundation/textlines.h"
+#include "foundation/system/jaws.h"
+#include "foundation/text/textlines.h"
 #include "platform/hooks.h"
 #include "platform/hooks_ext.h"
 #include "platform/qt/windowservices_qt.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "shell/desktops/desktopdialog.h"
 #include "shell/dictionary/ui/showtopics.h"
 #include "shell/documents/mdichildfields.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "study/calendars/calclock.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"

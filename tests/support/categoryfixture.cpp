@@ -1,7 +1,7 @@
 #include "support/categoryfixture.h"
 
 #include "engine/catalogue/categories.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "support/msgfixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "support/formtests.h"
 #include "support/msgfixture.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/enginehooks.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
 
 namespace vrntest {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "foundation/help.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/recorders.h"
 #include "support/recorders_ext.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/swapjournal.h"
+#include "foundation/files/swapjournal.h"
 
 namespace vrntest {
 

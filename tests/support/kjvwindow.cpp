@@ -1,7 +1,7 @@
 #include "support/kjvwindow.h"
 
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "shell/documents/childwin.h"
 #include "shell/documents/mdictl.h"
 #include "support/formtests.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "foundation/basetypes.h"
-#include "foundation/msgwriter.h"
+#include "foundation/messages/msgwriter.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/kjvmodules.h"

@@ -5,7 +5,7 @@
 #include "engine/notes/notetext.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/dlltypes.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "foundation/vrntypes.h"
 
 namespace vrntest {

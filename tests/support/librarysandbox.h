@@ -21,7 +21,7 @@
 
 #include "support/references_support.h"
 #include "engine/catalogue/notesctl.h"
-#include "foundation/msgwriter.h"
+#include "foundation/messages/msgwriter.h"
 
 namespace vrntest {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"

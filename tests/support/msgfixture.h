@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/msgwriter.h"
+#include "foundation/messages/msgwriter.h"
 
 namespace vrntest {
 

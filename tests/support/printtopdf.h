@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dlltypes.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/documents/ui/printforms.h"

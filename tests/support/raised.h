@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace vrntest {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/installplace.h"
-#include "foundation/iolib.h"
-#include "foundation/shelllnk.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/config/installplace.h"
+#include "foundation/files/iolib.h"
+#include "foundation/system/shelllnk.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
 #include "support/sandbox.h"

@@ -26,9 +26,9 @@
 #include "engine/data/mds.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/notefolders.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/notefolders.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ BuildPasses& buildPasses() {
 void SetBuildPasses(std::unique_ptr<BuildPasses> passes) { Passes() = std::move(passes); }
 void ResetBuildPasses() { Passes().reset(); }
 
-#include "foundation/msgs.h"
-#include "foundation/swapjournal.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/files/swapjournal.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

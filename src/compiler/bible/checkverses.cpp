@@ -21,7 +21,7 @@
 #include "engine/text/scripttext.h"
 #include "engine/text/engstrings.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "platform/files.h"
 
 namespace {

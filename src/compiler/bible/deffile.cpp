@@ -13,9 +13,9 @@
 #include "engine/notes/notes.h"
 #include "engine/notes/stringlist.h"
 #include "engine/versions/charsetnames.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/files/notefolders.h"
 #include "platform/files.h"
 
 namespace {

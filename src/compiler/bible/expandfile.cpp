@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/codecs/crush.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/stripper.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/data/datafiles.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/data/mds.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "platform/files.h"
 
 namespace {

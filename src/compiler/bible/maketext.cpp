@@ -23,7 +23,7 @@
 #include "engine/text/stripper.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace TextMaker {
 

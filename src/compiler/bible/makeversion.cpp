@@ -19,7 +19,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
 #include "foundation/dlltypes.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "compiler/bible/buildmodule.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
-#include "foundation/iolib.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/text/vb.h"
 #include "platform/files.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/data/datafiles.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/text/engstrings.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/data/mds.h"
 #include "engine/versions/versification.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace compiler {
 namespace {

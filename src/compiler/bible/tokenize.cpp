@@ -30,8 +30,8 @@
 #include "engine/versions/versification.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
 #include "platform/files.h"
 
 namespace {

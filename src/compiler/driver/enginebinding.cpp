@@ -6,7 +6,7 @@
 #include "engine/catalogue/biblectl_queries.h"
 #include "engine/data/mds.h"
 #include "engine/links/dictionary.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "foundation/vrntypes.h"
 
 namespace compiler {

@@ -10,7 +10,7 @@
 #include "compiler/bible/bookwork.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
-#include "foundation/screenchars.h"
+#include "foundation/system/screenchars.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "compiler/bible/bookwork.h"
 #include "compiler/driver/syslog.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 
 TSystemTools* gSystemTools = nullptr;
 

@@ -1,6 +1,6 @@
 #include "compiler/driver/toolhooks.h"
 
-#include "foundation/shellrtns.h"
+#include "foundation/system/shellrtns.h"
 
 namespace compiler {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/codecs/audiocontrol.h"
 #include "engine/text/callayer.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/migrate.h"
 #include "foundation/common.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace cdsummary {

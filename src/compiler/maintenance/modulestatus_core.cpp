@@ -6,14 +6,14 @@
 #include "engine/catalogue/categories.h"
 #include "engine/catalogue/modulepaths.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -30,12 +30,12 @@
 #include "engine/versions/fontcontrol.h"
 #include "platform/rtfreader.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/notefolders.h"
-#include "foundation/swapjournal.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/notefolders.h"
+#include "foundation/files/swapjournal.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/links/hypertext.h"
 #include "engine/links/sysdict.h"
-#include "foundation/configur.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 TCompileSettings gCompileSettings;
 bool gCompileSettingsSaved = false;

@@ -1,6 +1,6 @@
 #include "compiler/notes/userlinks.h"
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include "engine/notes/notetext.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
-#include "foundation/clock.h"
+#include "foundation/system/clock.h"
 #include "foundation/common.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

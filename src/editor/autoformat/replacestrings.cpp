@@ -2,9 +2,9 @@
 
 #include "engine/catalogue/listfiles.h"
 #include "foundation/common.h"
-#include "foundation/tools.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

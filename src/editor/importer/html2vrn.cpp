@@ -19,8 +19,8 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/engstrings.h"
 #include "foundation/common.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

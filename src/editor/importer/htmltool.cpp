@@ -16,7 +16,7 @@
 #include "editor/window/workspace.h"
 #include "engine/catalogue/biblectl.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

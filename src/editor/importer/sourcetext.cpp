@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/versions/fontcontrol.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "platform/files.h"
 #include "platform/rtfreader.h"
 

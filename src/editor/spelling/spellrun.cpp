@@ -6,13 +6,13 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/stripper.h"
-#include "foundation/iolib.h"
-#include "foundation/mailrtns.h"
-#include "foundation/spellfolders.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/text/mailrtns.h"
+#include "foundation/files/spellfolders.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 using namespace Spell;
 

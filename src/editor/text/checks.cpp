@@ -21,9 +21,9 @@
 #include "engine/text/stripper.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 std::uint8_t gOrphanCheck = 1;

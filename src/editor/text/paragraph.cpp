@@ -14,8 +14,8 @@
 #include "engine/text/engstrings.h"
 #include "engine/text/versekey.h"
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

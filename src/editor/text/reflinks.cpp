@@ -21,11 +21,11 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

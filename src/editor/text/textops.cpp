@@ -21,12 +21,12 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/passagelist.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/shellrtns.h"
-#include "foundation/startuplog.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/system/shellrtns.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

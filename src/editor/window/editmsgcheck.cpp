@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "platform/hooks_ext.h"
 
 namespace {

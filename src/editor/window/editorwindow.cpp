@@ -10,13 +10,13 @@
 #include "engine/notes/stringlist.h"
 #include "engine/notes/notecalls.h"
 #include "engine/text/callayer.h"
-#include "foundation/errors.h"
-#include "foundation/mbcntrl.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/mbcntrl.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 TEditorWindow* gEditorForm = nullptr;
 

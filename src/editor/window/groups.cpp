@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/common.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 std::string LineIndentation(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "engine/catalogue/modulepaths.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_system.h"
+#include "foundation/system/winsys_system.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/catalogue/notesctl.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 TBibleCtl* gBibleCtl = nullptr;
 TInt gLastFindIndex = 0;

@@ -8,8 +8,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/enginestate.h"
 #include "engine/catalogue/modulepaths.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
 #include "platform/files.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/catalogue/categories.h"
 #include "engine/versions/charsetnames.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/catalogue/vocabulary.h"
 
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
 #include "platform/files.h"
 
 // Code 13 has never been assigned: it reads and prints as "Undefined" and belongs to no

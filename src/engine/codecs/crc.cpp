@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

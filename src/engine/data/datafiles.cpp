@@ -8,8 +8,8 @@
 
 #include "engine/data/cachetable.h"
 #include "engine/text/engstrings.h"
-#include "foundation/errors.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/winsys_files.h"
 
 TWordIndexEntry gWordIndexEntry;
 

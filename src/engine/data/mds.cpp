@@ -16,10 +16,10 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 const std::array<const char*, kMdsSlots> gSlotFileNames = {"Text.Dat",  "TextNdx.Dat", "Tokens.Dat",  "Version.Dat",
                                                            "Xref.Dat",  "XrefNdx.Dat", "XrefNdxs.Dat"};

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 std::function<bool(const std::string& operation)> gStagedFilesFault;

@@ -12,9 +12,9 @@
 #include "engine/notes/notecalls.h"
 #include "engine/notes/notes.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 

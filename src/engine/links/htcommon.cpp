@@ -13,7 +13,7 @@
 #include "engine/notes/noterich.h"
 #include "engine/text/passagelist.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/links/sysdict.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/links/dictionary.h"
 #include "engine/enginelinks.h"
 #include "foundation/common.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 

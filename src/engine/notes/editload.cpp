@@ -5,8 +5,8 @@
 #include "engine/links/dictionary.h"
 #include "engine/notes/notes.h"
 #include "engine/notes/notetext.h"
-#include "foundation/msgs.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 TEditTableBlocks gTableBlocks;

@@ -14,9 +14,9 @@
 #include "engine/text/references.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

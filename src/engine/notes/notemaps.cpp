@@ -12,11 +12,11 @@
 #include "engine/enginestate.h"
 #include "engine/notes/notes.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/notefolders.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/notefolders.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

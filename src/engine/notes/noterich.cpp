@@ -9,7 +9,7 @@
 #include "engine/text/markup.h"
 #include "engine/notes/notetext.h"
 #include "foundation/common.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "platform/hooks.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include "engine/text/versetext.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/notefolders.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/files/notefolders.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 TFileRec* gNoteFile = nullptr;
 TInt gNoteDatabaseHandle = -1;

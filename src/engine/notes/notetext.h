@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/notes/stringlist.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "foundation/basetypes.h"
-#include "foundation/swapjournal.h"
+#include "foundation/files/swapjournal.h"
 
 using TNoteType = std::uint8_t;
 

@@ -21,8 +21,8 @@
 #include "engine/text/versetext.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/search/hotrowsfile.h"
 #include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "platform/files.h"
 
 #include <sys/stat.h>

@@ -13,7 +13,7 @@
 #include "engine/search/search.h"
 #include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 using namespace srch;
 

@@ -6,8 +6,8 @@
 #include "engine/enginelinks.h"
 #include "engine/enginestate.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
 #include "platform/hooks.h"
 
 namespace DllMisc {

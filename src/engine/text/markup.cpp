@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/enginestate.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

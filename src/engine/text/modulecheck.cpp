@@ -11,8 +11,8 @@
 #include "engine/versions/migrate.h"
 #include "foundation/basetypes.h"
 #include "foundation/common.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/hooks.h"
 
 namespace {

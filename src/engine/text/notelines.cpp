@@ -4,8 +4,8 @@
 
 #include "engine/search/callsearch.h"
 #include "engine/text/scripttext.h"
-#include "foundation/errors.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/text/references.h"
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/common.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

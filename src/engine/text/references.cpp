@@ -9,7 +9,7 @@
 #include "engine/notes/notes.h"
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 const TFurtherAbbreviation gFurtherAbbreviations[kFurtherAbbreviationCount] = {

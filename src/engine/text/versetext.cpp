@@ -9,7 +9,7 @@
 #include "engine/text/engstrings.h"
 #include "engine/enginestate.h"
 #include "engine/data/mds.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

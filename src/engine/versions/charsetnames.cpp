@@ -1,7 +1,7 @@
 #include "engine/versions/charsetnames.h"
 
 #include "foundation/common.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 const std::array<TCharSetName, 20> gCharSetNames = {{
     {"Ansi", 0},          {"Default", 1},   {"Symbol", 2},       {"Mac", 77},      {"Shiftjis", 128},

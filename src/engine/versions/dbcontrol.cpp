@@ -4,7 +4,7 @@
 
 #include "engine/enginestate.h"
 #include "engine/versions/versification.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "engine/enginelinks.h"
 #include "engine/text/engstrings.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

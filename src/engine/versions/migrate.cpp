@@ -4,10 +4,10 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
-#include "foundation/tools.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/text/tools.h"
 
 TStringList gMigrateQueue;
 TModules gModules;

@@ -13,11 +13,11 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/codecs/cipher.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/data/cachetable.h"
 #include "engine/versions/oldheaders.h"
 #include "engine/data/stagedfiles.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

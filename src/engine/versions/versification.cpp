@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 const TBookCtl gApocryphaBooks[kApocryphaBookCount] = {
     {"1Esdras", "1Es", 9, 448},      {"2Esdras", "2Es", 16, 944},    {"Tobit", "Tob", 14, 244},

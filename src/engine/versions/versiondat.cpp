@@ -10,8 +10,8 @@
 #include "engine/versions/oldheaders.h"
 #include "engine/data/stagedfiles.h"
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/errors.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/data/stagedfiles.h"
 #include "engine/versions/versification.h"
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 
 class QCheckBox;
 class QFrame;

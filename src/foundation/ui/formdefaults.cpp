@@ -23,12 +23,12 @@
 #include <QWindow>
 
 #include "foundation/common.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/screenchars.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/system/screenchars.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
-#include "foundation/debugmode.h"
+#include "foundation/config/debugmode.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/qt/richbox.h"

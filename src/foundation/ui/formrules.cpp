@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/tools.h"
+#include "foundation/text/tools.h"
 #include "platform/files.h"
 
 std::int32_t gOkButtonWidth = 75;

@@ -5,7 +5,7 @@
 #include "foundation/vrntypes.h"
 #include "platform/msgtarget.h"
 #include "platform/qt/richbox.h"
-#include "foundation/mbcntrl.h"
+#include "foundation/messages/mbcntrl.h"
 
 namespace {
 

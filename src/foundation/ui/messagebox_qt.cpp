@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QPushButton>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/uitext.h"
 #include "platform/hooks.h"
 #include "platform/qt/modalrunner.h"

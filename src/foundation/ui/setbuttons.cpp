@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include "foundation/configur.h"
-#include "foundation/jaws.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
+#include "foundation/config/configur.h"
+#include "foundation/system/jaws.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
 #include "foundation/ui/formrules.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 
 class ButtonHost {
  public:

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "foundation/shellrtns.h"
+#include "foundation/system/shellrtns.h"
 #include "foundation/ui/uitext.h"
 
 std::int64_t ShowFreeSpace(QLabel* label, const std::string& caption, const std::string& path) {

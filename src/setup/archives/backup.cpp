@@ -8,10 +8,10 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "foundation/common.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 

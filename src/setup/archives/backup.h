@@ -8,7 +8,7 @@
 
 #include "engine/catalogue/vocabulary.h"
 #include "foundation/basetypes.h"
-#include "foundation/spellfolders.h"
+#include "foundation/files/spellfolders.h"
 #include "setup/archives/archive.h"
 
 namespace backup {

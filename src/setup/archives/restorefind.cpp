@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/iolib.h"
-#include "foundation/startuplog.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace {

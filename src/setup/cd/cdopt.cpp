@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/maintenancehooks.h"
 

@@ -11,11 +11,11 @@
 #include "engine/catalogue/modulepaths.h"
 #include "engine/codecs/crc.h"
 #include "engine/search/callsearch.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace testcd {

@@ -8,14 +8,14 @@
 #include <set>
 #include <sstream>
 
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace helptest {
 

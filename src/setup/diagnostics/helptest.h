@@ -3,7 +3,7 @@
 // more and for forms too large. The developer source folder is [Configure]
 // "DeveloperSourceFolder" of the user's User.Ini (empty: the check is off); its project file
 // is "CMakeLists.txt", its unit sources the "*.cpp" and "*.h" files below "src/" except those
-// of the message unit (src/foundation/msgs.*), its form description files the "*.dfm" files.
+// of the message unit (src/foundation/messages/msgs.*), its form description files the "*.dfm" files.
 // Only regular files inside the folder are read; no link is followed out of it. The code
 // names a help topic or a message by its name or by its number (NumbersTheCodeUses).
 #pragma once

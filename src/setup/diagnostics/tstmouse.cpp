@@ -1,6 +1,6 @@
 #include "setup/diagnostics/tstmouse.h"
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 
 namespace tstmouse {
 

@@ -1,9 +1,9 @@
 #include "setup/diagnostics/tstprint.h"
 
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "setup/maintenance/maintenancehooks.h"
 
 namespace tstprint {

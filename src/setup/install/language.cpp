@@ -2,13 +2,13 @@
 
 #include "engine/versions/charsetnames.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 const char* const kLanguageHint =

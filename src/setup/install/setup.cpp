@@ -9,16 +9,16 @@
 #include <filesystem>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/iolib.h"
-#include "foundation/shellrtns.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/iolib.h"
+#include "foundation/system/shellrtns.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/trashentry.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/files/trashentry.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/inistore.h"
@@ -28,7 +28,7 @@
 #include "setup/install/setupcopy.h"
 #include "setup/install/setupdirectory.h"
 #include "setup/install/setupui.h"
-#include "foundation/shelllnk.h"
+#include "foundation/system/shelllnk.h"
 
 std::string gManualFile, gAdvancedManualFile;
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/installplace.h"
+#include "foundation/config/installplace.h"
 
 // The manual files of the program folder (no folder part), or empty.
 extern std::string gManualFile, gAdvancedManualFile;

@@ -1,6 +1,6 @@
 #include "setup/install/setupui.h"
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "setup/install/language.h"
 
 namespace setup {

@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/trashentry.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/trashentry.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/folderpaths.h"
 #include "setup/maintenance/maintenancehooks.h"

@@ -1,9 +1,9 @@
 #include "setup/maintenance/maintenancehooks.h"
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/shellrtns.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
+#include "foundation/system/shellrtns.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"
 

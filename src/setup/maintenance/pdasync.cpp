@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/hooks.h"
 
 namespace pdasync {

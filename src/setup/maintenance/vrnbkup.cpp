@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/folderpaths.h"
 

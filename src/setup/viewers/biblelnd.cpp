@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "engine/codecs/crushfile.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/maintenancehooks.h"
 

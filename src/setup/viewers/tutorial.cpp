@@ -1,12 +1,12 @@
 #include "setup/viewers/tutorial.h"
 
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "platform/hooks_ext.h"
 

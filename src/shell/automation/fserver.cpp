@@ -14,10 +14,10 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "engine/versions/dbcontrol.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/mainwindow/mainstate.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/engstrings.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 

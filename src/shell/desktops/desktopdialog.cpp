@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktopfiles.h"

@@ -1,6 +1,6 @@
 #include "shell/documents/childwin.h"
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/catalogue/vocabulary.h"
 #include "engine/notes/notes.h"
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "shell/desktops/desktop.h"
 

@@ -4,7 +4,7 @@
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
 #include "engine/text/callayer.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/documents/htstrings.h"
 
 namespace {

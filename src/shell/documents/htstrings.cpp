@@ -10,9 +10,9 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/markup.h"
 #include "engine/versions/dbcontrol.h"
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/links/htcommon.h"
 #include "engine/notes/noterich.h"
 #include "engine/notes/stringlist.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/documents/mwpcntrl.h"
 
 namespace {

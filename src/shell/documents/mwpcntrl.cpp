@@ -8,9 +8,9 @@
 #include "engine/enginestate.h"
 #include "engine/versions/charsetnames.h"
 #include "engine/versions/dbcontrol.h"
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/htstrings.h"
 

@@ -5,8 +5,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notecalls.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
 #include "shell/documents/mdichildfields.h"
 
 std::array<std::array<std::string, 5>, 10> gPopShortCuts;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/configur.h"
-#include "foundation/startuplog.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "engine/links/htcommon.h"
 #include "shell/documents/displayengine.h"
 #include "shell/mainwindow/mainstate.h"

@@ -5,7 +5,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "engine/versions/dbcontrol.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/links/mediahooks.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/maintenance/maintenancehooks.h"
 #include "setup/archives/restore.h"

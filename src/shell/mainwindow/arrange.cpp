@@ -4,7 +4,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/mediahooks.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/documents/mdictl.h"
 #include "shell/mainwindow/winsize.h"

@@ -1,9 +1,9 @@
 #include "shell/mainwindow/buttonconfig.h"
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/desktops/desktop.h"
 #include "shell/mainwindow/mainstate.h"

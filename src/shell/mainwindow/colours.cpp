@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 
 TWinPalette gWinPalette;
 

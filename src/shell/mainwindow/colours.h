@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 
 struct TWinPalette {
   unsigned Count = 0;                  // 0: no palette kept

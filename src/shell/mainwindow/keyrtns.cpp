@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/search/callsearch.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 TFormBounds MdiFormBounds(int areaLeft, int areaTop, int areaWidth, int areaHeight) {

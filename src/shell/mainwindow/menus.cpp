@@ -3,12 +3,12 @@
 #include <array>
 #include <map>
 
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
-#include "foundation/shellrtns.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/system/shellrtns.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 

@@ -2,9 +2,9 @@
 
 #include "shell/mainwindow/mainstate.h"
 
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/desktops/fontarchive.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mwpcntrl.h"

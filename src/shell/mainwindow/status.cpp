@@ -3,8 +3,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "foundation/debugmode.h"
+#include "foundation/config/debugmode.h"
 
 // "r:\Debug.Log" through the drive table at power-user level, else the user data folder +
 // "Debug.Log". Empty when there is no such place (no drive r, user data folder not known).

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/linktarget.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/files/linktarget.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "platform/hooks.h"
 #include "platform/hooks_shell.h"
 

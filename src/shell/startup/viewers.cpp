@@ -1,11 +1,11 @@
 #include "shell/startup/viewers.h"
 
 #include "engine/links/mediahooks.h"
-#include "foundation/configur.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/tools.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 

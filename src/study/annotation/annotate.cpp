@@ -13,11 +13,11 @@
 #include "engine/text/annotationhooks.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/common.h"
-#include "foundation/iolib.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "study/links/shellhooks.h"
 
 TNotePtr gAnnotatedTextNotePtr = -1;

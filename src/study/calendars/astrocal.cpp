@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "foundation/common.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "study/calendars/calclock.h"
 
 namespace Astro {

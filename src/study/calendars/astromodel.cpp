@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "study/calendars/calclock.h"
 #include "study/calendars/calendar.h"

@@ -2,7 +2,7 @@
 // calendars' names.
 #pragma once
 
-#include "foundation/clock.h"
+#include "foundation/system/clock.h"
 
 namespace Calendars {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
+#include "foundation/text/vb.h"
 #include "study/calendars/calclock.h"
 
 namespace Calendar {

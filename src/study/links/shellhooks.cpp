@@ -1,5 +1,5 @@
 #include "study/links/shellhooks.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 #include <algorithm>
 #include <cctype>

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/vb.h"  // TrimBlanks: only blanks, a leading SOH stays
+#include "foundation/text/vb.h"  // TrimBlanks: only blanks, a leading SOH stays
 #include "engine/notes/stringlist.h"
 #include "foundation/basetypes.h"
 

@@ -6,10 +6,10 @@
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
 #include "engine/links/sysdict.h"
-#include "foundation/msgs.h"
-#include "foundation/tools.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/tools.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "study/search/searchhooks.h"
 #include "study/links/shellhooks.h"
 

@@ -9,11 +9,11 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/search/callsearch.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "study/parsing/parsing.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/search/callsearch.h"
 #include "engine/text/engstrings.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/text/passagelist.h"
 #include "engine/versions/dbcontrol.h"
 #include "foundation/common.h"
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "study/links/shellhooks.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace ShowPass {
 

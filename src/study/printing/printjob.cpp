@@ -16,9 +16,9 @@
 #include "engine/text/references.h"
 #include "engine/text/versetext.h"
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 
 namespace Print {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <climits>
 
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/rtfreader.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "study/search/searchengine.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace Srch {
 

@@ -5,7 +5,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/modresources.h"
 #include "foundation/vrntypes.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace Srch {
 

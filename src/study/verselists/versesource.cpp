@@ -9,7 +9,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
 #include "engine/text/references.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace Study {
 

@@ -8,12 +8,12 @@
 
 #include "engine/links/htcommon.h"
 #include "engine/text/passagelist.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "study/verselists/versesource.h"
 

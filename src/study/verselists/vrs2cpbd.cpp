@@ -4,8 +4,8 @@
 
 #include "engine/text/passagelist.h"
 #include "foundation/common.h"
-#include "foundation/msgs.h"
-#include "foundation/vb.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/text/vb.h"
 #include "platform/hooks.h"
 #include "study/printing/printjob.h"
 #include "study/links/shellhooks.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "compiler/bible/buildmodule.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 #include "support/compilerrecorders.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/compilerrecorders.h"
 #include "support/toolrun.h"
 

@@ -17,7 +17,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/fontcontrol.h"
 #include "engine/data/mds.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/compilerrecorders.h"
 #include "support/twobookmodule.h"
 

@@ -9,7 +9,7 @@
 
 #include "compiler/driver/batch.h"
 #include "compiler/driver/syslog.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/vrntypes.h"
 #include "support/compilerrecorders.h"
 

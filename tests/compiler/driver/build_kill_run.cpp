@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/swapjournal.h"
+#include "foundation/files/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "support/killsteps.h"
 #include "support/librarysandbox.h"

@@ -10,7 +10,7 @@
 
 #include "compiler/maintenance/migrate2.h"
 #include "engine/versions/migrate.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"

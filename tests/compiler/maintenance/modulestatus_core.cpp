@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/catalogue/vocabulary.h"
-#include "foundation/inifile.h"
+#include "foundation/config/inifile.h"
 #include "support/catalogue_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "compiler/notes/userlinks.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/notes/notetext.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "support/sandbox.h"
 #include "usermaterial_support.h"

@@ -31,7 +31,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "foundation/dlltypes.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/kjvmodules.h"
 #include "support/references_support.h"

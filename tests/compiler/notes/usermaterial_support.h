@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compiler/notes/userlinks.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "shell/links/compilerlinks.h"
 #include "support/librarysandbox.h"
 

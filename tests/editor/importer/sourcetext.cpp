@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "editor/importer/sourcetext.h"
-#include "foundation/textlines.h"
+#include "foundation/text/textlines.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "foundation/textlines.h"
+#include "foundation/text/textlines.h"
 #include "platform/files.h"
 #include "support/sandbox.h"
 #include "support/toolrun.h"

@@ -12,10 +12,10 @@
 
 #include <filesystem>
 
-#include "foundation/configur.h"
-#include "foundation/spellfolders.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/spellfolders.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "editor/spelling/spellfiles.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/basetypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace spelltest {
 

@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "editor/spelling/spelldict.h"
-#include "foundation/configur.h"
-#include "foundation/spellfolders.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/spellfolders.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"

@@ -12,7 +12,7 @@
 #include "editor/text/textoperations.h"
 #include "engine/links/library.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "support/editorfakes.h"
 #include "support/librarysandbox.h"

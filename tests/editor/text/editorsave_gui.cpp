@@ -20,7 +20,7 @@
 #include "editor/editor.h"
 #include "editor/window/operations.h"
 #include "editor/window/ui/vrneditor.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"

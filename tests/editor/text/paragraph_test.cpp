@@ -9,7 +9,7 @@
 
 #include "editor/editorshell.h"
 #include "editor/text/textoperations.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 

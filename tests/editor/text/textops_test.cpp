@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/text/textoperations.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"
 

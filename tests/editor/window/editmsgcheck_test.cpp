@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/window/editmsgcheck.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "support/catalogue_support.h"
 #include "engine/catalogue/adminfolder.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
 
 namespace fs = std::filesystem;
 

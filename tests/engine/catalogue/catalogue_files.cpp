@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "support/catalogue_support.h"
-#include "foundation/screenchars.h"
-#include "foundation/winsys_files.h"
+#include "foundation/system/screenchars.h"
+#include "foundation/files/winsys_files.h"
 
 namespace fs = std::filesystem;
 

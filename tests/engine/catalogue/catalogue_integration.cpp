@@ -2,8 +2,8 @@
 // The catalogue's start over a sandboxed program folder, user folder and program CD, across
 // several starts of the program; and the developer tool reading the saved catalogue.
 #include "support/catalogue_support.h"
-#include "foundation/inifile.h"
-#include "foundation/winsys_files.h"
+#include "foundation/config/inifile.h"
+#include "foundation/files/winsys_files.h"
 #include "support/toolrun.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 // file fails, and the language of a module that GetLanguageAbr answers from it.
 #include "support/catalogue_support.h"
 #include "engine/catalogue/notesctl.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "support/catalogue_support.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/versions/dbcontrol.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/categoryfixture.h"
 #include "support/recorders.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/versions/charsetnames.h"
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
 #include "support/sandbox.h"
 #include "support/raised.h"
 

@@ -8,7 +8,7 @@
 #include "engine/codecs/cipher.h"
 #include "engine/codecs/crc.h"
 #include "engine/enginestate.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 
 namespace {
 

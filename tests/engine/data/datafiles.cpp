@@ -11,7 +11,7 @@
 #include "engine/enginelinks.h"
 #include "engine/enginestate.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "support/modulebytes.h"
 #include "support/msgfixture.h"
 #include "support/raised.h"

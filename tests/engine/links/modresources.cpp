@@ -10,10 +10,10 @@
 #include "engine/data/mds.h"
 #include "engine/links/modresources.h"
 #include "foundation/dlltypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "support/resourcerecorders.h"
 #include "support/msgfixture.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 
 namespace {
 

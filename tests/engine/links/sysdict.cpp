@@ -11,7 +11,7 @@
 #include "engine/notes/editload.h"
 #include "engine/notes/notetext.h"
 #include "engine/links/sysdict.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "platform/hooks.h"
 #include "support/librarysandbox.h"
 

@@ -14,8 +14,8 @@
 #include "engine/notes/noterich.h"
 #include "engine/notes/notetext.h"
 #include "engine/links/sysdict.h"
-#include "foundation/configur.h"
-#include "foundation/winsys_files.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "support/librarysandbox.h"
 

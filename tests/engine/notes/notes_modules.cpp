@@ -16,7 +16,7 @@
 #include "engine/text/passagelist.h"
 #include "engine/text/references.h"
 #include "support/references_support.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
 #include "engine/notes/notetext.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"

@@ -14,7 +14,7 @@
 #include "engine/notes/notetext.h"
 #include "engine/text/engstrings.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"

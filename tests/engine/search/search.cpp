@@ -19,7 +19,7 @@
 #include "engine/search/search.h"
 #include "engine/search/callsearch.h"
 #include "engine/text/versetext.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "fuzz/search_fuzz.h"
 #include "support/modulebytes.h"

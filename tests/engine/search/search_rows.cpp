@@ -17,7 +17,7 @@
 #include "engine/search/search_internal.h"
 #include "engine/text/versetext.h"
 #include "engine/versions/fontcontrol.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "support/modulebytes.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"

@@ -12,7 +12,7 @@
 #include "engine/text/callayer.h"
 #include "engine/text/references.h"
 #include "support/references_support.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/dlltypes.h"
 #include "platform/hooks_ext.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/versions/fontcontrol.h"
 #include "foundation/dlltypes.h"
-#include "foundation/errors.h"
-#include "foundation/tools.h"
+#include "foundation/messages/errors.h"
+#include "foundation/text/tools.h"
 #include "platform/hooks.h"
 #include "support/enginefakes.h"
 #include "support/recorders.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/kjv_support.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 
 namespace {

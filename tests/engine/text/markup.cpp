@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/enginestate.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/raised.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/notes/notecalls.h"
 #include "engine/notes/notes.h"
 #include "engine/text/annotationhooks.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "fuzz/versetext_fuzz.h"
 #include "support/modulebytes.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/versions/oldheaders.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "support/kjvmodules.h"
 #include "support/oldheaderwriter.h"
 #include "support/references_support.h"

@@ -15,7 +15,7 @@
 #include "engine/versions/oldheaders.h"
 #include "engine/data/stagedfiles.h"
 #include "engine/versions/versification.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "support/bytehelpers.h"
 #include "support/oldheaderfixture.h"

@@ -11,7 +11,7 @@
 
 #include "engine/versions/migrate.h"
 #include "engine/versions/versification.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 #include "foundation/vrntypes.h"
 #include "support/bytehelpers.h"
 #include "support/oldheaderfixture.h"

@@ -7,7 +7,7 @@
 #include "engine/versions/migrate.h"
 #include "engine/versions/oldheaders.h"
 #include "engine/versions/versification.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 #include "foundation/vrntypes.h"
 #include "support/categoryfixture.h"
 #include "support/oldheaderwriter.h"

@@ -7,7 +7,7 @@
 
 #include "engine/versions/dbcontrol.h"
 #include "engine/enginestate.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/raised.h"
 
 namespace {

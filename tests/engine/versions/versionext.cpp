@@ -8,7 +8,7 @@
 #include "engine/catalogue/categories.h"
 #include "engine/versions/dbcontrol.h"
 #include "engine/versions/versification.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/categoryfixture.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"

@@ -11,7 +11,7 @@
 #include "engine/versions/dbcontrol.h"
 #include "engine/enginestate.h"
 #include "engine/data/stagedfiles.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "support/bytehelpers.h"
 #include "support/raised.h"
 #include "support/recorders.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/catalogue/notesctl.h"
-#include "foundation/notefolders.h"
+#include "foundation/files/notefolders.h"
 #include "engine/data/mds.h"
 #include "setup/archives/archive.h"
 #include "setup/archives/arctool.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "setup/archives/backup.h"
 #include "support/sandbox.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/swapjournal.h"
+#include "foundation/files/swapjournal.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "setup/archives/archive.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -24,7 +24,7 @@
 
 #include "engine/catalogue/modulepaths.h"
 #include "engine/notes/notes.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "support/catalogue_support.h"

@@ -7,7 +7,7 @@
 
 #include "cdtools_support.h"
 #include "fuzz/filechk_fuzz.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "setup/cd/testcd.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <set>
 
-#include "foundation/help.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "support/programcd.h"
 #include "support/programrun.h"

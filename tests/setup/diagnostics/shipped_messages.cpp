@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "setup/diagnostics/helptest.h"
 #include "support/msgfixture.h"
 

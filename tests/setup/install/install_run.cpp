@@ -19,8 +19,8 @@
 #include <fstream>
 #include <set>
 
-#include "foundation/installplace.h"
-#include "foundation/winsys_system.h"
+#include "foundation/config/installplace.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
 #include "support/programrun.h"

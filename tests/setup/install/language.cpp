@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dlltypes.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 #include "foundation/vrntypes.h"
 #include "support/raised.h"
 #include "support/sandbox.h"

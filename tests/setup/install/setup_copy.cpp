@@ -2,7 +2,7 @@
 // The copy run's own cases: a language with only the English archive, the manuals (packed, and
 // the user language's before the English), the check of the finished folder, the old
 // desktops moved into the user data folder, and only the old versions' own desktops removed.
-#include "foundation/shelllnk.h"
+#include "foundation/system/shelllnk.h"
 #include "setup_fixture.h"
 #include "support/szddwriter.h"
 

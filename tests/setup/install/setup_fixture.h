@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/configur.h"
-#include "foundation/installplace.h"
-#include "foundation/iolib.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/installplace.h"
+#include "foundation/files/iolib.h"
 #include "platform/files.h"
 #include "platform/inistore.h"
 #include "setup/archives/archive.h"

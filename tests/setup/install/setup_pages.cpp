@@ -6,7 +6,7 @@
 // at 8095 and 8096 KB.
 #include <unistd.h>
 
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "setup_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "setup/cd/cdtools_support.h"
 #include "engine/catalogue/biblectl.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
 #include "setup/maintenance/toolform.h"
 
 namespace {

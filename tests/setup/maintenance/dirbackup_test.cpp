@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "setup/cd/cdtools_support.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "setup/maintenance/dirbkup.h"
 #include "setup/maintenance/vrnbkup.h"
 

@@ -8,7 +8,7 @@
 
 #include "setup/cd/cdtools_support.h"
 #include "engine/codecs/crushfile.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "setup/viewers/biblelnd.h"
 #include "setup/viewers/tutorial.h"
 

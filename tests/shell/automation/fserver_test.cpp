@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/msgs.h"
-#include "foundation/msgwriter.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/msgwriter.h"
 #include "foundation/vrntypes.h"
 #include "shell/automation/fserver.h"
 #include "shell/mainwindow/mainstate.h"

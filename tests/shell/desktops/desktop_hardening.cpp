@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktop_support.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/configur.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "platform/files.h"
 #include "shell/documents/childwin.h"
 #include "shell/desktops/desktop.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/errors.h"
-#include "foundation/linktarget.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/linktarget.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktopfiles.h"
 #include "shell/desktops/desktop_support.h"

@@ -11,12 +11,12 @@
 #include <map>
 #include <set>
 
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_system.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/fontregistry.h"
 #include "platform/inistore.h"
 #include "setup/archives/restore.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #define FONTSWIN_FUZZ_REPORT(path) ADD_FAILURE() << "changed: " << (path)
 #include "fuzz/fontswin_fuzz.h"
 #include "platform/fontregistry.h"

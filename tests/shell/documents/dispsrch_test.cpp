@@ -14,8 +14,8 @@
 #include <set>
 
 #include "engine/text/passagelist.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/displayengine.h"
 #include "shell/mainwindow/mainstate.h"

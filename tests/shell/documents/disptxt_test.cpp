@@ -6,7 +6,7 @@
 // the caption and the current verse right after it, and one report for a filling in which
 // every verse fails.
 #include "shell/documents/disptxt.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/versions/versification.h"
-#include "foundation/configur.h"
-#include "foundation/msgs.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/system/winsys_gui.h"
 #include "shell/documents/displayengine.h"
 #include "shell/documents/verselistfakes.h"
 #include "support/msgfixture.h"

@@ -10,7 +10,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/msgtarget.h"
 #include "platform/rtfreader.h"
 #include "engine/links/htcommon.h"

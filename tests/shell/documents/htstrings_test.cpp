@@ -10,7 +10,7 @@
 #include "engine/links/htcommon.h"
 #include "engine/notes/noterich.h"
 #include "engine/text/markup.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "support/references_support.h"
 

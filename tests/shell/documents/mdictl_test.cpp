@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "engine/enginelinks.h"
-#include "foundation/errors.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/shutdown.h"

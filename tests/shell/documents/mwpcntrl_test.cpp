@@ -10,9 +10,9 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/versions/charsetnames.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "support/recorders.h"
 #include "support/references_support.h"
 

@@ -13,8 +13,8 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/modresources.h"
 #include "engine/notes/notemaps.h"
-#include "foundation/startuplog.h"
-#include "foundation/windowtabs.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/config/windowtabs.h"
 #include "shell/documents/mdichildfields.h"
 #include "support/librarysandbox.h"
 

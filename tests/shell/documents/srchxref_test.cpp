@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "shell/documents/displayengine.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/verselistfakes.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "shell/documents/mdictl.h"
 #include "shell/documents/srchxref.h"
 

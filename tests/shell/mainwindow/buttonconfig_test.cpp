@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/vrntypes.h"

@@ -9,7 +9,7 @@
 
 #include "engine/links/mediahooks.h"
 #include "engine/text/callayer.h"
-#include "foundation/linktarget.h"
+#include "foundation/files/linktarget.h"
 #include "foundation/ui/formrules.h"
 #include "platform/launcher.h"
 #include "shell/documents/childwin.h"

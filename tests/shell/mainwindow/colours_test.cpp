@@ -4,7 +4,7 @@
 // on a palette screen, and each failing step shown in its box and answered false.
 #include <gtest/gtest.h>
 
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "shell/mainwindow/colours.h"
 #include "support/recorders.h"
 

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"
 #include "shell/mainwindow/mainstate.h"

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/iolib.h"
+#include "foundation/files/iolib.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "setup/install/language.h"

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <map>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/drives.h"
 #include "platform/hooks_shell.h"
 #include "shell/startup/debug.h"
 #include "shell/mainwindow/keyrtns.h"
-#include "foundation/mailrtns.h"
+#include "foundation/text/mailrtns.h"
 #include "shell/mainwindow/status.h"
 #include "support/msgfixture.h"
 #include "support/recorders.h"

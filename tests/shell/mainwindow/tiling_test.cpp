@@ -4,7 +4,7 @@
 // Quick Study scaling and the custom-cascade store and placement.
 #include <gtest/gtest.h>
 
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "shell/mainwindow/tiling.h"
 
 using namespace Tiling;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/vrntypes.h"
 #include "support/msgfixture.h"

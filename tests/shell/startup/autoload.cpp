@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "engine/notes/notes.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/files.h"
 #include "setup/archives/archive.h"
 #include "setup/archives/restore.h"

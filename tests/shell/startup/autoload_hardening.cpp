@@ -12,9 +12,9 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/modulecheck.h"
 
-#include "foundation/iolib.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "setup/archives/archive.h"
 #include "setup/archives/setup_support.h"
 #include "shell/startup/autoload.h"

@@ -3,9 +3,9 @@
 // and its launcher (they are the user's, not ours to delete), archives the program keeps in
 // its own folders go, and what the setup's install source brings into the program folder
 // joins the setup's manifest, nothing from anywhere else.
-#include "foundation/installplace.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/config/installplace.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "setup/archives/archive.h"
 #include "shell/startup/autoload.h"
 #include "support/catalogue_support.h"

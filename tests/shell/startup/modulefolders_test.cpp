@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "foundation/linktarget.h"
+#include "foundation/files/linktarget.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "shell/startup/modulefolders.h"

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "engine/notes/notes.h"
-#include "foundation/configur.h"
-#include "foundation/iolib.h"
-#include "foundation/winsys_files.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/iolib.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/startup/autoload.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/startup/shutdown.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"
 #include "support/msgfixture.h"

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/links/mediahooks.h"
-#include "foundation/configur.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/documents/wordcount.h"

@@ -7,11 +7,11 @@
 
 #include <cerrno>
 
-#include "foundation/errors.h"
-#include "foundation/memblocks.h"
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/messages/errors.h"
+#include "foundation/files/memblocks.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/rtfreader.h"

@@ -23,7 +23,7 @@
 #include "engine/notes/noterich.h"
 #include "engine/text/callayer.h"
 #include "engine/versions/dbcontrol.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/media.h"

@@ -17,7 +17,7 @@
 
 #include "engine/notes/notemaps.h"
 #include "engine/notes/notetext.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "fuzz/notes_exchange_fuzz.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"

@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "study/search/searchhooks.h"
 #include "study/links/shellhooks.h"
 #include "support/librarysandbox.h"

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/startuplog.h"
-#include "foundation/vb.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "shell/startup/upkeep.h"
 #include "study/parsing/latinparser.h"

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "study/parsing/parsing.h"
 #include "support/msgfixture.h"

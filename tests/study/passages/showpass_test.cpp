@@ -8,7 +8,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "study/links/shellhooks.h"
 #include "study/passages/showpass.h"

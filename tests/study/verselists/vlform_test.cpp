@@ -16,9 +16,9 @@
 #include <random>
 #include <sstream>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "fuzz/verselist_fuzz.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "study/verselists/vrslst.h"

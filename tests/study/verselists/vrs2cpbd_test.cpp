@@ -17,7 +17,7 @@
 #include <set>
 
 #include "engine/enginestate.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "engine/text/callayer.h"
 #include "platform/rtfreader.h"

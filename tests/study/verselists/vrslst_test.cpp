@@ -10,7 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/htstrings.h"
 #include "study/links/shellhooks.h"

@@ -14,7 +14,7 @@
 
 #include "compiler/driver/batch.h"
 #include "compiler/notes/userlinks.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"

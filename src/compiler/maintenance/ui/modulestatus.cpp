@@ -10,10 +10,10 @@
 #include <array>
 #include <string>
 
-#include "foundation/errors.h"
-#include "foundation/help.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 
 namespace {

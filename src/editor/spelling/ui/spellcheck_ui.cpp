@@ -15,12 +15,12 @@
 
 #include "editor/editorshell.h"
 #include "editor/spelling/spelldict.h"
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 

@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "foundation/help.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "foundation/errors.h"
-#include "foundation/help.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"

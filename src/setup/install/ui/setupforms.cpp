@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/ui/uitext.h"

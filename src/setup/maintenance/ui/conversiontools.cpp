@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "foundation/help.h"
-#include "foundation/iolib.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "setup/maintenance/ui/formparts.h"
 

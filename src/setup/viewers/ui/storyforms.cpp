@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "foundation/help.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/setbuttons.h"
 #include "foundation/ui/uitext.h"

@@ -15,14 +15,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/startuplog.h"
-#include "foundation/winsys_files.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/winsys_files.h"
 #include "foundation/ui/uitext.h"
 #include "platform/files.h"
 #include "platform/hooks_shell.h"
 #include "platform/inistore.h"
 #include "platform/testsandbox.h"
-#include "foundation/installplace.h"
+#include "foundation/config/installplace.h"
 #include "shell/automation/fserver.h"
 #include "shell/mainwindow/mainstate.h"
 #include "shell/mainwindow/ui/mdiform.h"

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "shell/mainwindow/arrange.h"

@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 #include <QStyle>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/uitext.h"

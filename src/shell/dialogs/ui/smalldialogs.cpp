@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "engine/text/engstrings.h"
-#include "foundation/errors.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "platform/hooks_shell.h"

@@ -16,8 +16,8 @@
 
 #include "engine/search/callsearch.h"
 #include "foundation/common.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"

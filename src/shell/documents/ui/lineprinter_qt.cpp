@@ -6,7 +6,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/qt/richbox.h"

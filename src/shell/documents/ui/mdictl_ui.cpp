@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/text/callayer.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/uitext.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"

@@ -8,11 +8,11 @@
 #include <exception>
 
 #include "engine/text/callayer.h"
-#include "foundation/configur.h"
-#include "foundation/errors.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/htstrings.h"
 #include "shell/mainwindow/ui/metrics_qt.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/disptxt.h"

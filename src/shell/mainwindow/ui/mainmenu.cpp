@@ -7,7 +7,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/uitext.h"
 
 TMainMenu::TMainMenu(QMainWindow& window) : QObject(&window) {

@@ -20,8 +20,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "engine/enginehooks.h"
 #include "engine/links/htcommon.h"

@@ -8,15 +8,15 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "foundation/configur.h"
-#include "foundation/errors.h"
-#include "foundation/help.h"
-#include "foundation/iolib.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
-#include "foundation/vb.h"
-#include "foundation/winsys_files.h"
+#include "foundation/text/vb.h"
+#include "foundation/files/winsys_files.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/keyrtns.h"
 #include "shell/startup/modulefolders.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/window/editorwindow.h"
-#include "foundation/errors.h"
+#include "foundation/messages/errors.h"
 #include "foundation/ui/mbcntrl_box.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/mdictl.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "foundation/ui/setbuttons.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "shell/mainwindow/toolbar.h"
 
 class QAction;

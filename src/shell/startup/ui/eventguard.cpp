@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/data/mds.h"
-#include "foundation/reporter.h"
+#include "foundation/messages/reporter.h"
 
 TVrnApplication::TVrnApplication(int& argc, char** argv) : QApplication(argc, argv) {
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())

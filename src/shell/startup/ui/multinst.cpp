@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 
 const char kInstanceSignal[] = "VRN-ACTIVATE\n";

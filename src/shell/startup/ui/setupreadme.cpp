@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/iolib.h"
-#include "foundation/jaws.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/files/iolib.h"
+#include "foundation/system/jaws.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "foundation/ui/mbcntrl_box.h"

@@ -62,8 +62,8 @@
 
 #include "editor/editor.h"
 #include "engine/enginehooks.h"
-#include "foundation/startuplog.h"
-#include "foundation/killsteps.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/files/killsteps.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"

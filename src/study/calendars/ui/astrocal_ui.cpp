@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QToolTip>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"

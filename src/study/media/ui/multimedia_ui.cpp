@@ -14,9 +14,9 @@
 
 #include "engine/links/media.h"
 #include "engine/links/mediahooks.h"
-#include "foundation/tools.h"
+#include "foundation/text/tools.h"
 #include "foundation/ui/formdefaults.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "study/media/audio.h"
 
 QPointer<TMultiMedia> gMultiMedia;

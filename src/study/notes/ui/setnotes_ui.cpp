@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-#include "foundation/configur.h"
-#include "foundation/help.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "study/links/shellhooks.h"

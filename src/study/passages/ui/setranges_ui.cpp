@@ -8,8 +8,8 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/search/callsearch.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "study/search/searchengine.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "engine/links/modresources.h"
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "platform/qt/winsys_qt.h"

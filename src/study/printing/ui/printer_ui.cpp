@@ -14,12 +14,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/sortlistbox.h"
 #include "foundation/ui/uitext.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "study/links/shellhooks.h"
 #include "study/links/ui/formparts.h"

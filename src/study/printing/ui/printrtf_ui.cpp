@@ -9,7 +9,7 @@
 #include <QFileDialog>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
 #include "platform/qt/modalrunner.h"

@@ -16,10 +16,10 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
 #include "engine/text/engstrings.h"
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
-#include "foundation/shellrtns.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/system/shellrtns.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/sortlistbox.h"
 #include "foundation/ui/uitext.h"
@@ -30,7 +30,7 @@
 #include "study/search/srch.h"
 #include "study/passages/ui/setranges_ui.h"
 #include "study/search/ui/wordwheel_ui.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 
 namespace Srch {
 

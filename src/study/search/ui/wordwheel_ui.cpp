@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
 #include "study/search/searchengine.h"

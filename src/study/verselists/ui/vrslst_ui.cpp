@@ -15,12 +15,12 @@
 #include <ctime>
 
 #include "engine/notes/notetext.h"
-#include "foundation/help.h"
-#include "foundation/startuplog.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/startuplog.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
-#include "foundation/vb.h"
+#include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "study/links/shellhooks.h"

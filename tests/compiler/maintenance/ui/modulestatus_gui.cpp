@@ -18,8 +18,8 @@
 #include <functional>
 
 #include "compiler/maintenance/ui/modulestatus.h"
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "support/catalogue_support.h"

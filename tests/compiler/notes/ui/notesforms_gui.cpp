@@ -37,7 +37,7 @@
 #include "engine/enginestate.h"
 #include "engine/notes/notes.h"
 #include "engine/notes/notetext.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"

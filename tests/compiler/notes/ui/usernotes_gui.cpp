@@ -37,7 +37,7 @@
 #include "engine/notes/notes.h"
 #include "engine/notes/notetext.h"
 #include "engine/text/callayer.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "support/compiledkjvsandbox.h"

@@ -19,7 +19,7 @@
 #include "editor/window/groups.h"
 #include "editor/window/operations.h"
 #include "editor/window/ui/vrneditor.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/vrntypes.h"
 #include "support/editormessages.h"

@@ -17,7 +17,7 @@
 #include "editor/editor.h"
 #include "editor/editorshell.h"
 #include "foundation/common.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/messagebox_qt.h"
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"

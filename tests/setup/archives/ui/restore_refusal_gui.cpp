@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "platform/qt/modalrunner.h"
 #include "setup/archives/archive.h"
 #include "setup/archives/ui/archivedialogs.h"

@@ -23,7 +23,7 @@
 #include "setup/cd/cdtools_support.h"
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/mediahooks.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "foundation/installplace.h"
-#include "foundation/winsys_system.h"
+#include "foundation/config/installplace.h"
+#include "foundation/system/winsys_system.h"
 #include "platform/inistore.h"
 #include "shell/automation/ui/csrv.h"
 #include "support/sandbox.h"

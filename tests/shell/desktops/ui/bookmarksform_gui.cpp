@@ -20,9 +20,9 @@
 #include <fstream>
 #include <functional>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/documents/childwin.h"

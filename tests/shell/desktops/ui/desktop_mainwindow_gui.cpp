@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "shell/desktops/desktop.h"
 #include "shell/desktops/desktop_support.h"
 #include "shell/desktops/desktopfiles.h"

@@ -20,9 +20,9 @@
 #include <fstream>
 #include <functional>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
-#include "foundation/winsys_files.h"
+#include "foundation/files/winsys_files.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/desktops/desktop_support.h"
 #include "shell/mainwindow/mainstate.h"

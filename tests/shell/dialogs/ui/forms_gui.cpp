@@ -21,8 +21,8 @@
 #include <functional>
 #include <set>
 
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QListWidget>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"

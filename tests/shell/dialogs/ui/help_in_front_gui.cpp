@@ -25,7 +25,7 @@
 #include <vector>
 #include <string>
 
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "platform/hooks.h"
 #include "platform/qt/helpviewer_qt.h"
 #include "platform/qt/modalrunner.h"

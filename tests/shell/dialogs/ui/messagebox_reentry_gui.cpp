@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 #include "platform/qt/modalrunner.h"

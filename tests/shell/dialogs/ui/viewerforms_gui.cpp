@@ -21,8 +21,8 @@
 #include <functional>
 #include <set>
 
-#include "foundation/configur.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"

@@ -22,8 +22,8 @@
 #include <functional>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"

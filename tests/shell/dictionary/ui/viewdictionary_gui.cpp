@@ -23,7 +23,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/dictionary.h"
 #include "engine/links/mediahooks.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/documents/childwin.h"

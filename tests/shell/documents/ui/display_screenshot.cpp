@@ -20,7 +20,7 @@
 #include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
 #include "engine/text/passagelist.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

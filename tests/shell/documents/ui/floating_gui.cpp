@@ -29,7 +29,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
-#include "foundation/help.h"
+#include "foundation/messages/help.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/windowservices_qt.h"
 #include "platform/qt/richbox.h"

@@ -29,9 +29,9 @@
 #include <memory>
 
 #include "engine/text/callayer.h"
-#include "foundation/errors.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

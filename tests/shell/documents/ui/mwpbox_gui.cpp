@@ -17,7 +17,7 @@
 #include "engine/links/htcommon.h"
 #include "engine/notes/noterich.h"
 #include "engine/text/markup.h"
-#include "foundation/configur.h"
+#include "foundation/config/configur.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/htstrings.h"

@@ -28,7 +28,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/notes/noterich.h"
 #include "foundation/vrntypes.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/hooks_ext.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

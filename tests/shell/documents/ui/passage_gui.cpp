@@ -17,7 +17,7 @@
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 #include "platform/qt/modalrunner.h"

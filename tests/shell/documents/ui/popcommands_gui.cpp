@@ -32,7 +32,7 @@
 #include "engine/text/callayer.h"
 #include "foundation/dlltypes.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

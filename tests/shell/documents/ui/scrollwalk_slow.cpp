@@ -18,8 +18,8 @@
 
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
-#include "foundation/winsys_gui.h"
+#include "foundation/config/windowtabs.h"
+#include "foundation/system/winsys_gui.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"

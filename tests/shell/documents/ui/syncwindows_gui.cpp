@@ -24,7 +24,7 @@
 #include "engine/links/modresources.h"
 #include "engine/text/callayer.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"
 #include "shell/documents/childwin.h"

@@ -11,7 +11,7 @@
 
 #include "editor/editor.h"
 #include "editor/window/ui/vrneditor.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "setup/maintenance/maintenancehooks.h"
 #include "shell/documents/htstrings.h"

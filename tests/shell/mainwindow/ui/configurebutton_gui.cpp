@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <set>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"

@@ -31,9 +31,9 @@
 
 #include "editor/spelling/spelldict.h"
 #include "engine/versions/charsetnames.h"
-#include "foundation/configur.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/windowservices_qt.h"

@@ -21,9 +21,9 @@
 
 #include <set>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/uitext.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/mainstate.h"

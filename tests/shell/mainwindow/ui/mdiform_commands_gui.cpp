@@ -19,8 +19,8 @@
 #include <set>
 
 #include "engine/catalogue/biblectl.h"
-#include "foundation/msgs.h"
-#include "foundation/startuplog.h"
+#include "foundation/messages/msgs.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/drives.h"

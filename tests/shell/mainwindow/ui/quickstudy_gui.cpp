@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/childwin.h"
 #include "shell/mainwindow/keyrtns.h"

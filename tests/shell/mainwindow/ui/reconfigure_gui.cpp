@@ -22,10 +22,10 @@
 #include <fstream>
 #include <functional>
 
-#include "foundation/configur.h"
-#include "foundation/help.h"
-#include "foundation/inifile.h"
-#include "foundation/msgs.h"
+#include "foundation/config/configur.h"
+#include "foundation/messages/help.h"
+#include "foundation/config/inifile.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_ext.h"

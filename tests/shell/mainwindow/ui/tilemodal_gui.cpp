@@ -13,7 +13,7 @@
 #include "editor/editor.h"
 #include "editor/editorshell.h"
 #include "editor/window/ui/vrneditor.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <memory>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "shell/mainwindow/arrange.h"
 #include "shell/documents/htstrings.h"

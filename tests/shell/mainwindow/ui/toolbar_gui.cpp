@@ -22,7 +22,7 @@
 
 #include <filesystem>
 
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formrules.h"
 #include "foundation/ui/setbuttons.h"
 #include "shell/documents/childwin.h"

@@ -22,7 +22,7 @@
 #include <functional>
 #include <map>
 
-#include "foundation/startuplog.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/modalrunner.h"
 #include "platform/qt/richbox.h"

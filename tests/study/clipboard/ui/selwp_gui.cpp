@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "foundation/help.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/help.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "platform/qt/modalrunner.h"
 #include "study/clipboard/clpbrd.h"

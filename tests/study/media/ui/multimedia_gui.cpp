@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "engine/links/mediahooks.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
 #include "platform/media.h"

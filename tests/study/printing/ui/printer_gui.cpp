@@ -32,7 +32,7 @@
 #include "foundation/dlltypes.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/vrntypes.h"
-#include "foundation/windowtabs.h"
+#include "foundation/config/windowtabs.h"
 #include "platform/qt/modalrunner.h"
 #include "shell/documents/childwin.h"
 #include "shell/documents/htstrings.h"

@@ -24,7 +24,7 @@
 #include "engine/enginestate.h"
 #include "engine/search/callsearch.h"
 #include "engine/text/callayer.h"
-#include "foundation/msgs.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks_shell.h"
 #include "platform/qt/modalrunner.h"

@@ -1,0 +1,5 @@
+#include "foundation/config/windowtabs.h"
+
+TStringList gWindowTabModules;
+
+void ResetWindowTabModules() { gWindowTabModules.clear(); }

@@ -1,6 +1,0 @@
-#include "foundation/spellfolders.h"
-
-#include "foundation/vrntypes.h"
-
-std::string GetSystemSpellDictionaryPath() { return gProgramPath + "SpellSys/"; }
-std::string GetUserSpellDictionaryPath() { return gUserDataPath + "SpellUsr/"; }

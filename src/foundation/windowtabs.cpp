@@ -1,5 +1,0 @@
-#include "foundation/windowtabs.h"
-
-TStringList gWindowTabModules;
-
-void ResetWindowTabModules() { gWindowTabModules.clear(); }
