@@ -68,21 +68,14 @@ namespace {
 // Recovered/<file name>-<date and time>.txt, never over an earlier one; "" when it cannot be
 // written.
 std::string KeepRecoveryCopy(const TWorkSpace& ws, const std::string& title) {
-  if (gUserDataPath.empty()) return "";
-  const std::string folder = plat::ResolvePath(gUserDataPath + kRecoveredFolder);
-  if (folder.empty() || (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)) return "";
+  const std::string folder = RecoveredFolder();
+  if (folder.empty()) return "";
   std::string name = ws.FileName.substr(ws.FileName.find_last_of('/') + 1);
   if (name.empty()) name = title;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   if (name.size() > 64) name.resize(64);
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  const std::string stem = (folder.back() == '/' ? folder : folder + "/") + name + "-" + stamp;
+  const std::string stem = folder + name + "-" + RecoveryStamp(std::time(nullptr));
   std::string path = stem + ".txt";
   struct stat st;
   for (int i = 2; ::lstat(path.c_str(), &st) == 0; ++i) {

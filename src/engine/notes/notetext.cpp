@@ -420,15 +420,6 @@ std::string FileNamePart(const std::string& text) {
   return out.empty() ? std::string("Notes") : out;
 }
 
-std::string DateTimeForName(std::time_t when) {
-  std::tm t{};
-  localtime_r(&when, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  return text;
-}
-
 std::string ForMessage(const std::string& path) { return plat::Utf8ToCodePageForDisplay(path); }
 
 }  // namespace
@@ -439,11 +430,27 @@ namespace {
 constexpr const char* kKeptList = "Kept.Lst";
 }  // namespace
 
-void NoteKeptWork(const std::string& path) {
-  if (gUserDataPath.empty() || path.empty()) return;
+std::string RecoveredFolder() {
+  if (gUserDataPath.empty()) return "";
   const std::string folder = plat::ResolvePath(gUserDataPath + kRecoveredFolder);
-  if (folder.empty() || (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)) return;
-  const std::string list = (folder.back() == '/' ? folder : folder + "/") + kKeptList;
+  if (folder.empty() || (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)) return "";
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string RecoveryStamp(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+void NoteKeptWork(const std::string& path) {
+  if (path.empty()) return;
+  const std::string folder = RecoveredFolder();
+  if (folder.empty()) return;
+  const std::string list = folder + kKeptList;
   std::string text;
   if (File_Exists(list)) {
     TStringList lines;
@@ -477,7 +484,7 @@ bool RecoverNoteTextBuffer() {
   const std::string module = FileNamePart(gEditedModule.empty() ? "Notes" : gEditedModule);
   const std::string note = gEditedNote.empty() ? FmtDec(std::max<TInt>(0, b.FirstNote)) : gEditedNote;
   const std::string stem =
-      (folder.back() == '/' ? folder : folder + "/") + module + "-" + note + "-" + DateTimeForName(Now());
+      (folder.back() == '/' ? folder : folder + "/") + module + "-" + note + "-" + RecoveryStamp(Now());
   // An earlier recovery is never replaced (File_Exists also sees a case variant).
   std::string path = stem + ".txt";
   for (int i = 2; File_Exists(path); ++i) {

@@ -105,6 +105,10 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, TInt note, const TVerse
 bool NoteTextFlushNoteBuffer();
 // The folder of recovery files, in the user data folder.
 inline constexpr const char* kRecoveredFolder = "Recovered/";
+// That folder's path with its "/", made when missing; empty when there is none to be had.
+std::string RecoveredFolder();
+// A date and time for a recovery file's name: "YYYYMMDD-hhmmss", local time.
+std::string RecoveryStamp(std::time_t when);
 // What a shutdown that asked nothing (a logout, SIGTERM) kept for the user, named once at the
 // next start: each path is added to Recovered/Kept.Lst; TakeKeptWork answers the paths and
 // removes the list.

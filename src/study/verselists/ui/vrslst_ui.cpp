@@ -42,15 +42,9 @@ void TVerseLst::reject() {
   const TVerseListArray& working = model_.Working();
   // A signal ending the program answers the open forms Cancel: what was typed is kept.
   const bool signalled = qApp != nullptr && qApp->property("vrnEndingBySignal").toBool();
-  if (signalled && !gUserDataPath.empty() && Study::ListCount(working) > 0 && working != atShow_) {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
-    const std::string path = gUserDataPath + kRecoveredFolder + "VerseList-" + stamp + ".Lst";
-    if (::mkdir((gUserDataPath + kRecoveredFolder).c_str(), 0777) == 0 || errno == EEXIST) {
+  if (signalled && Study::ListCount(working) > 0 && working != atShow_) {
+    if (const std::string folder = RecoveredFolder(); !folder.empty()) {
+      const std::string path = folder + "VerseList-" + RecoveryStamp(std::time(nullptr)) + ".Lst";
       if (VLForm::VLPut(path, false, "", working)) {
         StartupLog("VerseLst: the verse list being edited was kept in " + path);
         NoteKeptWork(path);
