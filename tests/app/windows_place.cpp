@@ -384,6 +384,31 @@ TEST_F(TWindowsOnX, FormsShowTheirTextsWhole) {
   }
 }
 
+// Each form's controls inside their frames: the radio buttons of Verses To Clipboard, Export
+// Verse List and Print's output page inside their groups below the title, their texts whole,
+// the tab rows of Selection Preferences and Create User Material without scrolling, and Create
+// User Material's labels a line of its font high (before, the buttons lay over their groups'
+// frames and titles, the two tab rows scrolled and the labels were cut at their foot). The
+// Preferences' colour objects are pictured here; customise_gui checks them.
+TEST_F(TWindowsOnX, FormsHoldTheirControlsInsideTheirFrames) {
+  PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
+  o.shots = vrntest::ScreenshotFolder("windows/frames");
+  const auto menu = [](int item, const std::string& rest) { return "menu:" + std::to_string(item) + " " + rest; };
+  const std::vector<std::string> steps = {"desktop:Forms",
+                                          menu(miExportVerses, "escape"),
+                                          menu(miExportVerseList, "escape"),
+                                          menu(miPrint, "click=OutputOptions escape"),
+                                          menu(miLibrarySelectionPreferences, "escape"),
+                                          menu(miToolsCreateUserMaterial, "click=AdvancedOptions escape"),
+                                          menu(miToolsCustomise, "click=Colours escape")};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_NE(done[i].modals, std::vector<std::string>{}) << done[i].text;
+    EXPECT_EQ(done[i].clipped, std::vector<std::string>{}) << done[i].text;
+  }
+}
+
 // A desktop session on a screen 800 pixels wide and high.
 class TWindowsOnSmallScreen : public TWindowsOnX {
  protected:

@@ -487,8 +487,11 @@ void CentreForm(QWidget& form) {
   MoveFrameTo(form, r.left, r.top);
 }
 
-int FitTabRow(QWidget& form, QTabWidget& pages) {
-  const int grow = pages.tabBar()->sizeHint().width() + 4 - pages.width();
+namespace {
+// Widens the row (a page control or a bare tab bar), and the form by as much, until the tab
+// bar's tabs fit.
+int FitRow(QWidget& form, QWidget& pages, const QTabBar& bar) {
+  const int grow = bar.sizeHint().width() + 4 - pages.width();
   if (grow <= 0) return 0;
   // The wider form is the size the main window holds it at from now on: held at the old one,
   // it would be put back narrower than its pages.
@@ -502,6 +505,14 @@ int FitTabRow(QWidget& form, QTabWidget& pages) {
   if (kept) gHost->RememberResizeForm(&form);
   CentreForm(form);
   return grow;
+}
+}  // namespace
+
+int FitTabRow(QWidget& form, QTabWidget& pages) { return FitRow(form, pages, *pages.tabBar()); }
+int FitTabRow(QWidget& form, QTabBar& tabs) {
+  // No page control sizes a bar of its own: it takes the height of its tabs too.
+  tabs.resize(tabs.width(), std::max(tabs.height(), tabs.sizeHint().height()));
+  return FitRow(form, tabs, tabs);
 }
 
 void MoveFrameTo(QWidget& window, int left, int top) {

@@ -163,6 +163,8 @@ void CentreForm(QWidget& form);
 // width, now the wider one), until the tab row shows every tab whole in the font it has; a
 // form that grew is centred again. Returns the pixels it grew by.
 int FitTabRow(QWidget& form, QTabWidget& pages);
+// The same for a tab bar of its own, which also takes its tabs' height.
+int FitTabRow(QWidget& form, QTabBar& tabs);
 // Puts a top-level window's frame (its title bar's corner) at the point. Before the window
 // manager has reported the frame Qt takes the point for the client's, and the window would
 // sit a title bar higher than asked.

@@ -55,8 +55,9 @@ QPushButton* Button(QWidget* parent, const char* name, int x, int y, int width, 
   return b;
 }
 
+// A label beside a box a line high: as tall as a line of the form's font, level with the box.
 QLabel* Label(QWidget* parent, const char* name, int x, int y, int width) {
-  return Place(new TStaticText(parent), name, x, y, width, 16);
+  return Place(new TStaticText(parent), name, x, y - 3, width, 22);
 }
 
 std::string Text(const QLineEdit* e) { return ToCodePage(e->text()); }
@@ -168,12 +169,13 @@ TCreateNotes::TCreateNotes(QWidget* parent) : QDialog(parent) {
   LanguageLab = Label(p, "LanguageLab", 12, 290, 150);
   Language = Place(new QComboBox(p), "Language", 170, 286, 260, 24);
   RadixLab = Place(new QGroupBox(p), "RadixLab", 446, 8, 160, 238);
-  Radix250 = Place(new QRadioButton(RadixLab), "Radix250", 12, 26, 130, 22);
-  Radix50 = Place(new QRadioButton(RadixLab), "Radix50", 12, 60, 130, 22);
-  Radix25 = Place(new QRadioButton(RadixLab), "Radix25", 12, 94, 130, 22);
-  Radix12 = Place(new QRadioButton(RadixLab), "Radix12", 12, 128, 130, 22);
+  // The group's buttons sit below its title, clear of its frame.
+  Radix250 = Place(new QRadioButton(RadixLab), "Radix250", 12, 30, 130, 22);
+  Radix50 = Place(new QRadioButton(RadixLab), "Radix50", 12, 63, 130, 22);
+  Radix25 = Place(new QRadioButton(RadixLab), "Radix25", 12, 96, 130, 22);
+  Radix12 = Place(new QRadioButton(RadixLab), "Radix12", 12, 129, 130, 22);
   Radix5 = Place(new QRadioButton(RadixLab), "Radix5", 12, 162, 130, 22);
-  Radix4 = Place(new QRadioButton(RadixLab), "Radix4", 12, 196, 130, 22);
+  Radix4 = Place(new QRadioButton(RadixLab), "Radix4", 12, 195, 130, 22);
 
   // Utilities.
   p = UtilityOptions;
@@ -403,6 +405,9 @@ void TCreateNotes::FormShow() {
   ShutDownAllDatabases();
   StatusUpDt->setVisible(false);
   SetFormDefaults(*this);
+  // The buttons keep their place at the right edge of a form the tab row widened.
+  if (const int grow = FitTabRow(*this, *PageControl); grow > 0)
+    for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow, b->y());
 }
 
 void TCreateNotes::LoadAssociatedModuleVersions(std::uint8_t code) {

@@ -382,6 +382,17 @@ void TCustomise::FormShow() {
     b->setGeometry(left, b->y(), std::max(b->width(), need), b->height());
     left = b->x() + b->width() + 8;
   }
+  // The colour objects' list as wide as its longest row in its font (it scrolls no row
+  // sideways); the sample keeps its right edge and takes what is left.
+  int rowWidth = 0;
+  for (int i = 0; i < ColourObjects->count(); ++i)
+    rowWidth = std::max(rowWidth, ColourObjects->fontMetrics().horizontalAdvance(ColourObjects->item(i)->text()));
+  if (const int need = rowWidth + 2 * ColourObjects->frameWidth() + 12; need > ColourObjects->width()) {
+    const int right = ColourSample->geometry().right();
+    ColourObjects->resize(need, ColourObjects->height());
+    const int left = ColourObjects->geometry().right() + 11;
+    ColourSample->setGeometry(left, ColourSample->y(), right - left + 1, ColourSample->height());
+  }
   PaintSample();
   // A dictionary the editor page shows chosen for a user who never chose one is the choice
   // OK stores.

@@ -167,8 +167,9 @@ QRect ShownPart(const QWidget& w, const QWidget& form) {
 // Reports each text of a form's own the user cannot read whole where it is shown, as
 // `VRN_TEST_CLIPPED: <form> | <control> | <text>`: a label's (a wrapping one by the height
 // its text needs at its width), a check box's or radio button's beside its indicator, a push
-// button's, and a tab row whose tabs do not fit beside each other; and each of these cut off
-// by a parent, the form's edge or the screen's. A form (its frame) not on the screen's work
+// button's, and a tab row whose tabs do not fit beside each other; each of these cut off
+// by a parent, the form's edge or the screen's; and a control of a group lying over the
+// group's frame or title. A form (its frame) not on the screen's work
 // area whole is reported with its caption.
 void CheckClippedTexts(const QWidget& form, const std::string& name) {
   const auto say = [&](const QWidget& w, const QString& text) {
@@ -206,6 +207,15 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
     else
       needed += 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
     if (needed > b->width() || fm.height() > b->height()) say(*b, b->text());
+  }
+  // A group's controls lie inside its frame, below its title.
+  for (const QGroupBox* g : form.findChildren<QGroupBox*>()) {
+    if (!g->isVisible()) continue;
+    for (const QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!c->isVisible() || c->isWindow() || g->contentsRect().contains(c->geometry())) continue;
+      const auto* b = qobject_cast<const QAbstractButton*>(c);
+      say(*c, b ? b->text() : c->objectName());
+    }
   }
   for (const QTabBar* t : form.findChildren<QTabBar*>()) {
     if (!t->isVisible() || t->count() == 0) continue;
@@ -672,12 +682,19 @@ class EnterModalRunner final : public plat::ModalRunner {
       RunFormActions(dialog, name, actions);
       if (!guard || !guard->isVisible()) return;
     }
+    const bool clicked = !gStepClicks.empty();
     for (const std::string& control : std::vector<std::string>(std::move(gStepClicks))) {
       ClickInto(dialog, control, name);
       if (!guard || !guard->isVisible()) return;
       CheckFormShown(dialog, name, " (after a click on " + control + ")");
     }
     gStepClicks.clear();
+    // What the clicks showed (another page) is checked and pictured too.
+    if (clicked && guard && guard->isVisible()) {
+      Settle(20);
+      CheckClippedTexts(dialog, name);
+      if (!gStepName.empty()) ::SaveTestShot(dialog, ShotName(gStepName) + "-" + name + "-clicked");
+    }
     vrntiming::SettleShown(dialog);
     QPointer<QWidget> target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
     const bool escape = gEscapeModals > 0 || gStepEscape || gStepModals > kRunawayModals;

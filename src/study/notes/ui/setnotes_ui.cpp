@@ -99,6 +99,15 @@ void TSelectNotes::FormShow() {
   SetFormDefaults(*this);
   // The form defaults leave the tab's caption of the multiple-selection button alone.
   SetText(CmdSelectItems, model_.CmdSelectItems);
+  // The form as wide as its tab row: the prompts and lists take the width, the buttons keep
+  // their spacing across it.
+  if (const int grow = FitTabRow(*this, *SelectItem); grow > 0) {
+    for (QWidget* w : std::initializer_list<QWidget*>{NtsPrompt, NtsList, DefaultNoteSetLab, DefaultNoteSet})
+      w->resize(w->width() + grow, w->height());
+    CmdSelectAll->move(CmdSelectAll->x() + grow / 2, CmdSelectAll->y());
+    CmdClearAll->move(CmdClearAll->x() + grow, CmdClearAll->y());
+    for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow / 2, b->y());
+  }
 }
 
 void TSelectNotes::SelectItemChange(int tab) {
@@ -124,7 +133,7 @@ void TSelectNotes::ShowModel() {
   DefaultNoteSet->setEnabled(shown);
   DefaultNoteSetLab->setVisible(shown);
   DefaultNoteSetLab->setEnabled(shown);
-  NtsList->setGeometry(8, kListTop, 424, shown ? listHeight_ : kDefaultTop + kDefaultHeight - kListTop);
+  NtsList->setGeometry(8, kListTop, NtsList->width(), shown ? listHeight_ : kDefaultTop + kDefaultHeight - kListTop);
 
   NtsList->clear();
   for (const SetNotes::TItem& item : model_.Nts) {

@@ -91,13 +91,14 @@ TPrinter::TPrinter(QWidget* parent) : QDialog(parent) {
   P_CopiesSpin->setRange(1, 999);
   P_CopiesSpin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   P_CopiesLab->setBuddy(P_Copies);
+  // The group's controls sit below its title, clear of its frame.
   P_Destination = Make<QGroupBox>(OutputOptions, "P_Destination", {12, 48, 472, 150});
-  P_WindowsPrinter = Make<QRadioButton>(P_Destination, "P_WindowsPrinter", {12, 24, 440, 22});
-  P_Clipboard = Make<QRadioButton>(P_Destination, "P_Clipboard", {12, 50, 440, 22});
-  P_FileOutput = Make<QRadioButton>(P_Destination, "P_FileOutput", {12, 76, 440, 22});
-  P_FileLab = Make<TStaticText>(P_Destination, "P_FileLab", {12, 110, 90, 20});
-  P_File = Combo(P_Destination, "P_File", {104, 108, 260, 24});
-  CmdBrowse = Make<QPushButton>(P_Destination, "CmdBrowse", {370, 107, 90, 26});
+  P_WindowsPrinter = Make<QRadioButton>(P_Destination, "P_WindowsPrinter", {12, 30, 440, 22});
+  P_Clipboard = Make<QRadioButton>(P_Destination, "P_Clipboard", {12, 56, 440, 22});
+  P_FileOutput = Make<QRadioButton>(P_Destination, "P_FileOutput", {12, 82, 440, 22});
+  P_FileLab = Make<TStaticText>(P_Destination, "P_FileLab", {12, 116, 90, 20});
+  P_File = Combo(P_Destination, "P_File", {104, 114, 260, 24});
+  CmdBrowse = Make<QPushButton>(P_Destination, "CmdBrowse", {370, 113, 90, 26});
   CmdBrowse->setText("...");
   P_FileLab->setBuddy(P_File);
   P_TwoColumnsUp = Make<QCheckBox>(OutputOptions, "P_TwoColumnsUp", {12, 210, 230, 22});

@@ -40,7 +40,7 @@ std::string FolderOf(const std::string& path) {
 TVL::TVL(const void* caller, bool exportMode, QWidget* parent)
     : QDialog(parent), caller_(caller), export_(exportMode), helpTopic_(exportMode ? kExportHelp : kImportHelp) {
   setObjectName("VL");
-  resize(460, 176);
+  resize(460, 198);
   LabVLFileName = Make<TStaticText>(this, "LabVLFileName", {12, 12, 330, 20});
   VLFileName = Make<QComboBox>(this, "VLFileName", {12, 34, 340, 26});
   VLFileName->setEditable(true);
@@ -48,13 +48,14 @@ TVL::TVL(const void* caller, bool exportMode, QWidget* parent)
   LabVLFileName->setBuddy(VLFileName);
   CmdBrowse = Make<QPushButton>(this, "CmdBrowse", {360, 33, 88, 28});
   CmdBrowse->setText("...");
-  VL_Action = Make<QGroupBox>(this, "VL_Action", {12, 68, 436, 62});
-  VL_Append = Make<QRadioButton>(VL_Action, "VL_Append", {12, 18, 410, 20});
-  VL_Replace = Make<QRadioButton>(VL_Action, "VL_Replace", {12, 38, 410, 20});
+  // The group's buttons sit below its title, clear of its frame.
+  VL_Action = Make<QGroupBox>(this, "VL_Action", {12, 68, 436, 84});
+  VL_Append = Make<QRadioButton>(VL_Action, "VL_Append", {12, 30, 410, 22});
+  VL_Replace = Make<QRadioButton>(VL_Action, "VL_Replace", {12, 54, 410, 22});
   VL_Append->setChecked(true);
-  CmdOk = Make<QPushButton>(this, "CmdOk", {100, 140, 80, 28});
-  CmdExit = Make<QPushButton>(this, "CmdExit", {190, 140, 80, 28});
-  CmdHelp = Make<QPushButton>(this, "CmdHelp", {280, 140, 80, 28});
+  CmdOk = Make<QPushButton>(this, "CmdOk", {100, 162, 80, 28});
+  CmdExit = Make<QPushButton>(this, "CmdExit", {190, 162, 80, 28});
+  CmdHelp = Make<QPushButton>(this, "CmdHelp", {280, 162, 80, 28});
   CmdOk->setText("OK");
   CmdExit->setText("Exit");
   CmdHelp->setText("Help");

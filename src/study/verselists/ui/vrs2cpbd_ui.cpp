@@ -36,7 +36,7 @@ constexpr int kCaptionMessage = 247, kHelpTopic = 134, kMsgInvalidVerseReference
 
 TExport2ClipBoard::TExport2ClipBoard(QWidget* parent) : QDialog(parent) {
   setObjectName("Export2ClipBoard");
-  resize(520, 380);
+  resize(520, 398);
   VerseReferenceLab = Make<TStaticText>(this, "VerseReferenceLab", {12, 12, 300, 20});
   VerseReference = Make<QComboBox>(this, "VerseReference", {12, 34, 370, 26});
   VerseReference->setEditable(true);
@@ -54,13 +54,14 @@ TExport2ClipBoard::TExport2ClipBoard(QWidget* parent) : QDialog(parent) {
   CopyIncludeFootnotes = Make<QCheckBox>(this, "CopyIncludeFootnotes", {284, 188, 224, 22});
   CopyIncludeVariants = Make<QCheckBox>(this, "CopyIncludeVariants", {284, 212, 224, 22});
   CopyInParagraphMode = Make<QCheckBox>(this, "CopyInParagraphMode", {284, 236, 224, 22});
-  CopyClipBoard = Make<QGroupBox>(this, "CopyClipBoard", {12, 288, 496, 44});
-  CopyRTFMode = Make<QRadioButton>(CopyClipBoard, "CopyRTFMode", {12, 18, 230, 22});
-  CopyTextMode = Make<QRadioButton>(CopyClipBoard, "CopyTextMode", {254, 18, 230, 22});
+  // The group's buttons sit below its title, clear of its frame.
+  CopyClipBoard = Make<QGroupBox>(this, "CopyClipBoard", {12, 288, 496, 62});
+  CopyRTFMode = Make<QRadioButton>(CopyClipBoard, "CopyRTFMode", {12, 30, 230, 22});
+  CopyTextMode = Make<QRadioButton>(CopyClipBoard, "CopyTextMode", {254, 30, 230, 22});
   CopyRTFMode->setChecked(true);
-  CmdCopy = Make<QPushButton>(this, "CmdCopy", {150, 342, 80, 28});
-  CmdExit = Make<QPushButton>(this, "CmdExit", {240, 342, 80, 28});
-  CmdHelp = Make<QPushButton>(this, "CmdHelp", {330, 342, 80, 28});
+  CmdCopy = Make<QPushButton>(this, "CmdCopy", {150, 360, 80, 28});
+  CmdExit = Make<QPushButton>(this, "CmdExit", {240, 360, 80, 28});
+  CmdHelp = Make<QPushButton>(this, "CmdHelp", {330, 360, 80, 28});
   CmdExit->setText("Exit");
   CmdHelp->setText("Help");
   CmdCopy->setDefault(true);

@@ -20,6 +20,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -331,6 +332,15 @@ TEST_F(CustomiseGui, EveryPageIsFilledFromTheFieldsAndOptionsAndExitKeepsThem) {
     EXPECT_EQ(QColor(d.ColourSample->pixmap().toImage().pixel(2, 2)), QColor(0xFF, 0xFF, 0xE1))
         << "the sample on kind 0's background";
     ExpectLaidOut(*d.Colours, "Colours");
+    // Each colour object shown whole: its text within its row less the view's text margins
+    // (before, two were cut to "Cross references and s...").
+    const int margins = 2 * (d.ColourObjects->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int i = 0; i < d.ColourObjects->count(); ++i) {
+      const QListWidgetItem* row = d.ColourObjects->item(i);
+      EXPECT_LE(d.ColourObjects->fontMetrics().horizontalAdvance(row->text()) + margins,
+                d.ColourObjects->visualItemRect(row).width())
+          << row->text().toStdString();
+    }
     Shoot(d, "customise-5-colours");
 
     Page(d, 6);
