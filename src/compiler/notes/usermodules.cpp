@@ -432,6 +432,9 @@ bool RenameNoteModule(const std::string& oldName, const std::string& newName, co
   if (!SaveCatalogue(userDataFolder)) {
     SaveNotesCtl(newControl, record);
     setEntry(newName, oldName, path);
+    // A save that failed part way may have replaced some of the catalogue's files: the old
+    // entry is written again, so the files on disk name the module as it still is.
+    SaveCatalogue(userDataFolder);
     return undo();
   }
   if (gRenameToolBarCommands) gRenameToolBarCommands(oldName, newName);

@@ -280,7 +280,7 @@ void CmdObsoleteClick(TTestVorlanHelpsForm& form, const std::function<void()>& p
   int number = 0;
   for (const fs::path& p : sources) {
     const fs::path rel = p.lexically_relative(root);
-    if (rel.parent_path() == fs::path("src/foundation") && CompareFileName(rel.stem().string(), "msgs") == 0) continue;
+    if (rel.parent_path() == fs::path("src/foundation/messages") && CompareFileName(rel.stem().string(), "msgs") == 0) continue;
     texts.push_back(ReadAll(p));
     joined += texts.back();
     joined += '\n';

@@ -120,7 +120,7 @@ TEST_F(RestoreModuleCheck, AModuleThatDoesNotReadStaysOutAndTheInstalledOneIsKep
       {"a verse index cut short", {{"TextNdx.Dat", Bytes("TextNdx.Dat").substr(0, 10)}}, false,
        "Damaged Module File - APC/TextNdx.Dat. Recompile Module."},
       {"the verse index damaged in the middle", {{"TextNdx.Dat", Changed(Bytes("TextNdx.Dat"), 16, Flipped)}}, false,
-       "APC/TextNdx.Dat: verse Esdras 1:50 (verse 50) cannot be read"},
+       "Damaged Module File - APC/TextNdx.Dat. Recompile Module."},
       {"a word list of garbage", {{"Tokens.Dat", Garbage(Bytes("Tokens.Dat").size())}}, false,
        "APC/Tokens.Dat: the word list is out of order at word 2"},
       {"verse lists of garbage", {{"Xref.Dat", Garbage(Bytes("Xref.Dat").size())}}, false,

@@ -33,7 +33,7 @@ std::vector<std::string> ProgramSources() {
     if (!e.is_regular_file()) continue;
     const fs::path& p = e.path();
     if (p.extension() != ".cpp" && p.extension() != ".h") continue;
-    if (p.parent_path() == root / "foundation" && p.stem() == "msgs") continue;
+    if (p.parent_path() == root / "foundation" / "messages" && p.stem() == "msgs") continue;
     texts.push_back(ReadAll(p));
   }
   return texts;
