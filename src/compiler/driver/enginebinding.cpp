@@ -64,7 +64,8 @@ void OpenCatalogue(const std::string& userDataFolder) {
   CloseCatalogue();
   gUserDataPath = userDataFolder;
   gBibleCtl = new TBibleCtl;
-  gBibleCtl->FileLoad(userDataFolder);
+  // The tools discover no modules: a catalogue without a Bible version keeps the ones it lists.
+  gBibleCtl->FileLoad(userDataFolder, false);
   InstallCatalogueQueries();
   InstallDataSetSelector();
   toolHooks().engine = std::make_unique<CatalogueEngine>();

@@ -247,7 +247,10 @@ class TBibleCtl {
 
   // ---- Catalogue files -----------------------------------------------------------------------
   // Loads Bible.Ext and Bible.Ctl of the folder, repairs, rebuilds the look-up structures.
-  void FileLoad(const std::string& folder);
+  // A catalogue the next start is to rebuild (no Bible version, or asked for) has its modules
+  // on the program drive and in the user data folder made inactive, for module discovery to
+  // find again; a caller that discovers nothing (the command-line tools) keeps them.
+  void FileLoad(const std::string& folder, bool inactivateForRebuild = true);
   // Writes the three files when dirty; Dirty is cleared only when all three are in place.
   bool FileSave(const std::string& folder);
   // Writes Bible.Ctl and Bible.Ext of the save order as the new files of a save (FileSave

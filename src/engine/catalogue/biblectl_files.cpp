@@ -373,7 +373,7 @@ bool TBibleCtl::FileSave(const std::string& folder) {
 
 // ---- Loading -----------------------------------------------------------------------------------------
 
-void TBibleCtl::FileLoad(const std::string& folder) {
+void TBibleCtl::FileLoad(const std::string& folder, bool inactivateForRebuild) {
   plat::Progress& progress = *plat::hooks().progress;
   progress.Begin(kCatalogueProgress, "FileLoad");
   progress.Status("Loading: " + folder + kCtl);
@@ -432,7 +432,7 @@ void TBibleCtl::FileLoad(const std::string& folder) {
   }
 
   if (!GetControlFileExists()) {
-    DeleteControlFile();
+    if (inactivateForRebuild) DeleteControlFile();
     SetCdRomPath("");
     SetCdDate("0000/00/00");
     SetHardDiskPath("");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/sandbox.h"
+#include "support/smallapocrypha.h"
 #include "support/toolrun.h"
 
 namespace {
@@ -104,6 +105,74 @@ TEST(VrnTools, TheErrorBudgetQuestionIsAnsweredNoUnlessContinuingIsAsked) {
     EXPECT_EQ(out.back(), "Process Completed");
     EXPECT_TRUE(fs::is_empty(root + "work"));
     EXPECT_TRUE(fs::is_empty(root + "dst"));  // a check writes no module files
+  }
+}
+
+// The tools discover no modules, so a catalogue they keep without a Bible version must keep
+// every module it lists from run to run, wherever the module was built: in the program
+// folder, in the user data folder, or elsewhere, and with the user data folder being the
+// program's own folder too. A copy of the tool with a program beside it ("../vrn/Vrn") makes
+// the sandbox's vrn/ its program folder.
+TEST(VrnTools, EveryBuildKeepsTheModulesTheCatalogueListsWhereverTheyWereBuilt) {
+  Sandbox box;
+  const std::string root = box.root();
+  const std::string apc = vrntest::BuildSmallApocrypha(root + "made/");
+  ASSERT_FALSE(apc.empty()) << Sandbox::Read(root + "made/apc/build.txt");
+  const std::string base = root + "made/apc/";
+  const std::string def = Sandbox::Read(base + "ctl/APC.def");
+  for (const char* name : {"APD", "APE"}) {
+    std::string text = def;
+    text.replace(text.find("ModuleShortTitle APC"), 20, std::string("ModuleShortTitle ") + name);
+    box.Write("made/apc/ctl/" + std::string(name) + ".def", text);
+  }
+  fs::create_directories(root + "tools");
+  fs::copy_file(kTool, root + "tools/vrn-tools");
+  box.Write("vrn/Vrn", "");
+  const std::string program = root + "vrn/";
+
+  struct Case {
+    std::string user;  // the --user-data folder
+    std::vector<std::string> paths;  // APC, APD, APE as the catalogue stores them
+  };
+  const std::vector<Case> cases = {
+      {program, {program + "APC", program + "APD", root + "elsewhere/APE"}},
+      {root + "user/", {"&hd\\APC", "&ud\\APD", root + "elsewhere/APE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    for (const char* f : {"Bible.Ctl", "Bible.Ext", "Zuvur.Evu"}) fs::remove(c.user + f);
+    const std::vector<std::pair<std::string, std::string>> builds = {
+        {"APC", program + "APC/"}, {"APD", c.user + "APD/"}, {"APE", root + "elsewhere/APE/"}};
+    for (const auto& [name, destination] : builds) {
+      fs::remove_all(destination);
+      fs::remove_all(base + "work");
+      fs::create_directories(base + "work");
+      std::vector<std::string> out;
+      ASSERT_EQ(RunTool({root + "tools/vrn-tools", "BuildModule", "--source", base + "src/", "--destination",
+                         destination, "--working", base + "work/", "--control", base + "ctl/", "--user-data", c.user,
+                         "--power-user", name},
+                        root + "out.txt", out),
+                0)
+          << name << ": " << Sandbox::Read(root + "out.txt");
+    }
+    std::vector<std::string> listed;
+    std::istringstream in(Sandbox::Read(c.user + "Zuvur.Evu"));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("&& NonStdBible ", 0) == 0) listed.push_back(line);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = builds[static_cast<std::size_t>(i)].first;
+      expected.push_back("&& NonStdBible " + name + " English English Binary 0 \"" + c.paths[static_cast<std::size_t>(i)] +
+                         "\" \"Small Apocrypha\" \"*\" XlateOff N Ansi \"*\" 0 0 \"*\" 0 0 0 \"DATE\" \"" + name + "\" 0 \"*\" \"*\"");
+    }
+    // The build date is today's.
+    for (std::string& line : listed) {
+      const std::size_t at = line.find(" 0 0 0 \"");
+      if (at != std::string::npos) line.replace(at + 8, 10, "DATE");
+    }
+    EXPECT_EQ(listed, expected);
   }
 }
 
