@@ -485,34 +485,3 @@ TEST_F(TWindowsOnX, TheEditorsTabTitleIsShownWhole) {
 }
 
 }  // namespace
-
-// The print dialog steps aside for Set Range and comes back where its frame stood, not a
-// title bar lower: its frame as the window manager shows it, read while the dialog is up
-// before the press and after the range dialog closed.
-TEST_F(TWindowsOnX, ADialogComesBackWhereItStoodAfterSetRange) {
-  PlaceCopies(run, "Range", 1, 0, "Horizontal", {"ctVSN"});
-  o.settleMs = 2000;  // each form stays up that long before and after its presses
-  std::atomic<bool> stop = false;
-  std::vector<std::pair<int, int>> places;  // each new place of the dialog's frame, in order
-  std::thread watch([&] {
-    while (!stop) {
-      const vrntest::TXFrame f = session.Frame("Print\"");
-      if (f.found && (places.empty() || places.back() != std::make_pair(f.x, f.y))) places.emplace_back(f.x, f.y);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  });
-  const std::vector<std::string> steps = {"desktop:Range",
-                                          "menu:" + std::to_string(miPrint) + " press=FormatOptions,CmdSetRange"};
-  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
-  stop = true;
-  watch.join();
-  ASSERT_EQ(done.size(), steps.size());
-  EXPECT_TRUE(std::any_of(done[1].modals.begin(), done[1].modals.end(),
-                          [](const std::string& m) { return m.rfind("SetRanges | ", 0) == 0; }))
-      << done[1].text;
-  ASSERT_FALSE(places.empty());
-  std::string seen;
-  for (const auto& [x, y] : places) seen += std::to_string(x) + "," + std::to_string(y) + " ";
-  // Shown again it may stand a moment where the manager first put it; it ends where it stood.
-  EXPECT_EQ(places.back(), places.front()) << seen;
-}

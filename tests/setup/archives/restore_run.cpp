@@ -225,7 +225,7 @@ std::vector<Hostile> HostileTable() {
       {"a zeroed block in Text.Dat", {}, {{"Text.Dat", Zeroed(Kjv("Text.Dat"), 4096)}},
        "the module in it is damaged (KJV/Text.Dat: verse Psalms 63:4 (verse 14,844) cannot be read)"},
       {"TextNdx.Dat damaged in the middle", {}, {{"TextNdx.Dat", Flipped(Kjv("TextNdx.Dat"), 64)}},
-       "the module in it is damaged (KJV/Text.Dat: verse Psalms 102:21 (verse 15,543) cannot be read)"},
+       "the module in it is damaged (Damaged Module File - KJV/TextNdx.Dat. Recompile Module.)"},
       {"a garbage Tokens.Dat", {}, {{"Tokens.Dat", Garbage(Kjv("Tokens.Dat").size())}},
        "the module in it is damaged (KJV/Tokens.Dat: the word list is out of order at word 6)"},
       {"a garbage Xref.Dat", {}, {{"Xref.Dat", Garbage(Kjv("Xref.Dat").size())}},

@@ -282,7 +282,7 @@ TEST_F(DiagnosticsTest, ObsoleteCheckOverADeveloperFolder) {
     if (m != 40) used += MessageSectionName(m) + "\n";
   MakeFile(dev + "src/a/used.cpp", used);
   // The message unit names everything; it does not count as a user.
-  MakeFile(dev + "src/foundation/msgs.cpp", MessageSectionName(40) + HelpTopicNames[7]);
+  MakeFile(dev + "src/foundation/messages/msgs.cpp", MessageSectionName(40) + HelpTopicNames[7]);
   // A link out of the folder is not read.
   MakeFile(sandbox.root() + "outside/x.cpp", MessageSectionName(40));
   fs::create_symlink(sandbox.root() + "outside/x.cpp", dev + "src/a/link.cpp");
