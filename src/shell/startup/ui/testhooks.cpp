@@ -1114,6 +1114,20 @@ class TStepRunner {
     Settle(20);
   }
 
+  // The right button pressed at a point of the screen as the window system delivers it: to
+  // the widget under the mouse, the context menu after the press. The widget, or null.
+  static QWidget* RightPressAt(const QPoint& global, QPoint& local) {
+    QCursor::setPos(global);
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under) return nullptr;
+    local = under->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, local, global);
+    QCoreApplication::sendEvent(under, &menu);
+    return under;
+  }
+
   // "<kind>@<x>,<y>": the first window of that kind made active, and the point on the screen
   // at x and y percent of its text's width and height (of the window's without a text box; the
   // middle without a point). False when there is no such window.
@@ -1383,14 +1397,9 @@ class TStepRunner {
       // "<kind>@<x>,<y>": at that point of the text, in percent of its width and height.
       QPoint global;
       if (!PointInWindow(rest, global)) return "no " + rest.substr(0, rest.find('@')) + " window";
-      QCursor::setPos(global);
-      QWidget* under = QApplication::widgetAt(global);
+      QPoint local;
+      QWidget* under = RightPressAt(global, local);
       if (!under) return "no widget under the mouse";
-      const QPoint local = under->mapFromGlobal(global);
-      QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(under, &press);
-      QContextMenuEvent menu(QContextMenuEvent::Mouse, local, global);
-      QCoreApplication::sendEvent(under, &menu);
       QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
       if (QApplication::activePopupWidget() == nullptr) QCoreApplication::sendEvent(under, &release);
       Settle(100);
@@ -1421,14 +1430,9 @@ class TStepRunner {
       const QString item = QString::fromStdString(second == std::string::npos ? "" : rest.substr(second + 1));
       QPoint global;
       if (!PointInWindow(windowKind, global)) return "no " + windowKind + " window";
-      QCursor::setPos(global);
-      QWidget* under = QApplication::widgetAt(global);
+      QPoint local;
+      QWidget* under = RightPressAt(global, local);
       if (!under) return "no widget under the mouse";
-      const QPoint local = under->mapFromGlobal(global);
-      QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(under, &press);
-      QContextMenuEvent context(QContextMenuEvent::Mouse, local, global);
-      QCoreApplication::sendEvent(under, &context);
       Settle(100);
       QPointer<QMenu> shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!shown) return "no menu opened";
