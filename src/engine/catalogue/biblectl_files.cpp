@@ -20,6 +20,7 @@
 #include "engine/versions/charsetnames.h"
 #include "engine/catalogue/modulepaths.h"
 #include "foundation/common.h"
+#include "foundation/config/configur.h"
 #include "foundation/messages/errors.h"
 #include "foundation/files/iolib.h"
 #include "foundation/system/screenchars.h"
@@ -392,12 +393,27 @@ void TBibleCtl::FileLoad(const std::string& folder, bool inactivateForRebuild) {
       // cannot be read, or its records are not one per entry).
       const bool extWhole = lines.size() % kBibleExtLinesPerEntry == 0 &&
                             lines.size() / kBibleExtLinesPerEntry <= static_cast<std::size_t>(kMaxModuleHandle) + 1;
-      StartupLog(!ctlDamaged && !extWhole ? "Bible.Ext Corrupted" : "Bible.Ctl Corrupted");
-      for (const char* name : {kExt, kCtl}) {
+      const char* const atFault = !ctlDamaged && !extWhole ? kExt : kCtl;
+      StartupLog(std::string(atFault) + " Corrupted");
+      // Both files leave the folder whole (the trash, else a ".bad" name no earlier damage
+      // took), and the start says once which was damaged and where it went.
+      TDamagedFileNotice notice;
+      notice.kind = TDamagedFileKind::Catalogue;
+      for (const char* name : {atFault, atFault == kExt ? kCtl : kExt}) {
         const std::string from = OnDisk(folder, name);
-        const std::string to = OnDisk(folder, std::string(name) + ".bad");
-        if (Exists(from) && !to.empty()) ::rename(from.c_str(), to.c_str());
+        if (!Exists(from)) continue;
+        std::string keptAt;
+        const TSetAside where = SetDamagedFileAside(from, keptAt);
+        StartupLog(std::string("  ") + name + (where == TSetAside::Trash     ? " moved to the trash"
+                                               : where == TSetAside::Renamed ? " renamed to " + keptAt
+                                                                             : " left in place"));
+        if (name == atFault) {
+          notice.file = from;
+          notice.where = where;
+          notice.keptAt = keptAt;
+        }
       }
+      if (!notice.file.empty()) NoteDamagedFile(notice);
       SyncFolder(folder);
       DeleteControlFile();
     } else {

@@ -180,6 +180,8 @@ void TBibleCtl::GetHDPath() {
   ForceFolder(gUserDataPath);
   gExceptionLogFile = gUserDataPath + "Startup.Log";
   SetStartupLogPath(gUserDataPath, true);
+  // A damaged user copy of User.Ini is set aside before anything reads or writes it.
+  CheckUserConfigurationFile();
   if (const std::string refused = RefusedAdministratorFolder(); !refused.empty()) StartupLog(refused);
   gSharedPath = GetSDPath();
   // A swap a kill interrupted (a restore, a module update or rebuild, a re-index with its

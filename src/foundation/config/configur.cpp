@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <set>
 
+#include "foundation/files/winsys_files.h"
 #include "foundation/messages/help.h"
+#include "foundation/messages/startuplog.h"
 #include "foundation/config/inifile.h"
 #include "foundation/system/jaws.h"
 #include "foundation/messages/msgs.h"
@@ -51,15 +55,10 @@ bool KnownValue(const std::string& value) {
   return true;
 }
 
-// Replaces target by the known keys of source as a reader takes them (the first section of a
-// name, the first of a key), so that nothing else a damaged file holds is passed on.
-bool ReplaceWithKnownKeys(const std::string& source, const std::string& target) {
-  const std::string from = plat::ResolvePath(source);
-  struct stat st;
-  if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const TIniFile ini(from);
-  const TStringList& lines = ini.Lines();
-  // In the source's order, so that a clean file is copied as it is.
+// The known keys of an INI file's lines as a reader takes them (the first section of a name,
+// the first of a key), in the lines' order, so that a clean file is copied as it is and nothing
+// else a damaged file holds is passed on.
+std::string KnownKeysText(const TStringList& lines) {
   std::string text;
   std::set<std::string> sections, seen;
   bool taking = false;
@@ -82,6 +81,15 @@ bool ReplaceWithKnownKeys(const std::string& source, const std::string& target) 
     if (!KnownKey(key) || !seen.insert(Tools::FoldLower(key)).second || !KnownValue(value)) continue;
     text += key + "=" + value + "\r\n";
   }
+  return text;
+}
+
+// Replaces target by the known keys of source.
+bool ReplaceWithKnownKeys(const std::string& source, const std::string& target) {
+  const std::string from = plat::ResolvePath(source);
+  struct stat st;
+  if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string text = KnownKeysText(TIniFile(from).Lines());
   plat::AtomicWriter out;
   return out.Open(target, plat::AtomicWriter::ReadOnlyTarget::Replace) && out.Write(text) && out.Commit();
 }
@@ -259,4 +267,119 @@ void ResetConfigur() {
   gAdministratorState = 0;
   gConfigScreenReader = gConfigInstallAudioCD2HD = gConfigInstallVrnCD2HD = false;
   gConfigInstallSupplementaryCD = gConfigDoNotShowSplashMenu = gConfigDoNotShowTutorialMenu = false;
+}
+
+// ---- Damaged files set aside at start --------------------------------------------------
+
+namespace {
+
+// A sound user copy is at most a megabyte; the keys of a damaged one are looked for in its
+// first 16 megabytes.
+constexpr std::size_t kMaxUserConfigurationBytes = 1 << 20, kMaxSalvagedBytes = 16 << 20;
+
+std::vector<TDamagedFileNotice>& DamagedFileNotices() {
+  static std::vector<TDamagedFileNotice> notices;
+  return notices;
+}
+
+}  // namespace
+
+TSetAside SetDamagedFileAside(const std::string& path, std::string& keptAt) {
+  keptAt.clear();
+  const std::string exact = plat::ResolvePath(path);
+  if (exact.empty()) return TSetAside::NotMoved;
+  if (SendToRecycleBin(exact)) return TSetAside::Trash;
+  // Beside itself under a name no earlier damage took: link() never replaces a file.
+  for (int n = 1; n < 100; ++n) {
+    const std::string bad = exact + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+    if (::link(exact.c_str(), bad.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    if (::unlink(exact.c_str()) != 0) {
+      ::unlink(bad.c_str());
+      break;
+    }
+    keptAt = bad;
+    return TSetAside::Renamed;
+  }
+  return TSetAside::NotMoved;
+}
+
+void NoteDamagedFile(const TDamagedFileNotice& notice) {
+  // A start sets a file aside once; a bound keeps a loop of loads from growing the list.
+  if (DamagedFileNotices().size() < 16) DamagedFileNotices().push_back(notice);
+}
+
+std::vector<TDamagedFileNotice> TakeDamagedFileNotices() {
+  std::vector<TDamagedFileNotice> taken;
+  taken.swap(DamagedFileNotices());
+  return taken;
+}
+
+bool UserConfigurationFileSound(const std::string& bytes) {
+  if (bytes.size() > kMaxUserConfigurationBytes) return false;
+  std::size_t end = bytes.size();
+  if (end > 0 && bytes[end - 1] == '\x1A') --end;  // an end-of-file mark
+  std::size_t start = 0;
+  while (start < end) {
+    std::size_t stop = start;
+    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    const std::string raw = bytes.substr(start, stop - start);
+    for (const unsigned char c : raw)
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    const std::string line = VBTrim(raw);
+    const bool section = line.size() >= 2 && line.front() == '[' && line.back() == ']';
+    if (!line.empty() && line.front() != ';' && !section && line.find('=') == std::string::npos) return false;
+    start = stop + 1;
+  }
+  return true;
+}
+
+void CheckUserConfigurationFile() {
+  if (gUserDataPath.empty()) return;
+  const std::string path = plat::ResolvePath(UserConfigurationFileName());
+  struct stat st;
+  // A link is the user's own arrangement: read as it is, never moved.
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::string bytes;
+  {
+    const std::size_t limit = kMaxSalvagedBytes + 1;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    bytes.resize(limit);
+    bytes.resize(std::fread(bytes.data(), 1, limit, f));
+    std::fclose(f);
+  }
+  if (UserConfigurationFileSound(bytes)) return;
+  // The keys that can still be read go into the new file, written before the old one moves,
+  // so that a failure on the way leaves the damaged file where it was.
+  TStringList lines;
+  const bool whole = bytes.size() <= kMaxSalvagedBytes;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t stop = bytes.find_first_of("\r\n", start);
+    // The line the bound cut off is not taken.
+    if (stop == std::string::npos && !whole) break;
+    if (stop == std::string::npos) stop = bytes.size();
+    lines.push_back(bytes.substr(start, stop - start));
+    start = stop + 1;
+  }
+  plat::AtomicWriter out;
+  if (!out.Open(path, plat::AtomicWriter::ReadOnlyTarget::Replace) || !out.Write(KnownKeysText(lines))) {
+    StartupLog("Configure: damaged " + path + " left in place (no new file could be written)");
+    return;
+  }
+  TDamagedFileNotice notice;
+  notice.kind = TDamagedFileKind::Settings;
+  notice.file = path;
+  notice.where = SetDamagedFileAside(path, notice.keptAt);
+  if (notice.where == TSetAside::NotMoved) {
+    out.Abort();
+    StartupLog("Configure: damaged " + path + " left in place (it could not be moved aside)");
+    return;
+  }
+  const bool written = out.Commit();
+  StartupLog("Configure: damaged " + path + (notice.where == TSetAside::Trash ? " moved to the trash" : " renamed to " + notice.keptAt) +
+             (written ? "; the keys still readable kept" : "; no new file written"));
+  NoteDamagedFile(notice);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // 0 undecided, 1 ordinary user, 2 program administrator.
 extern std::uint8_t gAdministratorState;
@@ -71,3 +72,32 @@ void ConfigureUserSystemCmdCancelClick();
 void ConfigureUserSystemCmdHelpClick();
 
 void ResetConfigur();
+
+// ---- Damaged files set aside at start --------------------------------------------------
+
+// A file of the user's the start found damaged and set aside, kept to be said once the
+// message file is loaded (ShowDamagedFileNotices of the start-up).
+enum class TDamagedFileKind { Settings, Catalogue };
+enum class TSetAside { NotMoved, Trash, Renamed };
+struct TDamagedFileNotice {
+  TDamagedFileKind kind = TDamagedFileKind::Settings;
+  std::string file;    // the damaged file's path
+  TSetAside where = TSetAside::NotMoved;
+  std::string keptAt;  // the name it was renamed to (Renamed)
+};
+// Moves a damaged file out of the way without losing it: into the trash, else renamed in its
+// folder to the first free "<name>.bad", "<name>.bad2", ... (an earlier one is never
+// replaced). keptAt takes the new name when it was renamed.
+TSetAside SetDamagedFileAside(const std::string& path, std::string& keptAt);
+void NoteDamagedFile(const TDamagedFileNotice& notice);
+// The notices noted since the last call, each answered once.
+std::vector<TDamagedFileNotice> TakeDamagedFileNotices();
+
+// The user copy of User.Ini as the program writes it: text of section lines, key lines,
+// comments and blank lines, of at most 1 MB. False for a file holding control bytes, a line
+// that is none of these (a file cut inside a line) or more bytes; a missing file is sound.
+bool UserConfigurationFileSound(const std::string& bytes);
+// At start, before the user copy is read: a damaged user copy is set aside and replaced by
+// the keys that could still be read from it (the program's sections and well-formed keys),
+// and a notice is noted.
+void CheckUserConfigurationFile();

@@ -373,6 +373,8 @@ bool SetupWin() {
 bool WinInit() {
   SetUpSystemHelpPath();
   if (!Loadmsgs()) return false;
+  // Said before the forms of a first start that the damage brings back.
+  ShowDamagedFileNotices();
   InitialStartupStatus();
   const TOpt saved = gOpt;
   EnvDeskTopSetUp(false);
@@ -691,6 +693,32 @@ void ShowKeptWork() {
   GetMessageList(kMsgKeptWork, lines, files);
   if (lines.size() < 2) return;
   MessageBox(lines[1], kMsgInformation, kMsgStylePlain, lines[0]);
+}
+
+void ShowDamagedFileNotices() {
+  // Lines of the kept-work section: 4 the caption, 5 and 6 the damaged file, 7 and 8 where it
+  // went, 9 and 10 what it means for the user's settings.
+  constexpr std::size_t kCaption = 4, kFile = 5, kTrash = 7, kRenamed = 8, kMeaning = 9;
+  for (const TDamagedFileNotice& n : TakeDamagedFileNotices()) {
+    TStringList lines;
+    GetMessageList(kMsgKeptWork, lines, "");
+    if (lines.size() <= kMeaning + 1) {
+      StartupLog("Startup: damaged " + n.file + " not said (message section " + std::to_string(kMsgKeptWork) +
+                 " is short)");
+      continue;
+    }
+    const std::size_t kind = n.kind == TDamagedFileKind::Settings ? 0 : 1;
+    const auto with = [](std::string line, const std::string& insert) {
+      if (const std::size_t at = line.find("%1"); at != std::string::npos)
+        line.replace(at, 2, plat::Utf8ToCodePageForDisplay(insert));
+      return line;
+    };
+    std::string text = with(lines[kFile + kind], n.file);
+    if (n.where == TSetAside::Trash) text += " " + lines[kTrash];
+    if (n.where == TSetAside::Renamed) text += " " + with(lines[kRenamed], n.keptAt);
+    text += " " + lines[kMeaning + kind];
+    MessageBox(text, kMsgInformation, kMsgStylePlain, lines[kCaption]);
+  }
 }
 
 void ShowOldModuleMessage() {

@@ -57,6 +57,9 @@ void CMInitialization();
 void ShowOldModuleMessage();
 // What the last shutdown that asked nothing (a logout, SIGTERM) kept in Recovered/, said once.
 void ShowKeptWork();
+// The damaged User.Ini or catalogue this start set aside: which file, where it went and what
+// it means for the user's settings, one box each, said once.
+void ShowDamagedFileNotices();
 // The program file whose date is checked (the running Vrn).
 std::string ProgramFileName();
 // Answers the user's "yyyymmdd" today (tests set it).

@@ -5,6 +5,7 @@
 
 #include "support/catalogue_support.h"
 #include "foundation/system/screenchars.h"
+#include "foundation/config/configur.h"
 #include "foundation/files/winsys_files.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ class CatalogueFiles : public CatalogueTest {
     CatalogueTest::SetUp();
     gProgramPath = sandbox.Dir("program");
     gUserDataPath = folder = sandbox.Dir("user");
+    TakeDamagedFileNotices();  // none of another test's
   }
 
   // A catalogue that passes the load checks: a Bible version at pointer 0.
@@ -123,12 +125,40 @@ TEST_F(CatalogueFiles, SeventeenLineBibleExtAsksForARebuild) {
   ctl().FileLoad(folder);
   EXPECT_EQ(LogCount("Bible.Ext Corrupted"), 1);
   EXPECT_EQ(ctl().GetPgm(), "Reconfigure");
-  EXPECT_TRUE(fs::exists(folder + "Bible.Ext.bad"));
-  EXPECT_TRUE(fs::exists(folder + "Bible.Ctl.bad"));
-  EXPECT_EQ(Read(folder + "Bible.Ext.bad"), Read(std::string(VRN_TEST_DATA_DIR) + "/catalogue/bible17.ext"));
+  // The damaged pair is in the trash byte for byte, and the start is to say so once.
+  const std::string trash = sandbox.root() + "home/.local/share/Trash/files/";
+  EXPECT_EQ(Read(trash + "Bible.Ext"), Read(std::string(VRN_TEST_DATA_DIR) + "/catalogue/bible17.ext"));
+  EXPECT_EQ(Read(trash + "Bible.Ctl"), std::string(76, '\0'));
+  const std::vector<TDamagedFileNotice> notices = TakeDamagedFileNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, TDamagedFileKind::Catalogue);
+  EXPECT_EQ(notices[0].file, folder + "Bible.Ext");
+  EXPECT_EQ(notices[0].where, TSetAside::Trash);
   // The catalogue in place now is a consistent one that asks for the rebuild.
   Reload();
   EXPECT_EQ(LogCount("Bible.Ext Corrupted"), 1);
+  EXPECT_EQ(ctl().GetPgm(), "Reconfigure");
+  EXPECT_TRUE(TakeDamagedFileNotices().empty());
+}
+
+TEST_F(CatalogueFiles, WithoutATrashADamagedPairIsRenamedAndNoEarlierOneReplaced) {
+  // No trash can be made (a file where its folder goes): the pair is renamed in its folder to
+  // names an earlier damage did not take.
+  sandbox.Write("home/.local/share/Trash", "not a folder");
+  sandbox.Write("user/Bible.Ctl.bad", "earlier damage");
+  Minimal();
+  ASSERT_TRUE(ctl().FileSave(folder));
+  const std::string ext = Read(folder + "Bible.Ext");
+  sandbox.Write("user/Bible.Ctl", std::string(37, '\x01'));
+  Reload();
+  EXPECT_EQ(Read(folder + "Bible.Ctl.bad"), "earlier damage");
+  EXPECT_EQ(Read(folder + "Bible.Ctl.bad2"), std::string(37, '\x01'));
+  EXPECT_EQ(Read(folder + "Bible.Ext.bad"), ext);
+  const std::vector<TDamagedFileNotice> notices = TakeDamagedFileNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].file, folder + "Bible.Ctl");
+  EXPECT_EQ(notices[0].where, TSetAside::Renamed);
+  EXPECT_EQ(notices[0].keptAt, folder + "Bible.Ctl.bad2");
   EXPECT_EQ(ctl().GetPgm(), "Reconfigure");
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/config/configur.h"
 #include "foundation/config/inifile.h"
@@ -66,6 +67,27 @@ TEST(IniFile, RegistryBooleanRule) {
   } cases[] = {{"1", true}, {"T", true}, {"true", true}, {"True", true}, {"10", true},
                {"0", false}, {"F", false}, {"", false}, {" 1", false}, {"yes", false}};
   for (const auto& c : cases) EXPECT_EQ(IniRegistryBool(c.text), c.value) << c.text;
+}
+
+TEST(IniFile, TheUserCopyAsTheProgramWritesIt) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool sound;
+  } cases[] = {
+      {"empty", "", true},
+      {"sections, keys, comments, blanks", "; note\r\n[Install]\r\nScreenReader=1\r\n\r\n  [Registry]  \r\nA= b\tc \r\n", true},
+      {"lines ended by LF or CR alone", "[Install]\nScreenReader=1\r[Configure]\n", true},
+      {"an end-of-file mark", "[Install]\r\nScreenReader=1\r\n\x1A", true},
+      {"code-page text in a value", "[Registry]\r\nSystemSpellingDictionaryFileName=/home/r\xE9my/Fran\xE7" "ais.Dct\r\n", true},
+      {"a NUL byte", std::string("[Install]\r\nScreenReader=1\0\r\n", 28), false},
+      {"a control byte", "[Install]\r\nScreen\x05Reader=1\r\n", false},
+      {"a DEL byte", "[Install]\r\nScreenReader=1\x7F\r\n", false},
+      {"cut inside a key", "[Install]\r\nScreenReader=1\r\nInstallVrn", false},
+      {"cut inside a section line", "[Install]\r\nScreenReader=1\r\n[Confi", false},
+      {"more than a megabyte", "[Registry]\r\nA=" + std::string(1 << 20, 'x') + "\r\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UserConfigurationFileSound(c.bytes), c.sound) << c.name;
 }
 
 class Configuration : public ::testing::Test {
@@ -258,6 +280,62 @@ TEST_F(Configuration, FlagsAndTheirDefaults) {
   EXPECT_TRUE(gConfigScreenReader && gConfigInstallVrnCD2HD && gConfigInstallSupplementaryCD &&
               gConfigDoNotShowSplashMenu);
   EXPECT_FALSE(gConfigInstallAudioCD2HD || gConfigDoNotShowTutorialMenu);
+}
+
+TEST_F(Configuration, ADamagedUserCopyIsSetAsideWithWhatStillReads) {
+  const std::string trash = sandbox.root() + "home/.local/share/Trash/files/User.Ini";
+  const std::string good = "[Install]\r\nScreenReader=1\r\n[Configure]\r\nDoNotShowSplashMenu=1\r\n";
+  const std::string damaged = good + "[Registry]\r\nScanFor" + std::string(1, '\0') + "\x13" "VrnCD=1\r\nLoadDefault";
+  TakeDamagedFileNotices();
+
+  // A sound copy, or none, is left as it is and nothing is said.
+  WriteUser(good);
+  CheckUserConfigurationFile();
+  EXPECT_EQ(Sandbox::Read(user), good);
+  std::filesystem::remove(user);
+  CheckUserConfigurationFile();
+  EXPECT_FALSE(std::filesystem::exists(user));
+  EXPECT_TRUE(TakeDamagedFileNotices().empty());
+
+  // A damaged one goes to the trash byte for byte; the new copy holds the keys that read.
+  WriteUser(damaged);
+  CheckUserConfigurationFile();
+  EXPECT_EQ(Sandbox::Read(trash), damaged);
+  EXPECT_EQ(Sandbox::Read(user), good + "[Registry]\r\n");
+  std::vector<TDamagedFileNotice> notices = TakeDamagedFileNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, TDamagedFileKind::Settings);
+  EXPECT_EQ(notices[0].file, user);
+  EXPECT_EQ(notices[0].where, TSetAside::Trash);
+  LoadUserConfiguration();
+  EXPECT_TRUE(gConfigScreenReader);
+  EXPECT_TRUE(gConfigDoNotShowSplashMenu);
+  // Said once: the file now in place is sound.
+  CheckUserConfigurationFile();
+  EXPECT_TRUE(TakeDamagedFileNotices().empty());
+
+  // Without a trash it is renamed beside itself, never over an earlier damaged copy.
+  std::filesystem::remove_all(sandbox.root() + "home/.local/share/Trash");
+  sandbox.Write("home/.local/share/Trash", "not a folder");
+  sandbox.Write("user/User.Ini.bad", "earlier");
+  WriteUser(damaged);
+  CheckUserConfigurationFile();
+  EXPECT_EQ(Sandbox::Read(user + ".bad"), "earlier");
+  EXPECT_EQ(Sandbox::Read(user + ".bad2"), damaged);
+  EXPECT_EQ(Sandbox::Read(user), good + "[Registry]\r\n");
+  notices = TakeDamagedFileNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].where, TSetAside::Renamed);
+  EXPECT_EQ(notices[0].keptAt, user + ".bad2");
+
+  // A link is the user's own: read as it is, not moved.
+  const std::string elsewhere = sandbox.Write("mine.ini", damaged);
+  std::filesystem::remove(user);
+  std::filesystem::create_symlink(elsewhere, user);
+  CheckUserConfigurationFile();
+  EXPECT_TRUE(std::filesystem::is_symlink(user));
+  EXPECT_EQ(Sandbox::Read(elsewhere), damaged);
+  EXPECT_TRUE(TakeDamagedFileNotices().empty());
 }
 
 TEST_F(Configuration, CopiesBetweenTheTwoFiles) {
