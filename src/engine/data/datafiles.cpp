@@ -8,6 +8,7 @@
 
 #include "engine/data/cachetable.h"
 #include "engine/text/engstrings.h"
+#include "engine/versions/fontcontrol.h"
 #include "foundation/messages/errors.h"
 #include "foundation/files/winsys_files.h"
 
@@ -171,6 +172,72 @@ int TextIndexDamage(TMds& m) {
   return reaches ? -1 : kSlotText;
 }
 
+namespace {
+
+// The order the compiler leaves its word list in. It merges the words in the ascending order of
+// their bytes (a word after one holding 0x1C may stand lower: the merge lets it), then stores a
+// word that is not all capitals with its first letter lowered, by tables the module does not
+// record (the code page 0 defaults in their Windows or DOS form, or the module's own). So a
+// stored first byte stands for itself or for any byte those tables lower to it; the list is in
+// order when each word can be given one of its first bytes so that the words ascend, which
+// the smallest choice that still ascends decides word by word.
+class TWordOrder {
+ public:
+  explicit TWordOrder(TMds& m) {
+    std::array<std::vector<std::uint8_t>, 256> from;
+    for (int c = 0; c < 256; ++c) from[static_cast<std::size_t>(c)].push_back(static_cast<std::uint8_t>(c));
+    if (m.DBControl->VersionStd.CaseSensitive == 0) {
+      const TCharTable windows = CodePageZeroLowerTable(true), dos = CodePageZeroLowerTable(false);
+      for (int u = 0; u < 256; ++u)
+        for (const std::uint8_t l : {windows[static_cast<std::size_t>(u)], dos[static_cast<std::size_t>(u)],
+                                     static_cast<std::uint8_t>(ToLower(m.NoteType, m.NotePtr, static_cast<char>(u)))})
+          if (l != u) from[l].push_back(static_cast<std::uint8_t>(u));
+    }
+    for (std::size_t c = 0; c < 256; ++c) {
+      std::vector<std::uint8_t>& f = from[c];
+      std::sort(f.begin(), f.end());
+      f.erase(std::unique(f.begin(), f.end()), f.end());
+      first_[c] = static_cast<std::uint16_t>(choices_.size());
+      choices_.insert(choices_.end(), f.begin(), f.end());
+    }
+    first_[256] = static_cast<std::uint16_t>(choices_.size());
+  }
+
+  // The next stored word; false when no choice of its first byte puts it after the last.
+  bool Next(const std::string& stored) {
+    // Empty records only close the list (its separator and the rest of its last block).
+    if (stored.empty()) return closed_ = true;
+    if (closed_) return false;
+    const auto c = static_cast<std::uint8_t>(stored[0]);
+    const std::string_view rest = std::string_view(stored).substr(1);
+    const bool free = !any_ || last_.find('\x1C') != std::string::npos;
+    for (std::uint16_t i = first_[c]; i < first_[c + 1]; ++i) {
+      const std::uint8_t u = choices_[i];
+      if (!free && !After(u, rest)) continue;
+      last_.assign(1, static_cast<char>(u));
+      last_.append(rest);
+      any_ = true;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // Whether u followed by rest comes after the last word in unsigned byte order.
+  bool After(std::uint8_t u, std::string_view rest) const {
+    const auto head = static_cast<std::uint8_t>(last_[0]);
+    if (u != head) return u > head;
+    return rest.compare(std::string_view(last_).substr(1)) > 0;
+  }
+
+  std::vector<std::uint8_t> choices_;
+  std::array<std::uint16_t, 257> first_{};
+  std::string last_;
+  bool any_ = false, closed_ = false;
+};
+
+}  // namespace
+
 bool CheckWordList(TMds& m, int& damagedSlot) {
   const TInt words = m.WordCount;
   const int record = m.RecordSize[kSlotXrefNdx];
@@ -183,6 +250,7 @@ bool CheckWordList(TMds& m, int& damagedSlot) {
   std::uint8_t r[35 + 67];
   std::array<std::uint8_t, kMaxTokenWorkBytes> window;
   std::string word;
+  TWordOrder order(m);
   std::int64_t listEnd = 0;
   const auto damaged = [&](int slot) {
     damagedSlot = slot;
@@ -216,6 +284,7 @@ bool CheckWordList(TMds& m, int& damagedSlot) {
         word = bytes;
       }
       used += added;
+      if (!order.Next(word)) return damaged(kSlotTokens);
     }
   }
   return true;

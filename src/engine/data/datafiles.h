@@ -57,12 +57,12 @@ bool StrongsIndexGeometry(TMds& set, const TIndexHeader& header);  // slot 6
 int TextIndexDamage(TMds& set);
 // The word list whole, as the readers and the word look-up use it: every word record's text
 // inside Tokens.Dat and at most 31 characters, a front-coded word keeping no more characters
-// than the word before it has, and the words' verse lists back to back inside Xref.Dat. The
-// words' order is not held to here: modules whose lists the look-up has always read (test
-// modules, code pages with their own tables) are not in one byte order. False with the slot of the damaged file (kSlotTokens, kSlotXrefNdx,
-// or kSlotXref for a sound index and an Xref.Dat cut short). Needs
-// WordIndexGeometry and the module's character tables; reads each block of the index and of
-// Tokens.Dat once (the restore's module check calls it too).
+// than the word before it has, the words in the ascending order of their stored bytes the
+// compiler merges them in (a word after one holding 0x1C excepted, as the merge lets it), and
+// the words' verse lists back to back inside Xref.Dat. False with the slot of the damaged
+// file (kSlotTokens, kSlotXrefNdx, or kSlotXref for a sound index and an Xref.Dat cut short).
+// Needs WordIndexGeometry; reads each block of the index and of Tokens.Dat once (the
+// restore's module check calls it too).
 bool CheckWordList(TMds& set, int& damagedSlot);
 
 // ---- Raising the damage text -------------------------------------------------------------

@@ -359,6 +359,20 @@ void SetDefaultCaseTable(TNoteType noteType, TNotePtr notePtr) {
   rec.ClassTable['#'] = rec.ClassTable['&'] = kClassCapital;
 }
 
+TCharTable CodePageZeroLowerTable(bool windows) {
+  TCharTable lower;
+  for (int c = 0; c < 256; ++c) lower[c] = U8(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (windows) {
+    for (int c = 192; c <= 223; ++c) lower[c] = U8(c + 32);
+    for (const auto& pair : kWindowsPairs) lower[pair[0]] = pair[1];
+  } else {
+    for (int c = 128; c <= 167; ++c) lower[c] = U8(c);
+    lower[225] = 225;
+    for (const auto& pair : kDosPairs) lower[pair[0]] = pair[1];
+  }
+  return lower;
+}
+
 void SetCharSet(std::uint8_t codePage, TFontControl* record) {
   switch (codePage) {
     case 1: record->FontCharSet = 178; break;

@@ -64,6 +64,9 @@ void LoadTrTables(TNoteType noteType, TNotePtr notePtr, std::uint8_t codePage, c
                   std::uint8_t windowsCharSet);
 // Plain Latin case maps and classes; the keyboard and Windows maps are not touched.
 void SetDefaultCaseTable(TNoteType noteType, TNotePtr notePtr);
+// The lower-case map the defaults of code page 0 give (ApplyCodePageDefaults): the Windows
+// form, else the DOS one.
+TCharTable CodePageZeroLowerTable(bool windows);
 // FontCharSet by code page: 1 -> 178, 3 -> 136, 10 -> 129, 11 -> 222, others 1.
 void SetCharSet(std::uint8_t codePage, TFontControl* record);
 // Frees every record (the engine end; tests use it as the reset).

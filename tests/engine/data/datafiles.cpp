@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/data/datafiles.h"
 #include "engine/enginelinks.h"
@@ -315,6 +319,14 @@ TEST_F(DataFiles, WordRecordsPlainAndFrontCoded) {
     module.wordIndexKind = f.kind;
     module.listSize = f.listSize;
     module.header.VersionStd.CaseSensitive = f.caseSensitive ? 1 : 0;
+    if (f.caseSensitive) {
+      // A case-sensitive module keeps its words as written, so its list is in their byte order
+      // ("God" before "beginning"), as the compiler merges them.
+      std::vector<std::pair<std::string, std::vector<int>>> sorted;
+      for (std::size_t i = 0; i < module.words.size(); ++i) sorted.emplace_back(module.words[i], module.wordVerses[i]);
+      std::sort(sorted.begin(), sorted.end());
+      for (std::size_t i = 0; i < sorted.size(); ++i) std::tie(module.words[i], module.wordVerses[i]) = sorted[i];
+    }
     ASSERT_EQ(Open(), 0) << f.kind << "/" << f.listSize;
     EXPECT_EQ(M().TokenWorkBytes > 0, f.kind == 2);
     for (TInt w = 0; w < 37; ++w) {

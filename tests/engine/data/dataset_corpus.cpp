@@ -84,6 +84,8 @@ Seeds MakeSeeds(const std::string& target) {
       seeds.emplace_back(name, dsfuzz::PackContainer(parts));
     };
     damaged("swapped-tokens", [](ModuleFiles& d) { std::swap(d["Tokens.Dat"][1], d["Tokens.Dat"][d["Tokens.Dat"].size() / 2]); });
+    // A word's first byte changed: every record still holds together, the word is out of order.
+    damaged("damaged-tokens-order", [](ModuleFiles& d) { d["Tokens.Dat"][0] = '\xFE'; });
     damaged("damaged-tokens-cut", [](ModuleFiles& d) { d["Tokens.Dat"].resize(d["Tokens.Dat"].size() - 2); });
     damaged("damaged-text-empty", [](ModuleFiles& d) { d["Text.Dat"].clear(); });
     damaged("damaged-text-short", [](ModuleFiles& d) { d["Text.Dat"].resize(d["Text.Dat"].size() / 2); });

@@ -306,12 +306,13 @@ TEST_F(NoteModules, DatabaseNotesAndTheLongNoteCache) {
 TEST_F(NoteModules, DatabaseNoteDecodedFromTheModule) {
   reftest::FixtureModule m;
   m.header.VersionStd.ModuleCode = 4;  // topics: note n is record n + 1
-  // The fourth word ends a line of the note (a text without one has no line to show).
-  m.words = {"alpha", "beta", "gamma", std::string(1, '\x1f')};
+  // The first word (0x1F, before the letters in the list's byte order) ends a line of the
+  // note (a text without one has no line to show).
+  m.words = {std::string(1, '\x1f'), "alpha", "beta", "gamma"};
   m.wordVerses.assign(m.words.size(), {});
   m.cache.clear();
-  m.verses.assign(40, {257});
-  m.verses[1] = {258, 259, 260};
+  m.verses.assign(40, {258});
+  m.verses[1] = {259, 260, 257};
   m.header.VersionExt.ModuleShortTitle = "DbTpc";
   const std::string folder = sandbox.Dir("modules/DbTpc");
   ASSERT_TRUE(reftest::WriteFolder(folder, m.Files()));

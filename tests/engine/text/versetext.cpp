@@ -48,6 +48,8 @@ struct VerseModule {
                "##cd",      "\xffzz", "abcdefghijklmnopqrstuvwxyzabcd",    "logos", "kai", "Theos",
                "a\x1c" "b", "wo\x1f", "3:16",  "alpha", "beta", "gamma", "x",     "y",   "was",
                " +;",       "xy!!z"};
+    // In the byte order a compiled list has (the cases find their words by W).
+    std::sort(f.words.begin(), f.words.end());
     f.wordVerses.assign(f.words.size(), {});
     f.cache.clear();
     f.verses.assign(40, {H("the")});
@@ -275,17 +277,17 @@ TEST_F(VerseText, WordSourcesAndFirstLetters) {
       {"GOD kept without FoldAllCaps", [](VerseModule& m) { m.V().FoldAllCaps = 0; }, "gOD", true, "GOD"},
       {"LORD lowered with FoldAllCaps", nullptr, "lORD", true, "lORD"},
       {"case sensitive keeps the record", [](VerseModule& m) { m.V().CaseSensitive = 1; }, "lord", true, "lord"},
-      {"cache: case flag 0 lowers", [](VerseModule& m) { m.f.cache = {{258, 0, "God"}}; }, "God", true, "god"},
-      {"cache: case flag 255 keeps", [](VerseModule& m) { m.f.cache = {{258, 255, "God"}}; }, "God", true, "God"},
+      {"cache: case flag 0 lowers", [](VerseModule& m) { m.f.cache = {{m.W("God"), 0, "God"}}; }, "God", true, "god"},
+      {"cache: case flag 255 keeps", [](VerseModule& m) { m.f.cache = {{m.W("God"), 255, "God"}}; }, "God", true, "God"},
       {"cache: case sensitive keeps",
        [](VerseModule& m) {
-         m.f.cache = {{258, 0, "God"}};
+         m.f.cache = {{m.W("God"), 0, "God"}};
          m.V().CaseSensitive = 1;
        },
        "God", true, "God"},
-      {"cache: character 127 first", [](VerseModule& m) { m.f.cache = {{258, 0, "\x7fGod"}}; }, "God", true, "\x7fGod"},
-      {"cache: character 255 first", [](VerseModule& m) { m.f.cache = {{258, 0, "\xffGod"}}; }, "God", true, "\xffGod"},
-      {"cache not asked", [](VerseModule& m) { m.f.cache = {{258, 0, "Cached"}}; }, "God", false, "God"},
+      {"cache: character 127 first", [](VerseModule& m) { m.f.cache = {{m.W("God"), 0, "\x7fGod"}}; }, "God", true, "\x7fGod"},
+      {"cache: character 255 first", [](VerseModule& m) { m.f.cache = {{m.W("God"), 0, "\xffGod"}}; }, "God", true, "\xffGod"},
+      {"cache not asked", [](VerseModule& m) { m.f.cache = {{m.W("God"), 0, "Cached"}}; }, "God", false, "God"},
       {"hot token, case flag 0", nullptr, "hot:And", true, "and"},
       {"hot token, case flag 255",
        [](VerseModule& m) { m.V().HotTokensCase[m.H("And")] = 255; }, "hot:And", true, "And"},
