@@ -13,12 +13,16 @@
 #include "engine/notes/notes.h"
 #include "foundation/common.h"
 #include "foundation/messages/errors.h"
+#include "foundation/messages/msgs.h"
 #include "foundation/text/tools.h"
 #include "foundation/text/vb.h"
 #include "foundation/vrntypes.h"
 #include "platform/hooks.h"
 
 namespace {
+
+// The boxes of a lexicon's and of a topic module's entry that cannot be shown.
+constexpr int kMsgLexiconEntry = 140, kMsgTopicEntry = 142;
 
 TLoadedDictionaries gOwnLoadedDictionaries;
 // The call layer's note reading.
@@ -32,7 +36,23 @@ TDictionaryNoteSource DefaultNoteSource() {
   source.NoteCls = [] { NoteCls(); };
   source.Unreadable = [](TNoteType noteType, TNotePtr notePtr, TInt note) {
     TVerseStringList lines;
-    NoteRead(noteType, notePtr, note, lines);
+    if (NoteLookUp(noteType, notePtr, note, lines)) return;
+    // An entry that opens but gives no line is said as one that does not open: a list
+    // always holds a line.
+    std::string stamp;
+    if (!NoteOpen(noteType, notePtr, note, stamp)) {
+      NoteRead(noteType, notePtr, note, lines);
+      return;
+    }
+    NoteCls();
+    std::string abbreviation;
+    if (gBibleCtl != nullptr && gBibleCtl->FindModuleType(noteType, notePtr)) abbreviation = gBibleCtl->GetModuleAbr();
+    if (gBibleCtl != nullptr) gBibleCtl->EndAccess();
+    std::string shown;
+    ErrMsgRtn(noteType == ntGRK || noteType == ntHEB ? kMsgLexiconEntry : kMsgTopicEntry,
+              (abbreviation.empty() ? std::string() : abbreviation + " ") + "entry " + std::to_string(note) +
+                  ": its text in the module cannot be read",
+              shown);
   };
   return source;
 }
@@ -251,6 +271,9 @@ int LoadDictionary(const std::string& abbreviation, TInt noteNumber, bool checkM
     loaded.Items.Add(line);
   }
   if (source.NoteCls) source.NoteCls();
+  // A text that opens but gives no line is no list (every list has its header line): not
+  // kept, so the caller says that the entry cannot be read rather than showing it empty.
+  if (first) return -1;
 
   loaded.Line += sampled > 0 && !descent ? " \\$" : " \\U";
   if (kind == 1) loaded.Line += " \\G";

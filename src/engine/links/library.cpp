@@ -212,6 +212,11 @@ bool ShowLibraryForModule(TNoteType noteType, TNotePtr notePtr, TInt noteNumber,
                        kLibraryLinkMark + link);
     }
     if (DictionaryNoteSource().NoteCls) DictionaryNoteSource().NoteCls();
+    if (count == 0) {
+      // A text that opens but gives no line is no library: said, not shown as an empty tree.
+      if (source.Unreadable) source.Unreadable(noteType, notePtr, noteNumber);
+      return false;
+    }
     while (ShowLibraryPrune(loaded.Items)) {
     }
     for (int i = 0; i < loaded.Items.Count(); ++i) {

@@ -112,8 +112,12 @@ int TDictCtl::ShowDictionaryForModule(TNoteType noteType, TNotePtr notePtr, cons
 
   const int index = LoadDictionary(abbreviation, noteNumber, true, false);
   if (index < 0) {
-    // A list whose text cannot be read is said, not shown as an empty list.
-    if (DictionaryNoteSource().Unreadable) DictionaryNoteSource().Unreadable(listType, listPtr, noteNumber);
+    // A list whose text cannot be read is said, not shown as an empty list: once, though the
+    // form asks for it on its list's selection and again when it is shown.
+    if (DictionaryNoteSource().Unreadable && view.UnreadableSaid != view.DictionaryKey) {
+      view.UnreadableSaid = view.DictionaryKey;
+      DictionaryNoteSource().Unreadable(listType, listPtr, noteNumber);
+    }
     DictionaryItems(view);
     return index;
   }

@@ -46,6 +46,8 @@ struct TDictionary {
   TDictionaryItemsBox ItemsBox;
   TDictionaryScrollBar ScrollBar;
   std::string FontName;  // of the items list
+  // The list (its key) said to be unreadable: said once while the view lives.
+  std::string UnreadableSaid;
 };
 
 // Scroll codes of the scroll bar's scroll event.
