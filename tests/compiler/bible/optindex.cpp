@@ -293,8 +293,9 @@ TEST_F(OptIndexTest, EveryOutOfOrderWordIsReportedAndPackingGoesOn) {
   EXPECT_EQ(LoggedCount("OptTok - Sequence Error at "), 2);
   EXPECT_TRUE(Logged("OptTok - Sequence Error at Aaa Bbb"));
   EXPECT_TRUE(Logged("OptTok - Sequence Error at Abb Ccc"));
-  ASSERT_EQ(OpenDest(), 0);
-  ExpectWordsReadBack(m);
+  // Packed in the order given; a data set refuses the list, which its look-up could not search.
+  EXPECT_EQ(Read(dest + "Tokens.Dat"), "bbb" "aaa" "ccc" "abb" "c");
+  EXPECT_EQ(OpenDest(), 302);
 }
 
 TEST_F(OptIndexTest, AWordOverThirtyOneCharactersIsCutWithAMessage) {
