@@ -16,6 +16,11 @@ constexpr long kParamLimit = 1L << 30;
 constexpr std::size_t kWordLimit = 32;
 constexpr char16_t kReplacement = 0xFFFD;
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return (std::tolower(static_cast<unsigned char>(c)) - 'a') + 10;
+}
+
 bool IsDoubleByte(int codePage) {
   return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
 }
@@ -278,8 +283,12 @@ class Reader {
         starred_ = atGroupStart;
         groupStart_ = atGroupStart;  // the destination word follows
       } else if (c == '\'') {
-        // Hex escapes are not part of the subset: skipped with their two digits.
-        for (int k = 0; k < 2 && pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_])); ++k) ++pos_;
+        // A byte of the run's code page written as two hexadecimal digits: read as the byte
+        // itself would be. Without both digits it stands for nothing.
+        int value = 0, digits = 0;
+        for (; digits < 2 && pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_])); ++digits, ++pos_)
+          value = value * 16 + HexValue(in_[pos_]);
+        if (digits == 2) Byte(static_cast<char>(value));
       }
       return;
     }
@@ -367,8 +376,14 @@ class Reader {
       if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) code = kReplacement;
       const char16_t ch = static_cast<char16_t>(code);
       Append(std::u16string_view(&ch, 1), cf);
-      // One fallback character follows the word's blank (the program writes two blanks).
-      if (blank && pos_ < in_.size() && in_[pos_] != '\\' && in_[pos_] != '{' && in_[pos_] != '}') ++pos_;
+      // One fallback character follows: after the word's blank (the program writes two
+      // blanks), or a byte escape standing right there.
+      if (blank && pos_ < in_.size() && in_[pos_] != '\\' && in_[pos_] != '{' && in_[pos_] != '}')
+        ++pos_;
+      else if (pos_ + 3 < in_.size() && in_[pos_] == '\\' && in_[pos_ + 1] == '\'' &&
+               std::isxdigit(static_cast<unsigned char>(in_[pos_ + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(in_[pos_ + 3])))
+        pos_ += 4;
     } else if (word == "pard") {
       pf = ParaFormat{};
     } else if (word == "plain") {
@@ -519,7 +534,25 @@ std::string EscapeText(std::u16string_view text, int charset) {
       continue;
     }
     if (byte == '\\' || byte == '{' || byte == '}') out += '\\';
-    out += static_cast<char>(byte);
+    // Seven-bit text: a byte beyond ASCII as its hexadecimal escape.
+    out += byte >= 0x80 ? SevenBit(std::string(1, static_cast<char>(byte))) : std::string(1, static_cast<char>(byte));
+  }
+  return out;
+}
+
+std::string SevenBit(std::string_view rtf) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(rtf.size());
+  for (char c : rtf) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    out += "\\'";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
   }
   return out;
 }

@@ -101,8 +101,13 @@ Result Read(std::string_view rtf, const Limits& limits = {});
 int CharsetCodePage(int charset);
 
 // The subset text of a run of characters: "\\", "\{", "\}" escaped, characters the code page of
-// the charset holds as bytes, the others as "\u0" + number + two blanks.
+// the charset holds as bytes (beyond ASCII as "\'" and two hexadecimal digits), the others as
+// "\u0" + number + two blanks.
 std::string EscapeText(std::u16string_view text, int charset);
+
+// A stream of the subset with every byte beyond ASCII as "\'" and two hexadecimal digits, which
+// read back as the bytes they stand for: a seven-bit copy for files and the clipboard.
+std::string SevenBit(std::string_view rtf);
 
 // A document in the same subset: header with colour and font tables, margins when set, then
 // each paragraph's format, runs and "\par". Read(Write(d)) gives d's text and formats back.

@@ -3,7 +3,7 @@
 // desktop session per test): a named desktop after a tool closed every window and the program
 // was really exited, a Strong's number double-clicked, the cross references of a verse after a
 // search and of one that has none, a module the archive auto-load installed, Edit Note in a
-// dictionary's window, references the Quick Study panel cannot read, the preferences' colour
+// dictionary's and in a lexicon's window, references the Quick Study panel cannot read, the preferences' colour
 // kinds and the tool bar's text colour, an edited tool-bar button, the menus a start shows,
 // What's New printed without a printer; and offscreen on a small screen, the texts of the first
 // start's boxes and of the reference, range and tab questions, and an exit asked for while the
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "foundation/vrntypes.h"
@@ -213,6 +214,34 @@ TEST_F(WindowsOnX, EditNoteInADictionarysWindowEditsTheModule) {
   EXPECT_EQ(done[2].modals, std::vector<std::string>{"ShowTopics | Edit Module Entry"});
   EXPECT_EQ(done[4].modals.size(), 1u);
   EXPECT_EQ(done[4].modals.empty() ? "" : done[4].modals[0].substr(0, 11), "ShowPass | ");
+}
+
+// Edit Note (F10) in a Greek lexicon's window edits that lexicon's entry, on the window's
+// behalf: the topic chooser lists the lexicon beside the topic modules, with its entry typed,
+// and its OK goes to that entry of that lexicon (whose file in the program folder can only
+// be read, which the box says), never to the same number of another module.
+TEST_F(WindowsOnX, EditNoteInALexiconsWindowEditsTheLexiconsEntry) {
+  // The lexicon's window alone beside the passage, so a click reaches it.
+  std::string desktop = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  const std::size_t notes = desktop.find("NotePtr=MHC");
+  ASSERT_NE(notes, std::string::npos);
+  const std::size_t from = desktop.rfind("[MdiChild Form]", notes), to = desktop.find("[MdiChild End]", notes);
+  desktop.erase(from, to + std::string("[MdiChild End]").size() - from);
+  desktop.replace(desktop.find("DeskTop=Popups"), 14, "DeskTop=Lexicon");
+  fs::create_directories(run.DesktopFolder());
+  std::ofstream(run.DesktopFolder() + "Lexicon.Usr", std::ios::binary) << desktop;
+  o.shots = vrntest::ScreenshotFolder("windows/editlexicon");
+  const std::vector<std::string> steps = {"desktop:Lexicon", "click:ctNTS", "key:F10"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  ASSERT_EQ(done.size(), steps.size());
+  EXPECT_EQ(done[2].modals, (std::vector<std::string>{"ShowTopics | Edit Module Entry",
+                                                      "MessageDialog | Read-Only File [ErrorReadonlyFile]"}));
+  EXPECT_EQ(Rows(done[2], "ShowTopics/Topics"), (std::vector<std::string>{"Easton - Easton Module", "Greek - Greek Module",
+                                                                          "Guide - Guide Module",
+                                                                          "SysLib - System Library"}));
+  EXPECT_NE(done[2].err.find("VRN_TEST_FIELD: ShowTopics/TopicItem | 25\n"), std::string::npos) << done[2].err;
+  EXPECT_EQ(Boxes(done[2]), "Read-Only File [ErrorReadonlyFile] | This file cannot be changed; it is opened for reading "
+                            "only: <<" + run.program() + "Greek00/g00000>>\n");
 }
 
 // A reference the Quick Study panel cannot read is said as Show Passage says it; one it

@@ -182,6 +182,32 @@ TEST(Wiring, TheFirstStartBuildsTheSystemLibraryAndDictionaryAndTheDictionaryAns
       << done[3].windows;
 }
 
+// The system dictionary is the program's own: a desktop that names the dictionaries the user
+// chose (and so not it) leaves it ticked, and View Dictionary lists it after the load.
+TEST(Wiring, ADesktopLoadLeavesTheSystemDictionaryTickedAndInViewDictionary) {
+  vrntest::TSweepRun run("sysdictdesk");
+  const std::string ready = run.Prepare();
+  ASSERT_TRUE(ready.empty()) << ready;
+  ASSERT_EQ(AddDictionary(run, "Smith"), "");
+  std::string desktop = Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  ReplaceLine(desktop, "DeskTop=Popups", "DeskTop=Chosen");
+  ReplaceLine(desktop, "SearchModules=KJV", "SearchModules=KJV\r\nGreekLexicon=Greek\r\nTopics=Easton\r\nTopics=Smith");
+  fs::create_directories(run.DesktopFolder());
+  vrntest::WriteBytes(run.DesktopFolder() + "Chosen.Usr", desktop);
+
+  vrntest::TSweepOptions o;
+  o.shots = vrntest::ScreenshotFolder("wiring/sysdictdesk");
+  const std::vector<std::string> steps = {"desktop:Chosen", "menu:" + std::to_string(miViewDictionary) + " escape"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
+  ASSERT_EQ(done.size(), steps.size());
+  std::vector<std::string> rows;
+  for (const std::string& l : done[1].lists)
+    if (l.rfind("ViewDictionary/Dictionaries | ", 0) == 0) rows.push_back(l.substr(30));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Easton - Easton Module", "Smith - Smith Module",
+                                            "SysDct - All Dictionaries (Easton Smith)"}))
+      << done[1].err;
+}
+
 TEST(Wiring, AnOlderModuleListedInModuleLstIsMigratedOnceReadAndOpensUnderItsNewName) {
   vrntest::TSweepRun run("migrate");
   const std::string ready = run.Prepare();

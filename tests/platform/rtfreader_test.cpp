@@ -83,7 +83,11 @@ TEST(RtfReader, ModelText) {
       {"{\\rtf \\u55296  x}", u"\uFFFDx"},           // a lone surrogate is refused
       {"{\\rtf a{\\*\\unknown b}c}", u"ac"},
       {"{\\rtf a{\\pict 0123}{\\field{\\fldinst x}{\\fldrslt y}}c}", u"ac"},
-      {"{\\rtf a\\'e9b}", u"ab"},                    // hex escapes are outside the subset
+      {"{\\rtf a\\'e9b}", u"a\u00E9b"},              // a byte of the code page as two hex digits
+      {"{\\rtf \\'b6\\'B6\\'80\\'ff\\'41}", u"\u00B6\u00B6\u20AC\u00FFA"},
+      {"{\\rtf a\\'e}", u"a"},                       // one digit is no byte
+      {"{\\rtf a\\'zz}", u"azz"},                    // nor are letters that are no digits
+      {"{\\rtf \\u8364\\'80x}", u"\u20ACx"},          // the escape as a character's fallback
       {"{\\rtf a\r\nb\\\\\\{\\}}", u"ab\\{}"},
       {"{\\rtf a\\foo-12 b\\zz\\par}", u"ab\r\n"},
       {"{\\rtf a} trailing text", u"a"},
@@ -150,8 +154,36 @@ TEST(RtfReader, CharsetsDecodeBytes) {
   EXPECT_EQ(CharsetCodePage(2), 0);
   EXPECT_EQ(CharsetCodePage(177), 1255);
   // Escaping writes bytes the charset holds and \u0 for the rest.
-  EXPECT_EQ(EscapeText(u"a\\{}\u05E9\u2500", 177), "a\\\\\\{\\}\xF9\\u09472  ");
+  EXPECT_EQ(EscapeText(u"a\\{}\u05E9\u2500", 177), "a\\\\\\{\\}\\'f9\\u09472  ");
+  // Every byte of a code page beyond ASCII reads back as the character it was.
+  for (int charset : {0, 161, 177, 204, 238}) {
+    SCOPED_TRACE(charset);
+    std::u16string all;
+    for (int b = 0x80; b < 0x100; ++b) {
+      const std::string one(1, static_cast<char>(b));
+      const Result raw = Read("{\\rtf{\\fonttbl{\\f1\\fcharset" + std::to_string(charset) + " F;}}\\f1 " + one + "}");
+      ASSERT_TRUE(raw.ok);
+      if (raw.document.text() != u"\uFFFD") all += raw.document.text();
+    }
+    const std::string escaped = EscapeText(all, charset);
+    for (char c : escaped) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << escaped;
+    const Result back = Read("{\\rtf{\\fonttbl{\\f1\\fcharset" + std::to_string(charset) + " F;}}\\f1 " + escaped + "}");
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.document.text(), all);
+  }
   EXPECT_EQ(EscapeText(u"\u05E9", 0), "\\u01513  ");
+
+  // A whole document as written: seven-bit, the pilcrow and the accent as escapes.
+  Document d;
+  d.fonts.push_back(Font{0, "", 0, 0, "Arial"});
+  Paragraph p;
+  p.runs.push_back(plat::rtf::Run{CharFormat{}, u"Caf\u00E9 \u00B6"});
+  p.ended = true;
+  d.paragraphs = {p, Paragraph{}};
+  EXPECT_EQ(Write(d),
+            "{\\rtf\\ansi\r\n{\\colortbl;}\r\n{\\fonttbl\r\n{\\f0\\fcharset0\\fprq0 Arial;}}\r\n"
+            "\\pard \\plain\\f0\\fs24 Caf\\'e9 \\'b6\\par\r\n\\pard }");
+  EXPECT_EQ(Read(Write(d)).document.text(), u"Caf\u00E9 \u00B6\r\n");
 }
 
 TEST(RtfReader, EscapedSymbolsAreAsciiInEveryCharset) {

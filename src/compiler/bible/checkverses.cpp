@@ -15,6 +15,7 @@
 #include "compiler/bible/buildmodule.h"
 #include "compiler/bible/makeversion.h"
 #include "compiler/bible/refs.h"
+#include "compiler/bible/sourceprep.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
@@ -178,9 +179,14 @@ bool CheckBook(const TDBControl& header, const std::string& file, TInt bookIndex
   if (compiler::CompileHeader() != &header) compiling.emplace(header);
   compiler::TBookRun* run = compiler::CurrentBookRun();
   bool ok = false;
-  const std::vector<std::string> lines = ReadTextLines(file, ok);
+  std::vector<std::string> lines = ReadTextLines(file, ok);
   if (!ok) {
     SysLog("File Not Found - <" + file + ">", kSysError);
+    return false;
+  }
+  const std::uint8_t options = gSystemTools != nullptr ? gSystemTools->Options : 0;
+  if (std::string error; !SourcePrep::BookSourceIntoCodePage(header, options, file, lines, error)) {
+    SysLog(error, kSysError);
     return false;
   }
   const bool notes = IsVerseKeyedTextModule(header);

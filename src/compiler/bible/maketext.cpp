@@ -306,9 +306,13 @@ bool TokenizeBookInto(const std::string& file, TInt bookIndex, compiler::TBookRu
   const std::uint8_t options = gSystemTools != nullptr ? gSystemTools->Options : 0;
   out.run = &run;
   bool readable = false;
-  const std::vector<std::string> lines = ReadTextLines(file, readable);
+  std::vector<std::string> lines = ReadTextLines(file, readable);
   if (!readable) {
     SysLog("File Not Found - <" + file + ">", kSysError);
+    return false;
+  }
+  if (std::string error; !SourcePrep::BookSourceIntoCodePage(header, options, file, lines, error)) {
+    SysLog(error, kSysError);
     return false;
   }
   run.StartFile(SourcePrep::SourceFileName(file));

@@ -8,7 +8,10 @@
 #include "engine/text/engstrings.h"
 #include "engine/text/stripper.h"
 #include "engine/catalogue/vocabulary.h"
+#include "engine/text/callayer.h"
 #include "foundation/dlltypes.h"
+#include "platform/files.h"
+#include "platform/rtfreader.h"
 
 namespace SourcePrep {
 
@@ -185,6 +188,39 @@ int TVerseNumberPattern::Advance(const std::string& word, const std::string& pre
 
 bool TVerseNumberPattern::StrongsNumber(const std::string& word, const std::string& prefix) const {
   return state < 1 && AllDigits(word) && prefix.find('#') == std::string::npos;
+}
+
+bool SourceIntoCodePage(const std::string& file, int codePage, std::vector<std::string>& lines, std::string& error) {
+  error.clear();
+  bool high = false;
+  for (const std::string& line : lines)
+    for (std::size_t i = 0; i < line.size();) {
+      const std::size_t at = i;
+      char32_t cp = 0;
+      if (!plat::NextUtf8(line, i, cp) || i == at) return true;  // not UTF-8: the code page's bytes
+      high = high || cp >= 0x80;
+    }
+  if (!high || !plat::CodePageToUtf8("a", codePage)) return true;  // a code page of its own map
+  std::vector<std::string> converted(lines.size());
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    std::string why, character;
+    std::string_view text = lines[n];
+    if (n == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!TypedTextToCodePage(std::string(text), codePage, converted[n], why, &character)) {
+      error = "Character not in the Module's Code Page " + std::to_string(codePage) + " <" +
+              TypedCharacterMissing(character, "", codePage) + "> At - File: " + file + "-" + std::to_string(n + 1);
+      return false;
+    }
+  }
+  lines.swap(converted);
+  return true;
+}
+
+bool BookSourceIntoCodePage(const TDBControl& header, std::uint8_t options, const std::string& file,
+                            std::vector<std::string>& lines, std::string& error) {
+  error.clear();
+  if (IsTextModule(header) || (options & kOptionDosSource)) return true;
+  return SourceIntoCodePage(file, plat::rtf::CharsetCodePage(header.VersionExt.FontCharSet), lines, error);
 }
 
 }  // namespace SourcePrep

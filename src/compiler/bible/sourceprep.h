@@ -91,6 +91,18 @@ struct TVerseNumberPattern {
   bool StrongsNumber(const std::string& word, const std::string& prefix) const;
 };
 
+// A source saved as UTF-8 (valid throughout, with letters beyond ASCII, a leading byte-order
+// mark allowed) into the Windows code page given, in place. Left as it is, its letters would
+// compile as the code page's reading of their bytes. Any other source is the code page's own
+// bytes and stays. False when a letter is not in the code page: error then names it with the
+// file and line, and the lines are as they were.
+bool SourceIntoCodePage(const std::string& file, int codePage, std::vector<std::string>& lines, std::string& error);
+// The same for one book of a Bible version, in its character set's Windows code page. Text
+// modules read what the notes builder already wrote in the code page; a source read as DOS
+// text is the DOS code page's bytes.
+bool BookSourceIntoCodePage(const TDBControl& header, std::uint8_t options, const std::string& file,
+                            std::vector<std::string>& lines, std::string& error);
+
 // The pattern check at one state; false when the token breaks it.
 bool FollowsVerseNumberPattern(int state, const std::string& word, const std::string& prefix,
                                const std::string& suffix);

@@ -361,9 +361,13 @@ bool TokenizeBookInto(const TDBControl& header, const std::string& file, TInt bo
   run.StartFile(SourcePrep::SourceFileName(file));
   run.SetVerseLine(0);
   bool readable = false;
-  const std::vector<std::string> lines = ReadTextLines(file, readable);
+  std::vector<std::string> lines = ReadTextLines(file, readable);
   if (!readable) {
     ErrorLogIn(run, header, "File Not Found - <" + file + ">");
+    return false;
+  }
+  if (std::string error; !SourcePrep::BookSourceIntoCodePage(header, options, file, lines, error)) {
+    ErrorLogIn(run, header, error);
     return false;
   }
   const TVersionStd& v = header.VersionStd;

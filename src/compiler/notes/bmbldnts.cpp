@@ -12,6 +12,7 @@
 #include "compiler/bible/compiledataset.h"
 #include "compiler/bible/makeversion.h"
 #include "compiler/bible/refs.h"
+#include "compiler/bible/sourceprep.h"
 #include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "engine/catalogue/vocabulary.h"
@@ -304,36 +305,14 @@ void BMBldNts::ErrorLog(const std::string& message) {
 
 namespace {
 
-// A source saved as UTF-8 (valid throughout, with letters beyond ASCII) is read in the
-// module's code page, as an editor's own files are: left as it is, its letters would compile as
-// the code page's reading of their bytes. A letter the code page lacks stops the file with
-// its line.
+// A source saved as UTF-8 is read in the module's code page, as an editor's own files are; a
+// letter the code page lacks stops the file with its line.
 bool SourceIntoCodePage(const std::string& fileName, std::vector<std::string>& lines) {
-  bool high = false;
-  for (const std::string& line : lines)
-    for (std::size_t i = 0; i < line.size();) {
-      const std::size_t at = i;
-      char32_t cp = 0;
-      if (!plat::NextUtf8(line, i, cp) || i == at) return true;  // not UTF-8: the code page's bytes
-      high = high || cp >= 0x80;
-    }
-  const int codePage = U().sourceCodePage;
-  if (!high || !plat::CodePageToUtf8("a", codePage)) return true;  // a code page of its own map
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    std::string converted, why, character;
-    std::string_view text = lines[n];
-    if (n == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (!TypedTextToCodePage(std::string(text), codePage, converted, why, &character)) {
-      SysLog("Character not in the Module's Code Page " + std::to_string(codePage) + " <" +
-                 TypedCharacterMissing(character, "", codePage) + "> At - File: " + fileName + "-" +
-                 std::to_string(n + 1),
-             kSysError);
-      if (ST()) ST()->CriticalError = true;
-      return false;
-    }
-    lines[n] = std::move(converted);
-  }
-  return true;
+  std::string error;
+  if (SourcePrep::SourceIntoCodePage(fileName, U().sourceCodePage, lines, error)) return true;
+  SysLog(error, kSysError);
+  if (ST()) ST()->CriticalError = true;
+  return false;
 }
 
 }  // namespace

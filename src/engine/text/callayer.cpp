@@ -20,6 +20,7 @@
 #include "engine/text/references.h"
 #include "engine/text/versetext.h"
 #include "engine/notes/notes.h"
+#include "foundation/messages/msgs.h"
 #include "engine/catalogue/vocabulary.h"
 #include "engine/text/markup.h"
 #include "engine/versions/versification.h"
@@ -529,6 +530,15 @@ bool TypedTextToModule(const std::string& utf8, TNoteType noteType, TNotePtr not
   if (!TypedTextToCodePage(utf8, ModuleWindowsCodePage(noteType, notePtr), windows, why, character)) return false;
   WinMapStr(noteType, notePtr, windows, out, 2);
   return true;
+}
+
+bool TypedBoxText(const std::string& utf8, int codePage, const std::string& module, std::string& out) {
+  std::string why, character;
+  if (TypedTextToCodePage(utf8, codePage, out, why, &character)) return true;
+  constexpr int kMsgInvalidCharacter = 80;
+  std::string shown;
+  ErrMsgRtn(kMsgInvalidCharacter, character.empty() ? why : TypedCharacterMissing(character, module, codePage), shown);
+  return false;
 }
 
 std::string TypedCharacterMissing(const std::string& character, const std::string& module, int codePage) {

@@ -109,6 +109,10 @@ int ModuleWindowsCodePage(TNoteType noteType, TNotePtr notePtr);
 // A message insert for text that TypedTextToCodePage refused: the character's code point, the
 // module and its code page, readable in any code page.
 std::string TypedCharacterMissing(const std::string& character, const std::string& module, int codePage);
+// Text typed into a box whose text the engine matches (a reference, a dictionary word, the
+// editor's find), strictly into the code page: a character it lacks is said with message 80
+// (its code point, the module and the code page), never turned into "?", and the result is false.
+bool TypedBoxText(const std::string& utf8, int codePage, const std::string& module, std::string& out);
 char WinMapChar(TNoteType noteType, TNotePtr notePtr, char character, int mode);
 char WinMapKeyboardToAnsi(TNoteType noteType, TNotePtr notePtr, char character);
 // chars = 1 reverses the characters; tokens = 1 reverses the blank-separated tokens.

@@ -20,6 +20,7 @@
 #include "foundation/text/vb.h"
 #include "foundation/files/winsys_files.h"
 #include "platform/files.h"
+#include "platform/rtfreader.h"
 
 namespace Print {
 
@@ -290,8 +291,9 @@ void TPrintJob::WriteLines(const std::string& text) {
     renderer_->PrintText(text);
     return;
   }
-  if (toFile_) file_ += text + "\r\n";
-  if (toClipboard_) ClipboardText += text;
+  // The copies others read are seven-bit: a code page byte as its escape.
+  if (toFile_) file_ += plat::rtf::SevenBit(text) + "\r\n";
+  if (toClipboard_) ClipboardText += plat::rtf::SevenBit(text);
 }
 
 void TPrintJob::PrtLine(std::string line) {

@@ -122,6 +122,23 @@ class RoundTrip : public ::testing::Test {
     return "";
   }
 
+  // Ruth from the converted KJV and the given Numbers book under the fixture's definition,
+  // built into a folder of its own; vrn-tools' exit code, its output in log.
+  static int BuildWithNumbers(const std::string& name, const std::string& numbers, std::string& log) {
+    const std::string root = box_->root() + name + "/";
+    for (const char* d : {"src", "ctl", "work", "user", "NUM"}) fs::create_directories(root + d);
+    for (const std::string& f : {kjv_->source + "Ru", kjv_->source + "Copyrite.Dat"})
+      fs::copy_file(f, root + "src/" + fs::path(f).filename().string(), fs::copy_options::overwrite_existing);
+    fs::copy_file(kFixture + "NUM.def", root + "ctl/NUM.def", fs::copy_options::overwrite_existing);
+    std::ofstream(root + "src/Nu", std::ios::binary) << numbers;
+    const int code = vrntest::RunWithOutput({places_.tools + "/vrn-tools", "BuildModule", "--source", root + "src/",
+                                             "--destination", root + "NUM/", "--working", root + "work/", "--control",
+                                             root + "ctl/", "--user-data", root + "user/", "--power-user", "NUM"},
+                                            root + "build.txt", true);
+    log = Sandbox::Read(root + "build.txt");
+    return code;
+  }
+
   // vrn-verse's whole-module lines of a compiled module folder.
   static std::vector<std::string> AllLines(const std::string& folder, const std::string& name) {
     const std::string out = box_->root() + name + "-all.txt";
@@ -192,6 +209,58 @@ TEST_F(RoundTrip, NumbersAndReferencesInVersesEqualTheirSource) {
       {93, "Numbers 1:9\tRead (1 Timothy 3:2,12; Titus 1:5-6), Acts 2:1,4-6,8 and John 3:2a.\\&"},
   };
   for (const auto& [line, text] : shown) EXPECT_EQ(got[line], text);
+}
+
+// A book saved as UTF-8 (as today's editors save) compiles in the module's code page: its
+// letters are the letters written, never the code page's reading of their bytes, and a letter
+// the code page lacks stops the build naming the file and line, leaving no module.
+TEST_F(RoundTrip, AUtf8BookCompilesInTheModulesCodePage) {
+  const std::string numbers =
+      "\xEF\xBB\xBF"
+      "1:1 Jesus was baptizing in \xC3\x86non near to Salim.\r\n"
+      "1:2 The na\xC3\xAFve caf\xC3\xA9 stood in the fa\xC3\xA7" "ade\xE2\x80\x99s shade.\r\n"
+      "1:3 He said \xE2\x80\x94 Lo \xE2\x80\x94 I come.\r\n"
+      "1:4 Zo\xC3\xAB and No\xC3\xABl sang \xC2\xAB" "again\xC2\xBB.\r\n"
+      "1:5 And the people went up.\r\n"
+      "1:6 And they came unto the city.\r\n"
+      "1:7 And the king was glad.\r\n"
+      "1:8 And it was so.\r\n"
+      "1:9 Then they went home.\r\n";
+  std::string log;
+  ASSERT_EQ(BuildWithNumbers("UTF", numbers, log), 0) << log;
+  const std::vector<std::string> got = AllLines(box_->root() + "UTF/NUM/", "UTF");
+  std::vector<std::string> want;
+  for (const auto& [reference, text] : SourceVerses(kjv_->source + "Ru")) want.push_back("Ruth " + reference + "\t" + ShownForm(text));
+  for (const char* line : {
+           "Numbers 1:1\tJesus was baptizing in \xC3\x86non near to Salim.\\&",
+           "Numbers 1:2\tThe na\xC3\xAFve caf\xC3\xA9 stood in the fa\xC3\xA7" "ade's shade.\\&",
+           "Numbers 1:3\tHe said--Lo--I come.\\&",
+           "Numbers 1:4\tZo\xC3\xAB and No\xC3\xABl sang \xC2\xAB" "again\xC2\xBB.\\&",
+           "Numbers 1:5\tAnd the people went up.\\&",
+           "Numbers 1:6\tAnd they came unto the city.\\&",
+           "Numbers 1:7\tAnd the king was glad.\\&",
+           "Numbers 1:8\tAnd it was so.\\&",
+           "Numbers 1:9\tThen they went home.\\&",
+       })
+    want.push_back(line);
+  std::string report;
+  const int failures = Differences(want, got, report);
+  EXPECT_EQ(failures, 0) << failures << " lines differ; the first ones:" << report;
+
+  // Greek in an English module: the build stops at the line that holds it.
+  std::string greek = numbers;
+  greek.replace(greek.find("Lo"), 2, "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82");
+  EXPECT_NE(BuildWithNumbers("GRK", greek, log), 0) << log;
+  const std::string said = "Character not in the Module's Code Page 1252 <U+03BB, which the code page 1252 of the "
+                           "module does not hold> At - File: " + box_->root() + "GRK/src/Nu-3";
+  bool found = false;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    found = found || line == said || line.find(said) != std::string::npos;
+  }
+  EXPECT_TRUE(found) << log;
+  EXPECT_FALSE(fs::exists(box_->root() + "GRK/NUM/Text.Dat"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "foundation/vrntypes.h"
 #include "platform/files.h"
+#include "platform/rtfreader.h"
 #include "shell/documents/htstrings.h"
 #include "support/kjvmodules.h"
 #include "support/printedbody.h"
@@ -163,6 +164,7 @@ TEST_F(PrintJobKjv, FileDestinationReplacesTheFileAndAFailedWriteKeepsIt) {
   o.Output = kFile;
   o.File = asked;
   o.RangeText = "Gen 1:1";
+  o.PageTitle = "Paragraphs \xB6 of the caf\xE9";  // bytes beyond ASCII
 
   // The file is there: question 300 comes first. No keeps the file; Yes lets the job write.
   struct Asked {
@@ -186,9 +188,16 @@ TEST_F(PrintJobKjv, FileDestinationReplacesTheFileAndAFailedWriteKeepsIt) {
   asked300.dialog.answers = {plat::kAnswerYes};
   ASSERT_TRUE(job.Run(o));
   EXPECT_EQ(job.WrittenFile, file);
-  std::string lines;
-  for (const std::string& l : job.Written) lines += l + "\r\n";
-  EXPECT_EQ(Slurp(file), lines) << "the file holds the job's lines, each ending in CR LF";
+  std::string lines, escaped;
+  for (const std::string& l : job.Written) {
+    lines += l + "\r\n";
+    escaped += plat::rtf::SevenBit(l) + "\r\n";
+  }
+  ASSERT_NE(lines.find("Paragraphs \xB6 of the caf\xE9"), std::string::npos) << lines;
+  const std::string written = Slurp(file);
+  EXPECT_EQ(written, escaped) << "the file holds the job's lines, each ending in CR LF, seven-bit";
+  EXPECT_NE(written.find("Paragraphs \\'b6 of the caf\\'e9"), std::string::npos) << written;
+  for (char c : written) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << written;
 }
 
 TEST_F(PrintJobKjv, MessagesThatKeepTheDialogOpen) {

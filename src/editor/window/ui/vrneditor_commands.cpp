@@ -15,6 +15,7 @@
 #include "engine/catalogue/biblectl.h"
 #include "engine/notes/editload.h"
 #include "engine/notes/stringlist.h"
+#include "engine/text/callayer.h"
 #include "foundation/common.h"
 #include "foundation/messages/errors.h"
 #include "foundation/messages/help.h"
@@ -305,6 +306,17 @@ std::string TVrnEditor::ProcessInputText(int historyKind, const std::string& pro
   if (answer == std::string(1, '\x1B')) {
     PromptCancelled = true;
     return defaultText;
+  }
+  // The find and replace texts are matched against the text's own bytes: taken strictly in its
+  // code page, a character it lacks said and the command given up, never matched as "?".
+  if (historyKind == kHistorySearch || historyKind == kHistoryReplace) {
+    std::string strict;
+    if (!TypedBoxText(InputText->currentText().toStdString(), MwpBox->codePage(), "", strict)) {
+      PromptCancelled = true;
+      return defaultText;
+    }
+    EditorShell::shell().KeyPush(strict, historyKind);
+    return strict;
   }
   EditorShell::shell().KeyPush(answer, historyKind);
   return answer;

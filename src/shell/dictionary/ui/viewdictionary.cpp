@@ -18,6 +18,7 @@
 #include "engine/links/dictionary.h"
 #include "engine/links/sysdict.h"
 #include "engine/search/callsearch.h"
+#include "engine/text/callayer.h"
 #include "foundation/common.h"
 #include "foundation/messages/help.h"
 #include "foundation/system/jaws.h"
@@ -31,6 +32,9 @@
 #include "shell/mainwindow/mainstate.h"
 
 namespace {
+
+// The form's words are program text: the typed word is taken strictly in its code page.
+constexpr int kProgramCodePage = 1252;
 
 
 template <typename T>
@@ -409,13 +413,24 @@ void TViewDictionary::DictionariesClick(bool userClick) {
 
 void TViewDictionary::CmdOKClick() {
   if (!LibraryMode) {
+    // A word the engine looks up: a character it cannot hold is said, never looked up as "?".
+    std::string module;
+    if (gBibleCtl) {
+      module = gBibleCtl->Name(NoteType, NotePtr);
+      gBibleCtl->EndAccess();
+    }
+    std::string typed;
+    if (!TypedBoxText(DictionaryEntry->currentText().toStdString(), kProgramCodePage, module, typed)) {
+      DictionaryEntry->setFocus();
+      return;
+    }
     if (Dictionary.ItemsBox.ItemIndex < 0) return;
     Dictionary.CurrentItem = Dictionary.ItemsBox.ItemIndex + Dictionary.WindowTop;
     if (HistoryIndex >= 0 && HistoryIndex < static_cast<int>(History.size())) {
       History[static_cast<std::size_t>(HistoryIndex)].CurrentItem = Dictionary.CurrentItem;
       History[static_cast<std::size_t>(HistoryIndex)].WindowTop = Dictionary.WindowTop;
     }
-    Dictionary.EntryText = ToCodePage(DictionaryEntry->currentText());
+    Dictionary.EntryText = typed;
     DictCtlRoutines().DictionaryExecForm(NoteType, NotePtr, NoteNmbr, Dictionary, this);
     if (!closing_) ShowView();
     return;
@@ -470,7 +485,14 @@ void TViewDictionary::CmdHelpClick() {
 }
 
 void TViewDictionary::DictionaryEntryChange() {
-  Dictionary.EntryText = ToCodePage(DictionaryEntry->currentText());
+  // While a character the code page lacks stands in the box nothing matches it: no "?" is
+  // looked up, and OK says why.
+  std::string typed, why;
+  if (!TypedTextToCodePage(DictionaryEntry->currentText().toStdString(), kProgramCodePage, typed, why)) {
+    CmdOK->setEnabled(true);
+    return;
+  }
+  Dictionary.EntryText = typed;
   const int found = DictCtlRoutines().DictionaryEntryChangeRtn(NoteType, NotePtr, Dictionary.EntryText, Dictionary);
   CmdOK->setEnabled(found != -1);
   ShowView();

@@ -299,12 +299,13 @@ void TMdiForm::EditNoteClick(const void* sender) {
     EditorBringToFront();
     return;
   }
-  // A window of another module (a dictionary, a lexicon) edits that module, not a verse note.
+  // A window of another module (a dictionary, a lexicon) edits that module, not a verse note:
+  // on that window's behalf, so its own module and entry are the ones offered.
   TChildWindows& windows = ChildWindows();
   if (TMdiChild* active = windows.GetActiveChild()) {
     const TNoteType shown = windows.ChildNoteType(active);
     if (shown != 4 && shown != 5) {
-      EditModuleClick(sender);
+      EditModuleClick(IsEditorForm(sender) ? sender : active);
       return;
     }
   }

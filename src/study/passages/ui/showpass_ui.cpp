@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
+#include "engine/catalogue/biblectl.h"
 #include "engine/links/modresources.h"
+#include "engine/text/callayer.h"
 #include "foundation/messages/help.h"
 #include "foundation/ui/formdefaults.h"
 #include "foundation/ui/uitext.h"
@@ -270,7 +272,13 @@ void TShowPass::ListClick(QListWidget* box, int row) {
 void TShowPass::CmdOKClick() {
   model.windowTicked = DLWindow->isChecked();
   model.associatedTicked = OpenAssociatedResources->isChecked();
-  const std::string boxText = ToCodePage(DLText->currentText());
+  // The reference is read by the engine in the version's code page: a character it lacks is
+  // said, never read as "?".
+  std::string boxText;
+  if (!TypedReference(DLText->currentText(), boxText)) {
+    DLText->setFocus();
+    return;
+  }
   const bool closes = model.CmdOKClick(boxText);
   if (closedByAction_) return;
   if (closes) {
@@ -282,6 +290,16 @@ void TShowPass::CmdOKClick() {
   applying_ = false;
   DLText->setFocus();
   DLText->lineEdit()->selectAll();
+}
+
+bool TShowPass::TypedReference(const QString& typed, std::string& out) const {
+  const int codePage = ModuleWindowsCodePage(5, model.bookVersion);
+  std::string module;
+  if (gBibleCtl) {
+    module = gBibleCtl->Name(5, model.bookVersion);
+    gBibleCtl->EndAccess();
+  }
+  return TypedBoxText(typed.toStdString(), codePage, module, out);
 }
 
 void TShowPass::CMExecuteNoteEdit() {

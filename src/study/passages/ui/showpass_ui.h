@@ -48,6 +48,9 @@ class TShowPass : public QDialog {
   void ApplyList(QListWidget* box, const ShowPass::TListState& state, const ShowPass::TStepGeometry& place);
   void ListClick(QListWidget* box, int row);
   void FormShow();
+  // The typed reference strictly in the version's code page; false (the box said) when a
+  // character is not in it.
+  bool TypedReference(const QString& typed, std::string& out) const;
   QPointer<QObject> caller_;
   QRect referencePlace_;
   bool applying_ = false, closedByAction_ = false;

@@ -542,6 +542,39 @@ TEST_F(EditorInUse, ThePromptIsOnTheScreenBeforeTheEditorWaits) {
   EXPECT_FALSE(editor->CommandActive);
 }
 
+// Search > Search Text typed as the window system delivers it: a letter the text's code page
+// lacks (Greek in an English text) is said with its code point and the find text stays, never
+// "?" for each letter; a text of the code page's own letters is taken as typed.
+TEST_F(EditorInUse, AFindTextWithALetterTheCodePageLacksIsSaidNotFoundAsQuestionMarks) {
+  TVrnEditor* editor = Open(Write("Find.Txt", "logos and caf\xE9\r\n"));
+  ASSERT_NE(editor, nullptr);
+  const std::string before = editor->SearchText;
+  QString typed;
+  modals.scripts["GetTextData"] = [&](QDialog& d) {
+    Pump(30);
+    // The prompt offers the word at the caret; the user types over it.
+    if (auto* box = d.findChild<QComboBox*>("InputText"); box && box->lineEdit()) box->lineEdit()->selectAll();
+    for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, d.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+  };
+  typed = QString::fromUtf8("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82");  // logos
+  Key(Qt::Key_F3);
+  Type("t");
+  Pump(30);
+  EXPECT_EQ(modals.shown, (std::vector<std::string>{"GetTextData", "MessageDialog | This character is not valid in this "
+                                                                   "text: U+03BB, which the code page 1252 of the module "
+                                                                   "does not hold"}));
+  EXPECT_EQ(editor->SearchText, before);
+
+  modals.shown.clear();
+  typed = QString::fromUtf8("caf\xC3\xA9");
+  Key(Qt::Key_F3);
+  Type("t");
+  Pump(30);
+  EXPECT_EQ(modals.shown, std::vector<std::string>{"GetTextData"});
+  EXPECT_EQ(editor->SearchText, "caf\xE9");
+}
+
 // The caption follows the caret in the box, edits not merged yet; a new workspace's tab is its
 // number.
 TEST_F(EditorInUse, TheCaptionAndTheTabsSayWhereTheCaretIs) {

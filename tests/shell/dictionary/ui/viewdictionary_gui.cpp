@@ -11,6 +11,9 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -102,6 +105,7 @@ class ViewDictionaryGui : public vrntest::LibrarySandbox {
     TMessageBodies bodies = SandboxMessageBodies();
     bodies[262] = {"View Library", "Library Contents", "Libraries", "View Dictionary", "Look up:", "Entries",
                    "Dictionaries", "Edit"};
+    bodies[80] = {"Invalid Script Character", "This character is not valid in this text: %1"};
     LoadSandboxMessages(bodies);
     AddStandardModules();
     AddTextModule({"Nested", 8, "Nested Words", "Smith", {200}, 0, 0,
@@ -154,6 +158,41 @@ TEST_F(ViewDictionaryGui, DictionariesEntryAndOkOpenANoteWindow) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(windows.calls, (std::vector<std::string>{"note 2 " + std::to_string(Pointer("Dict1")) + " 4 dict"}));
   EXPECT_FALSE(form.isVisible());
+}
+
+// A word typed as the window system delivers it with a letter the code page lacks (Greek) is
+// looked up as nothing while it stands there, and OK says which letter instead of opening an
+// entry of "?"; a word of the code page's letters is looked up as typed.
+TEST_F(ViewDictionaryGui, ATypedLetterTheCodePageLacksIsSaidNotLookedUpAsAQuestionMark) {
+  TViewDictionary form;
+  form.FormInit(12, Pointer("Dict1"), 0, 0, 0, false, -1);
+  const QString greek = QString::fromUtf8("\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82");  // logos
+  bool stillOpen = false;
+  QString left;
+  runner.script = [&](QDialog&) {
+    form.DictionaryEntry->lineEdit()->clear();
+    form.DictionaryEntry->setFocus();
+    Pump();
+    QWindow* window = form.windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const QChar c : greek) QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    Pump();
+    EXPECT_EQ(form.DictionaryEntry->currentText(), greek);
+    hooks.messages.shown.clear();
+    form.CmdOK->click();
+    Pump();
+    stillOpen = form.isVisible();
+    left = form.DictionaryEntry->currentText();
+    form.CmdExitClick();
+  };
+  ShowViewDictionary(form);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(left, greek);
+  EXPECT_EQ(windows.calls, std::vector<std::string>{});
+  std::string texts;
+  for (const auto& m : hooks.messages.shown) texts += m.text + "\n";
+  EXPECT_EQ(texts,
+            "This character is not valid in this text: U+03BB, which the code page 1252 of Dict1 does not hold\n");
 }
 
 TEST_F(ViewDictionaryGui, HeadingSeeAlsoSoundNestedListAndExit) {

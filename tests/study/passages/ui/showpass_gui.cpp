@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -43,6 +45,7 @@ class ShowPassForm : public vrntest::LibrarySandbox {
     bodies[25] = {"Styles", "&Plain Style", "&Step-by-Step Style"};
     bodies[264] = {"View Passage", "&Reference:", "Open a &new window", "&Book", "&Chapter", "&Verse",
                    "Bible &version:", "&Read Me", "Open the associated &note"};
+    bodies[80] = {"Invalid Script Character", "This character is not valid in this text: %1"};
     bodies[178] = {"Edit Note", "&Reference:", "Open a &new window", "&Book", "&Chapter", "&Verse", "Note &module:"};
     LoadSandboxMessages(bodies);
     StudyShell::SetShell(&shell);
@@ -95,6 +98,43 @@ TEST_F(ShowPassForm, ControlsListsAndOk) {
   EXPECT_FALSE(script.leftOpen);
   ASSERT_EQ(shell.opened.size(), 1u);
   EXPECT_EQ(shell.opened[0].entry, 26137);
+}
+
+// Text typed as the window system delivers it, one character's key at a time.
+void TypeIntoWindow(QWidget& form, const QString& text) {
+  QWindow* window = form.window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A reference typed with a letter the version's code page lacks (Greek in KJV) is said with its
+// code point and nothing is opened; before, it was read with "?" for each such letter. A
+// reference in the code page's own letters still opens.
+TEST_F(ShowPassForm, ATypedLetterTheVersionLacksIsSaidNotReadAsAQuestionMark) {
+  const QString greek = QString::fromUtf8("\xCE\x99\xCF\x89\xCE\xAC\xCE\xBD 3:16");  // Ioan
+  bool stillOpen = false;
+  QString left;
+  script.steps["ShowPass"] = [&](QDialog& d) {
+    auto& f = static_cast<TShowPass&>(d);
+    f.DLText->lineEdit()->clear();
+    f.DLText->setFocus();
+    QApplication::processEvents();
+    TypeIntoWindow(f, greek);
+    EXPECT_EQ(f.DLText->currentText(), greek);
+    hooks.messages.shown.clear();
+    QTest::sendKeyEvent(QTest::Click, f.windowHandle(), Qt::Key_Return, QString("\r"), Qt::NoModifier);
+    QApplication::processEvents();
+    stillOpen = f.isVisible();
+    left = f.DLText->currentText();
+    f.reject();
+  };
+  ShowPassDialog(nullptr, ShowPass::kViewPassage, nullptr);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(left, greek);
+  EXPECT_TRUE(shell.opened.empty());
+  std::string texts;
+  for (const auto& m : hooks.messages.shown) texts += m.text + "\n";
+  EXPECT_EQ(texts, "This character is not valid in this text: U+0399, which the code page 1252 of KJV does not hold\n");
 }
 
 TEST_F(ShowPassForm, StepByStepStyleAndEscape) {
