@@ -485,3 +485,68 @@ TEST_F(TWindowsOnX, TheEditorsTabTitleIsShownWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Export Notes stays where it stands while Set Range runs over it and after: its frame, as the
+// window manager shows it, read again and again from before the range dialog opens until the
+// caller has stood a second or more after it closed. Before, the dialog was hidden for the range
+// dialog and shown again, standing a title bar lower until it was moved back.
+TEST_F(TWindowsOnX, ExportNotesNeverMovesForSetRange) {
+  // A power user exports the compiled verse notes too; the default one starts selected.
+  const std::string system = std::string(std::getenv("XDG_CONFIG_HOME")) + "/vorlan-bible/system/";
+  std::filesystem::create_directories(system);
+  std::ofstream(system + "Kel27.dll");
+  PlaceCopies(run, "Range", 1, 0, "Horizontal", {"ctVSN"});
+  o.settleMs = 2000;  // each form stays up that long before and after its presses
+  struct TRead {
+    std::chrono::steady_clock::time_point at;
+    std::string caller;  // its frame and client, empty while it is not there
+    bool range = false;  // the range dialog is there
+  };
+  std::atomic<bool> stop = false;
+  std::vector<TRead> reads;
+  const auto geometry = [](const vrntest::TXFrame& f) {
+    return f.found ? std::to_string(f.width) + "x" + std::to_string(f.height) + "+" + std::to_string(f.x) + "+" +
+                         std::to_string(f.y) + " client " + std::to_string(f.clientWidth) + "x" +
+                         std::to_string(f.clientHeight) + "+" + std::to_string(f.clientX) + "+" +
+                         std::to_string(f.clientY)
+                   : std::string();
+  };
+  std::thread watch([&] {
+    while (!stop) {
+      std::string tree;
+      const vrntest::TXFrame caller = session.Frame("Export Notes", &tree);
+      reads.push_back({std::chrono::steady_clock::now(), geometry(caller),
+                       tree.find("\"Set Starting and Ending Range") != std::string::npos});
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const std::vector<std::string> steps = {"desktop:Range",
+                                          "menu:" + std::to_string(miExportModule) + " press=CmdSetRange"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  stop = true;
+  watch.join();
+  ASSERT_EQ(done.size(), steps.size());
+  ASSERT_TRUE(std::any_of(done[1].modals.begin(), done[1].modals.end(),
+                          [](const std::string& m) { return m.rfind("SetRanges | ", 0) == 0; }))
+      << done[1].text << done[1].err;
+  // The reads from the last one before the range dialog came to the caller's last one.
+  const auto opened = std::find_if(reads.begin(), reads.end(), [](const TRead& r) { return r.range; });
+  ASSERT_NE(opened, reads.end());
+  const auto before = std::find_if(std::make_reverse_iterator(opened), reads.rend(),
+                                   [](const TRead& r) { return !r.caller.empty(); });
+  ASSERT_NE(before, reads.rend()) << "the caller was not seen before Set Range";
+  const auto closed = std::find_if(opened, reads.end(), [](const TRead& r) { return !r.range; });
+  ASSERT_NE(closed, reads.end());
+  const auto last = std::find_if(reads.rbegin(), reads.rend(), [](const TRead& r) { return !r.caller.empty(); });
+  ASSERT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(last->at - closed->at).count(), 1000)
+      << "the caller was not read a second after the range dialog closed";
+  std::string moves;
+  for (auto r = opened; r != reads.end(); ++r)
+    if (r->caller != before->caller && (!r->caller.empty() || r->range))
+      moves += (r->range ? "with the range dialog: " : "after it: ") + (r->caller.empty() ? "gone" : r->caller) + "\n";
+  EXPECT_EQ(moves, "") << "before: " << before->caller;
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "editor/autoformat/orphans.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -40,6 +41,19 @@ constexpr std::array kOrphanPairs{
 
 constexpr std::size_t kStatusLength = 30000;
 
+// The pairs a text whose marks are kept leaves out: each moves a mark across a quote, drops,
+// adds or changes a mark, glues a word to a dash on one side, or changes a letter.
+constexpr std::array kMarkPairs{
+    "!."sv, "?."sv, ";."sv, ";,"sv, " --"sv, "-- "sv, "\", "sv, "\". "sv, "\"? "sv, "\"! "sv, "\": "sv, "\"; "sv,
+    "`s"sv, " AE"sv, "...."sv, "\"\""sv, ",,"sv, "I."sv, "V."sv, "X."sv, "\","sv, "(#"sv, "A. V "sv,
+};
+
+bool KeepsMarks(std::string_view old) {
+  return std::find(kMarkPairs.begin(), kMarkPairs.end(), old) != kMarkPairs.end();
+}
+
+thread_local bool gKeepMarks = false;
+
 // The full stop after a Roman numeral ending in the letter ("II.", "XIV.") goes; one after a
 // word that merely ends in it ("INDEX.", "Fix.") is the sentence's and stays.
 std::string DropRomanNumeralStops(const std::string& text, char letter) {
@@ -69,6 +83,9 @@ bool ClosesFootnoteMark(const std::string& s, std::size_t close) {
 
 }  // namespace
 
+TKeepMarksScope::TKeepMarksScope() : was_(gKeepMarks) { gKeepMarks = true; }
+TKeepMarksScope::~TKeepMarksScope() { gKeepMarks = was_; }
+
 std::string FormatZeros(const std::string& text) {
   std::string out = text;
   for (std::size_t i = 1; i + 1 < out.size(); ++i) {
@@ -84,6 +101,7 @@ std::string FormatOrphans(const std::string& text) {
   std::string out = ReplaceString(FormatZeros(text), "...", "\x02\x02\x02");
   for (const TPair& p : kOrphanPairs) {
     if (out.find(p.Old) == std::string::npos) continue;
+    if (gKeepMarks && KeepsMarks(p.Old)) continue;
     if (p.Old == "I."sv || p.Old == "V."sv || p.Old == "X."sv)
       out = DropRomanNumeralStops(out, p.Old[0]);
     else

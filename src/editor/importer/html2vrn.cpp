@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "editor/autoformat/orphans.h"
 #include "editor/autoformat/replacestrings.h"
 #include "editor/importer/scriptfonts.h"
 #include "editor/text/paragraph.h"
@@ -18,6 +19,7 @@
 #include "engine/notes/noterich.h"
 #include "engine/search/callsearch.h"
 #include "engine/text/engstrings.h"
+#include "editor/markup/markup.h"
 #include "foundation/common.h"
 #include "foundation/text/tools.h"
 #include "foundation/text/vb.h"
@@ -645,6 +647,10 @@ class THtml {
   bool afterLink_ = false, upper_ = false;
   int level_ = 0, listItem_ = -1, page_ = 0, spanDepth_ = 0, redSpanDepth_ = -1, upperSpanDepth_ = -1;
   int footnoteDivDepth_ = 0, entryNumber_ = 0, lastLevel_ = 0;
+  // Preformatted text: its open depth, and whether nothing of it was written yet (a line end
+  // directly after its opening tag is no line of it).
+  int pre_ = 0;
+  bool preFresh_ = false;
   std::array<int, 7> counters_{};
   std::string para_, indent_, footnoteNumber_;
   // The lines written and not yet settled into text_: the last one stays while the document
@@ -661,6 +667,8 @@ class THtml {
   void Text(std::string item);
   void Boundary(bool closing, const std::string& attrs);
   void ParagraphEnd(bool blockQuote, bool poetry);
+  void PreEnd();
+  void PreTag(bool closing);
   void DoFootNotes();
   void DoLevel(const std::string& attrs);
   std::string FormatTitle(const std::string& attrs) const;
@@ -709,7 +717,12 @@ void THtml::Run() {
       if (output_.size() > 1) Settle(false);
     }
   }
-  // Text after the last paragraph end (a document without paragraph tags) is a paragraph too.
+  // Text after the last paragraph end (a document without paragraph tags) is a paragraph too;
+  // preformatted text left open ends with the document.
+  if (pre_ > 0) {
+    pre_ = 1;
+    PreTag(true);
+  }
   if (!TrimMarks(para_).empty()) ParagraphEnd(blockQuote_, poetry_);
   DoFootNotes();
   for (std::size_t k = 1; k <= kTags.size(); ++k)
@@ -733,10 +746,11 @@ void THtml::Text(std::string item) {
   // Braces in the document's text are its own, not groups of the module's source: as groups
   // they would be shown as notes, and auto-format would move the text after them. A tab is
   // white space between words, as in the page, never a column in the module's lines.
+  // Preformatted text keeps its tabs until its lines are laid out.
   for (char& c : item) {
     if (c == '{') c = '(';
     else if (c == '}') c = ')';
-    else if (c == '\t') c = ' ';
+    else if (c == '\t' && pre_ == 0) c = ' ';
   }
   item = CheckLanguage(item, gUnit.Language, gUnit.Font, problems_);
   if (upper_) item = SysUpper(item);
@@ -745,7 +759,15 @@ void THtml::Text(std::string item) {
   while (lead < item.size() && IsBlankOrMark(item[lead])) ++lead;
   para_.append(item, 0, lead);
   if (lead < item.size()) {
-    para_ += GetFontCodes(false);
+    const std::string codes = GetFontCodes(false);
+    // A group's opening brings its own blank: the blanks before it in the text go, but an
+    // indentation at a line's start stays.
+    if (!codes.empty() && codes.front() == ' ') {
+      std::size_t end = para_.size();
+      while (end > 0 && para_[end - 1] == ' ') --end;
+      if (end > 0 && para_[end - 1] != kLineMark && end < para_.size()) para_.resize(end);
+    }
+    para_ += codes;
     para_.append(item, lead, std::string::npos);
     const std::size_t length = item.size() - lead;
     for (std::size_t k = 0; k < 7; ++k)
@@ -856,6 +878,7 @@ void THtml::Tag(const std::string& item) {
       ParagraphEnd(blockQuote_, poetry_);
       break;
     case tDir: indent_ = opening ? "   " : ""; break;
+    case tPre: PreTag(closing); break;
     case tDeleted:
       if (thml_) skip_ = skipRegion_ = opening;
       break;
@@ -1112,6 +1135,10 @@ void THtml::Formatted(const std::string& text, const std::string& indent) {
 }
 
 void THtml::ParagraphEnd(bool blockQuote, bool poetry) {
+  if (pre_ > 0) {
+    PreEnd();
+    return;
+  }
   std::string& para = para_;
   CheckLength(para);
   // 1
@@ -1176,6 +1203,146 @@ void THtml::ParagraphEnd(bool blockQuote, bool poetry) {
   }
   // 7
   para.clear();
+}
+
+// A bold run of a code line that holds "#" and a digit would read as a link ("#define N 1"):
+// each "#" of it is taken out of the bold, with the character before it, so that no closing code
+// stands before a "#" either. The text stays as it is.
+std::string UnlinkBoldRuns(const std::string& line) {
+  std::vector<std::size_t> bold;  // where each bold code starts, by the scanning rule
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    if (line[i] == '\\') {
+      if (line[i + 1] == '\\') bold.push_back(i);
+      ++i;
+    }
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t k = 0; k + 1 < bold.size(); k += 2) {
+    const std::size_t open = bold[k], close = bold[k + 1];
+    const std::string_view run(line.data() + open + 2, close - open - 2);
+    if (run.find('#') == std::string_view::npos || run.find_first_of("0123456789") == std::string_view::npos) continue;
+    out.append(line, from, open - from);
+    out += R"(\\)";
+    bool plain = false;  // the last thing written is a plain character of the run
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char c = run[i];
+      if (c == '\\' && i + 1 < run.size()) {
+        out.append(run.substr(i, 2));
+        ++i;
+        plain = false;
+      } else if (c == '#' && out.size() >= 2 && out.compare(out.size() - 2, 2, R"(\\)") == 0) {
+        out.insert(out.size() - 2, 1, '#');
+        plain = false;
+      } else if (c == '#' && plain) {
+        const char before = out.back();
+        out.back() = '\\';
+        out += '\\';
+        out += before;
+        out += R"(#\\)";
+        plain = false;
+      } else {
+        out += c;
+        plain = true;
+      }
+    }
+    // A run that ended with its "#" leaves an empty pair: it goes.
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, R"(\\)") == 0) out.resize(out.size() - 2);
+    else out += R"(\\)";
+    from = close + 2;
+  }
+  if (from == 0) return line;
+  out.append(line, from, std::string::npos);
+  return out;
+}
+
+// Preformatted text is tabular text of the module: its own lines between "\-" and "\+" (or
+// "\=" back in a list), never reflowed, linked or tidied.
+void THtml::PreTag(bool closing) {
+  if (!closing) {
+    if (pre_ == 0) {
+      ParagraphEnd(blockQuote_, poetry_);
+      if (!output_.empty() && !output_.back().empty()) output_.emplace_back();
+      output_.push_back(R"(\-)");
+      preFresh_ = true;
+    } else {
+      PreEnd();
+    }
+    pre_ = Saturated(1LL + pre_);
+    return;
+  }
+  if (pre_ == 0) return;
+  PreEnd();
+  if (--pre_ == 0) output_.push_back(poetry_ ? R"(\=)" : R"(\+)");
+}
+
+// The preformatted text read so far as lines, each as the page has it: its blanks, its tabs
+// as blanks to the next column of eight, its marks where they stand. A style over several lines
+// is closed at the end of each and opened again on the next, so every line pairs its codes.
+// The lines go out as one, parted by line marks, for the module text's line keeping to part
+// them: so an empty line of the text is kept as the page has it.
+void THtml::PreEnd() {
+  std::string text = para_ + GetFontCodes(true);
+  para_.clear();
+  CheckLength(text);
+  std::vector<int> open;  // the toggles open, in the order they opened
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t mark = text.find(kLineMark, start);
+    std::string_view seg(text.data() + start, (mark == std::string::npos ? text.size() : mark) - start);
+    // The blank the source's line end left after its mark goes with it.
+    if (!first && !seg.empty() && seg.front() == ' ') seg.remove_prefix(1);
+    std::string line;
+    const std::vector<int> before = open;
+    bool visible = false;
+    int column = 0;
+    for (std::size_t i = 0; i < seg.size(); ++i) {
+      const char c = seg[i];
+      if (c == '\\' && i + 1 < seg.size()) {
+        const int t = ToggleIndex(seg[i + 1]);
+        if (t >= 0) {
+          const auto at = std::find(open.begin(), open.end(), t);
+          if (at != open.end()) open.erase(at);
+          else open.push_back(t);
+        }
+        line.append(seg.substr(i, 2));
+        if (!IsMarkupCodeCharacter(seg[i + 1])) column += 2;
+        ++i;
+        continue;
+      }
+      if (c == '\t') {
+        const int to = (column / 8 + 1) * 8;
+        line.append(static_cast<std::size_t>(to - column), ' ');
+        column = to;
+        continue;
+      }
+      if (c != ' ') visible = true;
+      line.push_back(c);
+      ++column;
+    }
+    const bool last = mark == std::string::npos;
+    if (visible) {
+      std::string codes, closes;
+      for (const int t : before) codes += ToggleCode(t);
+      for (auto t = open.rbegin(); t != open.rend(); ++t) closes += ToggleCode(*t);
+      line.insert(line.find_first_not_of(' '), codes);
+      line.resize(line.find_last_not_of(' ') + 1);
+      line = UnlinkBoldRuns(line + closes);
+    } else {
+      line.clear();  // its codes are carried to the next line that shows something
+    }
+    // The line end directly after the opening tag, and the one before the closing tag, end
+    // no line of the text.
+    if (visible || !((first && preFresh_) || last)) lines.push_back(std::move(line));
+    if (last) break;
+    start = mark + 1;
+  }
+  preFresh_ = false;
+  if (lines.empty()) return;
+  std::string joined = lines.front();
+  for (std::size_t k = 1; k < lines.size(); ++k) joined += kLineMark + lines[k];
+  // A text of empty lines alone is one empty line, the mark its line keeping would part.
+  output_.push_back(joined.empty() ? std::string(1, kLineMark) : joined);
 }
 
 void THtml::DoFootNotes() {
@@ -1303,6 +1470,7 @@ bool ConvertHtml2VrnRoutine(TStringList& lines, TStringList& problems, TNotePtr 
   gUnit.Version = version;
   TLineStore text;
   const TBookNameListScope bookNames;
+  const TKeepMarksScope marks;
   try {
     // The document lives only while it is read; the lines are not touched before the end.
     TDocument doc = FormatCommands(lines);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "editor/autoformat/autoformat.h"
 #include "editor/autoformat/orphans.h"
@@ -61,6 +62,43 @@ void ReleaseFreedMemory() {
 #endif
 }
 
+bool IsLineCode(const std::string& line, std::string_view code) {
+  const std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+  return first != std::string::npos && std::string_view(line).substr(first, last - first + 1) == code;
+}
+
+// The punctuation tidying over the text, each run of lines at a time, but for the tabular text
+// (the page's preformatted text, from a line "\-" to the next line code): its lines are the
+// page's. The page's marks stay where it has them.
+TStringList OrphansOutsideTabularText(TStringList lines) {
+  const TKeepMarksScope marks;
+  TStringList out, run;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    std::string joined = DocumentText(run);
+    TStringList().swap(run);
+    ReleaseFreedMemory();
+    joined = FormatOrphans(joined);
+    for (std::string& l : SplitText(joined)) out.push_back(std::move(l));
+    std::string().swap(joined);
+    ReleaseFreedMemory();
+  };
+  bool tabular = false;
+  for (std::string& line : lines) {
+    if (tabular && (IsLineCode(line, R"(\+)") || IsLineCode(line, R"(\=)"))) tabular = false;
+    if (!tabular && IsLineCode(line, R"(\-)")) {
+      run.push_back(std::move(line));
+      flush();
+      tabular = true;
+      continue;
+    }
+    (tabular ? out : run).push_back(std::move(line));
+  }
+  TStringList().swap(lines);
+  flush();
+  return out;
+}
+
 }  // namespace
 
 bool ConvertHtml2Vrn(const THtmlToolRun& run) {
@@ -102,13 +140,7 @@ bool ConvertHtml2Vrn(const THtmlToolRun& run) {
   if (complete) {
     // One copy of the text at a time beside what formatting needs: the lines go once they are
     // joined, the joined text once it is split again.
-    std::string joined = DocumentText(text.Lines);
-    TStringList().swap(text.Lines);
-    ReleaseFreedMemory();
-    joined = FormatOrphans(joined);
-    ReleaseFreedMemory();
-    text.Lines = SplitText(joined);
-    std::string().swap(joined);
+    text.Lines = OrphansOutsideTabularText(std::move(text.Lines));
     if (!SaveToFile(text.Lines, output, false)) {
       run.Log(kTool + " - Output not saved: " + output, kError);
       return false;

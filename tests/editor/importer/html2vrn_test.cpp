@@ -176,9 +176,11 @@ std::vector<std::string> ModuleTokens(const TStringList& lines, std::vector<std:
     word.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 3, "\\\\#") == 0) {
+    // A bold run that holds "#" and a digit is a link, as the module text reads it; a bold code
+    // line ("#include <stdio.h>") is none.
+    const std::size_t end = text.compare(i, 3, "\\\\#") == 0 ? text.find("\\\\", i + 3) : std::string::npos;
+    if (end != std::string::npos && text.substr(i, end - i).find_first_of("0123456789") != std::string::npos) {
       flush();
-      const std::size_t end = text.find("\\\\", i + 3);
       links.push_back(text.substr(i + 2, end - i - 2));
       // A paragraph's lines are joined by blanks: a link wrapped over two lines is one link.
       std::replace(links.back().begin(), links.back().end(), '\n', ' ');
@@ -218,24 +220,22 @@ std::string FirstDifference(const std::vector<std::string>& got, const std::vect
 }
 
 // Real pages of different kinds (the SQLite manual, a library's web page, a generated API page,
-// a long reference manual, a page of Bible readings): each page's module text whole as
-// expected; every word of the page in it, in order, and on pages of prose every sentence mark, none
-// moved; no tab left;
-// every reference of the readings a link, each where the page has it.
+// a long reference manual, an annotated C program, a page of Bible readings): each page's module
+// text whole as expected (its code samples line for line, as the page has them); every word and
+// every sentence mark of the page in it, in order, none moved; no tab left; every reference of the
+// readings a link, each where the page has it.
 TEST_F(Importer, RealPagesKeepEveryWordInOrder) {
   const struct {
     const char* page;
-    // The sentence marks are compared too on pages of prose; the manuals' code samples meet the
-    // module text's quote rules (a comma after a closing quote goes before it).
-    bool marks;
     std::vector<std::string> links;  // the references, as the page has them and as linked
   } pages[] = {
-      {"spellfix1.html", false, {}},
-      {"cli.html", false, {}},
-      {"libxslt-intro.html", true, {}},
-      {"node-punycode.html", false, {}},
-      {"expat-reference.html", false, {}},
-      {"readings.html", true,
+      {"spellfix1.html", {}},
+      {"cli.html", {}},
+      {"libxslt-intro.html", {}},
+      {"node-punycode.html", {}},
+      {"expat-reference.html", {}},
+      {"zlib_how.html", {}},
+      {"readings.html",
        {"John 3:16", "#Joh 3:16", "Romans 5:8", "#Ro 5:8", "Psalm 23:1", "#Ps 23:1", "Genesis 1:1", "#Ge 1:1",
         "Isaiah 53:5", "#Isa 53:5", "Micah 6:8", "#Mic 6:8", "Matthew 5:3-12", "#Mt 5:3-12",
         "1 Corinthians 13:4", "#1Co 13:4", "Psalm 119:105", "#Ps 119:105", "Hebrews 4:9", "#Heb 4:9"}},
@@ -246,18 +246,19 @@ TEST_F(Importer, RealPagesKeepEveryWordInOrder) {
     ASSERT_FALSE(html.empty());
     const Result r = Convert(html);
     const std::string stem = std::string(p.page).substr(0, std::string(p.page).rfind('.'));
+    if (std::getenv("TMPREGEN")) { std::ofstream(std::string(std::getenv("TMPREGEN")) + "/" + stem + ".expected.txt", std::ios::binary) << Joined(r.lines); }
     EXPECT_EQ(Joined(r.lines), vrntest::Sandbox::Read(Fixture("pages/" + stem + ".expected.txt")));
     for (const std::string& line : r.lines) EXPECT_EQ(line.find('\t'), std::string::npos) << line;
     // The page's own tokens with each reference as its link: the module's, token for token.
-    std::vector<std::string> expected = PageTokens(html, p.marks), links;
+    std::vector<std::string> expected = PageTokens(html), links;
     for (std::size_t k = 0; k + 1 < p.links.size(); k += 2) {
-      const std::vector<std::string> ref = PageTokens(p.links[k], p.marks);
+      const std::vector<std::string> ref = PageTokens(p.links[k]);
       const auto at = std::search(expected.begin(), expected.end(), ref.begin(), ref.end());
       ASSERT_NE(at, expected.end()) << p.links[k];
       *at = p.links[k + 1];
       expected.erase(at + 1, at + static_cast<std::ptrdiff_t>(ref.size()));
     }
-    const std::vector<std::string> got = ModuleTokens(r.lines, links, p.marks);
+    const std::vector<std::string> got = ModuleTokens(r.lines, links);
     EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
     std::vector<std::string> wanted;
     for (std::size_t k = 1; k < p.links.size(); k += 2) wanted.push_back(p.links[k]);
@@ -350,6 +351,23 @@ TEST_F(Importer, PageShapes) {
        {"last words of the page"}, {}, true},
       {"poetry lines and blank lines around its codes", "<p>a</p><poetry>\nline one\nline two\n</poetry>\n<p>b</p>",
        {"a", R"(\=)", "line one", "line two", R"(\+)", "b"}, {}, true},
+      // Preformatted text is the module's tabular text: never reflowed, tidied or linked.
+      {"preformatted text keeps its lines, its blanks, its empty lines and its marks",
+       "<p>Before:</p><pre>\nif (a , \"b\", 0 ) {\n\n\n\tx = f(\"q\",1);  \n  Gen 1:1 says: I. X.\n</pre><p>after</p>",
+       {"Before:", R"(\-)", "if (a , \"b\", 0 ) (", "", "", "        x = f(\"q\",1);", "  Gen 1:1 says: I. X.", R"(\+)",
+        "after"}, {}, true},
+      {"a style over code lines is closed and opened on each, none on an empty line",
+       "<pre><b>a\n\n  b</b> c <i>d\ne</i></pre>",
+       {R"(\-)", R"(\\a\\)", "", R"(  \\b\\ c \@d\@)", R"(\@e\@)", R"(\+)"}, {}, true},
+      {"a bold code line with \"#\" and a digit is no link",
+       "<pre><b>#define N 1\nx #y 2\n#include &lt;a.h&gt;</b></pre>",
+       {R"(\-)", R"(#\\define N 1\\)", R"(\\x\\ #\\y 2\\)", R"(\\#include <a.h>\\)", R"(\+)"}, {}, true},
+      {"preformatted text in a list goes back to the list's lines", "<ul><li>a<pre>x\n y</pre></li><li>b</li></ul>",
+       {R"(\=)", "a", R"(\-)", "x", " y", R"(\=)", "b", R"(\+)"}, {}, true},
+      {"a link in a list line after a blank gets one blank", "<ul><li>see <a href=\"x\">here</a>, <a>there</a></li></ul>",
+       {R"(\=)", "see {here}, {there}", R"(\+)"}, {}, true},
+      {"a page's marks stay where it has them", "<p>named \"tbl1\", is X. Why?. No;, the --safe option.</p>",
+       {R"(named "tbl1", is X. Why?. No;, the --safe option.)"}, {}, true},
   };
 
   ExpectRows(rows);

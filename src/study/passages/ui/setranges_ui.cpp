@@ -213,22 +213,16 @@ void TSetRanges::showEvent(QShowEvent* event) {
 }
 
 bool RunSetRanges(QWidget* caller, std::string& rangeText, TNotePtr notePtr) {
-  // The caller steps aside while the range dialog runs: its window alone is hidden, as a
-  // dialog's own hide() would end its modal run and its caller would free it.
-  // Shown again, it stands where it stood: its frame put back where the window manager had it,
-  // not its client's corner taken for the frame's (a title bar and more lower).
+  // The caller stays where it stands, shown under the modal range dialog: hidden and shown
+  // again, the window manager would map it anew, a title bar lower until it was put back. It
+  // takes the keys again when the range dialog is gone.
   QPointer<QWidget> back(caller);
-  const QPoint frame = caller != nullptr ? caller->frameGeometry().topLeft() : QPoint();
-  if (caller != nullptr) caller->QWidget::setVisible(false);
   bool done = false;
   std::string text = rangeText;
   QPointer<QWidget> form = new TSetRanges(nullptr);
   static_cast<TSetRanges*>(form.data())->FormInit(text, notePtr, done);
   ShowForm(form);
-  if (back) {
-    back->show();
-    MoveFrameTo(*back, frame.x(), frame.y());
-  }
+  if (back && back->isVisible()) back->activateWindow();
   if (done) rangeText = text;
   return done;
 }

@@ -52,6 +52,7 @@ class TSetRanges : public QDialog {
   std::unique_ptr<TRangeModel> model_;
 };
 
-// The calling order of every caller: hides `caller` (when given), shows the dialog over the
-// range text and the version and shows the caller again. True when OK set a new text.
+// The calling order of every caller: shows the dialog modally over the range text and the
+// version, `caller` (when given) left where it stands beneath it, its place and size untouched.
+// True when OK set a new text.
 bool RunSetRanges(QWidget* caller, std::string& rangeText, TNotePtr notePtr);

@@ -430,12 +430,17 @@ TEST_F(SearchKjv, RangeControlsFollowTheCheckedModules) {
 
 TEST_F(SearchKjv, SetRangeHandsItsTextToTheRangeBox) {
   std::string rangeBox;
-  bool searchHidden = false;
+  // The search dialog stays shown where it stood beneath the range dialog, never hidden and
+  // shown again (the window manager would place it anew).
+  QRect before, during, after;
+  bool searchShown = false;
   script.steps["SetRanges"] = [&](QDialog& d) {
     auto& r = static_cast<TSetRanges&>(d);
-    searchHidden = true;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "Search" && w->isVisible()) searchHidden = false;
+      if (w->objectName() == "Search" && w->isVisible()) {
+        searchShown = true;
+        during = w->frameGeometry();
+      }
     r.RangeNT->click();
     EXPECT_EQ(r.FromBook->currentItem()->text().toStdString(), "Matthew");
     Shot(r, "setranges.png");
@@ -444,11 +449,15 @@ TEST_F(SearchKjv, SetRangeHandsItsTextToTheRangeBox) {
   script.steps["Search"] = [&](QDialog& d) {
     auto& s = static_cast<Srch::TSearch&>(d);
     Shot(s, "search.png");
+    before = s.frameGeometry();
     s.CmdSetRange->click();
+    after = s.frameGeometry();
     rangeBox = s.DLSearchRange->currentText().toStdString();
   };
   ShowSearchDialog(true);
-  EXPECT_TRUE(searchHidden);
+  EXPECT_TRUE(searchShown);
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(after, before);
   EXPECT_EQ(rangeBox, "Mt 1:1 - Re 22:21");
 }
 

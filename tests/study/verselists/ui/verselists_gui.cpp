@@ -310,8 +310,8 @@ class VerseListsInTheirLoops : public VerseListsKjv {
   }
 };
 
-// Set Range steps aside for the range dialog and comes back with its range: the dialog is
-// still running and copies it.
+// Set Range comes back with its range: the dialog stays where it stood, shown beneath the
+// range dialog, is still running and copies it.
 TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
   std::string chosen;
   loop.scripts["Export2ClipBoard"] = {
@@ -328,7 +328,7 @@ TEST_F(VerseListsInTheirLoops, SetRangeComesBackWithTheRange) {
       [](QDialog& d) {
         auto& r = static_cast<TSetRanges&>(d);
         for (QWidget* w : QApplication::topLevelWidgets())
-          if (w->objectName() == "Export2ClipBoard") EXPECT_FALSE(w->isVisible()) << "it steps aside";
+          if (w->objectName() == "Export2ClipBoard") EXPECT_TRUE(w->isVisible()) << "it stays beneath";
         vrntest::ClickInWindow(*r.RangeNT, QPoint(6, r.RangeNT->height() / 2));
       },
       [&](QDialog& d) {
