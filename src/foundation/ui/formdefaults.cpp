@@ -300,6 +300,16 @@ void SetFormDefaults(QWidget& form) {
   const std::string formName = Name(form);
   for (QWidget* w : components) {
     const std::string name = Name(*w);
+    // The Quick Study panel's labels and buttons take the main face's text colour: the panel
+    // and its buttons take the background that colour goes with (white on blue in projector
+    // mode, never white on the system's grey).
+    if (apply && isMain && name == "QuickStudy") {
+      QPalette p = w->palette();
+      p.setColor(QPalette::Window, WindowsColour(gOpt.BackgroundColour[0]));
+      p.setColor(QPalette::Button, WindowsColour(gOpt.BackgroundColour[0]));
+      w->setPalette(p);
+      w->setAutoFillBackground(true);
+    }
     if (auto* b = qobject_cast<QPushButton*>(w)) {
       FindFormDomain(*b, form, domain);
       b->setAutoDefault(false);
