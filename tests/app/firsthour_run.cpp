@@ -127,6 +127,21 @@ TEST_F(FirstHour, ProjectorModeIsDrawnOnTheScreenAndItsPanelIsReadable) {
   }
 }
 
+// The Quick Study panel's lists and its library tree show each name whole, by scrolling where
+// the panel is narrower than the name (before, a long name was cut with "..." at the list's
+// edge: "Easton - Easton ...", "Works by ...", a book's name in a library).
+TEST_F(FirstHour, TheQuickStudyPanelShowsItsNamesWhole) {
+  std::string desktop = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  desktop.replace(desktop.find("DictionaryWidth=0"), 17, "DictionaryWidth=192\r\nDefaultLibrary=SysLib");
+  desktop.replace(desktop.find("DeskTop=Popups"), 14, "DeskTop=Panel");
+  std::filesystem::create_directories(run.DesktopFolder());
+  vrntest::WriteBytes(run.DesktopFolder() + "Panel.Usr", desktop);
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"desktop:Panel", "state"}, o);
+  ASSERT_EQ(done.size(), 2u);
+  ASSERT_EQ(LinesOf(done[1], "VRN_TEST_STATE: quickstudy ").size(), 1u) << done[1].err;
+  EXPECT_EQ(LinesOf(done[1], "VRN_TEST_STATE: quickstudycut "), std::vector<std::string>{});
+}
+
 // At the first start every module the catalogue found is offered: the passage window's
 // carousel turns to the Strong's KJV, and a Strong's number double-clicked there is looked up
 // in the Greek lexicon, which the user compiled beside it (no "module not installed").

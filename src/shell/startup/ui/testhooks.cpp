@@ -1661,6 +1661,27 @@ std::string StateReport(TMdiForm& form) {
       if (QWidget* label = panel->findChild<QWidget*>(name))
         out += std::to_string(static_cast<int>(label->font().pointSizeF() + 0.5)) + (std::string(name) == "QSLibrariesLab" ? "" : ",");
     out += "\n";
+    // Each row of its lists and shown tree rows a user cannot read whole, even by scrolling.
+    const auto cut = [&](const QAbstractItemView& view, const QModelIndex& index, const std::string& list) {
+      const QString text = index.data().toString();
+      const QRect r = view.visualRect(index);
+      const QScrollBar* bar = view.horizontalScrollBar();
+      const int reach = view.viewport()->width() +
+                        (view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+      const int needed = QFontMetrics(view.font()).horizontalAdvance(text) + 2;
+      if (r.width() < needed || r.left() + bar->value() + needed > reach)
+        out += "quickstudycut " + list + " | " + ToCodePage(text) + "\n";
+    };
+    for (const char* name : {"QSDictionaryItems", "QSDictionaries", "QSLibraries"})
+      if (auto* list = panel->findChild<QListWidget*>(name))
+        for (int i = 0; i < list->count(); ++i) cut(*list, list->model()->index(i, 0), name);
+    if (auto* tree = panel->findChild<QTreeWidget*>("QSLibraryItems")) {
+      std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        cut(*tree, tree->indexFromItem(item), "QSLibraryItems");
+        for (int i = 0; item->isExpanded() && i < item->childCount(); ++i) walk(item->child(i));
+      };
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    }
   }
   TChildWindows& windows = ChildWindows();
   int cursor = 0;
