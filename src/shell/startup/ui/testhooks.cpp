@@ -189,8 +189,11 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
     }
     const QRect room = l->contentsRect();
     const QFontMetrics fm(l->font());
-    const QRect needed = l->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text())
-                                       : fm.boundingRect(QRect(0, 0, 100000, 100000), 0, l->text());
+    // A label with a focus control shows its access key's "&" as the letter's underline.
+    const int flags = l->buddy() ? Qt::TextShowMnemonic : 0;
+    const QRect needed = l->wordWrap()
+                             ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | flags, l->text())
+                             : fm.boundingRect(QRect(0, 0, 100000, 100000), flags, l->text());
     if (needed.width() > room.width() || needed.height() > room.height()) say(*l, l->text());
   }
   for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
