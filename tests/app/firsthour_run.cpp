@@ -97,6 +97,51 @@ TEST_F(FirstHour, WhatsNewsPrintDialogIsInFront) {
   EXPECT_EQ(LinesOf(done[0], "VRN_TEST_BEHIND: "), std::vector<std::string>{});
 }
 
+// View > Projector Mode chosen in the View menu as a user chooses it (Alt+V, then its letter),
+// read back from the X server's own pixels: the main window shows the projector layout, not
+// the old one with the closed menu over it, once the panel and the desktop change and again
+// on the way back; and the Quick Study panel's labels and buttons are readable there (its
+// face is not the system's grey under white captions).
+TEST_F(FirstHour, ProjectorModeIsDrawnOnTheScreenAndItsPanelIsReadable) {
+  const std::vector<std::string> steps = {Menu(miWindowQuickStudyMenu, " keep"), "key:Alt+V keep", "key:J keep",
+                                          "screen", "key:Alt+V keep", "key:J keep", "screen"};
+  vrntest::TSweepRules rules;
+  rules.inPlace["key:Alt+V"] = "the View menu opens";
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  for (const std::size_t i : {std::size_t{3}, std::size_t{6}}) {
+    EXPECT_EQ(done[i].undrawn, std::vector<std::string>{}) << steps[i - 1] << " (step " << i << ")";
+    EXPECT_EQ(done[i - 1].note.rfind("pressed in mnuView", 0), 0u) << done[i - 1].note;
+  }
+  // Each caption's darkest or lightest pixel stands well apart from its face.
+  const std::vector<std::string> captions = LinesOf(done[3], "VRN_TEST_SCREEN: QuickStudy/");
+  ASSERT_EQ(captions.size(), 7u) << done[3].err;
+  const auto luma = [](const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return (299 * ((v >> 16) & 255) + 587 * ((v >> 8) & 255) + 114 * (v & 255)) / 1000;
+  };
+  for (const std::string& c : captions) {
+    const std::size_t face = c.find(" face="), ink = c.find(" ink=");
+    ASSERT_TRUE(face != std::string::npos && ink != std::string::npos) << c;
+    EXPECT_GE(std::abs(luma(c.substr(face + 6, 7)) - luma(c.substr(ink + 5, 7))), 100) << c;
+  }
+}
+
+// The Quick Study panel's lists and its library tree show each name whole, by scrolling where
+// the panel is narrower than the name (before, a long name was cut with "..." at the list's
+// edge: "Easton - Easton ...", "Works by ...", a book's name in a library).
+TEST_F(FirstHour, TheQuickStudyPanelShowsItsNamesWhole) {
+  std::string desktop = vrntest::Sandbox::Read(std::string(VRN_TEST_DATA_DIR) + "/desktops/Popups.Usr");
+  desktop.replace(desktop.find("DictionaryWidth=0"), 17, "DictionaryWidth=192\r\nDefaultLibrary=SysLib");
+  desktop.replace(desktop.find("DeskTop=Popups"), 14, "DeskTop=Panel");
+  std::filesystem::create_directories(run.DesktopFolder());
+  vrntest::WriteBytes(run.DesktopFolder() + "Panel.Usr", desktop);
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"desktop:Panel", "state"}, o);
+  ASSERT_EQ(done.size(), 2u);
+  ASSERT_EQ(LinesOf(done[1], "VRN_TEST_STATE: quickstudy ").size(), 1u) << done[1].err;
+  EXPECT_EQ(LinesOf(done[1], "VRN_TEST_STATE: quickstudycut "), std::vector<std::string>{});
+}
+
 // At the first start every module the catalogue found is offered: the passage window's
 // carousel turns to the Strong's KJV, and a Strong's number double-clicked there is looked up
 // in the Greek lexicon, which the user compiled beside it (no "module not installed").
@@ -145,3 +190,4 @@ TEST(InstallSetBesideTheUsersModules, LeavesThemOutAndPacksTheSample) {
 }
 
 }  // namespace
+

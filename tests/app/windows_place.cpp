@@ -388,7 +388,11 @@ TEST_F(TWindowsOnX, FormsShowTheirTextsWhole) {
 // Verse List and Print's output page inside their groups below the title, their texts whole,
 // the tab rows of Selection Preferences and Create User Material without scrolling, and Create
 // User Material's labels a line of its font high (before, the buttons lay over their groups'
-// frames and titles, the two tab rows scrolled and the labels were cut at their foot). The
+// frames and titles, the two tab rows scrolled and the labels were cut at their foot); the
+// Calendar Calculator's rows below their groups' titles, Show Passage's "Open a new window", the
+// Desktops tab row and its Load Default, System Resources' and the About box's labels a line of
+// their font high (before, each first row lay over its group's title, the check box and the
+// labels were cut at their foot, the tab row scrolled). The
 // Preferences' colour objects are pictured here; customise_gui checks them.
 TEST_F(TWindowsOnX, FormsHoldTheirControlsInsideTheirFrames) {
   PlaceCopies(run, "Forms", 1, 0, "Horizontal", {"ctVSN", "ctNTS"});
@@ -400,7 +404,12 @@ TEST_F(TWindowsOnX, FormsHoldTheirControlsInsideTheirFrames) {
                                           menu(miPrint, "click=OutputOptions escape"),
                                           menu(miLibrarySelectionPreferences, "escape"),
                                           menu(miToolsCreateUserMaterial, "click=AdvancedOptions escape"),
-                                          menu(miToolsCustomise, "click=Colours escape")};
+                                          menu(miToolsCustomise, "click=Colours escape"),
+                                          menu(miToolsCalendar, "escape"),
+                                          menu(miViewPassage, "escape"),
+                                          menu(miDeskTopLoad, "escape"),
+                                          menu(miToolsDiagnosticsWindowsResources, "escape"),
+                                          menu(miHelpAbout, "escape")};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
   ASSERT_EQ(done.size(), steps.size());
   for (std::size_t i = 1; i < steps.size(); ++i) {

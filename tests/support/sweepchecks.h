@@ -58,7 +58,7 @@ inline std::vector<std::string> StepFaults(const TSweepStep& s, const TSweepRule
     return faults;
   }
   if (target.rfind("desktop:", 0) == 0 || target == "baseline" || target == "state" || target == "tiles" ||
-      target == "clipped" || target == "toolbar" || target == "menus" || target == "menupaths" ||
+      target == "clipped" || target == "screen" || target == "toolbar" || target == "menus" || target == "menupaths" ||
       target.rfind("selected:", 0) == 0) {
     if (!s.note.empty()) faults.push_back(s.note);
     return faults;

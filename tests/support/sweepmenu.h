@@ -75,6 +75,11 @@ inline void RunMenuSweep(const std::string& name, const std::string& answer, TSw
   std::set<std::string> ran;
   for (const TSweepStep& s : done) ran.insert(s.text);
   for (const std::string& s : steps) EXPECT_TRUE(ran.count(s)) << s << " did not run";
+  // On a window system every form and window a command opens lies inside the screen's work
+  // area, each text of it whole and no control over its group's frame.
+  if (o.xcb || !o.display.empty())
+    for (const TSweepStep& s : done)
+      for (const std::string& c : s.clipped) ADD_FAILURE() << s.text << ": not shown whole: " << c;
   std::printf("menu sweep%s: %zu steps\n", answer.c_str(), done.size());
 }
 

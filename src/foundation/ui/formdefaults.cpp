@@ -145,6 +145,16 @@ void StandardFontOf(QWidget& w, bool apply, int size, int kind = kFaceText, bool
   w.setPalette(p);
 }
 
+// A check box or radio button is a line of its font high: designed 17 pixels high under a
+// taller font, its text was cut at its foot. It grows about its middle, in a group downward
+// (never up over the group's title).
+void LineHigh(QAbstractButton& b) {
+  const int need = QFontMetrics(b.font()).height();
+  if (b.height() >= need) return;
+  const bool inGroup = qobject_cast<QGroupBox*>(b.parentWidget()) != nullptr;
+  b.setGeometry(b.x(), inGroup ? b.y() : b.y() - (need - b.height()) / 2, b.width(), need);
+}
+
 int PageOf(QWidget& control) {
   for (QWidget* p = control.parentWidget(); p; p = p->parentWidget()) {
     auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
@@ -279,6 +289,34 @@ bool KeepsItsSize(const QWidget& form) {
 }
 }  // namespace
 
+namespace {
+// What a window's frame adds to its size: its own frame's once the window manager framed it,
+// else the main window's.
+QSize FrameMargins(const QWidget& form) {
+  const QSize own = form.frameGeometry().size() - form.size();
+  const QWidget* main = gHost->MainForm();
+  if (own.isNull() && main && main != &form && main->isVisible()) return main->frameGeometry().size() - main->size();
+  return own;
+}
+
+// A form that with its frame is larger than the work area is made as large as the area.
+void FitFormInArea(QWidget& form) {
+  if (!form.isWindow()) return;
+  FormRect screen;
+  GetDesktopWindowSize(screen);
+  const QSize margins = FrameMargins(form);
+  const int width = std::min(form.width(), screen.width - margins.width());
+  const int height = std::min(form.height(), screen.height - margins.height());
+  if (width <= 0 || height <= 0 || (width == form.width() && height == form.height())) return;
+  if (form.minimumSize() == form.maximumSize()) {
+    form.setFixedSize(width, height);
+  } else {
+    form.setMinimumSize(std::min(form.minimumWidth(), width), std::min(form.minimumHeight(), height));
+    form.resize(width, height);
+  }
+}
+}  // namespace
+
 void SetFormDefaults(QWidget& form) {
   const bool apply = form.objectName() != "AstroCalculator";
   QFont formFont = form.font();
@@ -300,6 +338,16 @@ void SetFormDefaults(QWidget& form) {
   const std::string formName = Name(form);
   for (QWidget* w : components) {
     const std::string name = Name(*w);
+    // The Quick Study panel's labels and buttons take the main face's text colour: the panel
+    // and its buttons take the background that colour goes with (white on blue in projector
+    // mode, never white on the system's grey).
+    if (apply && isMain && name == "QuickStudy") {
+      QPalette p = w->palette();
+      p.setColor(QPalette::Window, WindowsColour(gOpt.BackgroundColour[0]));
+      p.setColor(QPalette::Button, WindowsColour(gOpt.BackgroundColour[0]));
+      w->setPalette(p);
+      w->setAutoFillBackground(true);
+    }
     if (auto* b = qobject_cast<QPushButton*>(w)) {
       FindFormDomain(*b, form, domain);
       b->setAutoDefault(false);
@@ -337,10 +385,12 @@ void SetFormDefaults(QWidget& form) {
       HotKeyText(keys, *cb, cb->text(), [cb](const QString& t) { cb->setText(t); });
       FindFormDomain(*cb, form, domain);
       StandardFontOf(*cb, apply, gOpt.StandardFontSize, kFaceText, isMain);
+      LineHigh(*cb);
     } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
       HotKeyText(keys, *rb, rb->text(), [rb](const QString& t) { rb->setText(t); });
       FindFormDomain(*rb, form, domain);
       StandardFontOf(*rb, apply, gOpt.StandardFontSize, kFaceText, isMain);
+      LineHigh(*rb);
     } else if (auto* cl = qobject_cast<TCheckListBox*>(w)) {
       FindFormDomain(*cl, form, domain);
       StandardFontOf(*cl, apply, gOpt.StandardFontSize, 0);
@@ -388,6 +438,13 @@ void SetFormDefaults(QWidget& form) {
       st->setTextFormat(Qt::PlainText);
       FindFormDomain(*st, form, domain);
       StandardFontOf(*st, apply, gOpt.StandardFontSize, kFaceText, isMain);
+      // A one-line caption is a line of its font high: a designed 20 pixels under a taller
+      // font cut its foot. (A caption with a focus control is fitted to its place below.)
+      if (!st->buddy() && !st->wordWrap() && !st->text().isEmpty() && !st->text().contains('\n')) {
+        const int frame = st->height() - st->contentsRect().height();
+        const int need = QFontMetrics(st->font()).boundingRect(QRect(0, 0, 100000, 100000), 0, st->text()).height() + frame;
+        if (st->height() < need) st->resize(st->width(), need);
+      }
       if (QWidget* buddy = st->buddy()) {
         HotKeyText(keys, *st, st->text(), [st](const QString& t) { st->setText(t); });
         if (mainExists) {
@@ -421,6 +478,7 @@ void SetFormDefaults(QWidget& form) {
   // The main window's size is the user's (kept in the desktop): fitting it around its docked
   // bars and panel would grow it by the margin at every start.
   if (domain.any && !isMain) SetFormDomain(form, domain);
+  if (!isMain) FitFormInArea(form);
   if (KeepsItsSize(form)) gHost->RememberResizeForm(&form);
   // The main window keeps the place its desktop gave it.
   if (formName != "VrnEditor" && !isMain) CentreForm(form);
@@ -479,11 +537,13 @@ void CentreForm(QWidget& form) {
   GetDesktopWindowSize(screen);
   FormRect area = screen;
   QWidget* main = gHost->MainForm();
+  const QSize margins = FrameMargins(form);
   if (main && main != &form && main->isVisible()) {
     const QRect g = main->frameGeometry();
     area = {g.left(), g.top(), g.width(), g.height()};
   }
-  const FormRect r = KeptInArea(CentredRect(area, form.frameGeometry().width(), form.frameGeometry().height()), screen);
+  const FormRect r =
+      KeptInArea(CentredRect(area, form.width() + margins.width(), form.height() + margins.height()), screen);
   MoveFrameTo(form, r.left, r.top);
 }
 

@@ -2,11 +2,14 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTextBrowser>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "platform/files.h"
 
@@ -31,6 +34,27 @@ QWidget* Asker(QWidget* viewer) {
     if (w) return w->window();
   }
   return nullptr;
+}
+
+// Puts the viewer, with its frame, inside the work area of its asker's screen: as large as
+// it is when that fits, else as large as the area; centred over the asker when it opens, else
+// where the user left it, moved in as far as needed.
+void KeepOnScreen(QWidget& viewer, QWidget* asker, bool opening) {
+  QScreen* screen = asker ? asker->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QSize margins = viewer.frameGeometry().size() - viewer.size();
+  if (margins.isNull() && asker) margins = asker->frameGeometry().size() - asker->size();
+  const QSize size(std::min(viewer.width(), area.width() - margins.width()),
+                   std::min(viewer.height(), area.height() - margins.height()));
+  if (size.width() <= 0 || size.height() <= 0) return;
+  if (size != viewer.size()) viewer.resize(size);
+  QRect frame(viewer.frameGeometry().topLeft(), size + margins);
+  if (opening) frame.moveCenter(asker ? asker->frameGeometry().center() : area.center());
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+  viewer.winId();
+  if (QWindow* native = viewer.windowHandle()) native->setFramePosition(frame.topLeft());
 }
 
 }  // namespace
@@ -68,10 +92,12 @@ bool QtHelpViewer::Show(const std::string& page, const std::string& title) {
   }
   // A page outside the folder the viewer was opened on starts a new root (another help file).
   if (page.compare(0, root_.size(), root_) != 0) root_ = FolderOf(page);
-  Own(Asker(browser_));
+  QWidget* asker = Asker(browser_);
+  Own(asker);
   title_ = QString::fromStdString(title);
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(page)));
   ShowTitle();
+  KeepOnScreen(*browser_, asker, !browser_->isVisible());
   browser_->show();
   browser_->raise();
   browser_->activateWindow();

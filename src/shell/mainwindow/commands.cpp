@@ -109,6 +109,7 @@ void ViewProjectorMode(TMainWindowHost& w, TCommandWindow& win, const void* send
       desk.LoadDesktop(name, 0);
     else
       desk.RestoreDefaultDesktop(true);
+    win.RedrawWhole();
     return;
   }
   const std::string projector = w.f.DeskTopName + suffix;
@@ -153,6 +154,7 @@ void ViewProjectorMode(TMainWindowHost& w, TCommandWindow& win, const void* send
   win.FormResize();
   win.FormDefaults();
   win.TileSingleWindow(sender);
+  win.RedrawWhole();
 }
 
 // ---- View > Verse List, Maps, Bible stories -----------------------------------------------

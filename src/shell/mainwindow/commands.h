@@ -46,6 +46,9 @@ class TCommandWindow {
   virtual void FormResize() {}
   virtual void FormDefaults() {}
   virtual void TileSingleWindow(const void*) {}
+  // Draws the whole window anew once the event loop runs on (a command run from a menu's
+  // item changes the window while the menu closes).
+  virtual void RedrawWhole() {}
 };
 
 // Projector mode's desktop suffix: " (" + the item's caption without its access-key "&" + ")".

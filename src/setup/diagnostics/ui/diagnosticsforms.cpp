@@ -101,7 +101,7 @@ TTestMouse::TTestMouse(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < tstmouse::kPanels; ++i) {
     const int col = i % 3, row = i / 3;
     Panels[i] = Placed<TPanel>(MainPanel, kPanelNames[i], QRect(12 + col * 156, 12 + row * 104, 144, 92));
-    auto* caption = Placed<TStaticText>(Panels[i], "Caption", QRect(4, 8, 136, 40));
+    auto* caption = Placed<TStaticText>(Panels[i], "Caption", QRect(4, 6, 136, 46));
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(true);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -411,15 +411,15 @@ TTestVorlanHelps::TTestVorlanHelps(QWidget* parent) : QDialog(parent) {
   HelpsToTestLab = Text(this, "HelpsToTestLab", QRect(12, 8, 220, 18));
   HelpsToTest = Placed<QListWidget>(this, "HelpsToTest", QRect(12, 28, 230, 276));
   DefectiveHelpsLab = Text(this, "DefectiveHelpsLab", QRect(254, 8, 220, 18));
-  DefectiveHelps = Placed<QListWidget>(this, "DefectiveHelps", QRect(254, 28, 230, 276));
+  DefectiveHelps = Placed<QListWidget>(this, "DefectiveHelps", QRect(254, 28, 222, 276));
   ProgressIndicator = Text(this, "ProgressIndicator", QRect(12, 314, 230, 20));
-  CmdTest = FormButton(this, "CmdTest", "", QRect(496, 28, 92, 28));
-  CmdPass = FormButton(this, "CmdPass", "", QRect(496, 62, 92, 28));
-  CmdFail = FormButton(this, "CmdFail", "", QRect(496, 96, 92, 28));
-  CmdObsolete = FormButton(this, "CmdObsolete", "", QRect(496, 130, 92, 28));
-  CmdHjp = FormButton(this, "CmdHjp", "", QRect(496, 164, 92, 28));
-  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(496, 242, 92, 28));
-  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(496, 276, 92, 28));
+  CmdTest = FormButton(this, "CmdTest", "", QRect(484, 28, 104, 28));
+  CmdPass = FormButton(this, "CmdPass", "", QRect(484, 62, 104, 28));
+  CmdFail = FormButton(this, "CmdFail", "", QRect(484, 96, 104, 28));
+  CmdObsolete = FormButton(this, "CmdObsolete", "", QRect(484, 130, 104, 28));
+  CmdHjp = FormButton(this, "CmdHjp", "", QRect(484, 164, 104, 28));
+  CmdExit = FormButton(this, "CmdExit", "Exit", QRect(484, 242, 104, 28));
+  CmdHelp = FormButton(this, "CmdHelp", "Help", QRect(484, 276, 104, 28));
   ProgressIndicator->setText("0/0");
   connect(CmdTest, &QPushButton::clicked, this, [this] {
     const int topic = helptest::CmdTestTopic(state);  // any topic of the table

@@ -1,9 +1,13 @@
 #include "shell/desktops/ui/desktops.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +149,27 @@ void TDeskTops::FormInitial() {
   Render();
   remembered_ = layout_.Selected;
   SetFormDefaults(*this);
+  // The tab row shows every page's tab (no scrolling), and the buttons' column is as wide as
+  // its longest caption: the form grows by what they need, the buttons keep its right edge.
+  int grow = FitTabRow(*this, *TabControl);
+  int column = CmdOK->width();
+  for (QPushButton* b : {CmdOK, CmdExit, CmdHelp, CmdDefault}) {
+    QString text = b->text();
+    text.remove('&');
+    column = std::max(column, QFontMetrics(b->font()).horizontalAdvance(text) +
+                                  2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) + 8);
+  }
+  const int right = CmdOK->x() + grow + column + 8;
+  if (right > width()) {
+    const int more = right - width();
+    resize(width() + more, height());
+    TabControl->resize(TabControl->width() + more, TabControl->height());
+    grow += more;
+    CentreForm(*this);
+  }
+  for (QPushButton* b : {CmdOK, CmdExit, CmdHelp, CmdDefault}) b->setGeometry(width() - 8 - column, b->y(), column, b->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{DeskTopList, NewDesktopNameLab, NewDeskTopName})
+    w->resize(width() - 8 - column - 14 - w->x(), w->height());
 }
 
 void TDeskTops::Render() {

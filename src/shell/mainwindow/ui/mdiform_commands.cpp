@@ -3,6 +3,7 @@
 // shell/mainwindow/commands.h; a command whose dialog this build does not have logs that and opens
 // nothing.
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
@@ -215,6 +216,11 @@ class TFormCommandWindow : public TCommandWindow {
     }
   }
   void TileSingleWindow(const void* sender) override { form_.WindowTileSingleWindowClick(sender); }
+  // The update the window's own repaint switch asks for at its end is lost when the command
+  // came from a menu's item: the screen kept the old layout and the closed menu until a resize.
+  void RedrawWhole() override {
+    QTimer::singleShot(0, &form_, [form = &form_] { form->repaint(); });
+  }
 
  private:
   TMdiForm& form_;

@@ -2,6 +2,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -112,9 +113,18 @@ TQuickStudyPanel::TQuickStudyPanel(QWidget* parent) : QFrame(parent) {
   QSDictionariesLab->setBuddy(QSDictionaries);
   QSLibraryItemsLab->setBuddy(QSLibraryItems);
   QSLibrariesLab->setBuddy(QSLibraries);
-  // List boxes without a horizontal scroll bar: a long line is cut at the edge.
-  for (QListWidget* list : {QSDictionaryItems, QSDictionaries, QSLibraries})
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The panel is a sixth of the window wide: a name longer than its list is shown whole, the
+  // list scrolling sideways to it, never cut with an ellipsis. The entries list keeps the rows
+  // its view counts (a scroll bar under it would cover its last one); its words are short.
+  QSDictionaryItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (QListWidget* list : {QSDictionaries, QSLibraries}) {
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  QSLibraryItems->setTextElideMode(Qt::ElideNone);
+  QSLibraryItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QSLibraryItems->header()->setStretchLastSection(false);
+  QSLibraryItems->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
   // The designed places until the first resize lays the panel out: every control's, as the
   // panel of a 960-pixel client over a 600-pixel height has them. (A label without one is

@@ -33,6 +33,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
@@ -56,6 +57,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -187,8 +189,11 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
     }
     const QRect room = l->contentsRect();
     const QFontMetrics fm(l->font());
-    const QRect needed = l->wordWrap() ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text())
-                                       : fm.boundingRect(QRect(0, 0, 100000, 100000), 0, l->text());
+    // A label with a focus control shows its access key's "&" as the letter's underline.
+    const int flags = l->buddy() ? Qt::TextShowMnemonic : 0;
+    const QRect needed = l->wordWrap()
+                             ? fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | flags, l->text())
+                             : fm.boundingRect(QRect(0, 0, 100000, 100000), flags, l->text());
     if (needed.width() > room.width() || needed.height() > room.height()) say(*l, l->text());
   }
   for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
@@ -490,6 +495,35 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
   }
 }
 
+// Reports a window whose place on the screen shows other pixels than it draws (the window
+// system's own pixels, read back from the X server, against the window rendered anew), as
+// `VRN_TEST_UNDRAWN: <name> | <why>`, and saves what the screen showed there.
+void ReportUndrawn(QWidget& window, const std::string& name) {
+  QScreen* screen = window.screen();
+  if (!screen) return;
+  const QRect area = window.geometry().intersected(screen->geometry());
+  if (area.isEmpty()) return;
+  const QPoint from = area.topLeft() - screen->geometry().topLeft();
+  const QImage seen =
+      screen->grabWindow(0, from.x(), from.y(), area.width(), area.height()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = window.grab(QRect(area.topLeft() - window.geometry().topLeft(), area.size()))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  long differ = 0, total = 0;
+  for (int y = 0; y < std::min(seen.height(), drawn.height()); y += 2)
+    for (int x = 0; x < std::min(seen.width(), drawn.width()); x += 2, ++total)
+      differ += seen.pixel(x, y) != drawn.pixel(x, y);
+  if (total == 0 || differ * 5 > total)
+    Say("VRN_TEST_UNDRAWN: " + name + " | not drawn on the screen (" +
+        std::to_string(total ? differ * 100 / total : 100) + "% of its pixels are another window's)");
+  if (const std::string folder = Env("VRN_TEST_SHOTS"); !folder.empty()) {
+    QDir().mkpath(QString::fromStdString(folder));
+    seen.save(QString::fromStdString(folder + "/" + ShotName(gStepName.empty() ? name : gStepName) + "-" + name +
+                                     "-screen.png"),
+              "PNG");
+  }
+}
+
 // What a user could not use in a shown form: a window flag changed once it was shown (which
 // hides it while its loop runs on), or the keyboard's focus on a disabled or hidden control;
 // and, on a window system, a form whose place on the screen shows another window.
@@ -511,29 +545,7 @@ void CheckFormShown(QDialog& dialog, const std::string& name, const std::string&
     if (!alive || !alive->isVisible()) return;
     Settle(50);
     if (!alive || !alive->isVisible()) return;
-    const QRect area = dialog.geometry().intersected(screen->geometry());
-    if (!area.isEmpty()) {
-      const QPoint from = area.topLeft() - screen->geometry().topLeft();
-      const QImage seen = screen->grabWindow(0, from.x(), from.y(), area.width(), area.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
-      const QImage drawn = dialog.grab(QRect(area.topLeft() - dialog.geometry().topLeft(), area.size()))
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32);
-      long differ = 0, total = 0;
-      for (int y = 0; y < std::min(seen.height(), drawn.height()); y += 2)
-        for (int x = 0; x < std::min(seen.width(), drawn.width()); x += 2, ++total)
-          differ += seen.pixel(x, y) != drawn.pixel(x, y);
-      if (total == 0 || differ * 5 > total)
-        Say("VRN_TEST_UNDRAWN: " + name + " | not drawn on the screen (" +
-            std::to_string(total ? differ * 100 / total : 100) + "% of its pixels are another window's)");
-      if (const std::string folder = Env("VRN_TEST_SHOTS"); !folder.empty()) {
-        QDir().mkpath(QString::fromStdString(folder));
-        seen.save(QString::fromStdString(folder + "/" + ShotName(gStepName.empty() ? name : gStepName) + "-" + name +
-                                         "-screen.png"),
-                  "PNG");
-      }
-    }
+    ReportUndrawn(dialog, name);
   }
   if (const QWidget* focus = dialog.focusWidget(); focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
     Say("VRN_TEST_FORMFAULT: " + name + " | the focus on the " + (focus->isEnabled() ? "hidden" : "disabled") +
@@ -889,9 +901,15 @@ std::vector<QWidget*> OtherWindows(TMdiForm& form) {
 void PressKeys(QWidget& target, int key, Qt::KeyboardModifiers modifiers) {
   // What the key does may delete the widget that had the focus.
   QPointer<QWidget> guard(&target);
-  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  // A letter or digit key carries its character, as the window system's key events do (a
+  // menu finds its items' letters by it).
+  QString text;
+  if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+      ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+    text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QCoreApplication::sendEvent(&target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   if (guard) QCoreApplication::sendEvent(guard, &release);
 }
 
@@ -1172,6 +1190,8 @@ class TStepRunner {
       QWidget* target = QApplication::focusWidget();
       if (!target || target->window() != &form_) target = form_.focusWidget();
       if (!target) target = &form_;
+      // An open menu holds the keyboard, as it does under the window system.
+      if (QWidget* popup = QApplication::activePopupWidget()) target = popup;
       const std::string to = target->objectName().toStdString();
       const QKeyCombination k = keys[0];
       // As the window system delivers a key: the focus widget may claim it first; otherwise
@@ -1340,6 +1360,39 @@ class TStepRunner {
         Say("VRN_TEST_TILES: box " + FormIdToStr(windows.ChildKind(child)) + " " + std::to_string(child->width()) + " " +
             std::to_string(box->geometry().right() + 1) + " " + std::to_string(box->viewport()->width()) + " " +
             std::to_string(static_cast<int>(box->document()->textWidth())));
+      }
+      return "";
+    }
+    if (kind == "screen") {
+      // The main window as the screen shows it, against what it draws.
+      if (QGuiApplication::platformName() != "xcb") return "no window system";
+      ReportUndrawn(form_, "MdiForm");
+      // Each caption of the Quick Study panel as the screen shows it: the colour most of its
+      // place has (its face) and the one farthest from it (its ink).
+      QWidget* panel = form_.findChild<QWidget*>("QuickStudy");
+      QScreen* screen = form_.screen();
+      if (!panel || !panel->isVisible() || !screen) return "";
+      std::vector<QWidget*> captions;
+      for (QWidget* w : panel->findChildren<QWidget*>())
+        if (w->isVisible() && (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w))) captions.push_back(w);
+      for (QWidget* w : captions) {
+        const QRect r(w->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft(), w->size());
+        const QImage seen =
+            screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < seen.height(); ++y)
+          for (int x = 0; x < seen.width(); ++x) ++counts[seen.pixel(x, y) & 0xffffff];
+        if (counts.empty()) continue;
+        QRgb face = counts.begin()->first, ink = face;
+        for (const auto& [c, n] : counts)
+          if (n > counts[face]) face = c;
+        const auto apart = [](QRgb a, QRgb b) {
+          return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        for (const auto& [c, n] : counts)
+          if (apart(c, face) > apart(ink, face)) ink = c;
+        Say("VRN_TEST_SCREEN: QuickStudy/" + w->objectName().toStdString() + " | face=" +
+            QColor(face).name().toStdString() + " ink=" + QColor(ink).name().toStdString());
       }
       return "";
     }
@@ -1611,6 +1664,27 @@ std::string StateReport(TMdiForm& form) {
       if (QWidget* label = panel->findChild<QWidget*>(name))
         out += std::to_string(static_cast<int>(label->font().pointSizeF() + 0.5)) + (std::string(name) == "QSLibrariesLab" ? "" : ",");
     out += "\n";
+    // Each row of its lists and shown tree rows a user cannot read whole, even by scrolling.
+    const auto cut = [&](const QAbstractItemView& view, const QModelIndex& index, const std::string& list) {
+      const QString text = index.data().toString();
+      const QRect r = view.visualRect(index);
+      const QScrollBar* bar = view.horizontalScrollBar();
+      const int reach = view.viewport()->width() +
+                        (view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+      const int needed = QFontMetrics(view.font()).horizontalAdvance(text) + 2;
+      if (r.width() < needed || r.left() + bar->value() + needed > reach)
+        out += "quickstudycut " + list + " | " + ToCodePage(text) + "\n";
+    };
+    for (const char* name : {"QSDictionaryItems", "QSDictionaries", "QSLibraries"})
+      if (auto* list = panel->findChild<QListWidget*>(name))
+        for (int i = 0; i < list->count(); ++i) cut(*list, list->model()->index(i, 0), name);
+    if (auto* tree = panel->findChild<QTreeWidget*>("QSLibraryItems")) {
+      std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        cut(*tree, tree->indexFromItem(item), "QSLibraryItems");
+        for (int i = 0; item->isExpanded() && i < item->childCount(); ++i) walk(item->child(i));
+      };
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    }
   }
   TChildWindows& windows = ChildWindows();
   int cursor = 0;

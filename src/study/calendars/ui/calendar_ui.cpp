@@ -33,28 +33,29 @@ std::string Get(const QLineEdit* edit) { return ToCodePage(edit->text()); }
 
 TCalendarCalculator::TCalendarCalculator(QWidget* parent) : QDialog(parent) {
   setObjectName("CalendarCalculator");
-  resize(600, 435);
-  CalendarGroup = Group(this, "CalendarGroup", {10, 10, 280, 182});
-  CCMonth = Row(CalendarGroup, "MonthLab", "CCMonth", 24, 135, MonthLab);
-  CCDay = Row(CalendarGroup, "DayLab", "CCDay", 54, 60, DayLab);
-  CCYear = Row(CalendarGroup, "YearLab", "CCYear", 84, 135, YearLab);
-  CCTime = Row(CalendarGroup, "TimeLab", "CCTime", 114, 60, TimeLab);
-  CCDayOfWeek = Row(CalendarGroup, "DayOfWeekLab", "CCDayOfWeek", 144, 135, DayOfWeekLab);
+  resize(600, 449);
+  // Each group's first row sits below its title, clear of its frame.
+  CalendarGroup = Group(this, "CalendarGroup", {10, 10, 280, 188});
+  CCMonth = Row(CalendarGroup, "MonthLab", "CCMonth", 30, 135, MonthLab);
+  CCDay = Row(CalendarGroup, "DayLab", "CCDay", 60, 60, DayLab);
+  CCYear = Row(CalendarGroup, "YearLab", "CCYear", 90, 135, YearLab);
+  CCTime = Row(CalendarGroup, "TimeLab", "CCTime", 120, 60, TimeLab);
+  CCDayOfWeek = Row(CalendarGroup, "DayOfWeekLab", "CCDayOfWeek", 150, 135, DayOfWeekLab);
   CCDayOfWeek->setReadOnly(true);
-  JulianPeriodGroup = Group(this, "JulianPeriodGroup", {10, 198, 280, 60});
-  ccJulianDay = Row(JulianPeriodGroup, "JulianDayLab", "ccJulianDay", 24, 135, JulianDayLab);
-  CyclesGroup = Group(this, "CyclesGroup", {10, 264, 280, 120});
-  CCInterdiction = Row(CyclesGroup, "InterdictionLab", "CCInterdiction", 24, 60, InterdictionLab);
-  CCLunar = Row(CyclesGroup, "LunarLab", "CCLunar", 54, 60, LunarLab);
-  CCSolar = Row(CyclesGroup, "SolarLab", "CCSolar", 84, 60, SolarLab);
-  JulianTimeGroup = Group(this, "JulianTimeGroup", {300, 10, 290, 270});
-  CCTimePeriods = Placed<QListWidget>(JulianTimeGroup, "CCTimePeriods", {10, 22, 270, 238});
-  ButtonGroup = Group(this, "ButtonGroup", {300, 286, 290, 98});
-  CmdCalculateFromCalendar = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromCalendar", {10, 20, 270, 23});
-  CmdCalculateFromJulianDay = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromJulianDay", {10, 45, 270, 23});
-  CmdCalculateFromCycles = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromCycles", {10, 70, 270, 23});
-  CmdExit = PlacedButton(this, "CmdExit", "Exit", {410, 398, 85, 25});
-  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {505, 398, 85, 25});
+  JulianPeriodGroup = Group(this, "JulianPeriodGroup", {10, 204, 280, 66});
+  ccJulianDay = Row(JulianPeriodGroup, "JulianDayLab", "ccJulianDay", 30, 135, JulianDayLab);
+  CyclesGroup = Group(this, "CyclesGroup", {10, 276, 280, 126});
+  CCInterdiction = Row(CyclesGroup, "InterdictionLab", "CCInterdiction", 30, 60, InterdictionLab);
+  CCLunar = Row(CyclesGroup, "LunarLab", "CCLunar", 60, 60, LunarLab);
+  CCSolar = Row(CyclesGroup, "SolarLab", "CCSolar", 90, 60, SolarLab);
+  JulianTimeGroup = Group(this, "JulianTimeGroup", {300, 10, 290, 276});
+  CCTimePeriods = Placed<QListWidget>(JulianTimeGroup, "CCTimePeriods", {10, 30, 270, 236});
+  ButtonGroup = Group(this, "ButtonGroup", {300, 292, 290, 110});
+  CmdCalculateFromCalendar = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromCalendar", {10, 30, 270, 23});
+  CmdCalculateFromJulianDay = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromJulianDay", {10, 55, 270, 23});
+  CmdCalculateFromCycles = Placed<QPushButton>(ButtonGroup, "CmdCalculateFromCycles", {10, 80, 270, 23});
+  CmdExit = PlacedButton(this, "CmdExit", "Exit", {410, 412, 85, 25});
+  CmdHelp = PlacedButton(this, "CmdHelp", "Help", {505, 412, 85, 25});
 
   connect(CmdCalculateFromCalendar, &QPushButton::clicked, this, [this] { CmdCalculateFromCalendarClick(); });
   connect(CmdCalculateFromJulianDay, &QPushButton::clicked, this, [this] { CmdCalculateFromJulianDayClick(); });

@@ -73,16 +73,17 @@ TImportNotes::TImportNotes(bool importMode, const std::string&, QWidget* parent)
   IN_Name = Make<QListWidget>(this, "IN_Name", {12, 30, 240, 196});
   IN_NameLab->setBuddy(IN_Name);
   IN_Prompt = Make<TStaticText>(this, "IN_Prompt", {264, 10, 244, 18});
-  IN_Range = Make<QLineEdit>(this, "IN_Range", {264, 30, 160, 26});
+  IN_Range = Make<QLineEdit>(this, "IN_Range", {264, 30, 140, 26});
   IN_Prompt->setBuddy(IN_Range);
-  CmdSetRange = Make<QPushButton>(this, "CmdSetRange", {430, 29, 78, 28});
-  IN_Action = Make<QGroupBox>(this, "IN_Action", {264, 64, 244, 68});
-  IN_Append = Make<QCheckBox>(IN_Action, "IN_Append", {10, 20, 226, 20});
-  IN_Sequence = Make<QCheckBox>(IN_Action, "IN_Sequence", {10, 42, 226, 20});
-  IN_BatchMode = Make<QCheckBox>(this, "IN_BatchMode", {264, 140, 244, 20});
-  In_VerseList = Make<QCheckBox>(this, "In_VerseList", {264, 164, 244, 20});
-  In_FromDateLab = Make<TStaticText>(this, "In_FromDateLab", {264, 196, 120, 20});
-  In_FromDate = Make<QLineEdit>(this, "In_FromDate", {388, 192, 120, 26});
+  CmdSetRange = Make<QPushButton>(this, "CmdSetRange", {410, 29, 98, 28});
+  // The group's boxes sit below its title, clear of its frame.
+  IN_Action = Make<QGroupBox>(this, "IN_Action", {264, 62, 244, 76});
+  IN_Append = Make<QCheckBox>(IN_Action, "IN_Append", {10, 28, 226, 20});
+  IN_Sequence = Make<QCheckBox>(IN_Action, "IN_Sequence", {10, 50, 226, 20});
+  IN_BatchMode = Make<QCheckBox>(this, "IN_BatchMode", {264, 144, 244, 20});
+  In_VerseList = Make<QCheckBox>(this, "In_VerseList", {264, 168, 244, 20});
+  In_FromDateLab = Make<TStaticText>(this, "In_FromDateLab", {264, 200, 120, 20});
+  In_FromDate = Make<QLineEdit>(this, "In_FromDate", {388, 196, 120, 26});
   In_FromDateLab->setBuddy(In_FromDate);
   IN_DirectoryLab = Make<TStaticText>(this, "IN_DirectoryLab", {12, 236, 400, 18});
   In_Directory = Make<QComboBox>(this, "In_Directory", {12, 256, 400, 26});
