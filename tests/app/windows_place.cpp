@@ -3,8 +3,9 @@
 // text at the top of every window through each window mode and the Quick Study panel's show
 // and hide, the windows beside the panel at a start and after a desktop load, the panel's
 // hidden width and a desktop's rectangles through real exits and starts, where new windows
-// go, the tool bar and status line as their settings say, a picture larger than its window,
-// the tab strips' colours and the texts of a few forms shown whole. Each test reads the
+// go, a new user's desktop laid out by its mode from the first start on, the tool bar and
+// status line as their settings say, a picture larger than its window, the tab strips'
+// colours and the texts of a few forms shown whole. Each test reads the
 // windows' frames as the program placed them ("tiles", "state") and, where it is about what
 // is kept, the desktop file a real exit left. Pictures in <build>/screenshots/windows/.
 #include <gtest/gtest.h>
@@ -249,6 +250,53 @@ TEST_F(TWindowsOnX, ANewWindowGoesWhereTheModePutsIt) {
                            b.top < a.top + a.height;
       EXPECT_FALSE(overlap) << vrntest::RectText(a) << " and " << vrntest::RectText(b);
     }
+}
+
+// A new user's desktop (the default one, Horizontal, the KJV alone as the README's route
+// leaves it) is laid out by its mode at the first start and at the start after it; the first
+// search's result window then takes the second slot and the passage window keeps its left, its
+// width and the width its lines are broken at (before, the passage window kept the template's
+// 600 x 300 until the first search re-tiled it and broke its 17,500 characters again).
+TEST_F(TWindowsOnX, ANewUsersDesktopIsTiledAtTheStartAndTheFirstSearchKeepsThePassagesLines) {
+  run.RemoveModule("MHC");
+  o.shots = vrntest::ScreenshotFolder("windows/newuser");
+  const std::string exitStep = "menu:" + std::to_string(miFileExit);
+  const std::string search = "menu:" + std::to_string(miSearchForWord) + " type=faith & love keep";
+  const std::vector<std::string> steps = {"tiles", exitStep, "tiles", search, "tiles"};
+  vrntest::TSweepRules rules;
+  rules.closers = {exitStep};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  EXPECT_EQ(done[2].start, 2);
+  // The passage window's box line: its window's width, the box's right edge, its viewport and
+  // the width its lines are broken at.
+  const auto passageBox = [](const vrntest::TSweepStep& s) {
+    for (const std::string& b : vrntest::LinesOf(s, "VRN_TEST_TILES: box "))
+      if (b.rfind("ctVSN ", 0) == 0) return b;
+    return std::string();
+  };
+  const struct {
+    std::size_t step;
+    const char* when;
+    std::size_t windows;
+  } reports[] = {{0, "the first start", 1}, {2, "the second start", 1}, {4, "the first search", 2}};
+  for (const auto& c : reports) {
+    const vrntest::TTilesReport r = vrntest::ParseTiles(done[c.step]);
+    EXPECT_EQ(r.mode, 2) << c.when;
+    ASSERT_EQ(r.windows.size(), c.windows) << c.when << "\n" << done[c.step].err;
+    EXPECT_EQ(r.windows[0].kind, Tiling::ctVSN) << c.when;
+    Tiling::TTileMain m = r.main;
+    Tiling::TTileWindows want = r.windows;
+    Tiling::TileHorizontal(m, want);
+    for (std::size_t k = 0; k < want.size(); ++k)
+      EXPECT_EQ(vrntest::RectText(r.windows[k].rect), vrntest::RectText(want[k].rect)) << c.when << " window " << k;
+  }
+  const Tiling::TRect started = vrntest::ParseTiles(done[2]).windows[0].rect;
+  const Tiling::TRect searched = vrntest::ParseTiles(done[4]).windows[0].rect;
+  EXPECT_EQ(searched.left, started.left);
+  EXPECT_EQ(searched.width, started.width);
+  ASSERT_FALSE(passageBox(done[2]).empty()) << done[2].err;
+  EXPECT_EQ(passageBox(done[4]), passageBox(done[2]));
 }
 
 // The tool bar and the status line as the desktop, Preferences and Projector mode set them:

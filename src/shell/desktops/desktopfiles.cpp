@@ -118,6 +118,15 @@ void PutAsideDamaged(const std::string& path, const std::string& error) {
   }
 }
 
+// A desktop in a tiled mode (Horizontal to Single Window) laid out by that mode once it is
+// loaded at the start: the default desktop's template and a desktop saved before its windows
+// were ever tiled hold sizes of their own, and the first new window would re-tile them then,
+// breaking every line of the passage window again.
+void TileByMode() {
+  const TMdiFormFields* f = Fields();
+  if (f && f->WindowMode >= 2 && f->WindowMode <= 6) DesktopHost().TileWindow();
+}
+
 }  // namespace
 
 // ---- names -----------------------------------------------------------------------------------
@@ -427,6 +436,7 @@ void EnvConfig(bool atStartup) {
     StatusUpDt();
     DesktopHost().SetFormDefaults();
     DesktopHost().FormResize();
+    TileByMode();
   }
 }
 
@@ -599,6 +609,7 @@ void RestoreDefaultDesktop(bool saveFirst) {
     Tick(miOptionsFloatingWindowLookup, false);
     Tick(miOptionsFloatingWindowWordLookup, false);
   }
+  TileByMode();
   // 8.
   if (wasActive) {
     OptSave();

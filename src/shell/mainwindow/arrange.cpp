@@ -20,6 +20,17 @@ struct TGuard {
   ~TGuard() { flag = false; }
 };
 
+// The windows a new one moves redraw only themselves: the window system repaints what a frame
+// change covers and uncovers. Their resize handlers' desktop update nests inside this count, so
+// its end does not stop and redraw the whole main window, tool bar and every window with it.
+struct TOnlyWhatMoves {
+  TMdiFormFields& f;
+  explicit TOnlyWhatMoves(TMdiFormFields& fields) : f(fields) { ++f.DesktopUpdateCount; }
+  ~TOnlyWhatMoves() {
+    if (f.DesktopUpdateCount > 0) --f.DesktopUpdateCount;
+  }
+};
+
 std::uint8_t ModuleCodeOf(TNoteType noteType, TNotePtr notePtr) {
   if (!gBibleCtl) return 0;
   const TInt saved = gBibleCtl->GetModuleHandle();
@@ -157,6 +168,7 @@ void TileWindow() {
 void TileWindowNew(TMdiChild* child) {
   if (gTiling || !MdiForm || EditorInHyperTextMode()) return;
   TGuard guard(gTiling);
+  TOnlyWhatMoves quiet(MdiForm->f);
   TLive live = Collect();
   const int index = live.IndexOf(child);
   if (index < 0) return;

@@ -207,6 +207,9 @@ TQuickStudyView* TMdiForm::QuickStudy() { return panel_; }
 
 TWinSizeFacts TMdiForm::WinSizeFacts() const {
   TWinSizeFacts w;
+  // The client as the window's layout gives it now, the menu bar above it counted: a desktop
+  // tiled at the start, before the window's first show, is tiled in the area it will have.
+  if (QLayout* frame = layout()) frame->activate();
   const QWidget* client = centralWidget();
   w.ClientWidth = client->width();
   w.ClientHeight = client->height();

@@ -4,8 +4,8 @@
 // hand-built Bible) arranged in each of the seven window modes from the Window menu's
 // commands, with the Quick Study panel closed and open; every window's frame equals what the
 // tiling arithmetic answers for the windows as they stood, the VRN style closes the earlier
-// passage, and the custom cascade keeps a stored rectangle. Pictures per mode in
-// <build>/screenshots/tiling/.
+// passage, and the custom cascade keeps a stored rectangle; a new window in a tiled mode
+// repaints only what it moved. Pictures per mode in <build>/screenshots/tiling/.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -246,6 +246,44 @@ TEST_F(TilingWindows, CustomCascadeStoresUnscaledRectanglesAndScalesWithThePanel
                      width = Tiling::UnScaleFormWidth(m, Tiling::ScaleFormWidth(m, 500));
   EXPECT_EQ(Text(Frame(passage)), Text({left, 30, width, 300}));
   EXPECT_LE(std::abs(left - 100) + std::abs(width - 500), 2);
+}
+
+// The paint events a widget and everything inside it receive.
+class TPaints : public QObject {
+ public:
+  explicit TPaints(QWidget* top) {
+    top->installEventFilter(this);
+    for (QWidget* w : top->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A window opened in a tiled mode repaints itself and the windows it moves, not the rest of
+// the main window (before, each moved window's resize ended a desktop update that redrew the
+// tool bar, the status line and every window with them).
+TEST_F(TilingWindows, ANewWindowInATiledModeRepaintsOnlyWhatMoved) {
+  ASSERT_TRUE(form->RunCommand(miWindowTileHorizontal, nullptr));
+  form->f.DeskTopLoaded = true;
+  Pump(100);
+  const std::vector<TMdiChild*> before = Children();
+  TPaints bars(form->ToolBarArea), status(form->StatusArea), moved(before[0]);
+  TB_Text(500, 0, {}, 0);
+  Pump(100);
+  ASSERT_EQ(GetChildCount(), 6);
+  Tiling::TTileWindows want = Records(before);
+  want.push_back(Records({Children().back()})[0]);
+  Tiling::TTileMain m = CurrentTileMain();
+  Tiling::TileHorizontal(m, want);
+  EXPECT_EQ(Text(Frame(before[0])), Text(want[0].rect));
+  EXPECT_GT(moved.count, 0) << "the first window moved and was painted again";
+  EXPECT_EQ(bars.count, 0) << "the tool bar was painted again";
+  EXPECT_EQ(status.count, 0) << "the status line was painted again";
 }
 
 }  // namespace
