@@ -122,7 +122,7 @@ TEST_F(RestoreModuleCheck, AModuleThatDoesNotReadStaysOutAndTheInstalledOneIsKep
       {"the verse index damaged in the middle", {{"TextNdx.Dat", Changed(Bytes("TextNdx.Dat"), 16, Flipped)}}, false,
        "Damaged Module File - APC/TextNdx.Dat. Recompile Module."},
       {"a word list of garbage", {{"Tokens.Dat", Garbage(Bytes("Tokens.Dat").size())}}, false,
-       "APC/Tokens.Dat: the word list is out of order at word 2"},
+       "Damaged Module File - APC/Tokens.Dat. Recompile Module."},
       {"verse lists of garbage", {{"Xref.Dat", Garbage(Bytes("Xref.Dat").size())}}, false,
        "APC/Xref.Dat: the verse list of \"Aax\" is damaged"},
       {"only the verse text, over the installed header", {{"Text.Dat", std::string(text, '\xff')}}, true,
