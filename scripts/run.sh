@@ -2,7 +2,9 @@
 # Builds the program (Release) into build/, compiles the sample module it ships (the public-domain
 # King James Version) with the program's own module compiler into the program folder, where the
 # first start finds it, and starts the program. What the build and the compiler print goes to
-# the log files the script names; a step that fails says so in one line and ends the script.
+# the log files the script names; a step that fails says so in one line and ends the script. The
+# compiler keeps its catalogue and logs in the sample's own folder: a catalogue in the user's
+# folder before the first start would make the program skip its first-start set-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,13 +21,14 @@ sample=build/sample
 module=build/vrn/KJV/
 if [ ! -f "${module}Version.Dat" ]; then
   rm -rf "$sample"
-  mkdir -p "$sample/source" "$sample/control" "$sample/work" "$module"
+  mkdir -p "$sample/source" "$sample/control" "$sample/work" "$sample/user" "$module"
   compiled=build/run-sample.log
   echo "Compiling the sample module into $module (log: $compiled)"
   if ! { gzip -dc tests/data/kjv/kjv.tsv.gz > "$sample/kjv.tsv" &&
          build/tools/tsv2vrn --title "King James Version" "$sample/kjv.tsv" "$sample/source" "$sample/control" KJV &&
          build/tools/vrn-tools BuildModule --source "$sample/source/" --destination "$module" \
-           --working "$sample/work/" --control "$sample/control/" --power-user KJV; } > "$compiled" 2>&1; then
+           --working "$sample/work/" --control "$sample/control/" --user-data "$sample/user/" \
+           --power-user KJV; } > "$compiled" 2>&1; then
     rm -f "${module}Version.Dat"
     echo "scripts/run.sh: compiling the sample module failed; see $compiled" >&2
     exit 1
