@@ -227,7 +227,7 @@ std::vector<Hostile> HostileTable() {
       {"TextNdx.Dat damaged in the middle", {}, {{"TextNdx.Dat", Flipped(Kjv("TextNdx.Dat"), 64)}},
        "the module in it is damaged (Damaged Module File - KJV/TextNdx.Dat. Recompile Module.)"},
       {"a garbage Tokens.Dat", {}, {{"Tokens.Dat", Garbage(Kjv("Tokens.Dat").size())}},
-       "the module in it is damaged (KJV/Tokens.Dat: the word list is out of order at word 6)"},
+       "the module in it is damaged (Damaged Module File - KJV/Tokens.Dat. Recompile Module.)"},
       {"a garbage Xref.Dat", {}, {{"Xref.Dat", Garbage(Kjv("Xref.Dat").size())}},
        "the module in it is damaged (KJV/Xref.Dat: the verse list of \"A\" is damaged)"},
       {"a header cut short", {}, {{"Version.Dat", Kjv("Version.Dat").substr(0, 40)}},
