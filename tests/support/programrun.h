@@ -243,4 +243,17 @@ inline std::string RunCommandsShowingForms(const std::string& kjv, const std::ve
   return failures;
 }
 
+// The lines of a text that begin with the prefix, in order.
+inline std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, prefix.size(), prefix) == 0) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace vrntest

@@ -22,14 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using vrntest::Sandbox;
 
-std::vector<std::string> LinesOf(const std::string& err, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream lines(err);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  return found;
-}
-
 void Overwrite(const std::string& path, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
@@ -48,7 +40,7 @@ TEST(UnreadableListRun, ADictionaryOrLibraryWhoseTextGivesNoLineIsSaidOnce) {
   ASSERT_EQ(vrntest::RunMenuCommand(program, box.root(), "menu:39", "VRN_TEST_MODAL: ViewDictionary | Easton", 1,
                                     started),
             "");
-  EXPECT_FALSE(LinesOf(Sandbox::Read(box.root() + "stderr1.txt"), "VRN_TEST_LIST: ViewDictionary/DictionaryItems | Abraham")
+  EXPECT_FALSE(vrntest::LinesStarting(Sandbox::Read(box.root() + "stderr1.txt"), "VRN_TEST_LIST: ViewDictionary/DictionaryItems | Abraham")
                    .empty());
   // The dictionary's list is then read from its Text.Dat, as the library's is.
   fs::remove(program + "Easton/x00000");
@@ -73,10 +65,10 @@ TEST(UnreadableListRun, ADictionaryOrLibraryWhoseTextGivesNoLineIsSaidOnce) {
     ++run;
     EXPECT_EQ(vrntest::RunMenuCommand(program, box.root(), c.command, c.form, run, started), "");
     const std::string err = Sandbox::Read(box.root() + "stderr" + std::to_string(run) + ".txt");
-    EXPECT_EQ(LinesOf(err, "VRN_TEST_BOX: "), std::vector<std::string>{c.box}) << err;
+    EXPECT_EQ(vrntest::LinesStarting(err, "VRN_TEST_BOX: "), std::vector<std::string>{c.box}) << err;
     // Nothing of the unreadable list is shown as its rows.
-    EXPECT_TRUE(LinesOf(err, "VRN_TEST_LIST: ViewDictionary/DictionaryItems").empty()) << err;
-    EXPECT_TRUE(LinesOf(err, "VRN_TEST_LIST: ViewDictionary/LibraryItems | Guide").empty()) << err;
+    EXPECT_TRUE(vrntest::LinesStarting(err, "VRN_TEST_LIST: ViewDictionary/DictionaryItems").empty()) << err;
+    EXPECT_TRUE(vrntest::LinesStarting(err, "VRN_TEST_LIST: ViewDictionary/LibraryItems | Guide").empty()) << err;
   }
   // The dictionary's list note kept in the module's folder, holding its header and no line:
   // it opens but gives no line.
@@ -84,8 +76,8 @@ TEST(UnreadableListRun, ADictionaryOrLibraryWhoseTextGivesNoLineIsSaidOnce) {
   ++run;
   EXPECT_EQ(vrntest::RunMenuCommand(program, box.root(), "menu:39", cases[0].form, run, started), "");
   const std::string err = Sandbox::Read(box.root() + "stderr" + std::to_string(run) + ".txt");
-  EXPECT_EQ(LinesOf(err, "VRN_TEST_BOX: "), std::vector<std::string>{cases[0].box}) << err;
-  EXPECT_TRUE(LinesOf(err, "VRN_TEST_LIST: ViewDictionary/DictionaryItems").empty()) << err;
+  EXPECT_EQ(vrntest::LinesStarting(err, "VRN_TEST_BOX: "), std::vector<std::string>{cases[0].box}) << err;
+  EXPECT_TRUE(vrntest::LinesStarting(err, "VRN_TEST_LIST: ViewDictionary/DictionaryItems").empty()) << err;
   vrntest::KillLeftovers(started);
 }
 

@@ -59,15 +59,6 @@ class UserIniRun : public ::testing::Test {
   }
 };
 
-// The lines of a run's stderr that begin with the prefix, in order.
-std::vector<std::string> LinesOf(const std::string& err, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream lines(err);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  return found;
-}
-
 TEST_F(UserIniRun, AnAdministratorFolderThatIsNotTheUsersIsNotUsed) {
   // Only root can give a folder to another user; the unit test covers the other refusals.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
@@ -171,18 +162,18 @@ TEST_F(UserIniRun, ADamagedSettingsFileOrCatalogueIsSaidOnceAtTheNextStart) {
     std::ofstream(own + c.file, std::ios::binary | std::ios::trunc) << damaged;
 
     const std::string err = Run();
-    const std::vector<std::string> boxes = LinesOf(err, "VRN_TEST_BOX: " + caption + " | ");
+    const std::vector<std::string> boxes = vrntest::LinesStarting(err, "VRN_TEST_BOX: " + caption + " | ");
     ASSERT_EQ(boxes.size(), 1u) << err;
     EXPECT_EQ(boxes[0], "VRN_TEST_BOX: " + caption + " | " + c.box);
     // Before any form the damage brings back.
-    const std::vector<std::string> forms = LinesOf(err, "VRN_TEST_MODAL: ");
+    const std::vector<std::string> forms = vrntest::LinesStarting(err, "VRN_TEST_MODAL: ");
     ASSERT_FALSE(forms.empty());
     EXPECT_EQ(forms[0], "VRN_TEST_MODAL: MessageDialog | " + caption);
     EXPECT_EQ(vrntest::Sandbox::Read(trash + c.file), damaged);
     EXPECT_FALSE(vrntest::Sandbox::Read(own + c.file).empty());
 
     const std::string next = Run();
-    EXPECT_TRUE(LinesOf(next, "VRN_TEST_BOX: " + caption).empty()) << next;
+    EXPECT_TRUE(vrntest::LinesStarting(next, "VRN_TEST_BOX: " + caption).empty()) << next;
   }
 }
 
