@@ -408,6 +408,9 @@ void TCreateNotes::FormShow() {
   // The buttons keep their place at the right edge of a form the tab row widened.
   if (const int grow = FitTabRow(*this, *PageControl); grow > 0)
     for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow, b->y());
+  // The form opens on its first box, the name, as the user reads it: the tab row before it in
+  // the tab order would take the first keys typed, and a Tab would then lead into the name.
+  NoteName->setFocus(Qt::OtherFocusReason);
 }
 
 void TCreateNotes::LoadAssociatedModuleVersions(std::uint8_t code) {

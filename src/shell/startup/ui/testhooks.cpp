@@ -446,7 +446,8 @@ void ReadControl(QWidget& form, const std::string& formName, const std::string& 
 }
 
 // What a step does in its forms before they are answered (" do="): "[<form>@]click:<control>",
-// "[<form>@]type:<control>:<text>" or "[<form>@]read:<control>", in order, while the form
+// "[<form>@]type:<control>:<text>", "[<form>@]key:<key>" (Tab, Shift+Tab, ...) or
+// "[<form>@]read:<control>", in order, while the form
 // stays open; an action without a form name is the step's first form's.
 std::vector<std::string> gStepActions;
 
@@ -483,6 +484,18 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
     } else if (verb == "type") {
       const std::size_t second = rest.find(':');
       done = second != std::string::npos && TypeIntoControl(*guard, rest.substr(0, second), rest.substr(second + 1));
+    } else if (verb == "key") {
+      // A key as the window system delivers it: to the form's window, which hands it to its
+      // focus control (a Tab moves the focus as the form's order has it).
+      const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(rest));
+      if (QWindow* window = guard->windowHandle(); window && !keys.isEmpty()) {
+        const QKeyCombination k = keys[0];
+        QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+        if (guard) QCoreApplication::sendEvent(window, &release);
+        done = true;
+      }
     } else if (verb == "typed") {
       // Typed where the form's focus is, as a user types without clicking first.
       if (QWidget* focus = guard->focusWidget(); focus && focus->isEnabled() && focus->isVisible()) {
