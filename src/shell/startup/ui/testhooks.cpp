@@ -171,7 +171,7 @@ QRect ShownPart(const QWidget& w, const QWidget& form) {
 // its text needs at its width), a check box's or radio button's beside its indicator, a push
 // button's, and a tab row whose tabs do not fit beside each other; each of these cut off
 // by a parent, the form's edge or the screen's; and a control of a group lying over the
-// group's frame or title. A form (its frame) not on the screen's work
+// group's frame or title, and a list's current row out of sight. A form (its frame) not on the screen's work
 // area whole is reported with its caption.
 void CheckClippedTexts(const QWidget& form, const std::string& name) {
   const auto say = [&](const QWidget& w, const QString& text) {
@@ -221,6 +221,12 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
       const auto* b = qobject_cast<const QAbstractButton*>(c);
       say(*c, b ? b->text() : c->objectName());
     }
+  }
+  // A list's current row, the one the form chose, is in sight whole.
+  for (const QListWidget* l : form.findChildren<QListWidget*>()) {
+    const QListWidgetItem* item = l->currentItem();
+    if (!l->isVisible() || !item || item->isHidden()) continue;
+    if (!l->viewport()->rect().contains(l->visualItemRect(item))) say(*l, item->text());
   }
   for (const QTabBar* t : form.findChildren<QTabBar*>()) {
     if (!t->isVisible() || t->count() == 0) continue;
