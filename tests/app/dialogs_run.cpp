@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/vrntypes.h"
 #include "support/formtests.h"
 #include "support/modalloop.h"
 #include "support/sandbox.h"
@@ -61,6 +62,25 @@ TEST_F(DialogsOnX, NoteSearchFromTheMenuIsDrawnTakesTheKeysAndFindsTheWord) {
   EXPECT_EQ(LinesOf(search, "VRN_TEST_ACTION: "), (std::vector<std::string>{"DialogBox | typed:world"}));
   EXPECT_EQ(LinesOf(search, "VRN_TEST_READ: "), std::vector<std::string>{"DialogBox/DLText | fits=1 | world"});
   EXPECT_EQ(LinesOf(done[2], "VRN_TEST_SELECTED: "), std::vector<std::string>{"ctNTS | world"});
+}
+
+// Create User Material as a user fills it in: the name typed, Tab, the title typed; each lands
+// in its own box (before, the Tab left the focus in the name, and the title replaced it), and
+// the focus walks on from the title in the form's reading order.
+TEST_F(DialogsOnX, TabFromTheNameOfCreateUserMaterialReachesTheTitle) {
+  o.shots = vrntest::ScreenshotFolder("windows/dialogs");
+  const std::string steps[] = {"menu:" + std::to_string(miToolsCreateUserMaterial) +
+                               " escape do=typed:Tabbed|key:Tab|typed:A tabbed title|key:Tab|typed:x|"
+                               "read:NoteName|read:NoteTitle|read:NotePath"};
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {steps[0]}, o, {});
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].modals, std::vector<std::string>{"CreateNotes | Create User Material"}) << done[0].err;
+  const std::vector<std::string> read = LinesOf(done[0], "VRN_TEST_READ: ");
+  ASSERT_EQ(read.size(), 3u) << done[0].err;
+  EXPECT_EQ(read[0], "CreateNotes/NoteName | fits=1 | Tabbed");
+  EXPECT_EQ(read[1], "CreateNotes/NoteTitle | fits=1 | A tabbed title");
+  // The path box follows the title: what was typed after the second Tab replaced its text.
+  EXPECT_EQ(read[2], "CreateNotes/NotePath | fits=1 | x");
 }
 
 // Each item a document window's menu shows has an Alt letter of its own (with the

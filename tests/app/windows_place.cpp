@@ -433,7 +433,8 @@ TEST_F(TWindowsOnX, FormsShowTheirTextsWhole) {
 }
 
 // Each form's controls inside their frames: the radio buttons of Verses To Clipboard, Export
-// Verse List and Print's output page inside their groups below the title, their texts whole,
+// Verse List and Print's output page and Export Notes' "Append to it" inside their groups below
+// the title (it lay on the title's line), their texts whole,
 // the tab rows of Selection Preferences and Create User Material without scrolling, and Create
 // User Material's labels a line of its font high (before, the buttons lay over their groups'
 // frames and titles, the two tab rows scrolled and the labels were cut at their foot); the
@@ -449,6 +450,7 @@ TEST_F(TWindowsOnX, FormsHoldTheirControlsInsideTheirFrames) {
   const std::vector<std::string> steps = {"desktop:Forms",
                                           menu(miExportVerses, "escape"),
                                           menu(miExportVerseList, "escape"),
+                                          menu(miExportModule, "escape"),
                                           menu(miPrint, "click=OutputOptions escape"),
                                           menu(miLibrarySelectionPreferences, "escape"),
                                           menu(miToolsCreateUserMaterial, "click=AdvancedOptions escape"),

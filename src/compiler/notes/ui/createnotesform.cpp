@@ -408,6 +408,11 @@ void TCreateNotes::FormShow() {
   // The buttons keep their place at the right edge of a form the tab row widened.
   if (const int grow = FitTabRow(*this, *PageControl); grow > 0)
     for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow, b->y());
+  // The form opens on its first box, the name, as the user reads it: the tab row before it in
+  // the tab order would take the first keys typed, and a Tab would then lead into the name.
+  NoteName->setFocus(Qt::OtherFocusReason);
+  // The kind's row stays in sight at the rows' new height.
+  if (QListWidgetItem* row = NoteTypes->currentItem()) NoteTypes->scrollToItem(row);
 }
 
 void TCreateNotes::LoadAssociatedModuleVersions(std::uint8_t code) {
@@ -450,6 +455,8 @@ void TCreateNotes::SetItemIndex(std::uint8_t code) {
     const QSignalBlocker quiet(NoteTypes);
     NoteTypes->setCurrentRow(NoteKindRow(code));
   }
+  // The chosen kind in sight (the Notes row lies below the list's first rows).
+  if (QListWidgetItem* row = NoteTypes->currentItem()) NoteTypes->scrollToItem(row);
   const std::string typed = Text(NoteName);
   if (code != Record.ModuleCode) {
     Record.ModuleCode = code;

@@ -171,7 +171,7 @@ QRect ShownPart(const QWidget& w, const QWidget& form) {
 // its text needs at its width), a check box's or radio button's beside its indicator, a push
 // button's, and a tab row whose tabs do not fit beside each other; each of these cut off
 // by a parent, the form's edge or the screen's; and a control of a group lying over the
-// group's frame or title. A form (its frame) not on the screen's work
+// group's frame or title, and a list's current row out of sight. A form (its frame) not on the screen's work
 // area whole is reported with its caption.
 void CheckClippedTexts(const QWidget& form, const std::string& name) {
   const auto say = [&](const QWidget& w, const QString& text) {
@@ -221,6 +221,12 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
       const auto* b = qobject_cast<const QAbstractButton*>(c);
       say(*c, b ? b->text() : c->objectName());
     }
+  }
+  // A list's current row, the one the form chose, is in sight whole.
+  for (const QListWidget* l : form.findChildren<QListWidget*>()) {
+    const QListWidgetItem* item = l->currentItem();
+    if (!l->isVisible() || !item || item->isHidden()) continue;
+    if (!l->viewport()->rect().contains(l->visualItemRect(item))) say(*l, item->text());
   }
   for (const QTabBar* t : form.findChildren<QTabBar*>()) {
     if (!t->isVisible() || t->count() == 0) continue;
@@ -446,7 +452,8 @@ void ReadControl(QWidget& form, const std::string& formName, const std::string& 
 }
 
 // What a step does in its forms before they are answered (" do="): "[<form>@]click:<control>",
-// "[<form>@]type:<control>:<text>" or "[<form>@]read:<control>", in order, while the form
+// "[<form>@]type:<control>:<text>", "[<form>@]key:<key>" (Tab, Shift+Tab, ...) or
+// "[<form>@]read:<control>", in order, while the form
 // stays open; an action without a form name is the step's first form's.
 std::vector<std::string> gStepActions;
 
@@ -483,6 +490,18 @@ void RunFormActions(QDialog& dialog, const std::string& name, const std::vector<
     } else if (verb == "type") {
       const std::size_t second = rest.find(':');
       done = second != std::string::npos && TypeIntoControl(*guard, rest.substr(0, second), rest.substr(second + 1));
+    } else if (verb == "key") {
+      // A key as the window system delivers it: to the form's window, which hands it to its
+      // focus control (a Tab moves the focus as the form's order has it).
+      const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(rest));
+      if (QWindow* window = guard->windowHandle(); window && !keys.isEmpty()) {
+        const QKeyCombination k = keys[0];
+        QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+        if (guard) QCoreApplication::sendEvent(window, &release);
+        done = true;
+      }
     } else if (verb == "typed") {
       // Typed where the form's focus is, as a user types without clicking first.
       if (QWidget* focus = guard->focusWidget(); focus && focus->isEnabled() && focus->isVisible()) {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <functional>
@@ -235,6 +236,81 @@ TEST_F(NotesForms, CreateNoteSetShowsItsPagesAndMakesANotesModule) {
   const std::string map = vrntest::Sandbox::Read(userData + "Gui_Notes.Map");
   ASSERT_EQ(map.size(), 3890u);
   EXPECT_EQ(static_cast<unsigned char>(map[3888]), 80);
+}
+
+// Each character as the window system delivers a typed key to the window.
+void TypeToWindow(QWindow* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+// The control that has the form's keyboard focus, an editable combo box for its line.
+std::string FocusName(QWidget& form) {
+  QWidget* w = form.focusWidget();
+  if (w && qobject_cast<QComboBox*>(w->parentWidget())) w = w->parentWidget();
+  return w ? w->objectName().toStdString() : "(none)";
+}
+
+// The form opens with the focus in the name, and Tab, as the window system delivers it to the
+// form's window, walks each page in its reading order (top to bottom, left to right, the form's
+// buttons and the tab row after them): typing, Tab and typing again fill the name and then the
+// title (before, the tab row had the focus first, the first keys were lost, the Tab led into
+// the name and the title replaced it there).
+TEST_F(NotesForms, TabWalksEachPageOfCreateNoteSetInReadingOrder) {
+  struct Page {
+    const char* page;
+    int kind;                        // the kind row chosen first (-1: as it is)
+    std::vector<std::string> order;  // the page's enabled controls, from its first
+  };
+  const std::vector<std::string> after = {"CmdOK", "CmdExit", "CmdHelp", "qt_tabwidget_tabbar"};
+  const Page pages[] = {
+      {"BasicOptions", -1,
+       {"NoteName", "NoteTitle", "NotePath", "NoteFontName", "CmdSetFont", "NoteFixedFontName", "CmdSetFixedFont",
+        "NoteTypes"}},
+      {"AdvancedOptions", -1, {"FontCharSetValues", "AssociatedBibleVersion", "Language"}},
+      {"UtilityOptions", -1, {"RenameNote"}},
+      {"ModuleDescription", -1, {"ModuleAuthor", "ModuleCopyrightHolder", "ModuleCreator", "ModuleCreationDatePlace"}},
+      // A Bible text's options are enabled (smart scrolling is not).
+      {"BibleTextOptions", 0,
+       {"BTOVariantReadings", "BTOFootnotes", "BTOStrongsNumbers", "BTOLargeDatabase", "BTOCaseSensitive",
+        "BTOReverseDisplay"}},
+  };
+  bool ran = false;
+  runner.scripts["CreateNotes"] = [&](QDialog& d) {
+    auto& form = static_cast<TCreateNotes&>(d);
+    ran = true;
+    d.activateWindow();
+    QApplication::processEvents();
+    QWindow* window = d.windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FocusName(form), "NoteName");
+    TypeToWindow(window, "Tabbed");
+    QTest::keyClick(window, Qt::Key_Tab);
+    TypeToWindow(window, "A tabbed title");
+    EXPECT_EQ(form.NoteName->currentText().toStdString(), "Tabbed");
+    EXPECT_EQ(form.NoteTitle->text().toStdString(), "A tabbed title");
+    for (const Page& p : pages) {
+      SCOPED_TRACE(p.page);
+      if (p.kind >= 0) form.NoteTypes->setCurrentRow(p.kind);
+      form.PageControl->setCurrentWidget(form.findChild<QWidget*>(p.page));
+      QApplication::processEvents();
+      std::vector<std::string> expected = p.order;
+      expected.insert(expected.end(), after.begin(), after.end());
+      expected.push_back(expected.front());  // round to the page's first control again
+      QWidget* first = form.findChild<QWidget*>(QString::fromStdString(p.order.front()));
+      ASSERT_NE(first, nullptr);
+      first->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      std::vector<std::string> seen = {FocusName(form)};
+      for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        seen.push_back(FocusName(form));
+      }
+      EXPECT_EQ(seen, expected);
+    }
+    form.CmdExit->click();
+  };
+  ShowCreateNotes(nullptr);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(NotesForms, CreateNoteSetStaysOpenOnARefusal) {
