@@ -4,7 +4,8 @@
 // route; no commentary, so the personal notes are the only notes module): a note written with
 // Edit Note (F10) at John 3:16 and shown by a note window; the Quick Study panel opened from
 // the menu, the program exited and started again, its lists full and its labels at the
-// form's size, a word looked up in it; What's New's Print dialog in front of What's New.
+// form's size, a word looked up in it; What's New's Print dialog in front of What's New; the
+// first start's licence box and Configure User System drawn and centred, with no test hook.
 // Skipped when Xvfb, openbox, xprop or xwininfo is missing. Pictures in
 // <build>/screenshots/firsthour/<test>/.
 #include <gtest/gtest.h>
