@@ -4,19 +4,25 @@
 // route; no commentary, so the personal notes are the only notes module): a note written with
 // Edit Note (F10) at John 3:16 and shown by a note window; the Quick Study panel opened from
 // the menu, the program exited and started again, its lists full and its labels at the
-// form's size, a word looked up in it; What's New's Print dialog in front of What's New.
+// form's size, a word looked up in it; What's New's Print dialog in front of What's New; the
+// first start's licence box and Configure User System drawn and centred, with no test hook.
 // Skipped when Xvfb, openbox, xprop or xwininfo is missing. Pictures in
 // <build>/screenshots/firsthour/<test>/.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "foundation/ui/formrules.h"
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
 #include "support/windowsfixture.h"
+#include "support/xscreen.h"  // last: Xlib's macros
 
 namespace {
 
@@ -160,6 +166,76 @@ TEST_F(FirstHour, AStrongsNumberLeadsToTheLexiconAtTheFirstStart) {
   ASSERT_FALSE(greek.empty()) << done[4].windows;
   EXPECT_EQ(ParseWindow(greek).caption.rfind("2316 (Greek - Greek Module)", 0), 0u) << greek;
   EXPECT_EQ(ParseWindow(greek).top, "theos: a deity; God. ");
+}
+
+// Where a form's frame belongs on the session's screen (1024 x 768, no panels): centred over
+// the main window's frame, inside the screen.
+FormRect CentredOverMain(const vrntest::TXFrame& main, const vrntest::TXFrame& form) {
+  return KeptInArea(CentredRect({main.x, main.y, main.width, main.height}, form.width, form.height), {0, 0, 1024, 768});
+}
+
+std::string Placed(const vrntest::TXFrame& f) { return std::to_string(f.x) + "," + std::to_string(f.y); }
+std::string Placed(const FormRect& r) { return std::to_string(r.left) + "," + std::to_string(r.top); }
+
+// The first start as a new user meets it, with no test hook: the real program from a fresh
+// home on Xvfb with openbox, the licence box run by the dialog's own modal loop. The X
+// server's pixels where the box stands show its licence text on a white page (not a black
+// or unpainted client), and the box sits centred over the main window; Alt+A, pressed on the
+// keyboard, accepts it; Configure User System then opens centred over the main window too,
+// its whole frame, title bar first, on the screen (it stood at the screen's corner with its
+// title bar above it, and forms placed before the window manager framed them stood a title
+// bar or more off their place).
+TEST_F(FirstHour, TheFirstStartsFormsAreDrawnAndCentredOverTheMainWindow) {
+  vrntest::TXScreen screen(session.display());
+  ASSERT_TRUE(screen.open()) << session.display();
+  vrntest::ProgramProcess p =
+      vrntest::SpawnProgram({run.program() + "Vrn"}, session.Environment(), run.root() + "firststart.txt");
+  ASSERT_GT(p.pid, 0);
+  const auto waitFor = [&](const std::function<bool()>& ready) {
+    for (int i = 0; i < 1800; ++i) {
+      if (ready()) return true;
+      if (vrntest::Reap(p, false)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  // The licence box and the main window share the program's title; the box is the smaller.
+  std::vector<vrntest::TXFrame> both;
+  std::string tree;
+  const bool licence = waitFor([&] {
+    both = session.Frames("Vorlan Bible", &tree);
+    return both.size() == 2;
+  });
+  ASSERT_TRUE(licence) << tree << vrntest::Sandbox::Read(p.err);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // drawn and settled
+  both = session.Frames("Vorlan Bible", &tree);
+  ASSERT_EQ(both.size(), 2u) << tree;
+  const bool firstIsBox = both[0].width * both[0].height < both[1].width * both[1].height;
+  const vrntest::TXFrame box = firstIsBox ? both[0] : both[1], main = firstIsBox ? both[1] : both[0];
+  // The licence text box fills the client but for a margin, the buttons and the scroll bar.
+  const double white =
+      screen.Share(box.clientX + 20, box.clientY + 20, box.clientWidth - 60, box.clientHeight * 2 / 3, 0xFFFFFF);
+  EXPECT_GT(white, 0.8) << "the licence box's page on the screen: " << vrntest::FrameText(box);
+  EXPECT_EQ(Placed(box), Placed(CentredOverMain(main, box))) << vrntest::FrameText(box) << " over "
+                                                             << vrntest::FrameText(main);
+
+  screen.Chord({XK_Alt_L, XK_a});
+  vrntest::TXFrame configure;
+  ASSERT_TRUE(waitFor([&] { return (configure = session.Frame("Configure User System", &tree)).found; }))
+      << tree << vrntest::Sandbox::Read(p.err);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  configure = session.Frame("Configure User System", &tree);
+  const std::string where = vrntest::FrameText(configure) + " over " + vrntest::FrameText(main);
+  EXPECT_TRUE(configure.x >= 0 && configure.y >= 0 && configure.x + configure.width <= 1024 &&
+              configure.y + configure.height <= 768)
+      << where;
+  EXPECT_LT(configure.y, configure.clientY) << where;  // its title bar above its client
+  EXPECT_EQ(Placed(configure), Placed(CentredOverMain(main, configure))) << where;
+  EXPECT_LT(screen.Share(configure.clientX, configure.clientY, configure.clientWidth, configure.clientHeight, 0), 0.5)
+      << where;
+
+  vrntest::SignalChild(p, SIGTERM);
+  EXPECT_NE(vrntest::WaitExit(p, 90), -1) << vrntest::Sandbox::Read(p.err);
 }
 
 // The install set is made from a program folder that also holds the modules the user

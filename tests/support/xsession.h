@@ -129,7 +129,13 @@ class TXSession {
   // The shown top-level window whose title begins with `title`, as the window manager framed
   // it: the child of the root above the client. `tree` gets what xwininfo showed.
   TXFrame Frame(const std::string& title, std::string* shown = nullptr) const {
-    TXFrame f;
+    const std::vector<TXFrame> all = Frames(title, shown);
+    return all.empty() ? TXFrame{} : all.back();
+  }
+
+  // Every shown top-level window whose title begins with `title`, topmost first.
+  std::vector<TXFrame> Frames(const std::string& title, std::string* shown = nullptr) const {
+    std::vector<TXFrame> all;
     const std::string output = Output("xwininfo -root -tree");
     if (shown) *shown = output;
     std::istringstream tree(output);
@@ -144,15 +150,16 @@ class TXSession {
       if (indent == rootIndent) top = {false, ax, ay, w, h};
       // A child of the root is its own frame where no window manager framed it.
       if (line.find("\"" + title) != std::string::npos && w > 1 && h > 1) {
-        f = top;
+        TXFrame f = top;
         f.found = true;
         f.clientX = ax;
         f.clientY = ay;
         f.clientWidth = w;
         f.clientHeight = h;
+        all.push_back(f);
       }
     }
-    return f;
+    return all;
   }
 
  private:

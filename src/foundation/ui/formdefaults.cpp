@@ -532,19 +532,73 @@ QPushButton* PlacedButton(QWidget* parent, const char* name, const char* text, c
   return b;
 }
 
-void CentreForm(QWidget& form) {
+namespace {
+constexpr const char* kCentreWhenShown = "vrnCentreWhenShown";
+
+// Where the form's frame goes: centred over the shown main window, else over the screen, and
+// inside the work area with the frame it has (or, before it has one, the main window's).
+FormRect CentredFrame(const QWidget& form, const QSize& margins) {
   FormRect screen;
   GetDesktopWindowSize(screen);
   FormRect area = screen;
   QWidget* main = gHost->MainForm();
-  const QSize margins = FrameMargins(form);
   if (main && main != &form && main->isVisible()) {
     const QRect g = main->frameGeometry();
     area = {g.left(), g.top(), g.width(), g.height()};
   }
-  const FormRect r =
-      KeptInArea(CentredRect(area, form.width() + margins.width(), form.height() + margins.height()), screen);
+  return KeptInArea(CentredRect(area, form.width() + margins.width(), form.height() + margins.height()), screen);
+}
+
+// Before the window manager frames a window, Qt places it by a guessed frame, and a window
+// placed while hidden can land a frame's height off or at the screen's corner with its title
+// bar above the screen. Once the window is on the screen, framed, it is centred again by the
+// frame it has, unless something placed it since.
+class CentreWhenShown final : public QObject {
+ public:
+  explicit CentreWhenShown(QWidget& form) : QObject(&form), form_(form) {
+    form.installEventFilter(this);
+    WatchWindow();  // centred from its own show event, the form is past its Show already
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &form_ && event->type() == QEvent::Show) {
+      WatchWindow();
+    } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+      const bool pending = form_.property(kCentreWhenShown).toBool();
+      form_.setProperty(kCentreWhenShown, QVariant());
+      window_->removeEventFilter(this);
+      form_.removeEventFilter(this);
+      if (pending) {
+        const QMargins m = window_->frameMargins();
+        const FormRect r = CentredFrame(form_, QSize(m.left() + m.right(), m.top() + m.bottom()));
+        if (window_->framePosition() != QPoint(r.left, r.top)) window_->setFramePosition(QPoint(r.left, r.top));
+      }
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  // The native window can be made again (a change of window flags) before the form shows.
+  void WatchWindow() {
+    QWindow* native = form_.windowHandle();
+    if (!native || native == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = native;
+    native->installEventFilter(this);
+  }
+
+  QWidget& form_;
+  QPointer<QWindow> window_;
+};
+}  // namespace
+
+void CentreForm(QWidget& form) {
+  const FormRect r = CentredFrame(form, FrameMargins(form));
   MoveFrameTo(form, r.left, r.top);
+  if (!form.isWindow() || (form.windowHandle() && form.windowHandle()->isExposed())) return;
+  if (!form.property(kCentreWhenShown).isValid()) new CentreWhenShown(form);
+  form.setProperty(kCentreWhenShown, true);
 }
 
 namespace {
@@ -576,6 +630,8 @@ int FitTabRow(QWidget& form, QTabBar& tabs) {
 }
 
 void MoveFrameTo(QWidget& window, int left, int top) {
+  // A place given now holds over a centring still waiting for the window to be shown.
+  if (window.property(kCentreWhenShown).isValid()) window.setProperty(kCentreWhenShown, false);
   if (QWindow* native = window.isWindow() ? window.windowHandle() : nullptr)
     native->setFramePosition(QPoint(left, top));
   else
