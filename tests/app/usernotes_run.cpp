@@ -17,6 +17,7 @@
 
 namespace {
 
+using vrntest::LinesOf;
 using vrntest::ParseWindow;
 using vrntest::WindowLines;
 
@@ -121,6 +122,32 @@ TEST_F(UserNotesRun, ANewUsersNotesCompileOntoTheirVerses) {
     const int code = vrntest::RunWithOutput({tools + "/vrn-verse", "note", run.UserDataFolder() + "Notes_", verse}, out, true);
     EXPECT_EQ(std::to_string(code) + " " + vrntest::Sandbox::Read(out), "0 " + whole) << verse;
   }
+}
+
+// F10 over the read-only compiled commentary (the default desktop's MHC window) offers the
+// user's own notes at the commentary's verse, and the note written there is theirs. Before,
+// the default desktop named only the commentary, the personal notes were left unselected and
+// F10 said "No Notes module is installed".
+TEST_F(UserNotesRun, F10OverTheCommentaryOffersThePersonalNotesAtItsVerse) {
+  const std::string note = "My own note on the commentary verse.";
+  const std::vector<std::string> steps = {Menu(miViewNote, " do=pick:ModuleList:MHC|type:DLText:Joh 3:16 keep"),
+                                          "key:F10 keep",
+                                          "type:" + note + " keep",
+                                          "key:Alt+X keep",
+                                          Menu(miViewNote, " do=pick:ModuleList:Notes|type:DLText:Joh 3:16|click:DLWindow keep"),
+                                          "state"};
+  vrntest::TSweepRules rules;
+  rules.inPlace["type:" + note] = "the text goes into the editor's box";
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  for (const vrntest::TSweepStep& d : done) EXPECT_EQ(Boxes(d), "") << d.text;
+  EXPECT_EQ(LinesOf(done[1], "VRN_TEST_LIST: ShowPass/ModuleList | "), std::vector<std::string>{"Notes - My Personal Notes"})
+      << done[1].err;
+  EXPECT_EQ(LinesOf(done[1], "VRN_TEST_FIELD: ShowPass/DLText | "), std::vector<std::string>{"Joh 3:16"});
+  EXPECT_EQ(done[2].note, "typed in MwpBox");
+  EXPECT_EQ(NoteWindows(done[5]),
+            (std::vector<std::string>{"MHC | God so loved the world: see #Ro 5:8 and ", "Notes | " + note + " "}))
+      << done[5].err;
 }
 
 }  // namespace
