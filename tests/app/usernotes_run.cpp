@@ -148,6 +148,12 @@ TEST_F(UserNotesRun, F10OverTheCommentaryOffersThePersonalNotesAtItsVerse) {
   EXPECT_EQ(NoteWindows(done[5]),
             (std::vector<std::string>{"MHC | God so loved the world: see #Ro 5:8 and ", "Notes | " + note + " "}))
       << done[5].err;
+  // The commentary's window keeps its caption and its tab strip after the editor.
+  for (const std::string& w : WindowLines(done[5]))
+    if (w.find(" module=MHC ") != std::string::npos) {
+      EXPECT_EQ(ParseWindow(w).caption.rfind("John 3:16 (MHC - MHC Module)", 0), 0u) << w;
+      EXPECT_GT(ParseWindow(w).tabs, 0) << w;
+    }
 }
 
 }  // namespace
