@@ -432,7 +432,7 @@ TEST(CommandTexts, EveryBoxSaysItsWordsWithItsInsert) {
   o.screenWidth = o.screenHeight = 800;
   o.shots = vrntest::ScreenshotFolder("commands/texts");
   const std::vector<std::string> steps = {Menu(miViewPassage, " type=Jhon 3:16"), Menu(miPrint),
-                                          "popup:ctNTS:PopMenuNote/2"};
+                                          "popup:ctNTS:PopMenuNote/3"};
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o);
   ASSERT_EQ(done.size(), steps.size());
   const std::string start = vrntest::Sandbox::Read(vrntest::SweepModules::Root() + "commandtexts/start1-stderr.txt");

@@ -27,9 +27,18 @@ TEST(SweepToolBar, EveryButtonAndFunctionKey) {
   ASSERT_TRUE(ready.empty()) << ready;
   std::vector<std::string> steps = {"toolbar"};
   for (const char* answer : {" enter", " escape"}) {
-    for (int i = 0; i < 12; ++i) steps.push_back("button:" + std::to_string(i) + answer);
+    // Edit Note (F10) answered by Enter opens the personal notes in the editor, which the
+    // user leaves before the next key.
+    const bool enter = std::string(answer) == " enter";
+    for (int i = 0; i < 12; ++i) {
+      steps.push_back("button:" + std::to_string(i) + answer);
+      if (enter && i == 9) steps.push_back("key:Alt+X");
+    }
     steps.push_back(std::string("key:Ctrl+F1") + answer);
-    for (int k = 2; k <= 12; ++k) steps.push_back("key:F" + std::to_string(k) + answer);
+    for (int k = 2; k <= 12; ++k) {
+      steps.push_back("key:F" + std::to_string(k) + answer);
+      if (enter && k == 10) steps.push_back("key:Alt+X");
+    }
   }
   vrntest::TSweepOptions o;
   o.shots = vrntest::ScreenshotFolder("commands/toolbar");

@@ -103,10 +103,27 @@ bool BuildDefFile(const std::string& abbreviation, const std::string& compiledNa
   std::string path = gBibleCtl->GetModulePath();
   const std::string control = gBibleCtl->GetModuleNoteControlFile(type);
   const std::string suffix = gBibleCtl->GetModuleSuffix();
+  // A module without a notes control file (the personal notes a first start makes) is
+  // described by its catalogue entry; a control file that is there must load.
+  TNoteControl r;
+  r.ModuleAbr = abbreviation;
+  InitNotesCtl(r);
+  r.NoteType = type;
+  r.Title = gBibleCtl->GetModuleTitle();
+  r.ModuleCode = gBibleCtl->GetModuleCode();
+  r.CodePage = gBibleCtl->GetModuleCodePage();
+  r.Language = gBibleCtl->GetModuleLanguageCode();
+  r.FontName = gBibleCtl->GetModuleFontName();
+  r.FontStyle = gBibleCtl->GetModuleFontStyle();
+  r.FontCharSet = gBibleCtl->GetModuleFontCharSet();
+  r.FixedFontName = gBibleCtl->GetModuleFixedFontName();
+  r.Radix = gBibleCtl->GetModuleRadix();
+  r.ModuleNoteIndex = gBibleCtl->GetModuleNoteIndex();
+  r.AssociatedBibleVersion = gBibleCtl->GetModuleAssociatedBibleVersion();
   gBibleCtl->EndAccess();
   while (!path.empty() && path.back() == '/') path.pop_back();
-  TNoteControl r;
-  if (!text || !LoadNotesCtl(control, r)) return false;
+  if (!text || control.empty()) return false;
+  if (File_Exists(control) && !LoadNotesCtl(control, r)) return false;
   // 2
   TStringList lines;
   lines.push_back("ModuleTitle" + Quoted(r.Title));

@@ -13,6 +13,7 @@
 #include "engine/catalogue/vocabulary.h"
 #include "engine/links/hypertext.h"
 #include "engine/links/sysdict.h"
+#include "engine/text/associatedversion.h"
 #include "foundation/config/configur.h"
 #include "foundation/files/iolib.h"
 #include "foundation/messages/msgs.h"
@@ -59,6 +60,18 @@ void Message(int id, const std::string& insert, TCompileReport& report) {
   report.messages.emplace_back(id, insert);
   std::string shown;
   ErrMsgRtn(id, insert, shown);
+}
+
+// The note pointer when it names an installed Bible version, else -1.
+TNotePtr ActiveVersion(TNotePtr version) {
+  bool active = false;
+  if (version >= 0 && gBibleCtl->FindModuleType(ntVSN, version)) {
+    const std::string abr = gBibleCtl->GetModuleAbr();
+    gBibleCtl->EndAccess();
+    active = gBibleCtl->FindActiveModule(abr) && gBibleCtl->GetModuleNoteType() == ntVSN;
+  }
+  gBibleCtl->EndAccess();
+  return active ? version : -1;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -138,6 +151,12 @@ TCompileReport CompileModules(const TCompileRequest& request, const TSystemTools
     if (!version.empty() && gBibleCtl->FindActiveModule(version) && gBibleCtl->GetModuleNoteType() == ntVSN)
       versionPtr = gBibleCtl->GetModuleNotePtr();
     gBibleCtl->EndAccess();
+    // A module that names no version (the personal notes a first start makes) reads its
+    // verses in the main version, as the program shows and writes them.
+    if (version.empty()) {
+      bool substituted = true;
+      versionPtr = ActiveVersion(GetAssociatedBibleVersion(type, ptr, substituted));
+    }
     if (versionPtr < 0) {
       Message(34, a, report);
       continue;

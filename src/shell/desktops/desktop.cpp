@@ -95,6 +95,8 @@ constexpr TInt kMaxEntry = std::numeric_limits<TInt>::max();
 // Note types that "DefaultNotes=" lines count through: 0 to 11; a thirteenth line would
 // name type 12, which is no type.
 constexpr int kDefaultNotesTypes = 12;
+// The personal notes module every first start makes in the user data folder.
+constexpr const char* kPersonalNotesAbr = "Notes";
 
 TDesktopHost gDefaultHost;
 TDesktopHost* gProgramHost = &gDefaultHost;
@@ -962,6 +964,9 @@ void Reader::Defaults() {
       if (gBibleCtl->FindActiveModule(m)) gBibleCtl->SetModuleSelected(true);
     // The system dictionary is made by the program, not chosen: it stays in View Dictionary.
     if (gBibleCtl->FindActiveModule(kSystemDictionaryAbr)) gBibleCtl->SetModuleSelected(true);
+    // So are the personal notes every user has: Edit Note offers them beside any commentary
+    // a desktop names.
+    if (gBibleCtl->FindActiveModule(kPersonalNotesAbr)) gBibleCtl->SetModuleSelected(true);
     gBibleCtl->EndAccess();
     gBibleCtl->ClearDefaultNoteNames();
     gBibleCtl->DefaultDictionary = -1;

@@ -138,9 +138,12 @@ void TModel::FormInit(const void* callerObject, int formMode, const TStringList*
     if (facts.boxEnabled) takenText = VBTrim(shell.TakeSelText(child));
     if (facts.noteType == 4 || facts.noteType == 5) {
       if (facts.currentVerse == 0) {
+        // A note module's entry 0 is its introduction, which names no verse: the dialog starts
+        // without one. A passage is always at a verse.
         const std::string abr = ModuleAbr(facts.noteType, facts.notePtr);
-        SignalContinue(abr.empty() ? std::string("Invalid Zero NoteNumber for Unknown Child Module")
-                                   : "Invalid Zero NoteNumber for " + abr);
+        if (facts.noteType == 5)
+          SignalContinue(abr.empty() ? std::string("Invalid Zero NoteNumber for Unknown Child Module")
+                                     : "Invalid Zero NoteNumber for " + abr);
       } else {
         startVerse = facts.currentVerse;
       }

@@ -120,7 +120,13 @@ TEST_F(CompileModule, EachModuleRunsInItsOwnAutoRunToolsWithItsDefinitionFile) {
 TEST_F(CompileModule, RefusedModulesAreSkippedWithTheirMessageAndTheRunGoesOn) {
   Module({"_Install1", 5, "Named like the installation's", "Smith", {5}, 0, 0, {{0, {"Zero"}}}});
   Module({"NoCat", 4, "No categories", "Smith", {}, 0, 0, {{0, {"Zero"}}}});
-  Module({"NoVersion", 5, "No version", "Smith", {5}, 0, 0, {{0, {"Zero"}}}}, false);
+  // A version the module names must be installed; a module that names none reads its
+  // references in the main version and compiles.
+  Module({"NoVersion", 5, "Its version gone", "Smith", {5}, 0, 0, {{0, {"Zero"}}}}, false);
+  ASSERT_TRUE(ctl().FindModule("NoVersion"));
+  ctl().SetModuleAssociatedBibleVersion("Gone");
+  ctl().EndAccess();
+  Module({"Unnamed", 5, "Names no version", "Smith", {5}, 0, 0, {{0, {"Zero"}}, {3, {"Three."}}}}, false);
   Module({"Taken", 5, "Compiled name taken", "Smith", {5}, 0, 0, {{0, {"Zero"}}}});
   AddEntry("Taken_", 6, 0, "A notes module of that name");
   Module({"Good", 5, "Compiles", "Smith", {5}, 0, 0, {{0, {"Zero"}}, {3, {"Three."}}}});
@@ -130,14 +136,15 @@ TEST_F(CompileModule, RefusedModulesAreSkippedWithTheirMessageAndTheRunGoesOn) {
   fs::remove(ctl().GetModuleNoteControlFile(ctl().GetModuleNoteType()));
   ctl().EndAccess();
   TCompileRequest request;
-  request.abbreviations = {"_Install1", "NoCat", "NoVersion", "Taken", "Good"};
+  request.abbreviations = {"_Install1", "NoCat", "NoVersion", "Taken", "Good", "Unnamed"};
   const TCompileReport report = CompileModules(request, runner);
   const std::vector<std::pair<int, std::string>> expected = {
       {86, "Install1"}, {39, "NoCat"}, {34, "NoVersion"}, {65, "Taken_"}};
   EXPECT_EQ(report.messages, expected);
   EXPECT_EQ(hooks.messages.shown.size(), expected.size());
-  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].parms, "Good_");
+  EXPECT_EQ(runs[1].parms, "Unnamed_");
   EXPECT_FALSE(fs::exists(userData + "Taken/Taken_.def"));
   EXPECT_FALSE(fs::exists(userData + "Taken_")) << "nothing is made in the way of the other module";
 }

@@ -478,4 +478,36 @@ TEST_F(ShowPassModel, StepByStepStates) {
   EXPECT_EQ(solo.title, "View Passage (Step-by-Step)");
 }
 
+// Edit Note over a read-only compiled commentary offers the user's own notes at the
+// commentary's verse; at the commentary's introduction (note 0, no verse) it offers them
+// without a verse and without a box (before: "Invalid Zero NoteNumber for Comm").
+TEST_F(ShowPassModel, EditNoteOverACompiledCommentaryOffersTheUsersNotes) {
+  const TNotePtr comm = AddEntry("Comm", 6, 1, "Compiled Commentary");
+  ActivePassage(kjv, 26137);
+  TModel passage;
+  passage.FormInit(&shell, ShowPass::kEditNote, nullptr);
+  ASSERT_FALSE(passage.referenceText.empty());
+  const struct {
+    TInt note;
+    std::string reference;
+  } cases[] = {{26137, passage.referenceText}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    shell.windows.clear();
+    shell.windows.push_back({{true, 3, 4, comm, kjv, c.note, true, false}, ""});
+    shell.active = 0;
+    hooks.messages.shown.clear();
+    TModel m;
+    m.FormInit(&shell, ShowPass::kEditNote, nullptr);
+    EXPECT_TRUE(hooks.messages.shown.empty()) << hooks.messages.shown.front().text;
+    EXPECT_EQ(m.referenceText, c.reference);
+    std::vector<std::string> offered;
+    for (const auto& item : m.modules) offered.push_back(item.title);
+    EXPECT_EQ(offered, (std::vector<std::string>{"MyNotes - My Notes", "VNotes - Verse Notes"}));
+    ASSERT_GE(m.moduleSelected, 0);
+    EXPECT_NE(m.modules[static_cast<std::size_t>(m.moduleSelected)].notePtr, comm);
+    EXPECT_TRUE(m.okEnabled);
+  }
+}
+
 }  // namespace
