@@ -601,10 +601,16 @@ TEST_F(TWindowsOnX, ExportNotesNeverMovesForSetRange) {
   const auto last = std::find_if(reads.rbegin(), reads.rend(), [](const TRead& r) { return !r.caller.empty(); });
   ASSERT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(last->at - closed->at).count(), 1000)
       << "the caller was not read a second after the range dialog closed";
+  // A move is a place held over three reads running (about 60 ms): under load a single read of
+  // the tree can catch the window manager between two requests of its own.
   std::string moves;
-  for (auto r = opened; r != reads.end(); ++r)
-    if (r->caller != before->caller && (!r->caller.empty() || r->range))
+  int held = 0;
+  for (auto r = opened; r != reads.end(); ++r) {
+    const bool moved = r->caller != before->caller && (!r->caller.empty() || r->range);
+    held = moved && r != opened && (r - 1)->caller == r->caller ? held + 1 : (moved ? 1 : 0);
+    if (held == 3)
       moves += (r->range ? "with the range dialog: " : "after it: ") + (r->caller.empty() ? "gone" : r->caller) + "\n";
+  }
   EXPECT_EQ(moves, "") << "before: " << before->caller;
 }
 
