@@ -27,15 +27,8 @@ namespace fs = std::filesystem;
 using WindowsOnX = vrntest::TWindowsOnX;
 using vrntest::ParseWindow;
 using vrntest::WindowLines;
-
-std::string Menu(int value, const std::string& rest = "") { return "menu:" + std::to_string(value) + rest; }
-
-// A step's boxes, a line each.
-std::string Boxes(const vrntest::TSweepStep& s) {
-  std::string all;
-  for (const std::string& b : s.boxes) all += b + "\n";
-  return all;
-}
+using vrntest::Boxes;
+using vrntest::Menu;
 
 // The rows a step's form showed in one of its lists.
 std::vector<std::string> Rows(const vrntest::TSweepStep& s, const std::string& list) {

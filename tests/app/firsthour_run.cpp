@@ -29,14 +29,8 @@ namespace {
 using vrntest::LinesOf;
 using vrntest::ParseWindow;
 using vrntest::WindowLines;
-
-std::string Menu(int value, const std::string& rest = "") { return "menu:" + std::to_string(value) + rest; }
-
-std::string Boxes(const vrntest::TSweepStep& s) {
-  std::string all;
-  for (const std::string& b : s.boxes) all += b + "\n";
-  return all;
-}
+using vrntest::Boxes;
+using vrntest::Menu;
 
 class FirstHour : public vrntest::TWindowsOnX {
  protected:

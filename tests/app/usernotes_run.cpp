@@ -20,14 +20,8 @@ namespace {
 using vrntest::LinesOf;
 using vrntest::ParseWindow;
 using vrntest::WindowLines;
-
-std::string Menu(int value, const std::string& rest = "") { return "menu:" + std::to_string(value) + rest; }
-
-std::string Boxes(const vrntest::TSweepStep& s) {
-  std::string all;
-  for (const std::string& b : s.boxes) all += b + "\n";
-  return all;
-}
+using vrntest::Boxes;
+using vrntest::Menu;
 
 // The note windows of a state step: "module | first paragraph shown", each.
 std::vector<std::string> NoteWindows(const vrntest::TSweepStep& s) {

@@ -106,6 +106,16 @@ inline std::string FrameText(const TXFrame& f) {
          "x" + std::to_string(f.clientHeight) + ")";
 }
 
+// A menu command's sweep step: "menu:<value>" and what follows it.
+inline std::string Menu(int value, const std::string& rest = "") { return "menu:" + std::to_string(value) + rest; }
+
+// A step's boxes, a line each.
+inline std::string Boxes(const TSweepStep& s) {
+  std::string all;
+  for (const std::string& b : s.boxes) all += b + "\n";
+  return all;
+}
+
 // The lines of a step's standard error that begin with prefix, the prefix taken off.
 inline std::vector<std::string> LinesOf(const TSweepStep& s, const std::string& prefix) {
   std::vector<std::string> out;
