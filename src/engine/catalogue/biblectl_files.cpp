@@ -24,6 +24,7 @@
 #include "foundation/messages/errors.h"
 #include "foundation/files/iolib.h"
 #include "foundation/system/screenchars.h"
+#include "foundation/text/textlines.h"
 #include "foundation/messages/startuplog.h"
 #include "foundation/vrntypes.h"
 #include "foundation/files/winsys_files.h"
@@ -147,14 +148,7 @@ bool ReadExtLines(const std::string& folder, TStringList& lines) {
   lines.clear();
   std::string text;
   if (!ReadBytes(OnDisk(folder, kExt), kMaxExtBytes, text)) return false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  SplitLines(text, lines);
   return true;
 }
 
