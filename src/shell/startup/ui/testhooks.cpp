@@ -177,9 +177,20 @@ void CheckClippedTexts(const QWidget& form, const std::string& name) {
   const auto say = [&](const QWidget& w, const QString& text) {
     Say("VRN_TEST_CLIPPED: " + name + " | " + w.objectName().toStdString() + " | " + text.toStdString());
   };
-  if (const QScreen* screen = form.isWindow() ? form.screen() : nullptr;
-      screen && !screen->availableGeometry().contains(form.frameGeometry()))
-    say(form, form.windowTitle());
+  // The window manager frames and moves a window in its own time (a form is centred again
+  // once framed): a form still on its way is given that time, as a user sees it come to rest.
+  const auto outside = [&form] {
+    const QScreen* screen = form.isWindow() ? form.screen() : nullptr;
+    return screen && !screen->availableGeometry().contains(form.frameGeometry());
+  };
+  if (outside() && QGuiApplication::platformName() == "xcb") {
+    QPointer<const QWidget> alive(&form);
+    QElapsedTimer waited;
+    waited.start();
+    while (alive && alive->isVisible() && outside() && waited.elapsed() < 2000) Settle(20);
+    if (!alive || !alive->isVisible()) return;
+  }
+  if (outside()) say(form, form.windowTitle());
   const auto cut = [&](const QWidget& w) { return ShownPart(w, form) != w.rect(); };
   for (const QLabel* l : form.findChildren<QLabel*>()) {
     if (!l->isVisible() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
