@@ -1,10 +1,12 @@
 #include "engine/links/htcommon.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/catalogue/biblectl.h"
 #include "engine/text/callayer.h"
 #include "engine/links/dictionary.h"
+#include "engine/links/hypertext.h"
 #include "engine/enginestate.h"
 #include "engine/text/engstrings.h"
 #include "engine/text/markup.h"
@@ -195,4 +197,31 @@ bool IsFootNote(const std::string& token, TNoteType noteType, TNotePtr notePtr) 
   if (token.size() < 3 || token.front() != '{' || token.back() != '}') return false;
   const std::uint8_t classes = IsType(token.substr(1, token.size() - 2), noteType, notePtr);
   return (classes & ~(2 | 4)) == 0;
+}
+
+bool ReadsAsLink(const std::string& run) {
+  std::string text = run;
+  HTExtrct(text);
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) words.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
+  if (words.empty()) return false;
+  std::string command = words[0];
+  if (const std::size_t underscore = command.find('_'); underscore != std::string::npos) command.erase(underscore);
+  const int code = NoteCmd(command);
+  if (code == 0 || code == 1) return true;
+  if (code == 2 || text.find('#') != std::string::npos) return code != 2;
+  std::string last = words.back();
+  if (words.size() > 2 && words[words.size() - 2] == "@@") last = words[words.size() - 3];
+  if (const std::size_t mark = last.find_last_not_of("0123456789"); mark != std::string::npos) {
+    // "G-3056" and "H_430" name an entry by its number; "Gen.1.1" is a reference, no entry.
+    const char c = last[mark];
+    const bool entry = c == '-' || c == '_' || (c == '.' && last.find_first_of("0123456789") > mark);
+    if (!entry) return false;
+    last.erase(0, mark + 1);
+  }
+  return !last.empty();
 }

@@ -68,5 +68,10 @@ void MapNoteToAnsiFont(TNoteType noteType, TNotePtr notePtr, const std::string& 
                        int kind);
 // Typed text in the main version's characters, trimmed.
 void GetEditBoxText(const std::string& text, std::string& result);
+// Whether the text of a "\\" run of module text reads as a link, as the link parser takes it
+// before it looks the target up: a command word ("see", "#", ...), a "#" reference, or a
+// last word that is an entry number ("25", "G-3056", the word before " @@ "). Any other run
+// is bold text.
+bool ReadsAsLink(const std::string& run);
 // "{...}" of at least three characters whose inside is only of the module's classes 2 and 4.
 bool IsFootNote(const std::string& token, TNoteType noteType, TNotePtr notePtr);

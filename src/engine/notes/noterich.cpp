@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/enginestate.h"
+#include "engine/links/htcommon.h"
 #include "engine/text/markup.h"
 #include "engine/notes/notetext.h"
 #include "foundation/common.h"
@@ -63,7 +65,8 @@ bool IsBlockQuote(const TVerseStringList& list, int index) {
 }
 
 void DropPlaceholders(std::string& s) {
-  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == kBackslash || c == kBracket || c == kUnicode; }),
+  s.erase(std::remove_if(s.begin(), s.end(),
+                         [](char c) { return c == kBackslash || c == kBracket || c == kUnicode || c == kBoldRunKey; }),
           s.end());
 }
 
@@ -152,6 +155,72 @@ struct Converter {
   }
 };
 
+const std::string kPair = "\\\\";
+const std::string kBreakWord = "\\break";
+
+// The places of the "\\" toggles as the markup table finds them: left to right without
+// overlap, never inside a "\break" word that no backslash precedes.
+std::vector<std::size_t> PairToggles(const std::string& text) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, kBreakWord.size(), kBreakWord) == 0 && (i == 0 || text[i - 1] != '\\')) {
+      i += kBreakWord.size();
+    } else if (text.compare(i, kPair.size(), kPair) == 0) {
+      at.push_back(i);
+      i += kPair.size();
+    } else {
+      ++i;
+    }
+  }
+  return at;
+}
+
+// "\\" runs that read as no link are bold text: their toggles become the bold key, which the
+// display shows bold where it shows "\\" in link colour. Runs that touch (one closed where the
+// next opens, "\\\\") make one stretch, and a stretch holding bold text is bold as a whole: a
+// link written inside bold text (the bold closed right before it and opened again right after
+// it, as the editor links a reference) keeps its delimiters and stays bold.
+void MarkBoldRuns(std::string& text) {
+  const std::vector<std::size_t> toggles = PairToggles(text);
+  if (toggles.empty()) return;
+  struct Run {
+    std::size_t from, to;  // the text between the toggles
+    bool closed, link;
+  };
+  std::vector<Run> runs;
+  for (std::size_t k = 0; k < toggles.size(); k += 2) {
+    const bool closed = k + 1 < toggles.size();
+    const std::size_t from = toggles[k] + kPair.size(), to = closed ? toggles[k + 1] : text.size();
+    runs.push_back({from, to, closed, ReadsAsLink(text.substr(from, to - from))});
+  }
+  const std::string bold(1, kBoldRunKey);
+  std::string out = text.substr(0, toggles[0]);
+  for (std::size_t a = 0; a < runs.size();) {
+    std::size_t b = a + 1;
+    while (b < runs.size() && runs[b - 1].closed && runs[b - 1].to + kPair.size() == runs[b].from - kPair.size())
+      ++b;
+    bool boldStretch = false;
+    for (std::size_t k = a; k < b; ++k) boldStretch = boldStretch || !runs[k].link;
+    if (boldStretch) out += bold;
+    for (std::size_t k = a; k < b; ++k) {
+      const Run& r = runs[k];
+      const bool delimited = r.link || !boldStretch;
+      if (delimited) out += kPair;
+      out.append(text, r.from, r.to - r.from);
+      if (delimited && r.closed) out += kPair;
+    }
+    const Run& last = runs[b - 1];
+    if (last.closed) {
+      if (boldStretch) out += bold;
+      const std::size_t after = last.to + kPair.size();
+      const std::size_t next = b < runs.size() ? runs[b].from - kPair.size() : text.size();
+      out.append(text, after, next - after);
+    }
+    a = b;
+  }
+  text = std::move(out);
+}
+
 std::string Twips(const char* name, int value) { return Word(kBackslash, name) + std::to_string(value * kTwips); }
 
 }  // namespace
@@ -173,6 +242,12 @@ TNoteRichHooks& NoteRichHooks() { return gHooks; }
 void ResetNoteRichHooks() { gHooks = TNoteRichHooks{}; }
 
 void NoteFmt(std::string& text) {
+  const TReplacements* boldRow = HTRowInForce(std::string(1, kBoldRunKey));
+  const TReplacements* pairRow = HTRowInForce(kPair);
+  if (boldRow != nullptr && pairRow != nullptr && boldRow->Mask == pairRow->Mask) {
+    text.erase(std::remove(text.begin(), text.end(), kBoldRunKey), text.end());
+    MarkBoldRuns(text);
+  }
   int open = 0;
   for (char& c : text) {
     if (c == '[') {

@@ -4,7 +4,7 @@
 // fragment per paragraph, with the module's markup converted through its markup table.
 //
 // The output holds only the rich-text subset of docs/ARCHITECTURE.md: note text cannot put
-// control words of its own into it (the converter's placeholder bytes 1, 2 and 5 are dropped
+// control words of its own into it (the converter's placeholder bytes 1, 2, 4 and 5 are dropped
 // from the input, and any other control word or group is escaped or removed).
 #pragma once
 
@@ -37,7 +37,9 @@ void NoteConvertToRTF(TVerseStringList& lines, int mode, TNoteType noteType, TNo
 // 0 braced block, 1 "\=" lines, 2 prose, 3 block quote, 4 "\-" lines, 5 cross references.
 bool IsParagraph(const TVerseStringList& list, int place, int index, std::uint8_t& state, std::uint8_t flag,
                  int rightMargin = kEditorRightMargin);
-// Protects stray "]" and converts the markup of a line or paragraph with HTStr.
+// Protects stray "]" and converts the markup of a line or paragraph with HTStr. Where "\\"
+// shows a link's colour and the bold key is shown too, "\\" runs that read as no link are
+// given the bold key first.
 void NoteFmt(std::string& text);
 // Every line becomes "||" + line + "||" through NoteFmt (the display form of a note line).
 void NoteInsertFormatCodes(TVerseStringList& lines);

@@ -81,6 +81,15 @@ void HTRep(std::uint16_t mask, const std::string& key, const std::string& openin
   gReps.LastIndex = slot;
 }
 
+const TReplacements* HTRowInForce(const std::string& key) {
+  const int last = std::min(gReps.LastIndex, kLastSlot);
+  for (int i = 0; i <= last; ++i) {
+    const TReplacements& e = gReps.Entries[i];
+    if (e.Key == key && (e.Mask & gReps.Mask) == e.Mask) return &e;
+  }
+  return nullptr;
+}
+
 std::uint16_t HTSelect(std::uint16_t mask) {
   const std::uint16_t previous = gReps.Mask;
   gReps.Mask = mask;

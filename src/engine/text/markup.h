@@ -14,6 +14,12 @@
 
 inline constexpr int kRepsSlots = 223;
 
+// The key the note converter gives the toggles of a "\\" run that reads as no link (bold
+// text), where the row in force for "\\" belongs to the same mode as the key's: the mode that
+// shows "\\" in a link's colour has the key shown bold. A byte no note text holds; the
+// converter drops it from its input.
+inline constexpr char kBoldRunKey = '\x04';
+
 struct TReplacements {
   std::uint16_t Mask = 0;    // groups the entry belongs to
   std::uint8_t Kind = 0;     // 0 plain; 1-3 font state; 4 opens with the fragment flag; 5 font fragment
@@ -39,6 +45,8 @@ void HTClr();
 // "DllCalls:HTRep2/HTRep3 - Out of String Space" when the table is full.
 void HTRep(std::uint16_t mask, const std::string& key, const std::string& opening, const std::string& closing,
            std::uint8_t kind);
+// The row that replaces the key under the active mask (its first active row); null when none.
+const TReplacements* HTRowInForce(const std::string& key);
 // Sets the active mask; answers the previous one.
 std::uint16_t HTSelect(std::uint16_t mask);
 // Flag set: fragment 2; otherwise fragment 1, 2 or 3 by the state; any other state leaves

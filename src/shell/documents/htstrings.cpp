@@ -44,7 +44,9 @@ void CheckKeys() {
     const std::string& key = gReps.Entries[static_cast<std::size_t>(i)].Key;
     if (key.size() != 1) continue;
     const char c = key[0];
-    if (c == '\x1D' || c == '\x1F' || c == '[' || c == '\\' || c == ']' || c == '{' || c == '}') continue;
+    if (c == '\x1D' || c == '\x1F' || c == kBoldRunKey || c == '[' || c == '\\' || c == ']' || c == '{' ||
+        c == '}')
+      continue;
     SignalContinue("TextBox:HtStrings - Invalid SearcString <" +
                    std::to_string(static_cast<unsigned char>(c)) + ">");
   }
@@ -186,6 +188,10 @@ void HTStrings(TInt size, TInt size2, bool useFont4, TNoteType noteType, TNotePt
   HTRep(kEscapes, "\\", "\\\\", "\\\\", 0);
   HTRep(kEscapes, "{", "\\{", "\\{", 0);
   HTRep(kEscapes, "}", "\\}", "\\}", 0);
+
+  // The bold toggle of a "\\" run that reads as no link (the note converter's key): where
+  // "\\" shows a link's colour, such a run shows bold.
+  HTRep(kFormat, std::string(1, kBoldRunKey), "\\b1 ", bold, 0);
 
   if (!gKeysChecked) {
     gKeysChecked = true;

@@ -4,11 +4,14 @@
 // window on that verse is refreshed); a save that fails in the write (message 121, the
 // workspace still open and changed, the note file byte for byte as before); Exit on a changed
 // workspace asks question 298; a text file opened through a symbolic link is saved into the
-// file the link names, the link staying. Picture in <build>/screenshots/editor/.
+// file the link names, the link staying; bold text with a verse reference, linked by the
+// auto-format and saved, as the note window shows it and follows its links. Pictures in
+// <build>/screenshots/editor/.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QTextDocument>
 
 #include <unistd.h>
 
@@ -105,6 +108,49 @@ class EditorSave : public vrntest::LibrarySandbox {
     Pump(100);
     return dynamic_cast<TVrnEditor*>(VrnEditorForm());
   }
+  // The note window on a note, opened as a link or the tool bar opens it.
+  TMdiChild* OpenNote(const std::string& abr, TInt number) {
+    const TNotePtr module = Pointer(abr);
+    ChildWindows().TB_Note("ENG", TypeOf(abr), module, number, "", false);
+    Pump(100);
+    int cursor = 0;
+    TMdiChild* found = nullptr;
+    for (TMdiChild* c = nullptr; GetChild(cursor, c);)
+      if (c->f.FormId == ctNTS && c->f.NotePtr == module) found = c;
+    return found;
+  }
+  // What a window's text box shows, run by run: the text of each stretch of one look,
+  // "text" in the box's text colour or "link" in the link colour, bold or not; a paragraph
+  // end ends a run.
+  static std::vector<std::string> Looks(TMdiChild& c) {
+    const auto colour = [](std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
+    const QColor link = colour(gOpt.HighlightColour[static_cast<std::size_t>(c.f.DisplayKind)]);
+    const QColor ink = colour(gOpt.TextColour[static_cast<std::size_t>(c.f.DisplayKind)]);
+    const std::string text = c.MWPBox->text();
+    std::vector<std::string> out;
+    std::string run, look;
+    const auto flush = [&] {
+      if (!run.empty()) out.push_back(look + " | " + run);
+      run.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        flush();
+        continue;
+      }
+      const plat::RichCharFormat f = c.MWPBox->charFormatAt(static_cast<int>(i));
+      const QColor shown = f.colour.value_or(ink);
+      const std::string name = shown == link  ? "link"
+                               : shown == ink ? "text"
+                                              : shown.name().toStdString();
+      const std::string now = (f.bold ? "bold " : "") + name;
+      if (now != look) flush();
+      look = now;
+      run += text[i];
+    }
+    flush();
+    return out;
+  }
   bool Shown(const char* section) {
     for (const auto& m : hooks.messages.shown)
       if (m.caption.find(std::string("[") + section + "]") != std::string::npos) return true;
@@ -188,6 +234,77 @@ TEST_F(EditorSave, ATextFileOpenedThroughALinkIsSavedIntoTheFileItNames) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Plan.Txt", "real", "real/Plan.Txt"}));
   EXPECT_FALSE(Shown("ErrorNoteSaveFailed"));
+}
+
+// Bold text holding a verse reference, typed in the editor, linked by its auto-format (Ctrl+Q)
+// and saved, as the note window shows it: the bold words bold, only the reference in the link
+// colour (in bold), and the reference a working link; beside it a plain link, a command-word
+// link and bold text with no link, each as the window has always shown them. Before, every
+// "\\" run was in the link colour: "read" and "aloud" and "only bold" looked like links.
+TEST_F(EditorSave, ABoldReferenceIsALinkInsideBoldTextInTheNoteWindow) {
+  AddTextModule({"Greek", 2, "Greek Lexicon", "Strong", {200}, 0, 0, {{25, {"agapao: love"}}}});
+  TVrnEditor* editor = OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->MwpBox->setFocus();
+  QTest::keyClick(editor->MwpBox, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor->MwpBox, Qt::Key_Delete);
+  QTest::keyClicks(editor->MwpBox, R"(\\read Isa 53:5 aloud\\ and see Joh 3:16,)");
+  QTest::keyClick(editor->MwpBox, Qt::Key_Return);
+  QTest::keyClicks(editor->MwpBox, R"(\\see definition 25\\ and \\only bold\\ here.)");
+  // Auto-format from the top: it leaves the lines before the caret as they are.
+  QTest::keyClick(editor->MwpBox, Qt::Key_Home, Qt::ControlModifier);
+  Pump(20);
+  QTest::keyClick(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  Pump(50);
+  QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+  Pump(100);
+  ASSERT_FALSE(Shown("ErrorNoteSaveFailed"));
+  EXPECT_EQ(ReadNote("VNotes", 1),
+            (TStringList{R"(\\read \\\\#Isa 53:5\\\\ aloud\\ and see \\#Joh 3:16\\, \\see definition)",
+                         R"(25\\ and \\only bold\\ here.)"}));
+  ASSERT_TRUE(editor->CloseEditor());
+  Pump(50);
+
+  TMdiChild* note = OpenNote("VNotes", 1);
+  ASSERT_NE(note, nullptr);
+  const std::string text = note->MWPBox->text();
+  const std::string paragraph = "read #Isa 53:5 aloud and see #Joh 3:16, see definition 25 and only bold here. \r\n";
+  ASSERT_EQ(text.substr(0, paragraph.size()), paragraph);
+  EXPECT_EQ(text.find_first_not_of("\r\n", paragraph.size()), std::string::npos) << "only the trailer's empty lines follow";
+  EXPECT_EQ(Looks(*note), (std::vector<std::string>{"bold text | read ", "bold link | #Isa 53:5", "bold text |  aloud",
+                                                    "text |  and see ", "link | #Joh 3:16", "text | , ",
+                                                    "link | see definition 25", "text |  and ", "bold text | only bold",
+                                                    "text |  here. "}));
+  vrntest::SaveFormPicture(*form, vrntest::ScreenshotFolder("editor"), "bold_reference_note");
+
+  // A double click on each link, as the window system delivers one, shows what it names: the
+  // passage in the cross-reference window (opened by the first, reused by the next), the
+  // lexicon entry in a note window of its own.
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    int cursor = 0;
+    for (TMdiChild* c = nullptr; GetChild(cursor, c);)
+      if (c != note) out.push_back(std::to_string(c->f.FormId) + " " + std::to_string(c->CurrentVerse()) + " " + c->f.CaptionText);
+    return out;
+  };
+  const struct {
+    const char* text;
+    std::vector<std::string> windows;  // kind, verse or entry, caption
+  } links[] = {
+      {"Isa 53", {"0 18717 Genesis 1:1<-Isaiah 53:5 (KJV) (1/1)"}},
+      {"Joh 3", {"0 26137 Genesis 1:1<-John 3:16 (KJV) (1/1)"}},
+      {"definition", {"0 26137 Genesis 1:1<-John 3:16 (KJV) (1/1)", "3 25 25 (Greek - Greek Lexicon)"}},
+  };
+  for (const auto& l : links) {
+    plat::RichBox* box = note->MWPBox;
+    const QTextCursor found = box->document()->find(l.text);
+    ASSERT_FALSE(found.isNull()) << l.text;
+    QTextCursor middle(box->document());
+    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, box->cursorRect(middle).center());
+    Pump(100);
+    EXPECT_EQ(shown(), l.windows) << l.text;
+  }
 }
 
 }  // namespace

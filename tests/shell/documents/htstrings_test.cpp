@@ -1,7 +1,8 @@
 // labels: unit childwin
 // The display boxes' markup table: module text through HTXTBOX and HTStr for every display
-// mode over modules of code pages 0, 3, 4 and 11, in screen-reader and projector mode; the
-// remembered sizes, the note font, the fonts and size codes, HTSTRIP and child centring.
+// mode over modules of code pages 0, 3, 4 and 11, in screen-reader and projector mode; note
+// text's "\\" runs as links or bold by display mode; the remembered sizes, the note font,
+// the fonts and size codes, HTSTRIP and child centring.
 #include "shell/documents/htstrings.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,47 @@ TEST_F(Markup, ModuleTextByDisplayModeAndCodePage) {
     EXPECT_EQ(Through(r.module, r.mode, r.text), r.rtf);
   }
   EXPECT_TRUE(hooks.messages.shown.empty());  // every one-character key is a valid one
+}
+
+// Note text through NoteFmt: a "\\" run is shown in link colour only where it reads as a
+// link, other runs are bold; a link inside bold text (as the editor writes one) stays a link
+// and bold. The other modes show both alike, as before.
+TEST_F(Markup, NoteTextRunsAreLinksOrBold) {
+  const std::string L = "\\cf18 ", E = "\\cf17 ", B = "\\b1 ", U = "\\b0 ";
+  struct Row {
+    const char* what;
+    int mode;
+    std::string text, rtf;
+  };
+  const Row rows[] = {
+      {"bold text", 1, R"(a \\bold\\ b)", "a " + B + "bold" + U + " b"},
+      {"a reference", 1, R"(see \\#Joh 3:16\\ now)", "see " + L + "#Joh 3:16" + E + " now"},
+      {"a reference that does not resolve", 1, R"(\\#Gen 99:1\\)", L + "#Gen 99:1" + E},
+      {"a command word", 1, R"(\\see definition 25\\)", L + "see definition 25" + E},
+      {"another command word", 1, R"(\\==> Topics 3\\)", L + "==> Topics 3" + E},
+      {"an entry number", 1, R"(\\G-3056\\)", L + "G-3056" + E},
+      {"an entry number before a target", 1, R"(\\12 @@ jpg\\)", L + "12 @@ jpg" + E},
+      {"a one-word reference is no entry number", 1, R"(\\Gen.1.1\\)", B + "Gen.1.1" + U},
+      {"a reference inside bold text", 1, R"(\\read \\\\#Isa 53:5\\\\ aloud\\)",
+       B + "read " + L + "#Isa 53:5" + E + " aloud" + U},
+      {"a reference ending bold text", 1, R"(x \\read \\\\#Isa 53:5\\ y)", "x " + B + "read " + L + "#Isa 53:5" + E + U + " y"},
+      {"links that touch stay links", 1, R"(\\#Gen 1:1\\\\#Exo 2:1\\)", L + "#Gen 1:1" + E + L + "#Exo 2:1" + E},
+      {"bold runs apart from a link", 1, R"(\\a\\ \\#Gen 1:1\\ \\b\\)", B + "a" + U + " " + L + "#Gen 1:1" + E + " " + B + "b" + U},
+      {"an unclosed bold run", 1, R"(a \\b)", "a " + B + "b"},
+      {"the bold key's byte in the text", 1, "a\x04" "b", "ab"},
+      {"rich-text copy: bold and links alike", 3, R"(\\read \\\\#Isa 53:5\\\\ aloud\\)",
+       B + "read " + U + B + "#Isa 53:5" + U + B + " aloud" + U},
+      {"search list: toggles removed", 2, R"(\\bold\\ \\#Gen 1:1\\)", "bold #Gen 1:1"},
+      {"editor copy: as written", 9, R"(\\read \\\\#Isa 53:5\\\\ aloud\\)", R"(\\read \\\\#Isa 53:5\\\\ aloud\\)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    HTXTBOX(4, 0, r.mode, 0, false, gOpt.FontSize, gOpt.FixedFontSize);
+    std::string text = r.text;
+    NoteFmt(text);
+    EXPECT_EQ(text, r.rtf);
+  }
+  EXPECT_TRUE(hooks.messages.shown.empty());
 }
 
 TEST_F(Markup, SizesRepeatWithMinusOne) {
