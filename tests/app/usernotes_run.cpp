@@ -2,7 +2,8 @@
 // The user's own notes in the real program on Xvfb with openbox, from the user folder the
 // program made at its first start: notes written with Edit Note (F10), compiled with Compile
 // Module and opened at their verses; F10 over the read-only compiled commentary; the
-// commentary's window after the editor. Skipped when Xvfb, openbox, xprop or xwininfo is
+// commentary's window after the editor; bold text with a reference, auto-formatted, in the
+// note window and its link followed. Skipped when Xvfb, openbox, xprop or xwininfo is
 // missing. Pictures in <build>/screenshots/usernotes/<test>/.
 #include <gtest/gtest.h>
 
@@ -148,6 +149,44 @@ TEST_F(UserNotesRun, F10OverTheCommentaryOffersThePersonalNotesAtItsVerse) {
       EXPECT_EQ(ParseWindow(w).caption.rfind("John 3:16 (MHC - MHC Module)", 0), 0u) << w;
       EXPECT_GT(ParseWindow(w).tabs, 0) << w;
     }
+}
+
+// Bold text holding a verse reference, written with F10 at John 3:16 and linked by the
+// editor's auto-format (Ctrl+Q, from the top), in the personal notes' window: the paragraph as
+// written, and the reference a working link: a double click on it shows Isaiah 53:5. How it
+// looks (the bold words bold, only the reference in the link colour) is in the pictures; the
+// colours are compared in editor.text.editorsave_gui.
+TEST_F(UserNotesRun, ABoldReferenceWrittenWithF10IsALinkInTheNoteWindow) {
+  run.RemoveModule("MHC");
+  const std::string typed = R"(\\read Isa 53:5 aloud\\ and see Joh 3:16.)";
+  const std::vector<std::string> steps = {"key:F10 type=Joh 3:16 keep",
+                                          "type:" + typed + " keep",
+                                          "key:Ctrl+Home keep",
+                                          "key:Ctrl+Q keep",
+                                          "key:Alt+X keep",
+                                          Menu(miViewNote, " do=pick:ModuleList:Notes|type:DLText:Joh 3:16 keep"),
+                                          "state",
+                                          "dblclick:ctNTS:Isa 53:5 keep",
+                                          "state"};
+  vrntest::TSweepRules rules;
+  rules.inPlace["type:" + typed] = "the text goes into the editor's box";
+  rules.inPlace["key:Ctrl+Home"] = "the caret goes to the editor's first line";
+  rules.inPlace["key:Ctrl+Q"] = "the editor's text is formatted in place";
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  // The auto-format says once that without an Apocrypha its books are not linked.
+  for (const vrntest::TSweepStep& d : done)
+    EXPECT_EQ(Boxes(d), &d == &done[3] ? "No Apocrypha Module [WarningAutoFormatApocrypha] | No Apocrypha module "
+                                         "(\"RAPC\" or \"APC\") is installed, so references to its books are not "
+                                         "linked. Formatting goes on.\n"
+                                       : "")
+        << d.text;
+  EXPECT_EQ(NoteWindows(done[6]), (std::vector<std::string>{"Notes | read #Isa 53:5 aloud and see #Joh 3:16. "}))
+      << done[6].err;
+  std::vector<std::string> passages;
+  for (const std::string& w : WindowLines(done[8]))
+    if (ParseWindow(w).kind == "ctXRF") passages.push_back(ParseWindow(w).caption);
+  EXPECT_EQ(passages, (std::vector<std::string>{"John 3:16<-Isaiah 53:5 (KJV) (1/1)~"})) << done[8].err;
 }
 
 }  // namespace
