@@ -33,6 +33,8 @@
 #include "compiler/driver/toolhooks.h"
 #include "compiler/notes/usermodules.h"
 #include "engine/catalogue/modulepaths.h"
+#include "engine/catalogue/biblectl.h"
+#include "foundation/config/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/files/killsteps.h"
 #include "foundation/config/installplace.h"
@@ -93,6 +95,15 @@ class CommandLineQuestions : public compiler::Questions {
  private:
   bool continue_;
 };
+
+// The abbreviations of the catalogue's active modules.
+std::vector<std::string> ActiveModules() {
+  std::vector<std::string> names;
+  if (gBibleCtl == nullptr) return names;
+  for (std::size_t i = 0; i < gBibleCtl->Entries.size() && i < gBibleCtl->Strings.size(); ++i)
+    if (gBibleCtl->Entries[i].ModuleHeader == 1) names.push_back(gBibleCtl->Strings[i].ModuleAbr);
+  return names;
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -253,6 +264,7 @@ int main(int argc, char** argv) {
   hooks.questions = std::make_unique<CommandLineQuestions>(continueOnErrors);
   hooks.rememberedPaths->Set(paths);
 
+  const std::vector<std::string> before = ActiveModules();
   TSystemTools tools;
   Prepare(tools, tool, 0, false);
   Show(tools);
@@ -271,7 +283,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrn-tools: %s\n", saveFailure.c_str());
     ok = false;
   }
+  // A module the run added is new to the program's next start, which selects it once, as it
+  // does a module added from inside the program.
+  std::string unrecorded;
+  if (ok)
+    for (const std::string& m : ActiveModules())
+      if (std::find(before.begin(), before.end(), m) == before.end() && !RecordNewModule(m))
+        unrecorded += (unrecorded.empty() ? "" : " ") + m;
   compiler::CloseCatalogue();
+  if (!unrecorded.empty()) {
+    std::fprintf(stderr, "vrn-tools: %s %s: the new module %s was built but cannot be recorded in %s\n", name.c_str(),
+                 paths.controlParms.c_str(), unrecorded.c_str(), UserConfigurationFileName().c_str());
+    return 1;
+  }
   if (!ok)
     std::fprintf(stderr, "vrn-tools: %s %s did not complete at %s: %s (log: %sTools.Err)\n", name.c_str(),
                  paths.controlParms.c_str(), step.c_str(), failure.c_str(), userData.c_str());
