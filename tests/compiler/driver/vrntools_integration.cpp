@@ -191,15 +191,21 @@ TEST(VrnTools, ABuildPrintsALinePerStageAndNoProgress) {
     if (const std::size_t at = line.find("VrnTools."); at != std::string::npos) line.replace(at + 9, 6, "XXXXXX");
     if (const std::size_t at = line.find("/.APC.new."); at != std::string::npos) line.replace(at + 10, 6, "XXXXXX");
     if (line.rfind("**** APC ", 0) == 0) line = "**** APC DATE";
-    if (line.find("Memory") != std::string::npos || line.rfind("Total Page File", 0) == 0)
-      for (char& c : line)
-        if (c >= '0' && c <= '9') c = 'N';
+    if (line.find("Memory") != std::string::npos || line.rfind("Total Page File", 0) == 0) {
+      std::string masked;  // each number one N, whatever its width
+      for (const char c : line)
+        if (c < '0' || c > '9')
+          masked += c;
+        else if (masked.empty() || masked.back() != 'N')
+          masked += 'N';
+      line = masked;
+    }
     printed += line + "\n";
   }
   const std::string memory =
-      "Memory Load: N% \nTotal Physical Memory: NNNNN MB Available Physical Memory: NNNNN MB\n"
-      "Total Page File: NNNNN MB Available Page File: NNNNN MB\n"
-      "Total Virtual Memory: NNNNNNNNN MB Available Virtual Memory: NNNNNNNNN MB\n";
+      "Memory Load: N% \nTotal Physical Memory: N MB Available Physical Memory: N MB\n"
+      "Total Page File: N MB Available Page File: N MB\n"
+      "Total Virtual Memory: N MB Available Virtual Memory: N MB\n";
   std::string sorts;
   for (const char* size : {"8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "38"})
     sorts += std::string("Sort Starting - Record Size ") + size + "\nSort Ending - Record Count - " +
