@@ -8,7 +8,9 @@
 // builds modules), --yes or --continue-on-errors (answer Yes when a build has more than 10
 // serious errors, for scripted builds), --shared-data DIR (the shared data folder Move Noteset
 // moves a note set into; default the one the program's configuration names).
-// Log-box lines are printed as they come; status-line texts are printed after a "~". A run
+// Log-box lines are printed as they come, and warnings and errors of the status line after a
+// "~"; the status line's progress is one line written over in place on a terminal and is not
+// printed elsewhere. A run
 // that did not complete ends with one line on standard error: the step, what failed (with the
 // file and line where the source has them) and the log file.
 // The exit code is 0 when the run succeeded, 1 when it failed, 2 for a usage error.
@@ -17,6 +19,9 @@
 // re-index a user verse-notes module for another radix, or rename a text module, in the
 // catalogue of the user data folder.
 // VRN_TEST_KILL_STEP (the tests' kill points, foundation/killsteps.h) counts from the start.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +34,13 @@
 #include "compiler/bible/buildmodule.h"
 #include "compiler/driver/enginebinding.h"
 #include "compiler/bible/passes.h"
+#include "compiler/driver/syslog.h"
 #include "compiler/driver/systemtools.h"
 #include "compiler/driver/toolhooks.h"
 #include "compiler/notes/usermodules.h"
 #include "engine/catalogue/modulepaths.h"
+#include "engine/catalogue/biblectl.h"
+#include "foundation/config/configur.h"
 #include "foundation/dlltypes.h"
 #include "foundation/files/killsteps.h"
 #include "foundation/config/installplace.h"
@@ -44,11 +52,51 @@
 
 namespace {
 
-void PrintLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+// Standard output. A status-line text is progress: on a terminal one line written over in
+// place, elsewhere not printed (a Bible's build shows thousands); every other line is printed
+// whole, the progress line wiped first.
+class Console {
+ public:
+  Console() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
+  void Line(std::string line) {
+    EndProgress();
+    // A message of several lines (the memory status) ends each as this output does.
+    for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) line.erase(at, 1);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  void Progress(const std::string& text) {
+    if (!terminal_) return;
+    std::size_t room = 79;
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) room = size.ws_col - 1u;
+    std::size_t cut = std::min(text.size(), room);
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    std::fputc('\r', stdout);
+    std::fwrite(text.data(), 1, cut, stdout);
+    std::fputs("\x1b[K", stdout);
+    std::fflush(stdout);
+    showing_ = true;
+  }
+  void EndProgress() {
+    if (!showing_) return;
+    std::fputs("\r\x1b[K", stdout);
+    std::fflush(stdout);
+    showing_ = false;
+  }
+
+ private:
+  bool terminal_;
+  bool showing_ = false;
+};
+
+Console& console() {
+  static Console c;
+  return c;
 }
+
+void PrintLine(const std::string& line) { console().Line(line); }
 
 // Prints what the log box gained since it was last shown; a box that was replaced (the
 // annotated list of a batch) is printed whole.
@@ -71,12 +119,22 @@ class PrintingLogBox : public compiler::LogBox {
   std::vector<std::string> shown_;
 };
 
-// The status line shows the time of day, a blank and the text; the text is printed.
+// The status line shows the time of day, a blank and the text: the text is progress, unless
+// it is a warning or an error, printed as a line after a "~".
 class PrintingStatusLine : public compiler::StatusLine {
  public:
-  void Set(const std::string& text) override {
-    const std::size_t blank = text.find(' ');
-    PrintLine("~" + (blank == std::string::npos ? text : text.substr(blank + 1)));
+  void Set(const std::string& text) override { console().Progress(Text(text)); }
+  void Logged(const std::string& text, int severity) override {
+    if (severity >= kSysWarning)
+      PrintLine("~" + Text(text));
+    else
+      Set(text);
+  }
+
+ private:
+  static std::string Text(const std::string& line) {
+    const std::size_t blank = line.find(' ');
+    return blank == std::string::npos ? line : line.substr(blank + 1);
   }
 };
 
@@ -93,6 +151,15 @@ class CommandLineQuestions : public compiler::Questions {
  private:
   bool continue_;
 };
+
+// The abbreviations of the catalogue's active modules.
+std::vector<std::string> ActiveModules() {
+  std::vector<std::string> names;
+  if (gBibleCtl == nullptr) return names;
+  for (std::size_t i = 0; i < gBibleCtl->Entries.size() && i < gBibleCtl->Strings.size(); ++i)
+    if (gBibleCtl->Entries[i].ModuleHeader == 1) names.push_back(gBibleCtl->Strings[i].ModuleAbr);
+  return names;
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -253,6 +320,7 @@ int main(int argc, char** argv) {
   hooks.questions = std::make_unique<CommandLineQuestions>(continueOnErrors);
   hooks.rememberedPaths->Set(paths);
 
+  const std::vector<std::string> before = ActiveModules();
   TSystemTools tools;
   Prepare(tools, tool, 0, false);
   Show(tools);
@@ -263,6 +331,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     tools.LastError = std::string("Internal Error: ") + e.what();
   }
+  console().EndProgress();
   const std::string step = tools.FailedStep.empty() ? name : tools.FailedStep;
   const std::string failure = tools.LastError.empty() ? std::string("no module was made") : tools.LastError;
   if (gSystemTools == &tools) Exit();
@@ -271,7 +340,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrn-tools: %s\n", saveFailure.c_str());
     ok = false;
   }
+  // A module the run added is new to the program's next start, which selects it once, as it
+  // does a module added from inside the program.
+  console().EndProgress();
+  std::string unrecorded;
+  if (ok)
+    for (const std::string& m : ActiveModules())
+      if (std::find(before.begin(), before.end(), m) == before.end() && !RecordNewModule(m))
+        unrecorded += (unrecorded.empty() ? "" : " ") + m;
   compiler::CloseCatalogue();
+  if (!unrecorded.empty()) {
+    std::fprintf(stderr, "vrn-tools: %s %s: the new module %s was built but cannot be recorded in %s\n", name.c_str(),
+                 paths.controlParms.c_str(), unrecorded.c_str(), UserConfigurationFileName().c_str());
+    return 1;
+  }
   if (!ok)
     std::fprintf(stderr, "vrn-tools: %s %s did not complete at %s: %s (log: %sTools.Err)\n", name.c_str(),
                  paths.controlParms.c_str(), step.c_str(), failure.c_str(), userData.c_str());

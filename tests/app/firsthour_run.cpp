@@ -5,7 +5,9 @@
 // Edit Note (F10) at John 3:16 and shown by a note window; the Quick Study panel opened from
 // the menu, the program exited and started again, its lists full and its labels at the
 // form's size, a word looked up in it; What's New's Print dialog in front of What's New; the
-// first start's licence box and Configure User System drawn and centred, with no test hook.
+// first start's licence box and Configure User System drawn and centred, with no test hook; a
+// Bible built with vrn-tools after the first start ticked in the selection preferences at the
+// next start, and kept as the user leaves it after that.
 // Skipped when Xvfb, openbox, xprop or xwininfo is missing. Pictures in
 // <build>/screenshots/firsthour/<test>/.
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "foundation/ui/formrules.h"
 #include "foundation/vrntypes.h"
 #include "support/formtests.h"
+#include "support/smallapocrypha.h"
 #include "support/windowsfixture.h"
 #include "support/xscreen.h"  // last: Xlib's macros
 
@@ -230,6 +234,63 @@ TEST_F(FirstHour, TheFirstStartsFormsAreDrawnAndCentredOverTheMainWindow) {
 
   vrntest::SignalChild(p, SIGTERM);
   EXPECT_NE(vrntest::WaitExit(p, 90), -1) << vrntest::Sandbox::Read(p.err);
+}
+
+// The rows of a check list a step's form showed, each with its tick: "[x] row" or "[ ] row".
+std::vector<std::string> TickedRows(const vrntest::TSweepStep& s, const std::string& list) {
+  std::vector<std::string> rows;
+  std::istringstream lines(s.err);
+  for (std::string l; std::getline(lines, l);)
+    for (const std::string tag : {"VRN_TEST_TICKED: ", "VRN_TEST_UNTICKED: "})
+      if (l.rfind(tag + list + " | ", 0) == 0)
+        rows.push_back((tag[9] == 'T' ? "[x] " : "[ ] ") + l.substr(tag.size() + list.size() + 3));
+  return rows;
+}
+
+// A Bible built with vrn-tools after the first start (the README's route) is ticked in Library >
+// Selection Preferences (F9) at the next start and offered by View > Passage; unticked there by
+// the user, it stays unticked at the start after. Before, the tool's catalogue entry was never
+// taken as new: the Bible came unticked and the passage dialog did not list it.
+TEST_F(FirstHour, ABibleBuiltWithTheToolsIsSelectedAtTheNextStartOnce) {
+  std::string err;
+  ASSERT_EQ(run.StartAndStop(o, err), 0) << err;  // the first start makes the user folder
+  ASSERT_TRUE(vrntest::Sandbox::Read(run.UserDataFolder() + "User.Ini").find("NewModules") == std::string::npos);
+  // The tool beside the program folder, as the build tree has it (build/tools, build/vrn): it
+  // reads the catalogue's program paths as the program does.
+  namespace fs = std::filesystem;
+  fs::create_directories(run.root() + "tools");
+  fs::copy_file(vrntest::KjvPlacesOfThisBuild().tools + "/vrn-tools", run.root() + "tools/vrn-tools");
+  ASSERT_FALSE(
+      vrntest::BuildSmallApocrypha(run.root(), "APC", "Esdras", run.UserDataFolder(), run.root() + "tools").empty())
+      << vrntest::Sandbox::Read(run.root() + "apc/build.txt");
+
+  const std::string versions = "SelectNotes/NtsList";
+  const std::vector<std::string> steps = {Menu(miLibrarySelectionPreferences), Menu(miViewPassage, " escape")};
+  const std::vector<vrntest::TSweepStep> next = vrntest::RunSweep(run, steps, o);
+  ASSERT_EQ(next.size(), steps.size());
+  // Each version's row as the list shows it ("APC - Small Apocrypha <its date>"), each ticked.
+  const std::vector<std::string> texts = LinesOf(next[0], "VRN_TEST_LIST: " + versions + " | ");
+  ASSERT_EQ(texts.size(), 3u) << next[0].err;
+  EXPECT_EQ(texts[0].rfind("APC - Small Apocrypha <", 0), 0u) << texts[0];
+  EXPECT_EQ(texts[1].rfind("KJV - KJV <", 0), 0u) << texts[1];
+  EXPECT_EQ(texts[2].rfind("KJVS - KJVS <", 0), 0u) << texts[2];
+  EXPECT_EQ(TickedRows(next[0], versions), (std::vector<std::string>{"[x] " + texts[0], "[x] " + texts[1], "[x] " + texts[2]}))
+      << next[0].err;
+  EXPECT_EQ(LinesOf(next[1], "VRN_TEST_LIST: ShowPass/ModuleList | "),
+            (std::vector<std::string>{"APC - Small Apocrypha", "KJV - KJV", "KJVS - KJVS"}))
+      << next[1].err;
+
+  // The user unticks it; the starts after keep it so.
+  const std::vector<vrntest::TSweepStep> untick =
+      vrntest::RunSweep(run, {Menu(miLibrarySelectionPreferences, " do=pick:NtsList:APC")}, o);
+  ASSERT_EQ(untick.size(), 1u);
+  EXPECT_EQ(LinesOf(untick[0], "VRN_TEST_ACTION: SelectNotes | "), std::vector<std::string>{"pick:NtsList:APC"})
+      << untick[0].err;
+  const std::vector<vrntest::TSweepStep> later = vrntest::RunSweep(run, {Menu(miLibrarySelectionPreferences)}, o);
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(TickedRows(later[0], versions), (std::vector<std::string>{"[ ] " + texts[0], "[x] " + texts[1], "[x] " + texts[2]}))
+      << later[0].err;
+  EXPECT_EQ(vrntest::Sandbox::Read(run.UserDataFolder() + "User.Ini").find("NewModules"), std::string::npos);
 }
 
 // The install set is made from a program folder that also holds the modules the user

@@ -17,9 +17,12 @@
 namespace vrntest {
 
 // The module's folder under root, or empty when the build failed (its output is in
-// root + the name in lower case + "/build.txt").
+// root + the name in lower case + "/build.txt"). The catalogue it joins is that of userData
+// (a folder of its own under root when empty), built by the vrn-tools of toolsFolder (this
+// build's when empty; one beside a program folder takes that folder as the program's).
 inline std::string BuildSmallApocrypha(const std::string& root, const std::string& name = "APC",
-                                       const std::string& firstBook = "Esdras") {
+                                       const std::string& firstBook = "Esdras", const std::string& userData = "",
+                                       const std::string& toolsFolder = "") {
   namespace fs = std::filesystem;
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -54,10 +57,10 @@ inline std::string BuildSmallApocrypha(const std::string& root, const std::strin
     }
     write(std::string("src/") + book, text);
   }
-  const std::string tools = KjvPlacesOfThisBuild().tools;
+  const std::string tools = toolsFolder.empty() ? KjvPlacesOfThisBuild().tools : toolsFolder;
   if (RunWithOutput({tools + "/vrn-tools", "BuildModule", "--source", base + "src/", "--destination",
                      base + name + "/", "--working", base + "work/", "--control", base + "ctl/", "--user-data",
-                     base + "user/", "--power-user", name},
+                     userData.empty() ? base + "user/" : userData, "--power-user", name},
                     base + "build.txt", true) != 0)
     return {};
   return base + name + "/";

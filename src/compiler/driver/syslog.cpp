@@ -70,8 +70,11 @@ void SysLog(const std::string& message, int severity) {
   if (severity == kSysError) st->LastError = !message.empty() && message[0] == '~' ? message.substr(1) : message;
   if (!message.empty() && message[0] == '~') {
     std::string rest = message.substr(1);
-    SysStatus(rest);
-    SysLogWrite(TimeOfDay() + " " + rest, severity);
+    const std::string line = TimeOfDay() + " " + rest;
+    st->RunStatus = line;
+    compiler::toolHooks().statusLine->Logged(line, severity);
+    compiler::toolHooks().messagePump->Pump();
+    SysLogWrite(line, severity);
     return;
   }
   SysLogWrite(TimeOfDay() + " " + message, severity);

@@ -23,6 +23,12 @@ class StatusLine {
  public:
   virtual ~StatusLine() = default;
   virtual void Set(const std::string& text) = 0;
+  // A logged message the status line shows (SysLog's "~" messages) with its severity: a
+  // fault where it is a warning or an error, else progress as any other text.
+  virtual void Logged(const std::string& text, int severity) {
+    (void)severity;
+    Set(text);
+  }
 };
 
 // A Yes/No question; answers 6 Yes or 7 No.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -121,6 +122,52 @@ void IniRegistryWrite(const std::string& key, const std::string& value) {
   if (IniRegistryRead(key, 1) == value && !AlwaysWritten(key) && !IsVrnAdministrator()) return;
   TIniFile(UserConfigurationFileName()).WriteString(kRegistry, key, value);
   SetAdministratorRunNumber();
+}
+
+namespace {
+
+constexpr const char* kNewModulesKey = "NewModules";
+constexpr std::size_t kMaxModuleNameLength = 32;
+
+std::vector<std::string> RecordedNewModules(const std::string& value) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (names.size() < kMaxRecordedNewModules) {
+    at = value.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const std::size_t end = std::min(value.find(' ', at), value.size());
+    if (end - at <= kMaxModuleNameLength) names.push_back(value.substr(at, end - at));
+    at = end;
+  }
+  return names;
+}
+
+}  // namespace
+
+bool RecordNewModule(const std::string& abbreviation) {
+  if (abbreviation.empty() || abbreviation.size() > kMaxModuleNameLength ||
+      abbreviation.find(' ') != std::string::npos)
+    return false;
+  TIniFile ini(UserConfigurationFileName());
+  std::vector<std::string> names = RecordedNewModules(ini.ReadString(kRegistry, kNewModulesKey, ""));
+  for (const std::string& n : names)
+    if (Tools::FoldLower(n) == Tools::FoldLower(abbreviation)) return true;
+  // The oldest make room: a user who builds this many modules between two starts has them all
+  // in the catalogue, only the first ones unselected.
+  if (names.size() >= kMaxRecordedNewModules) names.erase(names.begin());
+  names.push_back(abbreviation);
+  std::string value;
+  for (const std::string& n : names) value += (value.empty() ? "" : " ") + n;
+  return ini.WriteString(kRegistry, kNewModulesKey, value);
+}
+
+std::vector<std::string> TakeNewModules() {
+  TIniFile ini(UserConfigurationFileName());
+  if (!ini.ValueExists(kRegistry, kNewModulesKey)) return {};
+  std::vector<std::string> names = RecordedNewModules(ini.ReadString(kRegistry, kNewModulesKey, ""));
+  if (!ini.DeleteKey(kRegistry, kNewModulesKey))
+    StartupLog("Config: the new modules recorded in " + ini.FileName() + " could not be removed");
+  return names;
 }
 
 void InitialVrnAdministrator() {

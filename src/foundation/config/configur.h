@@ -3,6 +3,7 @@
 // reconfiguration run numbers and the rules of the Configure User System dialog.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ std::string IniRegistryRead(const std::string& key, int which);
 // Writes a key of section "Registry" of the user copy, unless it is unchanged and neither
 // one of the keys always written nor an administrator run.
 void IniRegistryWrite(const std::string& key, const std::string& value);
+
+// The modules a tool outside the program (vrn-tools) added to the user data folder's
+// catalogue, kept in the user copy ("NewModules" of section "Registry", blank-separated) until
+// the next start takes them as the run's new modules, which the desktop it loads selects.
+// Recording answers false when the file could not be written; a name is kept once.
+bool RecordNewModule(const std::string& abbreviation);
+// The recorded names (at most kMaxRecordedNewModules, each of 1 to 32 characters), the key
+// removed: each is taken by one start only.
+inline constexpr std::size_t kMaxRecordedNewModules = 64;
+std::vector<std::string> TakeNewModules();
 
 void InitialVrnAdministrator();
 bool IsVrnAdministrator();

@@ -360,6 +360,15 @@ bool SetupWin() {
     gBibleCtl->EndAccess();
     if (!SetupWinFirstRun()) return false;
   }
+  // A module the tools built into the catalogue since the last start is new to this run, as
+  // one added here is: the desktop that loads selects it, and from then on it is the user's.
+  for (const std::string& m : TakeNewModules()) {
+    const bool found = gBibleCtl->FindActiveModule(m);
+    gBibleCtl->EndAccess();
+    if (!found) continue;
+    StartupLog("  New: Module added by the tools " + m);
+    maintenanceHost().AddNewModule(m);
+  }
   if (IsVrnAdministrator() && f && f->CopyCDPending) {
     copy2hd::RunCopyCD(true);
     ZuvurEvuLog(gProgramPath + "Zuvur.Evu" + " After CD Copy");

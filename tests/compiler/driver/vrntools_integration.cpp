@@ -176,6 +176,65 @@ TEST(VrnTools, EveryBuildKeepsTheModulesTheCatalogueListsWhereverTheyWereBuilt) 
   }
 }
 
+// What a small build prints, whole: the log's line per stage, no progress line (standard
+// output is no terminal here). Before, each status-line text was a line of its own, thousands
+// for a Bible. The time, the memory figures and the work folders' random names are the run's
+// own and are masked.
+TEST(VrnTools, ABuildPrintsALinePerStageAndNoProgress) {
+  Sandbox box;
+  const std::string root = box.root();
+  ASSERT_FALSE(vrntest::BuildSmallApocrypha(root).empty()) << Sandbox::Read(root + "apc/build.txt");
+  std::string printed;
+  std::istringstream in(Sandbox::Read(root + "apc/build.txt"));
+  for (std::string line; std::getline(in, line);) {
+    for (std::size_t at = line.find(root); at != std::string::npos; at = line.find(root)) line.replace(at, root.size(), "ROOT/");
+    if (const std::size_t at = line.find("VrnTools."); at != std::string::npos) line.replace(at + 9, 6, "XXXXXX");
+    if (const std::size_t at = line.find("/.APC.new."); at != std::string::npos) line.replace(at + 10, 6, "XXXXXX");
+    if (line.rfind("**** APC ", 0) == 0) line = "**** APC DATE";
+    if (line.find("Memory") != std::string::npos || line.rfind("Total Page File", 0) == 0) {
+      std::string masked;  // each number one N, whatever its width
+      for (const char c : line)
+        if (c < '0' || c > '9')
+          masked += c;
+        else if (masked.empty() || masked.back() != 'N')
+          masked += 'N';
+      line = masked;
+    }
+    printed += line + "\n";
+  }
+  const std::string memory =
+      "Memory Load: N% \nTotal Physical Memory: N MB Available Physical Memory: N MB\n"
+      "Total Page File: N MB Available Page File: N MB\n"
+      "Total Virtual Memory: N MB Available Virtual Memory: N MB\n";
+  std::string sorts;
+  for (const char* size : {"8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "38"})
+    sorts += std::string("Sort Starting - Record Size ") + size + "\nSort Ending - Record Count - " +
+             (std::string(size) == "10" ? "1135" : "0") + "\n";
+  EXPECT_EQ(printed,
+            "*** Tools Program Date: June 21, 2006\n" + memory +
+                " \n===================================================== \n**** APC DATE\n"
+                "MakeVersion Starting\nModule Title  - \"Small Apocrypha\"\nModule Abbr.  - \"APC\"\n"
+                "Code Page     - English\nLanguage Code - English\nModule Code   - NonStdBible\nAuthor - \n"
+                "Copyright Holder - \nCreation Date & Place - \nModule Creator - \nVersion Code    8\n"
+                "Encoding Offset 5\nNumber of Verses 100\nNT Verse No.    1\nNumber of Books 2\n"
+                "Number of Chapters 2\nModule in Windows Character Set\nBooks Loaded From Esdras  Maccabees\n"
+                "MakeVersion Completed\nCheckVerses Started\nCheckVerses Completed\nTokenizing Starting\n"
+                "Word  Record Count - 1135\nTotal Record Count - 1135\nTokenizing Finished\n" +
+                sorts +
+                "Merge Starting\nMerge Ended - In - 1135, Out - 294, Strongs - 0\n"
+                "Sort Starting - Record Size 16\nSort Ending - Record Count - 294\nHotTokens Starting\n"
+                "Hot Tokens Hit Ratio at  127: 82%\nHot Tokens Hit Ratio at  255: 96%\n"
+                "Hot Tokens Hit Ratio at  511: 100%\nHot Tokens Hit Ratio at 1023: 100%\n"
+                "Hot Tokens Hit Ratio at 2047: 100%\nHotTokens Ended\n"
+                "Opt 12 - Count - 295, Spread - 31 File ROOT/apc/work/VrnTools.XXXXXX/ixa.dat\n"
+                "Opt 08 - Count - 295, Spread - 3 File ROOT/apc/work/VrnTools.XXXXXX/ixc.dat\n"
+                "Optimizing Tokens\nOptimizing Tokens - Finished\nCreating Text Module\n"
+                "Text Module Created - Records Count - 1135\nText Module Created - Hot Records Count - 931\n"
+                "Opt 08 - Count - 101, Spread - 18 File ROOT/apc/.APC.new.XXXXXX/APC/textndx.big\n"
+                "Process Completed\n" +
+                memory);
+}
+
 TEST(VrnTools, AnUnknownToolIsAUsageError) {
   Sandbox box;
   std::vector<std::string> out;

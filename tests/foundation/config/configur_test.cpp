@@ -211,6 +211,52 @@ TEST_F(Configuration, RegistryWrites) {
   EXPECT_TRUE(hooks.messages.shown.empty());
 }
 
+// The modules the tools record for the next start: each kept once (whatever its case), taken
+// once, the key then gone; a value written by hand or cut is read within its bounds.
+TEST_F(Configuration, NewModulesRecordedForTheNextStartAreTakenOnce) {
+  WriteUser("[Registry]\r\nScanForAudioCD=1\r\n");
+  EXPECT_TRUE(TakeNewModules().empty());
+  EXPECT_TRUE(RecordNewModule("MYB"));
+  EXPECT_TRUE(RecordNewModule("KJVS"));
+  EXPECT_TRUE(RecordNewModule("myb"));
+  EXPECT_FALSE(RecordNewModule(""));
+  EXPECT_FALSE(RecordNewModule("TWO WORDS"));
+  EXPECT_EQ(Sandbox::Read(user), "[Registry]\r\nScanForAudioCD=1\r\nNewModules=MYB KJVS\r\n");
+  EXPECT_EQ(TakeNewModules(), (std::vector<std::string>{"MYB", "KJVS"}));
+  EXPECT_EQ(Sandbox::Read(user), "[Registry]\r\nScanForAudioCD=1\r\n");
+  EXPECT_TRUE(TakeNewModules().empty());
+
+  std::string many, kept;
+  for (std::size_t i = 0; i < kMaxRecordedNewModules + 10; ++i) many += " M" + std::to_string(i);
+  const struct {
+    const char* what;
+    std::string value;
+    std::vector<std::string> taken;
+  } cases[] = {
+      {"blanks around and between", "  A   B ", {"A", "B"}},
+      {"a name over 32 characters is left out", std::string(33, 'X') + " C " + std::string(32, 'Y'),
+       {"C", std::string(32, 'Y')}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    WriteUser("[Registry]\r\nNewModules=" + c.value + "\r\n");
+    EXPECT_EQ(TakeNewModules(), c.taken) << c.what;
+    EXPECT_EQ(Sandbox::Read(user), "[Registry]\r\n") << c.what;
+  }
+  WriteUser("[Registry]\r\nNewModules=" + many + "\r\n");
+  const std::vector<std::string> taken = TakeNewModules();
+  ASSERT_EQ(taken.size(), kMaxRecordedNewModules);
+  EXPECT_EQ(taken.front(), "M0");
+  EXPECT_EQ(taken.back(), "M" + std::to_string(kMaxRecordedNewModules - 1));
+  // A full record makes room for the newest by dropping the oldest.
+  for (std::size_t i = 0; i < kMaxRecordedNewModules; ++i) ASSERT_TRUE(RecordNewModule("N" + std::to_string(i)));
+  EXPECT_TRUE(RecordNewModule("LAST"));
+  const std::vector<std::string> full = TakeNewModules();
+  ASSERT_EQ(full.size(), kMaxRecordedNewModules);
+  EXPECT_EQ(full.front(), "N1");
+  EXPECT_EQ(full.back(), "LAST");
+}
+
 TEST_F(Configuration, RunNumbers) {
   WriteAdmin("[RunNumber]\r\nReconfigurationRunNumber=7\r\n");
   WriteUser("[RunNumber]\r\nReconfigurationRunNumber=5\r\nStale=1\r\n");

@@ -256,8 +256,13 @@ void ReportFormLists(const QWidget& form, const std::string& name) {
   // A list on a page not shown (another tab) is named so.
   for (const QListWidget* l : form.findChildren<QListWidget*>()) {
     const std::string list = name + "/" + l->objectName().toStdString() + (l->isVisible() ? "" : " (not shown)");
-    for (int i = 0; i < l->count() && (l->isVisible() || !l->isHidden()); ++i)
+    for (int i = 0; i < l->count() && (l->isVisible() || !l->isHidden()); ++i) {
       Say("VRN_TEST_LIST: " + list + " | " + l->item(i)->text().toStdString());
+      // A row drawn with a check box also says whether it is ticked.
+      if (l->item(i)->data(Qt::CheckStateRole).isValid())
+        Say(std::string(l->item(i)->checkState() == Qt::Checked ? "VRN_TEST_TICKED: " : "VRN_TEST_UNTICKED: ") +
+            list + " | " + l->item(i)->text().toStdString());
+    }
   }
   // The text each shown text box holds as the form opens.
   for (const QLineEdit* e : form.findChildren<QLineEdit*>()) {

@@ -6,6 +6,8 @@
 //                        a message box also as "VRN_TEST_BOX: " + caption + " | " + its text;
 //                        each row of its shown lists and trees as "VRN_TEST_LIST: " +
 //                        objectName + "/" + list + " | " + row (two blanks per tree level),
+//                        a check list's row also as "VRN_TEST_TICKED: " (or
+//                        "VRN_TEST_UNTICKED: ") + the same,
 //                        each shown text box's text as "VRN_TEST_FIELD: " + objectName +
 //                        "/" + box + " | " + text, and the main window's menu bar behind it as
 //                        "VRN_TEST_MENUBAR: " + objectName + " | " + its shown captions;
