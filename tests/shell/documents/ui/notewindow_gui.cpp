@@ -533,6 +533,7 @@ TEST_F(NoteWindows, ALinkMarkedAsLeadingNowhereSaysSo) {
       {"\\\\* nothing\\\\", "* nothing", box.c_str()},
       {"Grace, \\\\* nothing\\\\", "nothing", box.c_str()},
       {"a *starred* word", "word", ""},
+      {"\\\\* nothing\\\\ more words", "nothing", box.c_str()},
   };
   for (const TNotePtr module : {vnotes, second}) {
     for (const auto& k : cases) {
