@@ -35,6 +35,20 @@ std::vector<std::string> NoteWindows(const vrntest::TSweepStep& s) {
   return out;
 }
 
+// Words enough for the compiler (a module of fewer than 254 words is refused as too small),
+// each note's own, typed line by line as a user types them.
+std::vector<std::string> NoteLines(const std::string& opening, int from) {
+  static const char* syllables[] = {"ba", "de", "ki", "lo", "mu", "na", "pe", "ri", "so", "tu"};
+  std::vector<std::string> out = {opening};
+  for (int w = from; w < from + 96; ++w) {
+    if (w % 8 == 0) out.emplace_back();
+    out.back() += std::string(out.back().empty() ? "" : " ") + syllables[w % 10] + syllables[w / 10 % 10] +
+                  syllables[w / 100 % 10] + "n";
+  }
+  out.back() += ".";
+  return out;
+}
+
 class UserNotesRun : public vrntest::TWindowsOnX {
  protected:
   void SetUp() override {
@@ -52,23 +66,10 @@ class UserNotesRun : public vrntest::TWindowsOnX {
 // version": the first start's notes name none, and they read their verses in the main version.
 TEST_F(UserNotesRun, ANewUsersNotesCompileOntoTheirVerses) {
   run.RemoveModule("MHC");
-  // Words enough for the compiler (a module of fewer than 254 words is refused as too small),
-  // each note's own, typed line by line as a user types them.
-  const auto lines = [](const std::string& opening, int from) {
-    static const char* syllables[] = {"ba", "de", "ki", "lo", "mu", "na", "pe", "ri", "so", "tu"};
-    std::vector<std::string> out = {opening};
-    for (int w = from; w < from + 96; ++w) {
-      if (w % 8 == 0) out.emplace_back();
-      out.back() += std::string(out.back().empty() ? "" : " ") + syllables[w % 10] + syllables[w / 10 % 10] +
-                    syllables[w / 100 % 10] + "n";
-    }
-    out.back() += ".";
-    return out;
-  };
   const std::vector<std::pair<std::string, std::vector<std::string>>> notes = {
-      {"Ge 1:1", lines("In the beginning, my first note:", 0)},
-      {"Joh 3:16", lines("God so loved the world, my second note:", 96)},
-      {"Re 22:21", lines("The grace of our Lord, my last note:", 192)}};
+      {"Ge 1:1", NoteLines("In the beginning, my first note:", 0)},
+      {"Joh 3:16", NoteLines("God so loved the world, my second note:", 96)},
+      {"Re 22:21", NoteLines("The grace of our Lord, my last note:", 192)}};
   std::vector<std::string> steps;
   vrntest::TSweepRules rules;
   rules.inPlace["key:Return"] = "a new line in the editor's box";
@@ -116,6 +117,56 @@ TEST_F(UserNotesRun, ANewUsersNotesCompileOntoTheirVerses) {
     for (const std::string& line : text) whole += line + "\n";
     const int code = vrntest::RunWithOutput({tools + "/vrn-verse", "note", run.UserDataFolder() + "Notes_", verse}, out, true);
     EXPECT_EQ(std::to_string(code) + " " + vrntest::Sandbox::Read(out), "0 " + whole) << verse;
+  }
+}
+
+// A link its author marked as leading nowhere ("*" as its first word), written with F10 in
+// the personal notes, says so when it is double-clicked there and in the module compiled from
+// them. Before, the double click did nothing and said nothing: the "*" was dropped as the
+// link's opening mark and the word after it went to the word look-up, which found nothing.
+TEST_F(UserNotesRun, ALinkMarkedAsLeadingNowhereSaysSo) {
+  run.RemoveModule("MHC");
+  // The link stands first, where the window shows it, on a line of its own.
+  std::vector<std::string> text = {"\\\\* nothing\\\\"};
+  for (int from : {0, 96, 192}) {
+    const std::vector<std::string> more = NoteLines("", from);
+    text.insert(text.end(), more.begin() + 1, more.end());
+  }
+  std::vector<std::string> steps = {"key:F10 type=Ge 1:1 keep"};
+  vrntest::TSweepRules rules;
+  rules.inPlace["key:Return"] = "a new line in the editor's box";
+  for (const std::string& line : text) {
+    if (&line != &text.front()) steps.push_back("key:Return keep");
+    steps.push_back("type:" + line + " keep");
+    rules.inPlace["type:" + line] = "the text goes into the editor's box";
+  }
+  steps.push_back("key:Alt+X keep");
+  const std::size_t compile = steps.size();
+  steps.push_back(Menu(miEditCompileModule, " do=click:SelectAll keep"));
+  const std::size_t first = steps.size();
+  for (const char* module : {"Notes", "Notes_"}) {
+    steps.push_back(Menu(miViewNote, std::string(" do=pick:ModuleList:") + module + "|type:DLText:Ge 1:1 keep"));
+    steps.push_back("state");
+    steps.push_back("dblclick:ctNTS:nothing");
+  }
+  rules.inPlace["dblclick:ctNTS:nothing"] = "a message box; the note window stays as it is";
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, rules);
+  ASSERT_EQ(done.size(), steps.size());
+  for (std::size_t i = 0; i < first; ++i) EXPECT_EQ(Boxes(done[i]), "") << steps[i];
+  EXPECT_EQ(done[compile].opened, "CompileModule SystemTools") << done[compile].err;
+  for (std::size_t i = first; i < steps.size(); i += 3) {
+    EXPECT_EQ(Boxes(done[i]), "") << steps[i];
+    // The one note window shows the module's note at the verse, the link first (the first
+    // 40 characters of its paragraph, the lines after the link joined to it).
+    const std::string module = i == first ? "Notes" : "Notes_";
+    EXPECT_EQ(NoteWindows(done[i + 1]), std::vector<std::string>{module + " | * nothing bababan debaban kibaban lobaba"})
+        << done[i + 1].err;
+    EXPECT_EQ(done[i + 2].note, "") << steps[i];
+    EXPECT_EQ(Boxes(done[i + 2]),
+              "Entry Not Available [ErrorUnableToAccessTopics] | This entry cannot be shown: the link \"* nothing\" is "
+              "marked as leading to no entry\n")
+        << module << "\n"
+        << done[i + 2].err;
   }
 }
 

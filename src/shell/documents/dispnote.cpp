@@ -1,10 +1,13 @@
 #include "shell/documents/dispnote.h"
 
+#include <algorithm>
+
 #include "engine/catalogue/biblectl.h"
 #include "engine/links/htcommon.h"
 #include "engine/links/modresources.h"
 #include "engine/text/callayer.h"
 #include "foundation/files/winsys_files.h"
+#include "foundation/text/vb.h"
 #include "shell/documents/htstrings.h"
 
 namespace {
@@ -93,11 +96,29 @@ TPersonalNotesFonts::~TPersonalNotesFonts() {
   gOpt.FixedFontCharSet = fixedFontCharSet_;
 }
 
+std::string UnresolvedLinkAt(const std::string& paragraph, TInt caret) {
+  // Back from the caret (the character under it counts) to the link's opening mark, as the
+  // link text under the caret is found; only a "*" standing as a word is the mark.
+  const TInt size = static_cast<TInt>(paragraph.size());
+  for (TInt i = std::clamp<TInt>(caret + 1, 0, size); i >= 1; --i) {
+    const std::size_t at = static_cast<std::size_t>(i - 1);
+    const char c = paragraph[at];
+    if (c == '#' || c == '(' || c == '\\' || c == '{') return {};
+    if (c != '*') continue;
+    const bool word = (at == 0 || paragraph[at - 1] == ' ') && (at + 1 == paragraph.size() || paragraph[at + 1] == ' ');
+    if (!word) return {};
+    const std::size_t end = paragraph.find_first_of("*\\", at + 1);
+    return TrimBlanks(paragraph.substr(at, end == std::string::npos ? std::string::npos : end - at));
+  }
+  return {};
+}
+
 TNoteLinkScan ScanNoteLinks(const TNoteParagraph& paragraph, TNoteType noteType, TNotePtr notePtr, TInt number,
                             bool crossReferenceModule, std::uint8_t translate) {
   TNoteLinkScan scan;
   gVerseList = {0};
   TInt context = number;
+  std::string unresolved;  // the caret's link when it is marked as leading nowhere
   for (TInt i = 0; i < kMaxCollectedParagraphs; ++i) {
     std::string shown;
     TInt position = 0;
@@ -116,7 +137,12 @@ TNoteLinkScan ScanNoteLinks(const TNoteParagraph& paragraph, TNoteType noteType,
     }
     std::string linkText;
     HTSTRIP(text, position, false, linkText);
-    if (i == 0) scan.Text = linkText;
+    if (i == 0) {
+      scan.Text = linkText;
+      // The link's opening mark is not part of the text found; the mark "*" says the link
+      // leads nowhere, which is told when what follows it is no link either.
+      unresolved = UnresolvedLinkAt(text, position);
+    }
     if (linkText.empty()) break;
     Tht link;
     if (!HTPARSE(linkText, link, noteType, context, notePtr)) break;
@@ -130,6 +156,10 @@ TNoteLinkScan ScanNoteLinks(const TNoteParagraph& paragraph, TNoteType noteType,
     }
     scan.Link = std::move(link);
     if (!(list && crossReferenceModule && text.find('#') != std::string::npos)) break;
+  }
+  if (scan.End == TNoteLinkScan::Nothing && !unresolved.empty()) {
+    scan.Text = unresolved;
+    scan.Unresolved = true;
   }
   if (scan.End == TNoteLinkScan::Nothing && !scan.Text.empty()) scan.End = TNoteLinkScan::NoLink;
   return scan;

@@ -73,10 +73,16 @@ struct TNoteLinkScan {
   std::string Marker;  // FootNote: the marker under the caret
   Tht Link;            // Parsed: the last link parsed; its verse list is in gVerseList
   std::string Text;    // the link text of the caret's paragraph
+  bool Unresolved = false;  // NoLink: Text is a link its author marked as leading nowhere
 };
+// The link under the caret (a 0-based offset into the paragraph) when its first word is the
+// command word "*", the mark of a link that leads nowhere: from the "*" to the next "*" or
+// backslash, trimmed. Empty when the caret's link has another opening or none.
+std::string UnresolvedLinkAt(const std::string& paragraph, TInt caret);
 // Steps a to c of the double click: the footnote marker under the caret, or the links of the
 // caret's paragraph and, for cross-reference modules, of the "#" paragraphs after it (their
 // verses appended to gVerseList, the last verse the context of the next). The paragraphs are
-// mapped back from the display by the translation mode before they are read.
+// mapped back from the display by the translation mode before they are read. When the caret's
+// paragraph yields no link and the caret stands in one marked "*", that one is the NoLink.
 TNoteLinkScan ScanNoteLinks(const TNoteParagraph& paragraph, TNoteType noteType, TNotePtr notePtr, TInt number,
                             bool crossReferenceModule, std::uint8_t translate);

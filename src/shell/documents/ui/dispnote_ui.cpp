@@ -449,7 +449,10 @@ bool DispNote_TxtBoxDblClick(TMdiChild& child) {
       FollowLink(window, scan.Link);
       break;
     case TNoteLinkScan::NoLink:
-      if (scan.Text.find('#') != std::string::npos) {
+      if (scan.Unresolved) {
+        std::string shown;
+        ErrMsgRtn(kMessageEntryNotShown, "the link \"" + scan.Text + "\" is marked as leading to no entry", shown);
+      } else if (scan.Text.find('#') != std::string::npos) {
         std::string error, shown;
         Parserr(error);
         ErrMsgRtn(kMessageInvalidVerseReference, error, shown);

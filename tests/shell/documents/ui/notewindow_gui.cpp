@@ -518,6 +518,43 @@ TEST_F(NoteWindows, LinksFromASecondNotesModuleGoWhereTheySay) {
   }
 }
 
+// A link whose first word is "*" is one its author marked as leading nowhere: following it
+// says so, wherever the caret stands in it, in the personal notes and in a notes module.
+// A "*" inside a word is no such mark, and the word goes on to the word look-up.
+TEST_F(NoteWindows, ALinkMarkedAsLeadingNowhereSaysSo) {
+  const TNotePtr second = AddTextModule({"MyNotes", 6, "My Notes", "Me", {100}, 0, 0, {}});
+  const std::string box = "This entry cannot be shown: the link \"* nothing\" is marked as leading to no entry";
+  const struct {
+    const char* line;  // as written in the note
+    const char* at;    // the caret at the first character of this text
+    const char* box;   // the message's text, empty for none
+  } cases[] = {
+      {"\\\\* nothing\\\\", "nothing", box.c_str()},
+      {"\\\\* nothing\\\\", "* nothing", box.c_str()},
+      {"Grace, \\\\* nothing\\\\", "nothing", box.c_str()},
+      {"a *starred* word", "word", ""},
+      {"\\\\* nothing\\\\ more words", "nothing", box.c_str()},
+  };
+  for (const TNotePtr module : {vnotes, second}) {
+    for (const auto& k : cases) {
+      WriteNote(module == vnotes ? "VNotes" : "MyNotes", 7, {k.line});
+      TMdiChild* c = Open(4, module, 7);
+      ASSERT_NE(c, nullptr);
+      CaretAt(*c, k.at, 0);
+      RecordingOpeners openers;
+      hooks.messages.shown.clear();
+      const bool handled = DispNote_TxtBoxDblClick(*c);
+      EXPECT_TRUE(openers.calls.empty()) << k.line;
+      std::string shown;
+      for (const auto& m : hooks.messages.shown) shown += m.text + "\n";
+      EXPECT_EQ(shown, *k.box ? std::string(k.box) + "\n" : "") << k.line << " at " << k.at;
+      EXPECT_EQ(handled, *k.box != 0) << k.line << " at " << k.at;
+      MdiCloseAll();
+      Pump();
+    }
+  }
+}
+
 TEST_F(NoteWindows, LinkIntoTheSameModuleLoadsHereAndPushes) {
   WriteNote("Topics", 3, {"On hope.", "", "see Topics 1"});
   TMdiChild* c = Open(2, topics, 3);
