@@ -213,7 +213,8 @@ bool ReadsAsLink(const std::string& run) {
   if (const std::size_t underscore = command.find('_'); underscore != std::string::npos) command.erase(underscore);
   const int code = NoteCmd(command);
   if (code == 0 || code == 1) return true;
-  if (code == 2 || text.find('#') != std::string::npos) return code != 2;
+  if (code == 2) return false;
+  if (text.find('#') != std::string::npos) return true;
   std::string last = words.back();
   if (words.size() > 2 && words[words.size() - 2] == "@@") last = words[words.size() - 3];
   if (const std::size_t mark = last.find_last_not_of("0123456789"); mark != std::string::npos) {

@@ -267,6 +267,11 @@ TEST_F(EditorSave, ABoldReferenceIsALinkInsideBoldTextInTheNoteWindow) {
 
   TMdiChild* note = OpenNote("VNotes", 1);
   ASSERT_NE(note, nullptr);
+  // The fixture loads no desktop, so the window comes without a size of its own: Window > Tile
+  // gives it the document area, as a user would.
+  form->WindowTileHorizontalClick(nullptr);
+  Pump(50);
+  ASSERT_GT(note->MWPBox->width(), 400);
   const std::string text = note->MWPBox->text();
   const std::string paragraph = "read #Isa 53:5 aloud and see #Joh 3:16, see definition 25 and only bold here. \r\n";
   ASSERT_EQ(text.substr(0, paragraph.size()), paragraph);
