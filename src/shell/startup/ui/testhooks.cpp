@@ -577,9 +577,18 @@ void CheckFormShown(QDialog& dialog, const std::string& name, const std::string&
     if (!alive || !alive->isVisible()) return;
     ReportUndrawn(dialog, name);
   }
-  if (const QWidget* focus = dialog.focusWidget(); focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
+  const QWidget* focus = dialog.focusWidget();
+  if (when.empty())
+    Say("VRN_TEST_FOCUS: " + name + " | " + (focus ? focus->objectName().toStdString() : std::string("none")));
+  if (focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
     Say("VRN_TEST_FORMFAULT: " + name + " | the focus on the " + (focus->isEnabled() ? "hidden" : "disabled") +
         " control " + focus->objectName().toStdString() + when);
+  // A form opens with the focus in a control a user types into or chooses in: on its tab row
+  // the first keys typed turn pages instead (a click on a tab later puts it there rightly).
+  if (const auto* tabs = qobject_cast<const QTabBar*>(focus); tabs && when.empty()) {
+    const QWidget* owner = qobject_cast<const QTabWidget*>(tabs->parentWidget()) ? tabs->parentWidget() : tabs;
+    Say("VRN_TEST_FORMFAULT: " + name + " | it opens with the focus on the tab row " + owner->objectName().toStdString());
+  }
 }
 
 // Each modal form runs its own modal loop, as it does for a user, and is answered from inside
