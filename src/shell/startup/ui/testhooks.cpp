@@ -1347,6 +1347,23 @@ class TStepRunner {
     if (kind == "state") {
       std::istringstream lines(StateReport(form_));
       for (std::string line; std::getline(lines, line);) Say("VRN_TEST_STATE: " + line);
+      // Each window's icon as its title bar and the window list draw it: the program's own (the
+      // picture of its icon file), none (the style draws its stand-in) or another.
+      const QImage own = QImage(QString::fromStdString(plat::ResolvePath(gProgramPath + "icons/vorlan-bible-48.png")))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const auto iconOf = [&own](const QIcon& icon) -> std::string {
+        if (icon.isNull()) return "none";
+        const QImage drawn =
+            icon.pixmap(own.isNull() ? QSize(48, 48) : own.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return !own.isNull() && drawn == own ? "program" : "other";
+      };
+      Say("VRN_TEST_ICON: MdiForm | " + iconOf(form_.windowIcon()));
+      if (form_.mdiArea())
+        for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+          auto* child = qobject_cast<TMdiChild*>(sub->widget());
+          const std::string kind = child ? FormIdToStr(ChildWindows().ChildKind(child)) : sub->objectName().toStdString();
+          Say("VRN_TEST_ICON: " + kind + " | " + iconOf(sub->windowIcon()));
+        }
       return "";
     }
     if (kind == "tiles") {
