@@ -27,6 +27,7 @@
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/fontdatabase_qt.h"
 #include "platform/qt/helpviewer_qt.h"
+#include "platform/inistore.h"
 #include "platform/qt/iconcachestyle.h"
 #include "platform/qt/media_gst.h"
 #include "platform/qt/paintlimits.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   plat::InstallIconCacheStyle(app);
   plat::InstallPaintLimits();
   SetCommandLine(argc, argv);
+  // The program's icon on every window; without it the title bars show the toolkit's own.
+  plat::InstallProgramIcon(app, plat::ProgramFolder());
   // Registering and removing the automation server's activation file needs no window.
   if (argc > 1) {
     if (const int rc = HandleCSrvCommandLine(argv[1], QCoreApplication::applicationFilePath().toStdString(),

@@ -19,6 +19,7 @@
 #include "foundation/files/winsys_files.h"
 #include "foundation/system/winsys_system.h"
 #include "platform/inistore.h"
+#include "platform/qt/iconcachestyle.h"
 #include "platform/qt/testmodal.h"
 #include "uninstall/vrndel.h"
 
@@ -40,6 +41,8 @@ class QtServices final : public vrndel::TVrnDelServices {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Its boxes show the program's icon, which lies beside it.
+  plat::InstallProgramIcon(app, plat::ProgramFolder());
   SetCommandLine(argc, argv);
   return RunGuarded([&] {
     InitialWinSys();

@@ -83,6 +83,32 @@ TEST_F(DialogsOnX, TabFromTheNameOfCreateUserMaterialReachesTheTitle) {
   EXPECT_EQ(read[2], "CreateNotes/NotePath | fits=1 | x");
 }
 
+// The forms with a tab row open with the focus in the first control of their page, as a
+// user starts typing or choosing there, never on the tab row (where the first keys turn
+// pages); Preferences on each page it is opened on.
+TEST_F(DialogsOnX, FormsWithATabRowOpenInTheirFirstControl) {
+  o.shots = vrntest::ScreenshotFolder("windows/dialogs");
+  const struct {
+    int command;
+    const char* form;
+    const char* focus;
+  } cases[] = {{miToolsCustomise, "Customise", "PreferencesMenuCaptions"},
+               {miPrintSetPrinterOptions, "Customise", "POLineSizeSpin"},
+               {miToolsModuleStatus, "ModuleStatus", "ModulesToUpdate"},
+               {miLibrarySelectionPreferences, "SelectNotes", "NtsList"},
+               {miToolsCreateUserMaterial, "CreateNotes", "NoteName"}};
+  std::vector<std::string> steps;
+  for (const auto& c : cases) steps.push_back("menu:" + std::to_string(c.command) + " escape");
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  for (std::size_t i = 0; i < done.size(); ++i) {
+    const std::vector<std::string> focus = LinesOf(done[i], "VRN_TEST_FOCUS: ");
+    ASSERT_FALSE(focus.empty()) << steps[i] << "\n" << done[i].err;
+    EXPECT_EQ(focus[0], std::string(cases[i].form) + " | " + cases[i].focus) << steps[i];
+    EXPECT_EQ(done[i].formFaults, std::vector<std::string>{}) << steps[i];
+  }
+}
+
 // Each item a document window's menu shows has an Alt letter of its own (with the
 // power-user level on, the most items a menu shows): none shared, as N, V, A, P, C, R and H
 // were, so that a letter chooses its item and does not only highlight; only where a menu has

@@ -1,10 +1,11 @@
 // labels: integration windows setup
 // The running program and its menu entry meet: the main window's class, as the window manager
 // reads it (WM_CLASS), is the one the menu entry names in StartupWMClass, so a panel shows the
-// running program under the entry's icon. Skipped when Xvfb, openbox, xprop or xwininfo is
-// missing.
+// running program under the entry's icon; and every window carries the program's own icon.
+// Skipped when Xvfb, openbox, xprop or xwininfo is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "foundation/system/shelllnk.h"
@@ -42,6 +43,19 @@ TEST_F(WindowsOnX, TheMainWindowsClassIsTheOneItsMenuEntryNames) {
   });
   EXPECT_EQ(code, 0) << err;
   EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"Vrn\", \"" + named + "\"\n") << tree;
+}
+
+// The main window and each document window's title bar show the program's icon (the toolkit's
+// own logo stood in the title bars), over a desktop of every window kind.
+TEST_F(WindowsOnX, EveryWindowCarriesTheProgramsIcon) {
+  run.PlaceDesktop("AllKinds.Usr");
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"desktop:AllKinds", "state"}, o, {});
+  ASSERT_EQ(done.size(), 2u);
+  std::vector<std::string> icons = vrntest::LinesOf(done[1], "VRN_TEST_ICON: ");
+  std::sort(icons.begin(), icons.end());
+  EXPECT_EQ(icons, (std::vector<std::string>{"MdiForm | program", "ctIMG | program", "ctNTS | program", "ctNTS | program",
+                                             "ctSCH | program", "ctVSN | program", "ctXRF | program"}))
+      << done[1].err;
 }
 
 }  // namespace

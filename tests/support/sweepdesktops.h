@@ -1,8 +1,9 @@
 // The desktop part of the command sweep: the desktop files of tests/data/desktops loaded one
 // after another by the real program and its own child-window manager, each window it makes
 // reported, and the shutdown's save of the last one read back. Every window kind comes back;
-// a window whose module is gone is left out and the rest load; a list that names a version
-// that is gone costs neither the window nor the desktop, and no file is put aside as damaged.
+// a window whose module is gone is left out, the rest load and one box names the modules it
+// lacked; a list that names a version that is gone costs neither the window nor the desktop,
+// and no file is put aside as damaged.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +32,13 @@ inline std::vector<std::string> ReportedWindows(const TSweepStep& s) {
   return out;
 }
 
+// The box a desktop load shows for the windows it left out, as a step reports it.
+inline std::string MissingModulesBox(const std::string& desktop, const std::string& modules) {
+  return "Windows Not Restored | The desktop " + desktop +
+         " has windows of modules that are not installed, so these were not opened: " + modules +
+         ". Its other windows are open; once those modules are installed, loading the desktop again opens them too.";
+}
+
 inline void RunDesktopLoads(const std::string& name, const TSweepOptions& options) {
   TSweepRun run(name);
   const std::string ready = run.Prepare();
@@ -44,7 +52,11 @@ inline void RunDesktopLoads(const std::string& name, const TSweepOptions& option
   }
   const std::vector<TSweepStep> done = RunSweep(run, steps, options);
   ASSERT_EQ(done.size(), steps.size());
-  for (const TSweepStep& s : done) EXPECT_TRUE(s.boxes.empty()) << s.text << ": " << s.boxes.front();
+  for (std::size_t i = 0; i < done.size(); ++i) {
+    const std::vector<std::string> boxes =
+        i == 2 ? std::vector<std::string>{MissingModulesBox("MissingModule", "BARNES, NIV")} : std::vector<std::string>{};
+    EXPECT_EQ(done[i].boxes, boxes) << done[i].text;
+  }
 
   const std::vector<std::vector<std::string>> wanted = {
       {"ctVSN KJV", "ctSCH KJV", "ctXRF KJV", "ctNTS MHC", "ctNTS Greek", "ctIMG Image"},

@@ -629,6 +629,18 @@ int FitTabRow(QWidget& form, QTabBar& tabs) {
   return FitRow(form, tabs, tabs);
 }
 
+bool FocusFirstControl(QWidget& within) {
+  QWidget* form = within.window();
+  for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+    if (!within.isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(form) ||
+        qobject_cast<QTabBar*>(w) || qobject_cast<QLabel*>(w))
+      continue;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
+}
+
 void MoveFrameTo(QWidget& window, int left, int top) {
   // A place given now holds over a centring still waiting for the window to be shown.
   if (window.property(kCentreWhenShown).isValid()) window.setProperty(kCentreWhenShown, false);

@@ -165,6 +165,11 @@ void CentreForm(QWidget& form);
 int FitTabRow(QWidget& form, QTabWidget& pages);
 // The same for a tab bar of its own, which also takes its tabs' height.
 int FitTabRow(QWidget& form, QTabBar& tabs);
+// Puts the focus on the first control inside `within`, in its form's Tab order, that a user
+// types into or chooses in: one taking Tab focus, enabled and shown, neither a tab row nor a
+// label. A form whose page control comes first in its order opens there, not on the tabs.
+// False when `within` holds none.
+bool FocusFirstControl(QWidget& within);
 // Puts a top-level window's frame (its title bar's corner) at the point. Before the window
 // manager has reported the frame Qt takes the point for the client's, and the window would
 // sit a title bar higher than asked.

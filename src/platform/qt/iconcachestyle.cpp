@@ -2,11 +2,14 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QWidget>
 
 #include <unordered_map>
+
+#include "platform/files.h"
 
 namespace plat {
 namespace {
@@ -37,5 +40,16 @@ class IconCacheStyle final : public QProxyStyle {
 }  // namespace
 
 void InstallIconCacheStyle(QApplication& app) { app.setStyle(new IconCacheStyle); }
+
+bool InstallProgramIcon(QApplication& app, const std::string& programFolder) {
+  QIcon icon;
+  for (const char* size : {"48", "256"}) {
+    const std::string path = ResolvePath(programFolder + "icons/vorlan-bible-" + size + ".png");
+    if (const QPixmap picture(QString::fromStdString(path)); !picture.isNull()) icon.addPixmap(picture);
+  }
+  if (icon.isNull()) return false;
+  app.setWindowIcon(icon);
+  return true;
+}
 
 }  // namespace plat

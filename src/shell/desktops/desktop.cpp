@@ -925,6 +925,8 @@ class Reader {
   bool topicDiscard_ = false;
   TInt noteStack_ = -1;
   TEnvLoadResult result_;
+  // The names the block's "NotePtr=" and "VersionId=" lines gave, for a window left out.
+  std::string notePtrName_, versionName_;
   // The modules whose window could not be made, each reported once per load.
   std::set<std::pair<int, TNotePtr>> refused_;
   // Read state.
@@ -1056,6 +1058,8 @@ void Reader::ResetBlockOnForm() {
 }
 
 void Reader::ResetBlockAfterEnd() {
+  notePtrName_.clear();
+  versionName_.clear();
   w_.ShowHint = true;
   w_.SyncScroll = true;
   w_.NoteType = w_.NoteTypeImage = ntUnassigned;
@@ -1104,6 +1108,13 @@ void Reader::MakeWindow() {
   if (w_.FormId != Tiling::ctIMG && (w_.NotePtr == -1 || w_.VersionId == -1)) {
     StartupLog("ENV: Window not restored (module not installed): " + FormIdToStr(w_.FormId));
     ++result_.WindowsSkipped;
+    // The user is told which modules the left-out windows show ("-1": a desktop saved after its
+    // module went names none).
+    std::vector<std::string>& missing = result_.ModulesMissing;
+    for (const auto& [ptr, name] : {std::pair{w_.NotePtr, notePtrName_}, std::pair{w_.VersionId, versionName_}})
+      if (ptr == -1 && !name.empty() && name != "-1" &&
+          std::none_of(missing.begin(), missing.end(), [&](const std::string& m) { return ModuleAbrUpper(m) == ModuleAbrUpper(name); }))
+        missing.push_back(name);
     ResetBlockAfterEnd();
     return;
   }
@@ -1612,12 +1623,18 @@ void Reader::BuildTables() {
   k["FormId="] = [this](std::string& l) { w_.FormId = StrToFormId(l); };
   strKey("NoteLang=", w_.NoteLang);
   k["NoteType="] = [this](std::string& l) { w_.NoteType = StrToNoteTypeInternal(l); };
-  k["NotePtr="] = [this](std::string& l) { w_.NotePtr = StrToNotePtr(w_.NoteType, l); };
+  k["NotePtr="] = [this](std::string& l) {
+    notePtrName_ = GetModifier(l);
+    w_.NotePtr = StrToNotePtr(w_.NoteType, l);
+  };
   intKey("NoteNmbr=", w_.NoteNmbr, -1, kMaxEntry);
   intKey("NoteLine=", w_.NoteLine, 0, kMaxEntry);
   intKey("NoteChar=", w_.NoteChar, 0, kMaxEntry);
   k["NoteStack="] = [this](std::string& l) { noteStack_ = Bounded(l, "NoteStack=", -1, kMaxTopicStack - 1); };
-  k["VersionId="] = [this](std::string& l) { w_.VersionId = StrToNotePtr(ntVSN, l); };
+  k["VersionId="] = [this](std::string& l) {
+    versionName_ = GetModifier(l);
+    w_.VersionId = StrToNotePtr(ntVSN, l);
+  };
   k["AltVersionId="] = [this](std::string& l) {
     const TNotePtr p = StrToNotePtr(ntVSN, l);
     if (p != -1 && !OverLimit("AltVersionId=", w_.AltVersions.size(), kMaxAltVersions)) w_.AltVersions.push_back(p);

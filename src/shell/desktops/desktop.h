@@ -135,6 +135,9 @@ TStringList EnvDeskTopText();
 struct TEnvLoadResult {
   bool Completed = false;  // every line read (false: the early pass stopped)
   int WindowsMade = 0, WindowsSkipped = 0;
+  // The modules named by windows left out because they are not installed, each once, in the
+  // file's order.
+  std::vector<std::string> ModulesMissing;
   std::vector<std::string> ObsoleteButtons;  // "FunctionKey=" lines naming no offered function
 };
 // Applies the lines of a desktop file. merge: keep the open windows, ignore "DeskTop=" and

@@ -91,8 +91,27 @@ std::string TodayDaily() {
   return t.substr(0, 4) + "/" + t.substr(4, 2) + "/" + t.substr(6, 2);
 }
 
-// Caption, what a shutdown kept, a desktop put in the trash, a desktop renamed ".bad".
+// Caption, what a shutdown kept, a desktop put in the trash, a desktop renamed ".bad"; from
+// line 11 the caption and text of the windows a desktop could not open.
 constexpr int kMsgKept = 258;
+constexpr std::size_t kMissingCaption = 11, kMissingText = 12;
+
+// The windows a desktop left out for modules not installed here: named to the user, with
+// the desktop (its title as the file holds it), so that a window gone from it is never a
+// silent loss.
+void SayModulesMissing(const std::string& title, const std::vector<std::string>& modules) {
+  if (modules.empty()) return;
+  std::string names;
+  for (const std::string& m : modules) names += (names.empty() ? "" : ", ") + m;
+  TStringList lines;
+  GetMessageList(kMsgKept, lines, "");
+  if (lines.size() <= kMissingText) return;
+  std::string text = lines[kMissingText];
+  for (const auto& [mark, insert] : {std::pair<std::string, std::string>{"%1", title}, {"%2", names}})
+    if (const std::size_t at = text.find(mark); at != std::string::npos)
+      text.replace(at, 2, insert);
+  MessageBox(text, kMsgWarning, kMsgStylePlain, lines[kMissingCaption]);
+}
 
 // Where a damaged desktop went, said to the user (line 2 or 3 of the kept texts).
 void SayPutAside(const std::string& path, std::size_t line) {
@@ -363,6 +382,8 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
     QuickStudyDesktopLoaded();
     StatusUpDt();
   }
+  if (result.Completed) SayModulesMissing(title.empty() ? plat::Utf8ToCodePageForDisplay(WithoutUsr(FileNameOf(path))) : title,
+                                           result.ModulesMissing);
   return true;
 }
 

@@ -120,6 +120,8 @@ void TModuleStatus::FormShow() {
   }
   LoadForm();
   PageControlChange();
+  // The form opens in its page's list, not on the tab row before it.
+  if (!FocusFirstControl(*PageControl->currentWidget())) CmdExit->setFocus(Qt::OtherFocusReason);
 }
 
 void TModuleStatus::LoadForm() {

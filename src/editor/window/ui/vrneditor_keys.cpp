@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -391,16 +393,24 @@ bool TVrnEditor::FormKeyDownProcess(int key, Qt::KeyboardModifiers shift) {
 void TVrnEditor::ApplyBoxLines(int row, const TStringList& before, const TStringList& after, int caretRow,
                                int caretColumn) {
   // Only the rows the rule touched are written: the row and the one after it, or a new row.
+  // One edit for the box's document: the box's care for its final line end looks at the rows
+  // once they are all in place, not at a row caught half inserted.
+  QTextCursor edit(MwpBox->document());
+  edit.beginEditBlock();
   MwpBox->setLine(row, after[static_cast<std::size_t>(row)]);
   const std::size_t next = static_cast<std::size_t>(row) + 1;
   if (after.size() > before.size()) {
-    if (next >= before.size())
-      MwpBox->addLine(after[next]);
-    else
+    // The new row goes before the box's final line end (its empty last paragraph), which
+    // stays last: put after it, the row would follow an empty line and the caret, kept out
+    // of that paragraph, would land one row short of it.
+    if (static_cast<int>(next) < MwpBox->lineCount())
       MwpBox->insertLine(static_cast<int>(next), after[next]);
+    else
+      MwpBox->addLine(after[next]);
   } else if (next < after.size() && after[next] != before[next]) {
     MwpBox->setLine(static_cast<int>(next), after[next]);
   }
+  edit.endEditBlock();
   const std::string& line = after[static_cast<std::size_t>(caretRow)];
   MwpBox->setSelStart(MwpBox->lineIndex(caretRow) + std::clamp(caretColumn - 1, 0, static_cast<int>(line.size())));
   MwpBox->ScrollCaret();

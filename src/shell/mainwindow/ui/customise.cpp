@@ -394,6 +394,8 @@ void TCustomise::FormShow() {
     ColourSample->setGeometry(left, ColourSample->y(), right - left + 1, ColourSample->height());
   }
   PaintSample();
+  // The form opens in the first control of its page, not on the tab row before it.
+  if (!FocusFirstControl(*PageControl->currentWidget())) CmdOK->setFocus(Qt::OtherFocusReason);
   // A dictionary the editor page shows chosen for a user who never chose one is the choice
   // OK stores.
   pending_ = page_ == 6 && editorShownChoice_;

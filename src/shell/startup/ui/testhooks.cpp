@@ -582,9 +582,18 @@ void CheckFormShown(QDialog& dialog, const std::string& name, const std::string&
     if (!alive || !alive->isVisible()) return;
     ReportUndrawn(dialog, name);
   }
-  if (const QWidget* focus = dialog.focusWidget(); focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
+  const QWidget* focus = dialog.focusWidget();
+  if (when.empty())
+    Say("VRN_TEST_FOCUS: " + name + " | " + (focus ? focus->objectName().toStdString() : std::string("none")));
+  if (focus && (!focus->isEnabled() || !focus->isVisibleTo(&dialog)))
     Say("VRN_TEST_FORMFAULT: " + name + " | the focus on the " + (focus->isEnabled() ? "hidden" : "disabled") +
         " control " + focus->objectName().toStdString() + when);
+  // A form opens with the focus in a control a user types into or chooses in: on its tab row
+  // the first keys typed turn pages instead (a click on a tab later puts it there rightly).
+  if (const auto* tabs = qobject_cast<const QTabBar*>(focus); tabs && when.empty()) {
+    const QWidget* owner = qobject_cast<const QTabWidget*>(tabs->parentWidget()) ? tabs->parentWidget() : tabs;
+    Say("VRN_TEST_FORMFAULT: " + name + " | it opens with the focus on the tab row " + owner->objectName().toStdString());
+  }
 }
 
 // Each modal form runs its own modal loop, as it does for a user, and is answered from inside
@@ -1343,6 +1352,23 @@ class TStepRunner {
     if (kind == "state") {
       std::istringstream lines(StateReport(form_));
       for (std::string line; std::getline(lines, line);) Say("VRN_TEST_STATE: " + line);
+      // Each window's icon as its title bar and the window list draw it: the program's own (the
+      // picture of its icon file), none (the style draws its stand-in) or another.
+      const QImage own = QImage(QString::fromStdString(plat::ResolvePath(gProgramPath + "icons/vorlan-bible-48.png")))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const auto iconOf = [&own](const QIcon& icon) -> std::string {
+        if (icon.isNull()) return "none";
+        const QImage drawn =
+            icon.pixmap(own.isNull() ? QSize(48, 48) : own.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return !own.isNull() && drawn == own ? "program" : "other";
+      };
+      Say("VRN_TEST_ICON: MdiForm | " + iconOf(form_.windowIcon()));
+      if (form_.mdiArea())
+        for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+          auto* child = qobject_cast<TMdiChild*>(sub->widget());
+          const std::string kind = child ? FormIdToStr(ChildWindows().ChildKind(child)) : sub->objectName().toStdString();
+          Say("VRN_TEST_ICON: " + kind + " | " + iconOf(sub->windowIcon()));
+        }
       return "";
     }
     if (kind == "tiles") {

@@ -108,6 +108,9 @@ void TSelectNotes::FormShow() {
     CmdClearAll->move(CmdClearAll->x() + grow, CmdClearAll->y());
     for (QPushButton* b : {CmdOK, CmdExit, CmdHelp}) b->move(b->x() + grow / 2, b->y());
   }
+  // The form opens in the list of modules to tick (or, where a screen reader passes over it,
+  // the next control), not on the tab row of the kinds before it.
+  FocusFirstControl(*this);
 }
 
 void TSelectNotes::SelectItemChange(int tab) {

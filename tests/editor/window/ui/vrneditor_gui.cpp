@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -372,6 +374,47 @@ TEST_F(EditorWindow, TypingAfterACheckTrimmedLinesAboveTheWindowLandsOnTheShownL
   TStringList want;
   for (int i = 0; i < 1000; ++i) want.push_back((i == first + 10 ? "X" : "") + ("line " + std::to_string(i)));
   EXPECT_EQ(editor->Lines(), want);
+}
+
+// Text typed with real keys, as the window system sends them to the editor's window, from the
+// start of a document: a long line runs past the right margin, where each blank typed past it
+// takes the word before it to a new row; Enter starts a row. The document reads as typed, every
+// character in its place at the breaks, whether the rows are its last or lines follow them.
+TEST_F(EditorWindow, TypedRowsPastTheMarginOrAfterEnterKeepTheTextInOrder) {
+  const std::string verse =
+      "In the beginning was the Word, and the Word was with God, and the Word was God. The same was in the "
+      "beginning with God.";
+  const TStringList wrapped = {"In the beginning was the", "Word, and the Word was with", "God, and the Word was God.",
+                               "The same was in the", "beginning with God."};
+  const struct {
+    const char* name;
+    std::string file, typed;
+    TStringList want;
+  } cases[] = {
+      {"the document's last rows", "", verse, wrapped},
+      {"rows with a line after them", "\r\nLast line\r\n", verse, [&] {
+         TStringList w = wrapped;
+         w.push_back("Last line");
+         return w;
+       }()},
+      {"Enter at the end", "", "First line\rSecond line\rThird", {"First line", "Second line", "Third"}},
+  };
+  shell.SetWrapEditorText(true);
+  shell.SetRightMargin(30);
+  for (const auto& c : cases) {
+    Remake();
+    Open({Write("typed.txt", c.file)});
+    editor->activateWindow();
+    editor->MwpBox->setFocus();
+    editor->MwpBox->setSelStart(0);
+    vrntest::Pump(20);
+    QWindow* window = editor->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const char k : c.typed) QTest::keyClick(window, k);
+    vrntest::Pump(20);
+    editor->WorkSpaceSave();
+    EXPECT_EQ(editor->Lines(), c.want) << c.name;
+  }
 }
 
 TEST_F(EditorWindow, AWindowOverTheBoxLimitIsNotLoadedAndNothingIsMergedBack) {
