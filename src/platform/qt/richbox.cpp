@@ -112,6 +112,16 @@ void RichBox::build(const rtf::Document& doc) {
   d->rootFrame()->setFrameFormat(ff);
   QTextCursor cursor(d);
   cursor.beginEditBlock();
+  // The runs of one format share its character format (a font set on a format is a dozen
+  // properties, and a verse list repeats a handful of formats thousands of times).
+  struct TMadeFormat {
+    rtf::CharFormat format;
+    bool noShaping;
+    QFont font;
+    QTextCharFormat chars;
+  };
+  constexpr std::size_t kFormatsKept = 32;
+  std::vector<TMadeFormat> made;
   for (std::size_t pi = 0; pi < doc.paragraphs.size(); ++pi) {
     const rtf::Paragraph& p = doc.paragraphs[pi];
     QTextBlockFormat bf;
@@ -141,43 +151,50 @@ void RichBox::build(const rtf::Document& doc) {
     else
       cursor.insertBlock(bf);
     for (const rtf::Run& r : p.runs) {
-      QTextCharFormat cf;
       const rtf::Font* f = doc.findFont(r.format.font);
-      QFont qf = font();
-      if (f && !f->name.empty()) {
-        const auto name = CodePageToUtf8(f->name, 1252);
-        qf.setFamilies({QString::fromStdString(name.value_or(f->name))});
-      }
-      cf.setProperty(kCharset, f ? f->charset : boxCharset_);
-      cf.setProperty(kHalfPoints, r.format.size);
-      if (r.format.size == 0) {
-        // Hidden: the characters stay (and keep their offsets) but draw nothing, one pixel high.
-        qf.setPixelSize(1);
-        cf.setForeground(Qt::transparent);
-      } else {
-        qf.setPointSizeF(r.format.size / 2.0);
-      }
-      qf.setBold(r.format.bold);
-      qf.setItalic(r.format.italic);
-      qf.setUnderline(r.format.underline);
       QString text = FromU16(r.text);
-      if (!f || f->charset != 2) {
-        if (PlainLatin(text)) qf.setStyleStrategy(QFont::PreferNoShaping);
+      const bool noShaping = (!f || f->charset != 2) && PlainLatin(text);
+      std::size_t at = 0;
+      while (at < made.size() && !(made[at].format == r.format && made[at].noShaping == noShaping)) ++at;
+      if (at == made.size()) {
+        QTextCharFormat cf;
+        QFont qf = font();
+        if (f && !f->name.empty()) {
+          const auto name = CodePageToUtf8(f->name, 1252);
+          qf.setFamilies({QString::fromStdString(name.value_or(f->name))});
+        }
+        cf.setProperty(kCharset, f ? f->charset : boxCharset_);
+        cf.setProperty(kHalfPoints, r.format.size);
+        if (r.format.size == 0) {
+          // Hidden: the characters stay (and keep their offsets) but draw nothing, one pixel high.
+          qf.setPixelSize(1);
+          cf.setForeground(Qt::transparent);
+        } else {
+          qf.setPointSizeF(r.format.size / 2.0);
+        }
+        qf.setBold(r.format.bold);
+        qf.setItalic(r.format.italic);
+        qf.setUnderline(r.format.underline);
+        if (noShaping) qf.setStyleStrategy(QFont::PreferNoShaping);
+        cf.setFont(qf, QTextCharFormat::FontPropertiesAll);
+        if (r.format.size != 0 && r.format.colour > 0 && r.format.colour < static_cast<int>(doc.colours.size()) &&
+            !doc.colours[r.format.colour].automatic) {
+          const rtf::Colour& c = doc.colours[r.format.colour];
+          cf.setForeground(QColor(c.red, c.green, c.blue));
+        }
+        if (made.size() == kFormatsKept) made.pop_back();
+        at = made.size();
+        made.push_back({r.format, noShaping, qf, cf});
       }
-      cf.setFont(qf, QTextCharFormat::FontPropertiesAll);
-      if (r.format.size != 0 && r.format.colour > 0 && r.format.colour < static_cast<int>(doc.colours.size()) &&
-          !doc.colours[r.format.colour].automatic) {
-        const rtf::Colour& c = doc.colours[r.format.colour];
-        cf.setForeground(QColor(c.red, c.green, c.blue));
-      }
+      const TMadeFormat& m = made[at];
       if (f && f->charset == 2) {
         // Symbol bytes: the private-use glyph when the font has it, else the byte's own character.
-        const QFontMetricsF metrics(qf);
+        const QFontMetricsF metrics(m.font);
         for (QChar& ch : text)
           if (ch.unicode() >= 0xF000 && ch.unicode() <= 0xF0FF && !metrics.inFontUcs4(ch.unicode()))
             ch = QChar(ch.unicode() - 0xF000);
       }
-      cursor.insertText(text, cf);
+      cursor.insertText(text, m.chars);
     }
   }
   cursor.endEditBlock();

@@ -74,7 +74,8 @@ void MWPBox_FormUpdtEnd(plat::RichBox& box, TMwpCntrl& cntrl, int colourSlot) {
   QPalette palette = box.palette();
   palette.setColor(QPalette::Base, ColourOf(gOpt.BackgroundColour[Slot(colourSlot)]));
   box.setPalette(palette);
-  box.clear();
+  // No clear first: the text set or read below replaces the whole document, and a stream that
+  // cannot be read clears the box below.
   std::string whole;
   for (const TMwpParagraph& p : cntrl.Paragraphs) whole += p.Text;
   bool loaded = true;
