@@ -36,7 +36,7 @@ inline std::vector<std::string> ReportedWindows(const TSweepStep& s) {
 inline std::string MissingModulesBox(const std::string& desktop, const std::string& modules) {
   return "Windows Not Restored | The desktop " + desktop +
          " has windows of modules that are not installed, so these were not opened: " + modules +
-         ". Its other windows are open; once those modules are installed, loading the desktop again opens them too.";
+         ". Its other windows are open.";
 }
 
 inline void RunDesktopLoads(const std::string& name, const TSweepOptions& options) {

@@ -170,9 +170,13 @@ TEST(DamagedVersionRun, TheProgramGoesOnAndSaysItOnce) {
     ASSERT_NE(step, std::string::npos) << err;
     if (!c.offered) {
       // The start's upkeep dropped the version: Show Passage does not offer it, and the
-      // desktop's window of it is left out.
+      // desktop's window of it is left out, once said.
       EXPECT_EQ(err.find("VRN_TEST_LIST: ShowPass/ModuleList | DMG"), std::string::npos) << err;
-      EXPECT_EQ(Boxes(err), std::vector<std::string>{}) << err;
+      EXPECT_EQ(Boxes(err),
+                std::vector<std::string>{
+                    "Windows Not Restored | The desktop Vorlan Bible DeskTop has windows of modules that are not "
+                    "installed, so these were not opened: DMG. Its other windows are open."})
+          << err;
     }
     for (const std::string& part : {err.substr(0, step), err.substr(step)}) {
       if (!c.offered) break;
