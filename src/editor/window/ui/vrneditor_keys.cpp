@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -394,10 +395,10 @@ void TVrnEditor::ApplyBoxLines(int row, const TStringList& before, const TString
   MwpBox->setLine(row, after[static_cast<std::size_t>(row)]);
   const std::size_t next = static_cast<std::size_t>(row) + 1;
   if (after.size() > before.size()) {
-    if (next >= before.size())
-      MwpBox->addLine(after[next]);
-    else
-      MwpBox->insertLine(static_cast<int>(next), after[next]);
+    // An empty row first, then its text: the box's empty paragraph after the final line end
+    // stays the last one, also when the row is added at the end.
+    MwpBox->insertLine(static_cast<int>(next), "");
+    MwpBox->setLine(static_cast<int>(next), after[next]);
   } else if (next < after.size() && after[next] != before[next]) {
     MwpBox->setLine(static_cast<int>(next), after[next]);
   }
@@ -420,7 +421,16 @@ bool TVrnEditor::FormKeyPress(QChar c) {
     const int row0 = BoxRow();
     int row = row0, column = BoxColumn();
     if (after.empty()) after.emplace_back();
-    if (!EnterKey(after, row, column, InsertMode == 1)) return false;
+    if (!EnterKey(after, row, column, InsertMode == 1)) {
+      // The box's own Return only resets the paragraph format on an empty line whose format
+      // is not the default one, and the break is lost; the editor makes the break itself.
+      if (!MwpBox->Accepts(QStringLiteral("\r"))) return true;
+      QTextCursor cursor = MwpBox->textCursor();
+      cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+      MwpBox->setTextCursor(cursor);
+      MwpBox->ScrollCaret();
+      return true;
+    }
     TStringList padded = before;
     if (padded.empty()) padded.emplace_back();
     ApplyBoxLines(row0, padded, after, row, column);
