@@ -252,6 +252,51 @@ TEST_F(TWindowsOnX, ANewWindowGoesWhereTheModePutsIt) {
     }
 }
 
+// In the VRN style a new window opens in its pane with a width a user can take hold of, inside
+// the document area, also where the desktop's pane widths are 0 or the whole area (as a window
+// dragged across its pane and a real exit leave them): a notes window, then a search result
+// beside the passage (before, a window whose pane was 0 wide stood at the area's edge 0 wide,
+// or the passage beside a pane the whole area wide was squeezed to 0).
+TEST_F(TWindowsOnX, ANewWindowInTheVrnStyleGetsAUsablePane) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+  } desktops[] = {{"NoPanes", {"VrnStyleWidth=0"}}, {"WholePanes", {"VrnStyleWidth=5000", "VrnStyleNoteWidth=5000"}}};
+  o.shots = vrntest::ScreenshotFolder("windows/vrnpanes");
+  const std::string note = "menu:" + std::to_string(miViewNote) + " type=Joh 3:16 keep";
+  const std::string search = "menu:" + std::to_string(miSearchForPhrase) + " type=loved keep";
+  std::vector<std::string> steps;
+  for (const auto& d : desktops) {
+    PlaceCopies(run, d.name, 1, 0, "VRNStyle", {"ctVSN"}, d.keys);
+    for (const std::string& s : {"desktop:" + std::string(d.name), note, std::string("tiles"), search, std::string("tiles")})
+      steps.push_back(s);
+  }
+  const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, steps, o, {});
+  ASSERT_EQ(done.size(), steps.size());
+  // Five steps a desktop: its load, the note, tiles, the search, tiles.
+  const struct {
+    std::size_t step;
+    const char* when;
+    std::size_t windows;
+  } reports[] = {{2, "NoPanes, the note", 2},
+                 {4, "NoPanes, the search", 3},
+                 {7, "WholePanes, the note", 2},
+                 {9, "WholePanes, the search", 3}};
+  for (const auto& c : reports) {
+    const vrntest::TTilesReport r = vrntest::ParseTiles(done[c.step]);
+    const Tiling::TRect area = Tiling::GetWindowChildSize(r.main);
+    EXPECT_EQ(r.mode, 5) << c.when;
+    ASSERT_EQ(r.windows.size(), c.windows) << c.when << "\n" << done[c.step - 1].err;
+    for (const Tiling::TTileWindow& w : r.windows) {
+      const std::string where = std::string(c.when) + ": window of kind " + std::to_string(w.kind) + " at " +
+                                vrntest::RectText(w.rect) + " in " + vrntest::RectText(area);
+      EXPECT_TRUE(Inside(w.rect, area)) << where;
+      EXPECT_GE(w.rect.width, Tiling::kMinShownWidth) << where;
+      EXPECT_GE(w.rect.height, Tiling::kMinShownHeight) << where;
+    }
+  }
+}
+
 // A new user's desktop (the default one, Horizontal, the KJV alone as the README's route
 // leaves it) is laid out by its mode at the first start and at the start after it; the first
 // search's result window then takes the second slot and the passage window keeps its left, its
@@ -615,3 +660,4 @@ TEST_F(TWindowsOnX, ExportNotesNeverMovesForSetRange) {
 }
 
 }  // namespace
+

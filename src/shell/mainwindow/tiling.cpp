@@ -312,7 +312,18 @@ TTileOrder TileVRNStyle(TTileMain& m, TTileWindows& windows, int child) {
   }
   TileCheckVrnStyleParms(m);
   const TRect area = GetWindowChildSize(m);
-  const std::int32_t W = ScaleFormWidth(m, m.vrnStyleWidth), N = ScaleFormWidth(m, m.vrnStyleNoteWidth);
+  // A pane holding a window keeps a width a user can take hold of: a pane width of 0 or the
+  // whole area (a window dragged across it, a desktop saved so) left a new window 0 wide.
+  bool held[4] = {false, false, false, false};
+  for (const TTileWindow& w : windows)
+    if (IsCounted(w) && !w.closedByTiling && VrnGroup(w) >= 0) held[VrnGroup(w)] = true;
+  const auto usable = [&](std::int32_t v, bool left, bool right) {
+    if (area.width <= 0) return v;
+    const std::int32_t least = std::min(kMinShownWidth, area.width / 2);
+    return std::clamp(v, left ? least : 0, right ? area.width - least : area.width);
+  };
+  const std::int32_t W = usable(ScaleFormWidth(m, m.vrnStyleWidth), held[0], held[1]);
+  const std::int32_t N = usable(ScaleFormWidth(m, m.vrnStyleNoteWidth), held[2], held[3]);
   const std::int32_t upper = notes == 0 ? area.height : m.vrnStyleHeight;
   const std::int32_t lower = notes == 0 ? 0 : area.height - m.vrnStyleHeight;
   const auto place = [&](TTileWindow& w) {

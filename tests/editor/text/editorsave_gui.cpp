@@ -35,6 +35,7 @@
 #include "shell/documents/ui/mdichild.h"
 #include "shell/documents/ui/popmenus.h"
 #include "shell/links/ui/editorhooks_ui.h"
+#include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/mainwindow/ui/mdiform.h"
 #include "support/editorwindow.h"
@@ -87,6 +88,9 @@ class EditorSave : public vrntest::LibrarySandbox {
     form->resize(1100, 760);
     form->show();
     Pump(100);
+    // The start-up sizes the VRN-style panes from the shown main window before any window
+    // opens; without it the note pane is 0 wide and a note window has no width.
+    TileVrnStyleInitial();
     hooks.messages.shown.clear();
   }
   void TearDown() override {

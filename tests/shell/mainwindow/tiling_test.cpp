@@ -211,6 +211,39 @@ TEST(TilingVrnStyle, FourPanesAndTheClosedWindows) {
   EXPECT_EQ(lone[0].rect, (TRect{300, 0, 700, 600}));
 }
 
+// A pane width of 0 or the whole area (a window dragged across its pane, a desktop saved so)
+// leaves every pane holding a window at least the width a user takes hold of, half the area
+// where it is narrower; a pane holding none takes nothing, and the stored sizes stay as they
+// were, so a desktop saved again keeps them.
+TEST(TilingVrnStyle, APaneHoldingAWindowKeepsAUsableWidth) {
+  const struct {
+    const char* what;
+    int areaWidth, width, noteWidth;
+    TTileWindows windows;
+    std::vector<TRect> want;
+  } cases[] = {
+      {"both widths 0", 1000, 0, 0, {Win(ctSCH), Win(ctVSN), Win(ctNTS, 4)},
+       {{0, 0, 100, 400}, {100, 0, 900, 400}, {900, 400, 100, 200}}},
+      {"both widths the whole area", 1000, 1000, 1000, {Win(ctSCH), Win(ctVSN), Win(ctNTS, 0)},
+       {{0, 0, 900, 400}, {900, 0, 100, 400}, {0, 400, 100, 200}}},
+      {"an empty pane takes nothing", 1000, 0, 1000, {Win(ctVSN), Win(ctNTS, 4)},
+       {{0, 0, 1000, 400}, {0, 400, 1000, 200}}},
+      {"a narrow area is shared", 150, 0, 0, {Win(ctSCH), Win(ctVSN)}, {{0, 0, 75, 600}, {75, 0, 75, 600}}},
+  };
+  for (const auto& c : cases) {
+    TTileMain m = Client(c.areaWidth, 600);
+    m.vrnStyleWidth = c.width;
+    m.vrnStyleNoteWidth = c.noteWidth;
+    m.vrnStyleHeight = 400;
+    TTileWindows w = c.windows;
+    TileVRNStyle(m, w);
+    ASSERT_EQ(w.size(), c.want.size()) << c.what;
+    for (std::size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i].rect, c.want[i]) << c.what << ", window " << i;
+    EXPECT_EQ(m.vrnStyleWidth, c.width) << c.what;
+    EXPECT_EQ(m.vrnStyleNoteWidth, c.noteWidth) << c.what;
+  }
+}
+
 TEST(TilingVrnStyle, SizeLimitsAndInitialSizes) {
   const struct {
     int height, width, noteWidth;

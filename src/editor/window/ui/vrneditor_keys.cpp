@@ -430,7 +430,16 @@ bool TVrnEditor::FormKeyPress(QChar c) {
     const int row0 = BoxRow();
     int row = row0, column = BoxColumn();
     if (after.empty()) after.emplace_back();
-    if (!EnterKey(after, row, column, InsertMode == 1)) return false;
+    if (!EnterKey(after, row, column, InsertMode == 1)) {
+      // The box's own Return only resets the paragraph format on an empty line whose format
+      // is not the default one, and the break is lost; the editor makes the break itself.
+      if (!MwpBox->Accepts(QStringLiteral("\r"))) return true;
+      QTextCursor cursor = MwpBox->textCursor();
+      cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+      MwpBox->setTextCursor(cursor);
+      MwpBox->ScrollCaret();
+      return true;
+    }
     TStringList padded = before;
     if (padded.empty()) padded.emplace_back();
     ApplyBoxLines(row0, padded, after, row, column);

@@ -780,3 +780,59 @@ TEST_F(EditorInUse, TheCaretStaysWithinTheLastLine) {
     Pump(20);
   }
 }
+
+// Every Return typed is a line break: at the end of the text (a blank line between two
+// paragraphs), at its start and twice in a line. In overwrite mode a line is never split: Return
+// goes on to the next line, adding one made of a blank at the end, where the next letter
+// overwrites the blank. The box shows each line once; the file holds the tidied lines.
+TEST_F(EditorInUse, EveryReturnTypedIsALineBreak) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool overwrite;
+    int right;         // Right presses after Ctrl+Home before the keys, -1 none
+    std::string keys;  // '\r' is Return, '^' Up
+    std::string shown, saved;
+  };
+  const Case cases[] = {
+      {"insert, at the end", "", false, -1, "a\r\rb", "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+      {"insert, three at the end", "", false, -1, "a\r\r\rb", "a\r\n\r\n\r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
+      {"insert, at the start", "text\r\n", false, 0, "\r^head", "head\r\ntext\r\n", "head\r\ntext\r\n"},
+      {"insert, twice in a line", "onetwo\r\n", false, 3, "\r\rx", "one\r\n\r\nxtwo\r\n", "one\r\n\r\nxtwo\r\n"},
+      {"insert, indented at the end", "  a\r\n", false, 3, "\rb", "  a\r\n  b \r\n", "  a\r\n  b\r\n"},
+      {"overwrite, once at the end", "", true, -1, "a\rb", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"overwrite, at the end", "", true, -1, "a\r\rb", "a\r\n \r\nb\r\n", "a\r\n\r\nb\r\n"},
+      {"overwrite, three at the end", "", true, -1, "a\r\r\rb", "a\r\n \r\n \r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
+      {"overwrite, at the start", "text\r\n", true, 0, "\rx", "text\r\nx\r\n", "text\r\nx\r\n"},
+      {"overwrite, twice in a line", "one two\r\nthree\r\n", true, 3, "\r\rx", "one two\r\nthree\r\nx\r\n",
+       "one two\r\nthree\r\nx\r\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("Return" + std::to_string(n++) + ".Txt", c.bytes);
+    TVrnEditor* editor = Open(path);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->InsertMode, 1);
+    if (c.overwrite) Key(Qt::Key_Insert);
+    ASSERT_EQ(editor->InsertMode, c.overwrite ? 0 : 1);
+    if (c.right >= 0) {
+      Key(Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < c.right; ++i) Key(Qt::Key_Right);
+    }
+    for (char k : c.keys) {
+      if (k == '\r')
+        Key(Qt::Key_Return);
+      else if (k == '^')
+        Key(Qt::Key_Up);
+      else
+        Type(std::string(1, k));
+    }
+    EXPECT_EQ(BoxText(*editor), c.shown);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), c.saved);
+    editor->CloseQuietly = true;
+    delete editor->parentWidget();
+    Pump(20);
+  }
+}

@@ -35,6 +35,7 @@
 #include "shell/documents/childwin.h"
 #include "shell/documents/htstrings.h"
 #include "shell/documents/mdictl.h"
+#include "shell/mainwindow/arrange.h"
 #include "shell/mainwindow/menus.h"
 #include "shell/documents/ui/mdichild.h"
 #include "shell/mainwindow/ui/mdiform.h"
@@ -145,6 +146,9 @@ class NoteWindows : public vrntest::LibrarySandbox {
     form->resize(1000, 700);
     form->show();
     Pump(100);
+    // The start-up sizes the VRN-style panes from the shown main window before any window
+    // opens; without it the note pane is 0 wide and a note window has no width.
+    TileVrnStyleInitial();
     hooks.messages.shown.clear();
   }
   void TearDown() override {
@@ -383,6 +387,14 @@ TEST_F(NoteWindows, LinksReachTheirOpeners) {
   WriteNote("VNotes", 7, lines);
   TMdiChild* c = Open(4, vnotes, 7);
   ASSERT_NE(c, nullptr);
+  // The picture shows the window: placed by the window mode inside the document area, in a
+  // size its text can be read at (before, it stood at the area's right edge 0 wide).
+  ASSERT_NE(c->SubWindow(), nullptr);
+  const QRect frame = c->SubWindow()->geometry();
+  const QRect area = form->mdiArea()->viewport()->rect();
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GE(frame.width(), area.width() / 3);
+  EXPECT_GE(frame.height(), area.height() / 3);
   SaveFormPicture(*form, ShotFolder(), "note-window");
   for (const auto& k : cases) {
     CaretAt(*c, k.line, static_cast<int>(std::string(k.line).size()) - 1);
