@@ -19,6 +19,19 @@ TEST(SweepDesktops, ADesktopNamingModulesTheUserLacksOpensTheRestAndSaysWhich) {
   run.RemoveModule("Greek");
   const std::vector<vrntest::TSweepStep> first = vrntest::RunSweep(run, {"state"}, {});
   ASSERT_EQ(first.size(), 1u);
+  // The boxes a start shows before the steps, from the log it kept.
+  const auto boxesAtStart = [](const std::string& start) {
+    const std::string err = vrntest::Sandbox::Read(vrntest::SweepModules::Root() + "desktops-lacking/" + start);
+    std::vector<std::string> boxes;
+    std::istringstream lines(err.substr(0, err.find("VRN_TEST_STEP: begin ")));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("VRN_TEST_BOX: ", 0) == 0) boxes.push_back(line.substr(14));
+    return boxes;
+  };
+  // The first start restores the program's own desktop: its commentary window, of a module
+  // the program does not ship, is left out without a word.
+  EXPECT_EQ(boxesAtStart("start1-stderr.txt"), std::vector<std::string>{});
+  EXPECT_EQ(first[0].boxes, std::vector<std::string>{});
   run.PlaceDesktop("AllKinds.Usr");
   const std::vector<vrntest::TSweepStep> done = vrntest::RunSweep(run, {"desktop:AllKinds", "state"}, {});
   ASSERT_EQ(done.size(), 2u);
@@ -27,11 +40,5 @@ TEST(SweepDesktops, ADesktopNamingModulesTheUserLacksOpensTheRestAndSaysWhich) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::string>{"ctIMG Image", "ctSCH KJV", "ctVSN KJV", "ctXRF KJV"})) << done[1].err;
   // The start before the steps loaded it as the last desktop used (its run number the highest).
-  const std::string err =
-      vrntest::Sandbox::Read(vrntest::SweepModules::Root() + "desktops-lacking/start1-stderr.txt");
-  std::vector<std::string> atStart;
-  std::istringstream lines(err.substr(0, err.find("VRN_TEST_STEP: begin ")));
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("VRN_TEST_BOX: ", 0) == 0) atStart.push_back(line.substr(14));
-  EXPECT_EQ(atStart, std::vector<std::string>{vrntest::MissingModulesBox("AllKinds", "MHC, Greek")}) << err;
+  EXPECT_EQ(boxesAtStart("start1-stderr.txt"), std::vector<std::string>{vrntest::MissingModulesBox("AllKinds", "MHC, Greek")});
 }

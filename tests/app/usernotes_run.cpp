@@ -49,6 +49,20 @@ std::vector<std::string> NoteLines(const std::string& opening, int from) {
   return out;
 }
 
+// The steps that write a note with F10 at a verse, a Return between its lines, and save it
+// with Alt+X; the rules take its typing and Returns as going into the editor's box.
+void WriteNoteSteps(const std::string& verse, const std::vector<std::string>& lines, std::vector<std::string>& steps,
+                    vrntest::TSweepRules& rules) {
+  steps.push_back("key:F10 type=" + verse + " keep");
+  rules.inPlace["key:Return"] = "a new line in the editor's box";
+  for (const std::string& line : lines) {
+    if (&line != &lines.front()) steps.push_back("key:Return keep");
+    steps.push_back("type:" + line + " keep");
+    rules.inPlace["type:" + line] = "the text goes into the editor's box";
+  }
+  steps.push_back("key:Alt+X keep");
+}
+
 class UserNotesRun : public vrntest::TWindowsOnX {
  protected:
   void SetUp() override {
@@ -72,16 +86,7 @@ TEST_F(UserNotesRun, ANewUsersNotesCompileOntoTheirVerses) {
       {"Re 22:21", NoteLines("The grace of our Lord, my last note:", 192)}};
   std::vector<std::string> steps;
   vrntest::TSweepRules rules;
-  rules.inPlace["key:Return"] = "a new line in the editor's box";
-  for (const auto& [verse, text] : notes) {
-    steps.push_back("key:F10 type=" + verse + " keep");
-    for (const std::string& line : text) {
-      if (&line != &text.front()) steps.push_back("key:Return keep");
-      steps.push_back("type:" + line + " keep");
-      rules.inPlace["type:" + line] = "the text goes into the editor's box";
-    }
-    steps.push_back("key:Alt+X keep");
-  }
+  for (const auto& [verse, text] : notes) WriteNoteSteps(verse, text, steps, rules);
   const std::size_t compile = steps.size();
   steps.push_back(Menu(miEditCompileModule, " do=click:SelectAll keep"));
   const std::size_t first = steps.size();
@@ -132,15 +137,9 @@ TEST_F(UserNotesRun, ALinkMarkedAsLeadingNowhereSaysSo) {
     const std::vector<std::string> more = NoteLines("", from);
     text.insert(text.end(), more.begin() + 1, more.end());
   }
-  std::vector<std::string> steps = {"key:F10 type=Ge 1:1 keep"};
+  std::vector<std::string> steps;
   vrntest::TSweepRules rules;
-  rules.inPlace["key:Return"] = "a new line in the editor's box";
-  for (const std::string& line : text) {
-    if (&line != &text.front()) steps.push_back("key:Return keep");
-    steps.push_back("type:" + line + " keep");
-    rules.inPlace["type:" + line] = "the text goes into the editor's box";
-  }
-  steps.push_back("key:Alt+X keep");
+  WriteNoteSteps("Ge 1:1", text, steps, rules);
   const std::size_t compile = steps.size();
   steps.push_back(Menu(miEditCompileModule, " do=click:SelectAll keep"));
   const std::size_t first = steps.size();

@@ -94,6 +94,11 @@ std::string TodayDaily() {
 // Caption, what a shutdown kept, a desktop put in the trash, a desktop renamed ".bad"; from
 // line 11 the caption and text of the windows a desktop could not open.
 constexpr int kMsgKept = 258;
+
+// The program's own default desktop, as this run wrote it from the template (at a first start
+// before the catalogue is read): its windows of modules the program does not ship (a
+// commentary a new user lacks) are left out without a word, as the start-up log records.
+std::string gWrittenDefault;
 constexpr std::size_t kMissingCaption = 11, kMissingText = 12;
 
 // The windows a desktop left out for modules not installed here: named to the user, with
@@ -382,8 +387,9 @@ bool EnvDeskTopLoad(const std::string& path, bool merge) {
     QuickStudyDesktopLoaded();
     StatusUpDt();
   }
-  if (result.Completed) SayModulesMissing(title.empty() ? plat::Utf8ToCodePageForDisplay(WithoutUsr(FileNameOf(path))) : title,
-                                           result.ModulesMissing);
+  if (result.Completed && path != gWrittenDefault)
+    SayModulesMissing(title.empty() ? plat::Utf8ToCodePageForDisplay(WithoutUsr(FileNameOf(path))) : title,
+                      result.ModulesMissing);
   return true;
 }
 
@@ -607,6 +613,7 @@ void RestoreDefaultDesktop(bool saveFirst) {
     ShowMessage(kMsgDesktopCannotSave, path);
     return;
   }
+  gWrittenDefault = path;
   // 6.
   bool wasActive = false;
   {
