@@ -228,7 +228,12 @@ TEST_F(FirstHour, TheFirstStartsFormsAreDrawnAndCentredOverTheMainWindow) {
               configure.y + configure.height <= 768)
       << where;
   EXPECT_LT(configure.y, configure.clientY) << where;  // its title bar above its client
-  EXPECT_EQ(Placed(configure), Placed(CentredOverMain(main, configure))) << where;
+  // The program asks for the centred place once the form is framed; in about one start of
+  // eight openbox, still placing the new transient window itself, leaves it up to 16 pixels
+  // off. Less than a title bar: a form placed by a guessed frame stands a title bar or more off.
+  const FormRect centred = CentredOverMain(main, configure);
+  EXPECT_LE(std::abs(configure.x - centred.left), 2) << where << " against " << Placed(centred);
+  EXPECT_LT(std::abs(configure.y - centred.top), configure.clientY - configure.y) << where << " against " << Placed(centred);
   EXPECT_LT(screen.Share(configure.clientX, configure.clientY, configure.clientWidth, configure.clientHeight, 0), 0.5)
       << where;
 
