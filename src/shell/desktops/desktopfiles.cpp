@@ -111,10 +111,8 @@ void SayModulesMissing(const std::string& title, const std::vector<std::string>&
   TStringList lines;
   GetMessageList(kMsgKept, lines, "");
   if (lines.size() <= kMissingText) return;
-  std::string text = lines[kMissingText];
-  for (const auto& [mark, insert] : {std::pair<std::string, std::string>{"%1", title}, {"%2", names}})
-    if (const std::size_t at = text.find(mark); at != std::string::npos)
-      text.replace(at, 2, insert);
+  // The names first: the title, the user's own text, is put in last and never read for marks.
+  const std::string text = ReplaceString(ReplaceString(lines[kMissingText], "%2", names), "%1", title);
   MessageBox(text, kMsgWarning, kMsgStylePlain, lines[kMissingCaption]);
 }
 
